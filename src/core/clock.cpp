@@ -1,0 +1,10 @@
+#include "core/clock.h"
+
+namespace warmika {
+
+QDateTime nowUtc()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+} // namespace warmika

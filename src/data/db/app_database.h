@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QSet>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace SQLite {
+class Database;
+}
+
+class QThread;
+
+namespace warmika {
+
+class DatabaseWorker;
+
+// Names of the tables a committed job changed.
+using TableSet = QSet<QString>;
+
+// The program's one connection to its SQLite file. Every statement runs on one
+// worker thread, one job at a time, in the order the jobs arrive; the caller
+// gets a QFuture that carries the result or the failure as an exception.
+class AppDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSchemaVersion = 5;
+    static inline const QString kFileName = QStringLiteral("warmika.sqlite");
+
+    // `documentsDir` is asked on the worker when the first job arrives; nothing
+    // touches the disk before that.
+    explicit AppDatabase(std::function<QString()> documentsDir, QObject *parent = nullptr);
+    ~AppDatabase() override;
+
+    int schemaVersion() const { return kSchemaVersion; }
+
+    // Runs `job(SQLite::Database&)` on the worker. Writes outside a transaction
+    // commit statement by statement, and are announced after the job.
+    template <typename Fn>
+    auto run(Fn job, TableSet alsoTouches = {})
+    {
+        return submit(std::move(job), false, std::move(alsoTouches));
+    }
+
+    // Runs `job` between BEGIN and COMMIT as one worker job: nothing else uses the
+    // connection meanwhile. Any exception rolls back, and nothing is announced.
+    template <typename Fn>
+    auto transaction(Fn job, TableSet alsoTouches = {})
+    {
+        return submit(std::move(job), true, std::move(alsoTouches));
+    }
+
+    // Empties the nine business tables in one transaction; `settings` stays.
+    QFuture<void> wipeBusinessData();
+
+    // The wipe itself, for jobs already on the worker; its own transaction.
+    static void wipeBusinessTables(SQLite::Database &db);
+    static TableSet businessTables();
+
+Q_SIGNALS:
+    // Delivered on the thread this object lives on, after the commit that made
+    // the change; never after a rollback.
+    void tablesChanged(const warmika::TableSet &tables);
+
+private:
+    using Body = std::function<void(SQLite::Database &)>;
+    using Fail = std::function<void(std::exception_ptr)>;
+    void enqueue(Body body, Fail fail, std::function<void()> done, bool inTransaction,
+                 TableSet alsoTouches);
+
+    template <typename Fn>
+    auto submit(Fn job, bool inTransaction, TableSet alsoTouches)
+    {
+        using T = std::invoke_result_t<Fn &, SQLite::Database &>;
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        auto shared = std::make_shared<Fn>(std::move(job));
+        enqueue(
+            [promise, shared](SQLite::Database &db) {
+                if constexpr (std::is_void_v<T>) {
+                    (*shared)(db);
+                } else {
+                    promise->addResult((*shared)(db));
+                }
+            },
+            [promise](std::exception_ptr error) { promise->setException(error); },
+            [promise] { promise->finish(); }, inTransaction, std::move(alsoTouches));
+        return future;
+    }
+
+    QThread *m_thread = nullptr;
+    DatabaseWorker *m_worker = nullptr;
+};
+
+} // namespace warmika
+
+Q_DECLARE_METATYPE(warmika::TableSet)

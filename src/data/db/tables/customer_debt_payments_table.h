@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/db/tables/table_support.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace warmika {
+
+// One row of "customer_debt_payments".
+struct CustomerDebtPayment
+{
+    QString id;
+    QString customerId;
+    std::optional<QString> transactionId;
+    qint64 amount{};
+    std::optional<QString> note;
+    QDateTime createdAt;
+    QString deviceId;
+
+    bool operator==(const CustomerDebtPayment &) const = default;
+
+    // Reads the columns in creation order, starting at column `first`.
+    static CustomerDebtPayment fromRow(SQLite::Statement &s, int first = 0);
+};
+
+// A partial row of "customer_debt_payments" for inserts and updates: absent fields are left
+// to the column default on insert and unchanged on update.
+struct CustomerDebtPaymentsCompanion
+{
+    Value<QString> id;
+    Value<QString> customerId;
+    Value<std::optional<QString>> transactionId;
+    Value<qint64> amount;
+    Value<std::optional<QString>> note;
+    Value<QDateTime> createdAt;
+    Value<QString> deviceId;
+
+    bool operator==(const CustomerDebtPaymentsCompanion &) const = default;
+    ColumnValues toColumns() const;
+};
+
+namespace CustomerDebtPaymentsTable {
+inline constexpr const char *kName = "customer_debt_payments";
+const TableInfo &info();
+} // namespace CustomerDebtPaymentsTable
+
+} // namespace warmika

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace warmika {
+
+class AppDatabase;
+class SettingsRepository;
+
+// The registry of shared objects: one per process, created before the first
+// screen. Each entry is made on first use and then shared by every screen.
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // Where "warmika.sqlite" lives; asked only when the database opens.
+        std::function<QString()> documentsDir;
+    };
+
+    explicit AppContext(Options options, QObject *parent = nullptr);
+    ~AppContext() override;
+
+    AppDatabase &database();
+    SettingsRepository &settingsRepository();
+
+    const Options &options() const { return m_options; }
+
+private:
+    Options m_options;
+    // Declared first so it is destroyed last: repositories hold a reference to it.
+    std::unique_ptr<AppDatabase> m_database;
+    std::unique_ptr<SettingsRepository> m_settingsRepository;
+};
+
+} // namespace warmika
