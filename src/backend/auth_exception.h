@@ -1,0 +1,33 @@
+#pragma once
+
+#include "backend/backend_exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace warmika {
+
+// The authentication service refused a request. The text is the service's own
+// message, whichever of its error body forms it used.
+class AuthException : public BackendException
+{
+public:
+    AuthException(const QString &message, int httpStatus, const QString &code);
+
+    // Builds the error from a failed reply: the message is the first present of
+    // "msg", "message", "error_description" and "error", else the raw body.
+    static AuthException fromReply(int httpStatus, const QByteArray &body,
+                                   const QByteArray &errorCodeHeader = {});
+    // The message part of fromReply, on its own.
+    static QString messageFromBody(const QByteArray &body);
+
+    int httpStatus() const { return m_httpStatus; }
+    // The machine-readable code ("invalid_credentials"), empty when the reply had none.
+    QString code() const { return m_code; }
+
+private:
+    int m_httpStatus;
+    QString m_code;
+};
+
+} // namespace warmika
