@@ -1,0 +1,114 @@
+#include "core/formatters.h"
+#include "core/ids.h"
+#include "core/pin_hash.h"
+#include "core/responsive.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QTest>
+
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A zone far from UTC so local-time conversion is visible.
+        qputenv("TZ", "Asia/Jakarta");
+        tzset();
+    }
+
+    void formatRupiah_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << qint64(0) << u"Rp 0"_s;
+        QTest::newRow("three digits") << qint64(999) << u"Rp 999"_s;
+        QTest::newRow("thousand") << qint64(1000) << u"Rp 1.000"_s;
+        QTest::newRow("millions") << qint64(1234567) << u"Rp 1.234.567"_s;
+        QTest::newRow("negative") << qint64(-2500) << u"-Rp 2.500"_s;
+        QTest::newRow("minus one") << qint64(-1) << u"-Rp 1"_s;
+        QTest::newRow("max") << std::numeric_limits<qint64>::max()
+                             << u"Rp 9.223.372.036.854.775.807"_s;
+        QTest::newRow("min") << std::numeric_limits<qint64>::min()
+                             << u"-Rp 9.223.372.036.854.775.808"_s;
+    }
+
+    void formatRupiah()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(warmika::formatRupiah(amount), expected);
+    }
+
+    void formatDates_data()
+    {
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<QString>("tanggalJam");
+        QTest::addColumn<QString>("withComma");
+        QTest::addColumn<QString>("stamp");
+        // Jakarta is UTC+7.
+        QTest::newRow("morning") << QDateTime(QDate(2024, 8, 5), QTime(0, 3), Qt::UTC)
+                                 << u"5 Agu 2024 07:03"_s << u"5 Agu 2024, 07:03"_s
+                                 << u"20240805-070300"_s;
+        QTest::newRow("end of May") << QDateTime(QDate(2024, 5, 31), QTime(16, 59), Qt::UTC)
+                                    << u"31 Mei 2024 23:59"_s << u"31 Mei 2024, 23:59"_s
+                                    << u"20240531-235900"_s;
+        QTest::newRow("next local day")
+            << QDateTime(QDate(2024, 12, 31), QTime(17, 0, 9), Qt::UTC)
+            << u"1 Jan 2025 00:00"_s << u"1 Jan 2025, 00:00"_s << u"20250101-000009"_s;
+        QTest::newRow("October") << QDateTime(QDate(2023, 10, 9), QTime(2, 30), Qt::UTC)
+                                 << u"9 Okt 2023 09:30"_s << u"9 Okt 2023, 09:30"_s
+                                 << u"20231009-093000"_s;
+    }
+
+    void formatDates()
+    {
+        QFETCH(QDateTime, utc);
+        QFETCH(QString, tanggalJam);
+        QFETCH(QString, withComma);
+        QFETCH(QString, stamp);
+        QCOMPARE(formatTanggalJam(utc), tanggalJam);
+        QCOMPARE(formatTanggalJamKoma(utc), withComma);
+        QCOMPARE(formatInvoiceStamp(utc), stamp);
+        // The same instant given in local time formats the same.
+        QCOMPARE(formatTanggalJam(utc.toLocalTime()), tanggalJam);
+    }
+
+    void responsiveBreakpoint()
+    {
+        QVERIFY(!Responsive::isTablet(599));
+        QVERIFY(Responsive::isTablet(600));
+        QVERIFY(Responsive::isTablet(1280));
+        QVERIFY(!Responsive::isTablet(0));
+    }
+
+    void newIdIsCanonicalVersion4()
+    {
+        static const QRegularExpression form(
+            u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
+        const QString a = newId();
+        const QString b = newId();
+        QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
+        QVERIFY2(form.match(b).hasMatch(), qPrintable(b));
+        QVERIFY(a != b);
+    }
+
+    void pinHashIsSha256Hex()
+    {
+        QCOMPARE(hashPin(u"1234"_s),
+                 u"03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4"_s);
+        QVERIFY(hashPin(u"1234"_s) != hashPin(u"01234"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"
