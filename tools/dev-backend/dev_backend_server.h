@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+
+#include <optional>
+
+class QHttpServerRequest;
+
+namespace warmika::devbackend {
+
+class DevBackendStore;
+struct UserRecord;
+
+// Answers the hosted backend's protocol for the calls the program makes: sign-up
+// with e-mail confirmation, password sign-in, refresh, password-reset mail,
+// sign-out, the current user, and reads of `app_config`. E-mails go to the log.
+class DevBackendServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool autoconfirm = false;
+        qint64 jwtExpirySeconds = 3600;
+    };
+
+    DevBackendServer(DevBackendStore &store, Options options, QObject *parent = nullptr);
+
+    // Listens on 127.0.0.1 only; 0 picks a free port. Returns the port, 0 on failure.
+    quint16 listen(quint16 port);
+    QString baseUrl() const { return m_baseUrl; }
+    // The public key: an HS256 JWT with role "anon", made once and kept.
+    QString anonKey();
+    // A confirmed account with this password, made or updated. Returns an error
+    // text, empty on success.
+    QString ensureDemoAccount(const QString &email, const QString &password);
+
+    void log(const QString &line);
+
+private:
+    QHttpServerResponse signUp(const QHttpServerRequest &request);
+    QHttpServerResponse token(const QHttpServerRequest &request);
+    QHttpServerResponse recover(const QHttpServerRequest &request);
+    QHttpServerResponse logout(const QHttpServerRequest &request);
+    QHttpServerResponse user(const QHttpServerRequest &request);
+    QHttpServerResponse verifyLink(const QHttpServerRequest &request);
+    QHttpServerResponse resetPasswordForm(const QHttpServerRequest &request);
+    QHttpServerResponse readTable(const QString &table, const QHttpServerRequest &request);
+
+    QHttpServerResponse passwordGrant(const QHttpServerRequest &request, const QJsonObject &body);
+    QHttpServerResponse refreshGrant(const QHttpServerRequest &request, const QJsonObject &body);
+    QJsonObject tokenResponse(const UserRecord &user, const QString &sessionId,
+                              const QString &refreshToken);
+    void sendConfirmationMail(const UserRecord &user);
+    void sendRecoveryMail(const UserRecord &user);
+
+    // The gateway's key check, as the hosted project's gateway does it.
+    std::optional<QHttpServerResponse> checkApiKey(const QHttpServerRequest &request);
+    // The signed-in user's token claims, or the error to answer with.
+    std::optional<QJsonObject> userClaims(const QHttpServerRequest &request,
+                                          std::optional<QHttpServerResponse> *error);
+
+    DevBackendStore &m_store;
+    Options m_options;
+    QByteArray m_secret;
+    QString m_anonKey;
+    QString m_baseUrl;
+    QHttpServer m_server;
+    QTextStream m_out;
+};
+
+} // namespace warmika::devbackend
