@@ -1,6 +1,8 @@
 #include "data/providers/app_context.h"
 
 #include "data/db/app_database.h"
+#include "data/providers/cashier_session.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/settings_repository.h"
 
 namespace warmika {
@@ -25,6 +27,20 @@ SettingsRepository &AppContext::settingsRepository()
     if (!m_settingsRepository)
         m_settingsRepository = std::make_unique<SettingsRepository>(database());
     return *m_settingsRepository;
+}
+
+CashierRepository &AppContext::cashierRepository()
+{
+    if (!m_cashierRepository)
+        m_cashierRepository = std::make_unique<CashierRepository>(database());
+    return *m_cashierRepository;
+}
+
+CashierSession &AppContext::cashierSession()
+{
+    if (!m_cashierSession)
+        m_cashierSession = std::make_unique<CashierSession>();
+    return *m_cashierSession;
 }
 
 } // namespace warmika

@@ -9,6 +9,8 @@
 namespace warmika {
 
 class AppDatabase;
+class CashierRepository;
+class CashierSession;
 class SettingsRepository;
 
 // The registry of shared objects: one per process, created before the first
@@ -29,6 +31,9 @@ public:
 
     AppDatabase &database();
     SettingsRepository &settingsRepository();
+    CashierRepository &cashierRepository();
+    // Who is working now; never stored, so every start is in owner mode.
+    CashierSession &cashierSession();
 
     const Options &options() const { return m_options; }
 
@@ -37,6 +42,8 @@ private:
     // Declared first so it is destroyed last: repositories hold a reference to it.
     std::unique_ptr<AppDatabase> m_database;
     std::unique_ptr<SettingsRepository> m_settingsRepository;
+    std::unique_ptr<CashierRepository> m_cashierRepository;
+    std::unique_ptr<CashierSession> m_cashierSession;
 };
 
 } // namespace warmika
