@@ -1,0 +1,37 @@
+#include "shop_generator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Writes a large generated shop into a new database file."_s);
+    parser.addHelpOption();
+    parser.addOption({u"preset"_s, u"large (default) or small (one tenth)."_s, u"preset"_s,
+                      u"large"_s});
+    parser.addPositionalArgument(u"file"_s, u"The database file to create."_s);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(1);
+
+    const auto size = parser.value(u"preset"_s) == u"small"_s
+                          ? warmika::bench::ShopSize::small()
+                          : warmika::bench::ShopSize::large();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        warmika::bench::generateShop(parser.positionalArguments().at(0), size);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "generation failed: %s\n", e.what());
+        return 1;
+    }
+    std::printf("generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    return 0;
+}
