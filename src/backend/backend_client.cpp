@@ -20,6 +20,9 @@ namespace warmika {
 
 namespace {
 
+// Marks the replies aborted because the client is going away.
+constexpr char kClosingProperty[] = "warmikaClientClosing";
+
 qint64 nowSeconds()
 {
     return QDateTime::currentSecsSinceEpoch();
@@ -76,7 +79,16 @@ BackendClient::BackendClient(Options options, QObject *parent)
     m_baseUrl.setPath(path);
 }
 
-BackendClient::~BackendClient() = default;
+BackendClient::~BackendClient()
+{
+    // Settle every pending future while this object can still run continuations:
+    // an abort finishes each reply, and with it its promise, right here.
+    const auto replies = m_network->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies) {
+        reply->setProperty(kClosingProperty, true);
+        reply->abort();
+    }
+}
 
 bool BackendClient::isAcceptableBaseUrl(const QUrl &url)
 {
@@ -116,9 +128,8 @@ QString BackendClient::postgrestInList(const QStringList &values)
 QFuture<void> BackendClient::initialize()
 {
     const std::optional<QJsonObject> stored = m_store.load();
-    if (!stored)
-        return QtFuture::makeReadyFuture();
-    std::optional<AuthSession> session = AuthSession::fromTokenResponse(*stored, nowSeconds());
+    std::optional<AuthSession> session =
+        stored ? AuthSession::fromTokenResponse(*stored, nowSeconds()) : std::nullopt;
     if (!session) {
         // Not a sign-in we can use: drop it instead of tripping over it each start.
         try {
@@ -175,7 +186,10 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
     connect(reply, &QNetworkReply::finished, this, [reply, promise, timeoutMs] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
+        if (reply->property(kClosingProperty).toBool()) {
+            promise->setException(
+                std::make_exception_ptr(BackendException(u"Permintaan dibatalkan"_s, true)));
+        } else if (!status.isValid()) {
             const auto error = reply->error();
             promise->setException(std::make_exception_ptr(BackendException(
                 networkFailureMessage(error, reply->errorString(), timeoutMs), true)));
