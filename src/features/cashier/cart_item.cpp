@@ -1,0 +1,16 @@
+#include "features/cashier/cart_item.h"
+
+namespace warmika {
+
+QString CartItem::lineKeyOf(const QString &productId, const std::optional<QString> &variantId)
+{
+    return productId + u'|' + variantId.value_or(QString());
+}
+
+SaleItemInput toSaleItemInput(const CartItem &item)
+{
+    return SaleItemInput{item.productId, item.variantId, item.name, item.sku,
+                         item.price,     item.costPrice, item.qty};
+}
+
+} // namespace warmika

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/repositories/sale_item_input.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace warmika {
+
+// One line of the cart. Its name, code and prices are fixed when the line is
+// first added; adding the same key again only raises the quantity.
+struct CartItem
+{
+    QString productId;
+    std::optional<QString> variantId;
+    QString name; // "product" or "product - variant"
+    std::optional<QString> sku;
+    qint64 price = 0;     // unit price charged, Rupiah
+    qint64 costPrice = 0; // unit cost, Rupiah
+    qint64 qty = 0;       // at least 1 while in the cart
+
+    bool operator==(const CartItem &) const = default;
+
+    // "productId|variantId", with nothing after "|" for a product's own line.
+    static QString lineKeyOf(const QString &productId, const std::optional<QString> &variantId);
+    QString lineKey() const { return lineKeyOf(productId, variantId); }
+    qint64 lineAmount() const { return price * qty; }
+};
+
+// The cart line as a sale line, field for field.
+SaleItemInput toSaleItemInput(const CartItem &item);
+
+} // namespace warmika
