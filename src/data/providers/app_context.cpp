@@ -3,6 +3,8 @@
 #include "data/db/app_database.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
+#include "data/providers/report_date_range_notifier.h"
+#include "data/repositories/report_repository.h"
 #include "data/repositories/settings_repository.h"
 
 namespace warmika {
@@ -41,6 +43,20 @@ CashierSession &AppContext::cashierSession()
     if (!m_cashierSession)
         m_cashierSession = std::make_unique<CashierSession>();
     return *m_cashierSession;
+}
+
+ReportRepository &AppContext::reportRepository()
+{
+    if (!m_reportRepository)
+        m_reportRepository = std::make_unique<ReportRepository>(database());
+    return *m_reportRepository;
+}
+
+ReportDateRangeNotifier &AppContext::reportDateRange()
+{
+    if (!m_reportDateRange)
+        m_reportDateRange = std::make_unique<ReportDateRangeNotifier>();
+    return *m_reportDateRange;
 }
 
 } // namespace warmika

@@ -11,6 +11,8 @@ namespace warmika {
 class AppDatabase;
 class CashierRepository;
 class CashierSession;
+class ReportDateRangeNotifier;
+class ReportRepository;
 class SettingsRepository;
 
 // The registry of shared objects: one per process, created before the first
@@ -34,6 +36,10 @@ public:
     CashierRepository &cashierRepository();
     // Who is working now; never stored, so every start is in owner mode.
     CashierSession &cashierSession();
+    ReportRepository &reportRepository();
+
+    // The date range the sales reports share; lives until the program ends.
+    ReportDateRangeNotifier &reportDateRange();
 
     const Options &options() const { return m_options; }
 
@@ -44,6 +50,8 @@ private:
     std::unique_ptr<SettingsRepository> m_settingsRepository;
     std::unique_ptr<CashierRepository> m_cashierRepository;
     std::unique_ptr<CashierSession> m_cashierSession;
+    std::unique_ptr<ReportRepository> m_reportRepository;
+    std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
 };
 
 } // namespace warmika

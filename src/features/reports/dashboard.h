@@ -1,0 +1,17 @@
+#pragma once
+
+#include "features/reports/dashboard_data.h"
+
+#include <QDate>
+#include <QFuture>
+
+namespace warmika {
+
+class ReportRepository;
+
+// Today's sales figures together with the length of the low-stock list, which
+// the stock ledger computes. Either read failing fails the whole value.
+QFuture<DashboardData> loadDashboard(ReportRepository &reports, QFuture<qsizetype> lowStockCount,
+                                     QDate today = QDate::currentDate());
+
+} // namespace warmika

@@ -1,0 +1,66 @@
+#include "features/reports/report_calculations.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+SalesSummary computeSalesSummary(const ReportData &data)
+{
+    SalesSummary summary;
+    for (const Transaction &sale : data.transactions)
+        summary.totalSales += sale.total;
+    summary.transactionCount = data.transactions.size();
+    // Integer division truncates toward zero, also for a negative total.
+    if (summary.transactionCount > 0)
+        summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+    return summary;
+}
+
+qint64 computeGrossProfit(const ReportData &data)
+{
+    qint64 profit = 0;
+    for (const TransactionItem &line : data.items)
+        profit += line.lineTotal - line.costSnapshot * line.qty;
+    return profit;
+}
+
+QList<TopProductEntry> computeTopProducts(const ReportData &data, qsizetype limit)
+{
+    // Entries in the order their key was first seen; the name is the first line's
+    // name even when later lines were sold under another name.
+    QList<TopProductEntry> entries;
+    QHash<QString, qsizetype> indexByKey;
+    for (const TransactionItem &line : data.items) {
+        const QString key = line.productId + u'|' + line.variantId.value_or(QString());
+        auto it = indexByKey.constFind(key);
+        if (it == indexByKey.cend()) {
+            it = indexByKey.insert(key, entries.size());
+            entries.append({line.nameSnapshot, 0, 0});
+        }
+        TopProductEntry &entry = entries[*it];
+        entry.qtySold += line.qty;
+        entry.revenue += line.lineTotal;
+    }
+    // Units sold alone decide the rank; the stable sort keeps ties in the order seen.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TopProductEntry &a, const TopProductEntry &b) {
+                         return a.qtySold > b.qtySold;
+                     });
+    if (limit >= 0 && entries.size() > limit)
+        entries.resize(limit);
+    return entries;
+}
+
+qint64 totalInventoryValue(const QList<StockValueEntry> &entries)
+{
+    qint64 total = 0;
+    for (const StockValueEntry &entry : entries)
+        total += entry.value();
+    return total;
+}
+
+} // namespace warmika
