@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/platform_services.h"
+
+#include <QPixmap>
+
+#include <functional>
+
+namespace warmika {
+
+// The real desktop facilities. `sounds` comes from the UI layer (AppSounds);
+// `notify` shows a short message in the main window.
+PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap splashPicture,
+                                     std::function<void(const QString &)> notify);
+
+} // namespace warmika

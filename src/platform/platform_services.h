@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/directories.h"
+#include "platform/image_picker.h"
+#include "platform/launch_splash.h"
+#include "platform/pdf_printer.h"
+#include "platform/program_version.h"
+#include "platform/sharer.h"
+#include "platform/sounds.h"
+#include "platform/url_opener.h"
+
+#include <memory>
+
+namespace warmika {
+
+// What the operating system gives the program, one object per facility. The
+// program fills it with the desktop implementations (makeDesktopPlatform);
+// tests fill it with the recording fakes of platform/testing.
+struct PlatformServices
+{
+    std::shared_ptr<Directories> directories;
+    std::shared_ptr<UrlOpener> urlOpener;
+    std::shared_ptr<ImagePicker> imagePicker;
+    std::shared_ptr<PdfPrinter> pdfPrinter;
+    std::shared_ptr<Sharer> sharer;
+    std::shared_ptr<ProgramVersion> programVersion;
+    std::shared_ptr<LaunchSplash> launchSplash;
+    std::shared_ptr<Sounds> sounds;
+};
+
+} // namespace warmika

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QUrl>
+
+namespace warmika {
+
+// Opens web links in the user's browser. Only http and https links are ever
+// handed on: a link built from shop data (a phone number, a download address)
+// must not be able to start some other program through a custom scheme.
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener() = default;
+
+    // True when the link was handed to the browser; false when it was refused
+    // or the desktop could not open it.
+    bool open(const QUrl &url);
+
+    static bool isAllowed(const QUrl &url);
+
+protected:
+    // Called only with links that passed isAllowed().
+    virtual bool openAllowed(const QUrl &url) = 0;
+};
+
+} // namespace warmika

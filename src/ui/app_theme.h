@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace warmika {
+
+// The program's one light theme: palette, fonts and a style sheet over the
+// Fusion style, all derived from the navy seed colour.
+//
+// Widgets pick a look through dynamic properties the style sheet knows:
+//   QPushButton  "variant": (none) filled primary, "outlined", "text", "tonal",
+//                "danger" (filled red); "chip" = true for a checkable choice chip.
+//   QToolButton  "variant": "onDark" for white icons on the navy bar.
+//   QFrame       "card" = true: white, radius 16, thin grey border.
+//   QLineEdit &c "error" = true: red border.
+//   QLabel       "role": "headline", "title", "muted", "error", "caption".
+// Set them before the widget is shown, or call AppTheme::setProperty, which
+// re-applies the style.
+class AppTheme
+{
+public:
+    // Seed and secondary colour: the title bar and strong accents.
+    static constexpr QRgb kNavy = 0xFF0E2A4A;
+    // The main action of a screen (PrimaryButton).
+    static constexpr QRgb kGreen = 0xFF1B8A4A;
+    static constexpr QRgb kPrimary = 0xFF36618E;
+    static constexpr QRgb kOnPrimary = 0xFFFFFFFF;
+    static constexpr QRgb kPrimaryContainer = 0xFFD3E4FF;
+    static constexpr QRgb kOnPrimaryContainer = 0xFF001C38;
+    static constexpr QRgb kSecondaryContainer = 0xFFD8E2F1;
+    static constexpr QRgb kError = 0xFFBA1A1A;
+    static constexpr QRgb kErrorContainer = 0xFFFFDAD6;
+    static constexpr QRgb kSurface = 0xFFFFFFFF;
+    static constexpr QRgb kSurfaceDim = 0xFFF3F5F9;
+    static constexpr QRgb kOnSurface = 0xFF1A1C20;
+    static constexpr QRgb kOnSurfaceVariant = 0xFF44474E;
+    static constexpr QRgb kOutline = 0xFF74777F;
+    // Dividers and card borders.
+    static constexpr QRgb kDivider = 0xFFE0E3E8;
+    static constexpr QRgb kInverseSurface = 0xFF2E3136;
+
+    static constexpr int kButtonRadius = 12;
+    static constexpr int kFieldRadius = 12;
+    static constexpr int kCardRadius = 16;
+    static constexpr int kOverlayRadius = 20;
+    static constexpr int kButtonMinHeight = 48;
+
+    // Registers Roboto and the Material Icons font from the program's
+    // resources. Safe to call more than once.
+    static void loadFonts();
+
+    // AppTheme.light: style, palette, default font and style sheet.
+    static void applyLight(QApplication &app);
+    static QString lightStyleSheet();
+
+    static QColor color(QRgb rgb) { return QColor::fromRgba(rgb); }
+    // The body font at the given pixel size and weight.
+    static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+    static QString fontFamily();
+
+    // Sets a dynamic style property and re-polishes the widget so the change
+    // shows at once.
+    static void setProperty(QWidget *widget, const char *name, const QVariant &value);
+};
+
+} // namespace warmika

@@ -1,0 +1,68 @@
+#include "ui/floating_message.h"
+
+#include "ui/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+FloatingMessage::FloatingMessage(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"floatingMessage"_s);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#floatingMessage { background: #2E3136; border-radius: 8px; }"_s);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    m_label = new QLabel(this);
+    m_label->setObjectName(u"floatingMessageText"_s);
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setStyleSheet(u"color: #F2F1F5; font-size: 14px;"_s);
+    layout->addWidget(m_label);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &FloatingMessage::dismiss);
+    hide();
+}
+
+void FloatingMessage::showText(const QString &text, std::chrono::milliseconds duration)
+{
+    m_label->setText(text);
+    reposition();
+    show();
+    raise();
+    m_timer.start(duration);
+}
+
+void FloatingMessage::dismiss()
+{
+    m_timer.stop();
+    hide();
+}
+
+QString FloatingMessage::text() const
+{
+    return m_label->text();
+}
+
+void FloatingMessage::reposition()
+{
+    QWidget *area = parentWidget();
+    if (!area)
+        return;
+    const int margin = 16;
+    const int maxWidth = std::max(120, std::min(area->width() - 2 * margin, 600));
+    const QFontMetrics metrics(m_label->font());
+    const int textWidth = metrics.horizontalAdvance(m_label->text()) + 32 + 4;
+    const int width = std::clamp(textWidth, std::min(344, maxWidth), maxWidth);
+    const int height = std::max(48, heightForWidth(width));
+    setGeometry((area->width() - width) / 2, area->height() - height - 24, width, height);
+}
+
+} // namespace warmika

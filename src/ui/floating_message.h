@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFrame>
+#include <QTimer>
+
+#include <chrono>
+
+class QLabel;
+
+namespace warmika {
+
+// The short message at the bottom of the window ("Gagal menyimpan transaksi:
+// …"). A new message replaces the one showing. Shown through
+// Navigator::showMessage.
+class FloatingMessage : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit FloatingMessage(QWidget *parent);
+
+    void showText(const QString &text, std::chrono::milliseconds duration);
+    void dismiss();
+    QString text() const;
+    bool isShowing() const { return isVisible(); }
+
+    // Keeps it at the bottom centre of the parent.
+    void reposition();
+
+private:
+    QLabel *m_label = nullptr;
+    QTimer m_timer;
+};
+
+} // namespace warmika
