@@ -9,10 +9,10 @@ namespace warmika {
 // One line handed to SaleRepository::createSale.
 struct SaleItemInput
 {
-    QString productId;
-    std::optional<QString> variantId;
-    QString name;
-    std::optional<QString> sku;
+    QString productId{};
+    std::optional<QString> variantId{};
+    QString name{};
+    std::optional<QString> sku{};
     qint64 price = 0;
     qint64 costPrice = 0;
     qint64 qty = 0;

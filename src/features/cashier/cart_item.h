@@ -12,10 +12,10 @@ namespace warmika {
 // first added; adding the same key again only raises the quantity.
 struct CartItem
 {
-    QString productId;
-    std::optional<QString> variantId;
-    QString name; // "product" or "product - variant"
-    std::optional<QString> sku;
+    QString productId{};
+    std::optional<QString> variantId{};
+    QString name{}; // "product" or "product - variant"
+    std::optional<QString> sku{};
     qint64 price = 0;     // unit price charged, Rupiah
     qint64 costPrice = 0; // unit cost, Rupiah
     qint64 qty = 0;       // at least 1 while in the cart

@@ -1,0 +1,126 @@
+#include "data/repositories/customer_repository.h"
+
+#include "core/clock.h"
+#include "core/ids.h"
+#include "data/db/app_database.h"
+#include "data/db/sql.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "data/repositories/record_rows.h"
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+const QString kCustomers = u"customers"_s;
+
+std::optional<QString> noneWhenEmpty(std::optional<QString> text)
+{
+    if (text && text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+LiveQuery<CustomerRepository::CustomerList>::Reader
+CustomerRepository::customerListReader(std::optional<QString> searchQuery)
+{
+    return [searchQuery = std::move(searchQuery)](SQLite::Database &db) {
+        const bool bySearch = searchQuery.has_value() && !searchQuery->isEmpty();
+        // The text is bound as a LIKE pattern: "%" and "_" typed by the user stay
+        // wildcards, but nothing typed reaches the statement itself.
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(CustomersTable::info()) +
+                    u" FROM \"customers\" WHERE \"deleted_at\" IS NULL"_s +
+                    (bySearch ? u" AND (\"name\" LIKE ? OR \"phone\" LIKE ?)"_s : QString()) +
+                    u" ORDER BY \"name\" ASC, rowid"_s);
+        if (bySearch) {
+            const QString pattern = u'%' + *searchQuery + u'%';
+            sql::bindAll(st, {pattern, pattern});
+        }
+        return readRecords<Customer>(st);
+    };
+}
+
+std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>
+CustomerRepository::watchCustomers(std::optional<QString> searchQuery)
+{
+    return std::make_unique<LiveQuery<CustomerList>>(
+        &m_db, TableSet{kCustomers}, customerListReader(std::move(searchQuery)));
+}
+
+QFuture<QString> CustomerRepository::createCustomer(const QString &name,
+                                                    std::optional<QString> phone,
+                                                    std::optional<QString> note)
+{
+    return m_db.run([name, phone = noneWhenEmpty(std::move(phone)),
+                     note = noneWhenEmpty(std::move(note))](SQLite::Database &db) {
+        const QDateTime now = nowUtc();
+        const QString id = newId();
+        CustomersCompanion row;
+        row.id = id;
+        row.name = name;
+        row.phone = phone;
+        row.note = note;
+        row.createdAt = now;
+        row.updatedAt = now;
+        sql::insert(db, CustomersTable::info(), row);
+        return id;
+    });
+}
+
+QFuture<std::optional<Customer>> CustomerRepository::getById(const QString &id)
+{
+    return m_db.run([id](SQLite::Database &db) {
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT "_s + selectList(CustomersTable::info()) +
+                                 u" FROM \"customers\" WHERE \"id\" = ?"_s);
+        sql::bind(st, 1, id);
+        return readFirstRecord<Customer>(st);
+    });
+}
+
+QFuture<qint64> CustomerRepository::outstandingDebt(const QString &customerId)
+{
+    return m_db.run([customerId](SQLite::Database &db) {
+        SQLite::Statement st(db, "SELECT COALESCE(SUM(\"amount\"), 0) FROM "
+                                 "\"customer_debt_payments\" WHERE \"customer_id\" = ?");
+        sql::bind(st, 1, customerId);
+        st.executeStep();
+        return readInt(st, 0);
+    });
+}
+
+QFuture<QList<Transaction>> CustomerRepository::transactionHistory(const QString &customerId)
+{
+    return m_db.run([customerId](SQLite::Database &db) {
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(TransactionsTable::info()) +
+                    u" FROM \"transactions\" WHERE \"customer_id\" = ? "
+                    u"ORDER BY \"created_at\" DESC, rowid DESC"_s);
+        sql::bind(st, 1, customerId);
+        return readRecords<Transaction>(st);
+    });
+}
+
+QFuture<void> CustomerRepository::recordDebtPayment(qint64 amount, const QString &customerId,
+                                                    const QString &deviceId)
+{
+    // Minus the absolute value, computed so that no amount can overflow.
+    const qint64 stored = amount < 0 ? amount : -amount;
+    return m_db.run([stored, customerId, deviceId](SQLite::Database &db) {
+        CustomerDebtPaymentsCompanion row;
+        row.id = newId();
+        row.customerId = customerId;
+        row.transactionId = std::optional<QString>();
+        row.amount = stored;
+        row.note = std::optional<QString>();
+        row.createdAt = nowUtc();
+        row.deviceId = deviceId;
+        sql::insert(db, CustomerDebtPaymentsTable::info(), row);
+    });
+}
+
+} // namespace warmika

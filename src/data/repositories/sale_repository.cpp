@@ -1,0 +1,181 @@
+#include "data/repositories/sale_repository.h"
+
+#include "core/clock.h"
+#include "core/ids.h"
+#include "data/db/app_database.h"
+#include "data/db/sql.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/stock_movements_table.h"
+#include "data/repositories/record_rows.h"
+
+#include <QPromise>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+template <typename T, typename E>
+QFuture<T> failedFuture(E error)
+{
+    QPromise<T> promise;
+    QFuture<T> future = promise.future();
+    promise.start();
+    promise.setException(std::make_exception_ptr(std::move(error)));
+    promise.finish();
+    return future;
+}
+
+struct SaleAmounts
+{
+    qint64 subtotal = 0;
+    qint64 total = 0;
+    qint64 change = 0;
+    qint64 unpaid = 0;
+    QList<qint64> lineTotals;
+};
+
+// Exact integer sums; an amount past the 64-bit range fails instead of
+// wrapping into a wrong total.
+SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
+{
+    const auto overflow = [] {
+        throw std::overflow_error("Jumlah transaksi terlalu besar");
+    };
+    SaleAmounts out;
+    for (const SaleItemInput &item : sale.items) {
+        qint64 line = 0;
+        if (item.qty == std::numeric_limits<qint64>::min() || qMulOverflow(item.price, item.qty, &line) ||
+            qAddOverflow(out.subtotal, line, &out.subtotal))
+            overflow();
+        out.lineTotals.append(line);
+    }
+    if (qAddOverflow(out.subtotal, sale.tax, &out.total) ||
+        qSubOverflow(sale.paid, out.total, &out.change) ||
+        qSubOverflow(out.total, sale.paid, &out.unpaid))
+        overflow();
+    return out;
+}
+
+} // namespace
+
+QFuture<QString> SaleRepository::createSale(const NewSale &sale)
+{
+    if (sale.paymentMethod == PaymentMethod::credit && !sale.customerId)
+        return failedFuture<QString>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
+
+    SaleAmounts amounts;
+    try {
+        amounts = computeAmounts(sale);
+    } catch (const std::overflow_error &e) {
+        return failedFuture<QString>(e);
+    }
+
+    const QString saleId = newId();
+    const QDateTime now = nowUtc();
+
+    return m_db.transaction([sale, amounts, saleId, now](SQLite::Database &db) {
+        TransactionsCompanion header;
+        header.id = saleId;
+        header.invoiceNo = sale.invoiceNo;
+        header.cashierId = std::optional<QString>();
+        header.customerId = sale.customerId;
+        header.subtotal = amounts.subtotal;
+        header.discount = qint64(0);
+        header.tax = sale.tax;
+        header.rounding = qint64(0);
+        header.total = amounts.total;
+        header.paid = sale.paid;
+        header.change = amounts.change;
+        header.paymentMethod = sale.paymentMethod;
+        header.status = TransactionStatus::completed;
+        header.note = sale.note;
+        header.createdAt = now;
+        header.updatedAt = now;
+        header.deviceId = sale.deviceId;
+        header.syncedAt = std::optional<QDateTime>();
+        sql::insert(db, TransactionsTable::info(), header);
+
+        for (qsizetype i = 0; i < sale.items.size(); ++i) {
+            const SaleItemInput &item = sale.items.at(i);
+            TransactionItemsCompanion line;
+            line.id = newId();
+            line.transactionId = saleId;
+            line.productId = item.productId;
+            line.variantId = item.variantId;
+            line.nameSnapshot = item.name;
+            line.skuSnapshot = item.sku;
+            line.priceSnapshot = item.price;
+            line.costSnapshot = item.costPrice;
+            line.qty = item.qty;
+            line.discount = qint64(0);
+            line.lineTotal = amounts.lineTotals.at(i);
+            sql::insert(db, TransactionItemsTable::info(), line);
+
+            StockMovementsCompanion movement;
+            movement.id = newId();
+            movement.productId = item.productId;
+            movement.variantId = item.variantId;
+            movement.qtyChange = -item.qty;
+            movement.type = StockMovementType::sale;
+            movement.refType = std::optional<QString>(u"transaction"_s);
+            movement.refId = std::optional<QString>(saleId);
+            movement.note = std::optional<QString>();
+            movement.createdAt = now;
+            movement.deviceId = sale.deviceId;
+            sql::insert(db, StockMovementsTable::info(), movement);
+        }
+
+        // One point per whole Rp 10.000 of the total, whatever the payment method.
+        if (sale.customerId) {
+            const qint64 points = amounts.total / kRupiahPerPoint;
+            if (points >= 1) {
+                SQLite::Statement st(db, "UPDATE \"customers\" SET \"points\" = \"points\" + ?, "
+                                         "\"updated_at\" = ? WHERE \"id\" = ?");
+                sql::bindAll(st, {points, toSql(now), *sale.customerId});
+                st.exec();
+            }
+        }
+
+        if (sale.paymentMethod == PaymentMethod::credit && amounts.unpaid > 0) {
+            CustomerDebtPaymentsCompanion debt;
+            debt.id = newId();
+            debt.customerId = *sale.customerId;
+            debt.transactionId = std::optional<QString>(saleId);
+            debt.amount = amounts.unpaid;
+            debt.note = std::optional<QString>();
+            debt.createdAt = now;
+            debt.deviceId = sale.deviceId;
+            sql::insert(db, CustomerDebtPaymentsTable::info(), debt);
+        }
+        return saleId;
+    });
+}
+
+QFuture<QList<Transaction>> SaleRepository::getRecentTransactions()
+{
+    return m_db.run([](SQLite::Database &db) {
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(TransactionsTable::info()) +
+                    u" FROM \"transactions\" ORDER BY \"created_at\" DESC, rowid DESC LIMIT ?"_s);
+        sql::bind(st, 1, qint64(kRecentLimit));
+        return readRecords<Transaction>(st);
+    });
+}
+
+QFuture<QList<TransactionItem>> SaleRepository::getTransactionItems(const QString &transactionId)
+{
+    return m_db.run([transactionId](SQLite::Database &db) {
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(TransactionItemsTable::info()) +
+                    u" FROM \"transaction_items\" WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
+        sql::bind(st, 1, transactionId);
+        return readRecords<TransactionItem>(st);
+    });
+}
+
+} // namespace warmika

@@ -1,0 +1,226 @@
+#include "data/repositories/stock_repository.h"
+
+#include "core/clock.h"
+#include "core/ids.h"
+#include "data/db/app_database.h"
+#include "data/db/sql.h"
+#include "data/db/tables/product_variants_table.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/record_rows.h"
+#include "data/repositories/settings_repository.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+const QString kStockMovements = u"stock_movements"_s;
+
+// The key condition: a product's own stock is the rows without a variant.
+QString keyCondition(const std::optional<QString> &variantId)
+{
+    return variantId ? u"\"product_id\" = ? AND \"variant_id\" = ?"_s
+                     : u"\"product_id\" = ? AND \"variant_id\" IS NULL"_s;
+}
+
+void bindKey(SQLite::Statement &st, const QString &productId,
+             const std::optional<QString> &variantId)
+{
+    sql::bind(st, 1, productId);
+    if (variantId)
+        sql::bind(st, 2, *variantId);
+}
+
+// Oldest first; rows of the same second keep the order they were written in.
+QList<StockMovement> readHistory(SQLite::Database &db, const QString &productId,
+                                 const std::optional<QString> &variantId)
+{
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT "_s + selectList(StockMovementsTable::info()) +
+                u" FROM \"stock_movements\" WHERE "_s + keyCondition(variantId) +
+                u" ORDER BY \"created_at\" ASC, rowid ASC"_s);
+    bindKey(st, productId, variantId);
+    return readRecords<StockMovement>(st);
+}
+
+} // namespace
+
+qint64 StockRepository::readStockOnHand(SQLite::Database &db, const QString &productId,
+                                        const std::optional<QString> &variantId)
+{
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT COALESCE(SUM(\"qty_change\"), 0) FROM \"stock_movements\" "
+                         u"WHERE "_s +
+                             keyCondition(variantId));
+    bindKey(st, productId, variantId);
+    st.executeStep();
+    return readInt(st, 0);
+}
+
+QFuture<QString> StockRepository::addMovement(const NewMovement &movement)
+{
+    return m_db.run([movement](SQLite::Database &db) {
+        const QString id = newId();
+        StockMovementsCompanion row;
+        row.id = id;
+        row.productId = movement.productId;
+        row.variantId = movement.variantId;
+        row.qtyChange = movement.qtyChange;
+        row.type = movement.type;
+        row.refType = std::optional<QString>();
+        row.refId = std::optional<QString>();
+        row.note = movement.note;
+        row.createdAt = nowUtc();
+        row.deviceId = movement.deviceId;
+        sql::insert(db, StockMovementsTable::info(), row);
+        return id;
+    });
+}
+
+QFuture<qint64> StockRepository::stockOnHand(const QString &productId,
+                                             std::optional<QString> variantId)
+{
+    return m_db.run([productId, variantId](SQLite::Database &db) {
+        return readStockOnHand(db, productId, variantId);
+    });
+}
+
+std::unique_ptr<LiveQuery<qint64>>
+StockRepository::watchStockOnHand(const QString &productId, std::optional<QString> variantId)
+{
+    return std::make_unique<LiveQuery<qint64>>(
+        &m_db, TableSet{kStockMovements},
+        [productId, variantId](SQLite::Database &db) {
+            return readStockOnHand(db, productId, variantId);
+        });
+}
+
+QFuture<QList<StockMovement>> StockRepository::history(const QString &productId,
+                                                       std::optional<QString> variantId)
+{
+    return m_db.run([productId, variantId](SQLite::Database &db) {
+        return readHistory(db, productId, variantId);
+    });
+}
+
+QFuture<QList<StockCardRow>> StockRepository::stockCard(const QString &productId,
+                                                        std::optional<QString> variantId)
+{
+    return m_db.run([productId, variantId](SQLite::Database &db) {
+        QList<StockCardRow> rows;
+        qint64 balance = 0;
+        for (const StockMovement &movement : readHistory(db, productId, variantId)) {
+            balance += movement.qtyChange;
+            rows.append(StockCardRow{movement, balance});
+        }
+        return rows;
+    });
+}
+
+QFuture<std::optional<QDateTime>> StockRepository::lastMovementDate(const QString &productId)
+{
+    return m_db.run([productId](SQLite::Database &db) -> std::optional<QDateTime> {
+        SQLite::Statement st(db, "SELECT MAX(\"created_at\") FROM \"stock_movements\" "
+                                 "WHERE \"product_id\" = ? AND \"type\" = ?");
+        sql::bind(st, 1, productId);
+        sql::bind(st, 2, toStored(StockMovementType::sale));
+        st.executeStep();
+        return readOptDateTime(st, 0);
+    });
+}
+
+QFuture<int> StockRepository::lowStockThreshold()
+{
+    // The settings store owns its table; this only reads the number out of it.
+    return SettingsRepository(m_db).get(kLowStockThresholdKey).then([](std::optional<QString> v) {
+        return SettingsRepository::lowStockThresholdOrDefault(v);
+    });
+}
+
+QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
+{
+    return m_db.run([threshold](SQLite::Database &db) {
+        // One pass over the ledger instead of one query per product: the same
+        // sums, without a catalog-sized number of statements.
+        QHash<QString, qint64> ownStock;
+        QHash<std::pair<QString, QString>, qint64> variantStock;
+        {
+            SQLite::Statement st(db, "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") "
+                                     "FROM \"stock_movements\" GROUP BY \"product_id\", "
+                                     "\"variant_id\"");
+            while (st.executeStep()) {
+                const QString productId = readText(st, 0);
+                const std::optional<QString> variantId = readOptText(st, 1);
+                const qint64 sum = readInt(st, 2);
+                if (variantId)
+                    variantStock.insert({productId, *variantId}, sum);
+                else
+                    ownStock.insert(productId, sum);
+            }
+        }
+        QHash<QString, QList<ProductVariant>> variantsByProduct;
+        {
+            SQLite::Statement st(db, ("SELECT " +
+                                      selectList(ProductVariantsTable::info()).toStdString() +
+                                      " FROM \"product_variants\" WHERE \"deleted_at\" IS NULL "
+                                      "ORDER BY rowid"));
+            while (st.executeStep()) {
+                ProductVariant variant = ProductVariant::fromRow(st);
+                variantsByProduct[variant.productId].append(std::move(variant));
+            }
+        }
+
+        QList<LowStockEntry> entries;
+        for (const Product &product :
+             ProductRepository::readProducts(db, std::nullopt, std::nullopt)) {
+            if (!product.hasVariants) {
+                const qint64 stock = ownStock.value(product.id, 0);
+                if (stock <= threshold)
+                    entries.append({product.name, stock});
+                continue;
+            }
+            for (const ProductVariant &variant : variantsByProduct.value(product.id)) {
+                const qint64 stock = variantStock.value({product.id, variant.id}, 0);
+                if (stock <= threshold)
+                    entries.append({QString(product.name + u" - "_s + variant.name), stock});
+            }
+        }
+        // Stable, so equal stock keeps catalog order.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const LowStockEntry &a, const LowStockEntry &b) {
+                             return a.stock < b.stock;
+                         });
+        return entries;
+    });
+}
+
+QString StockRepository::typeLabel(StockMovementType type)
+{
+    switch (type) {
+    case StockMovementType::initial:
+        return u"Stok Awal"_s;
+    case StockMovementType::purchase:
+        return u"Stok Masuk"_s;
+    case StockMovementType::sale:
+        return u"Penjualan"_s;
+    case StockMovementType::adjustment:
+        return u"Penyesuaian"_s;
+    case StockMovementType::opname:
+        return u"Opname"_s;
+    case StockMovementType::returnStock:
+        return u"Retur"_s;
+    case StockMovementType::transferIn:
+        return u"Transfer Masuk"_s;
+    case StockMovementType::transferOut:
+        return u"Transfer Keluar"_s;
+    }
+    return {};
+}
+
+} // namespace warmika

@@ -1,0 +1,415 @@
+#include "data/db/app_database.h"
+#include "data/db/sql.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/stock_movements_table.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "support/await_future.h"
+#include "support/temp_database.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <random>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+const QString kDevice = u"device-7"_s;
+
+SaleItemInput line(const QString &productId, qint64 price, qint64 qty,
+                   std::optional<QString> variantId = std::nullopt)
+{
+    return SaleItemInput{.productId = productId,
+                         .variantId = std::move(variantId),
+                         .name = u"Barang "_s + productId,
+                         .sku = u"SKU-"_s + productId,
+                         .price = price,
+                         .costPrice = price / 2,
+                         .qty = qty};
+}
+
+template <typename Record>
+QList<Record> readAll(AppDatabase &db, const TableInfo &table)
+{
+    const std::string text = "SELECT " + selectList(table).toStdString() + " FROM \"" +
+                             table.name + "\" ORDER BY rowid";
+    return await(db.run([text](SQLite::Database &c) {
+        SQLite::Statement st(c, text);
+        QList<Record> out;
+        while (st.executeStep())
+            out.append(Record::fromRow(st));
+        return out;
+    }));
+}
+
+qint64 rowCount(AppDatabase &db, const char *table)
+{
+    const std::string text = std::string("SELECT COUNT(*) FROM \"") + table + "\"";
+    return await(db.run([text](SQLite::Database &c) { return qint64(c.execAndGet(text).getInt64()); }));
+}
+
+qint64 businessRows(AppDatabase &db)
+{
+    return rowCount(db, "transactions") + rowCount(db, "transaction_items") +
+           rowCount(db, "stock_movements") + rowCount(db, "customer_debt_payments");
+}
+
+} // namespace
+
+class TestSaleRepository : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<SaleRepository> m_sales;
+    std::unique_ptr<CustomerRepository> m_customers;
+
+    AppDatabase &db() { return **m_db; }
+
+    // A customer whose timestamps lie in the past, so a change is visible.
+    QString addCustomer(bool hidden = false)
+    {
+        const QString id = await(m_customers->createCustomer(u"Bu Sari"_s));
+        await(db().run([id, hidden](SQLite::Database &c) {
+            SQLite::Statement st(c, "UPDATE customers SET created_at = 1000, updated_at = 1000, "
+                                    "deleted_at = ? WHERE id = ?");
+            if (hidden)
+                st.bind(1, int64_t(1000));
+            else
+                st.bind(1);
+            st.bind(2, id.toStdString());
+            st.exec();
+        }));
+        return id;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        m_sales = std::make_unique<SaleRepository>(db());
+        m_customers = std::make_unique<CustomerRepository>(db());
+    }
+
+    void cleanup()
+    {
+        m_customers.reset();
+        m_sales.reset();
+        m_db.reset();
+    }
+
+    void cashSaleWritesHeaderLinesAndMovements()
+    {
+        const QString id = await(m_sales->createSale({.deviceId = kDevice,
+                                                      .invoiceNo = u"INV-20240805-0001"_s,
+                                                      .items = {line(u"a"_s, 5000, 2),
+                                                                line(u"b"_s, 12000, 1)},
+                                                      .paid = 50000}));
+
+        const auto sales = readAll<Transaction>(db(), TransactionsTable::info());
+        QCOMPARE(sales.size(), 1);
+        const Transaction &t = sales.first();
+        QCOMPARE(t.id, id);
+        QCOMPARE(t.invoiceNo, u"INV-20240805-0001"_s);
+        QCOMPARE(t.cashierId, std::optional<QString>());
+        QCOMPARE(t.customerId, std::optional<QString>());
+        QCOMPARE(t.subtotal, 22000);
+        QCOMPARE(t.discount, 0);
+        QCOMPARE(t.tax, 0);
+        QCOMPARE(t.rounding, 0);
+        QCOMPARE(t.total, 22000);
+        QCOMPARE(t.paid, 50000);
+        QCOMPARE(t.change, 28000);
+        QCOMPARE(t.paymentMethod, PaymentMethod::cash);
+        QCOMPARE(t.status, TransactionStatus::completed);
+        QCOMPARE(t.note, std::optional<QString>());
+        QCOMPARE(t.createdAt, t.updatedAt);
+        QCOMPARE(t.deviceId, kDevice);
+        QCOMPARE(t.syncedAt, std::optional<QDateTime>());
+
+        const auto items = await(m_sales->getTransactionItems(id));
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.at(0).productId, u"a"_s);
+        QCOMPARE(items.at(0).nameSnapshot, u"Barang a"_s);
+        QCOMPARE(items.at(0).skuSnapshot, std::optional<QString>(u"SKU-a"_s));
+        QCOMPARE(items.at(0).priceSnapshot, 5000);
+        QCOMPARE(items.at(0).costSnapshot, 2500);
+        QCOMPARE(items.at(0).qty, 2);
+        QCOMPARE(items.at(0).discount, 0);
+        QCOMPARE(items.at(0).lineTotal, 10000);
+        QCOMPARE(items.at(1).lineTotal, 12000);
+        QCOMPARE(items.at(0).transactionId, id);
+
+        const auto moves = readAll<StockMovement>(db(), StockMovementsTable::info());
+        QCOMPARE(moves.size(), 2);
+        QCOMPARE(moves.at(0).qtyChange, -2);
+        QCOMPARE(moves.at(1).qtyChange, -1);
+        for (const StockMovement &m : moves) {
+            QCOMPARE(m.type, StockMovementType::sale);
+            QCOMPARE(m.refType, std::optional<QString>(u"transaction"_s));
+            QCOMPARE(m.refId, std::optional<QString>(id));
+            QCOMPARE(m.note, std::optional<QString>());
+            QCOMPARE(m.createdAt, t.createdAt);
+            QCOMPARE(m.deviceId, kDevice);
+        }
+        QCOMPARE(rowCount(db(), "customer_debt_payments"), 0);
+    }
+
+    void variantIdOnLineAndMovement()
+    {
+        const QString id = await(m_sales->createSale(
+            {.deviceId = kDevice,
+             .invoiceNo = u"INV-2"_s,
+             .items = {line(u"kaos"_s, 50000, 1, u"merah"_s), line(u"kopi"_s, 5000, 3)},
+             .paid = 65000}));
+        const auto items = await(m_sales->getTransactionItems(id));
+        const auto moves = readAll<StockMovement>(db(), StockMovementsTable::info());
+        QCOMPARE(items.at(0).variantId, std::optional<QString>(u"merah"_s));
+        QCOMPARE(moves.at(0).variantId, std::optional<QString>(u"merah"_s));
+        QCOMPARE(items.at(1).variantId, std::optional<QString>());
+        QCOMPARE(moves.at(1).variantId, std::optional<QString>());
+    }
+
+    void loyaltyPointsFromTheTotal_data()
+    {
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<qint64>("tax");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<qint64>("points");
+        QTest::newRow("22000 gives 2") << qint64(22000) << qint64(0) << int(PaymentMethod::cash)
+                                       << false << qint64(2);
+        QTest::newRow("9999 gives none") << qint64(9999) << qint64(0) << int(PaymentMethod::qris)
+                                         << false << qint64(0);
+        QTest::newRow("tax counts") << qint64(9000) << qint64(1000) << int(PaymentMethod::edc)
+                                    << false << qint64(1);
+        QTest::newRow("credit earns too") << qint64(30000) << qint64(0)
+                                          << int(PaymentMethod::credit) << false << qint64(3);
+        QTest::newRow("hidden customer") << qint64(10000) << qint64(0) << int(PaymentMethod::cash)
+                                         << true << qint64(1);
+    }
+
+    void loyaltyPointsFromTheTotal()
+    {
+        QFETCH(qint64, price);
+        QFETCH(qint64, tax);
+        QFETCH(int, method);
+        QFETCH(bool, hidden);
+        QFETCH(qint64, points);
+        const QString customer = addCustomer(hidden);
+        const qint64 total = price + tax;
+        const QString id = await(m_sales->createSale({.customerId = customer,
+                                                      .deviceId = kDevice,
+                                                      .invoiceNo = u"INV"_s,
+                                                      .items = {line(u"p"_s, price, 1)},
+                                                      .paid = total,
+                                                      .paymentMethod = PaymentMethod(method),
+                                                      .tax = tax}));
+        const Customer after = *await(m_customers->getById(customer));
+        QCOMPARE(after.points, points);
+        const Transaction sale = await(m_sales->getRecentTransactions()).first();
+        QCOMPARE(sale.id, id);
+        QCOMPARE(sale.customerId, std::optional<QString>(customer));
+        // No points, no write: updated_at stays as it was.
+        QCOMPARE(after.updatedAt, points > 0 ? sale.createdAt : QDateTime::fromSecsSinceEpoch(1000));
+        QCOMPARE(after.createdAt, QDateTime::fromSecsSinceEpoch(1000));
+    }
+
+    void unknownCustomerStillSells()
+    {
+        await(m_sales->createSale({.customerId = u"nobody"_s,
+                                   .deviceId = kDevice,
+                                   .invoiceNo = u"INV"_s,
+                                   .items = {line(u"p"_s, 30000, 1)},
+                                   .paid = 30000}));
+        QCOMPARE(rowCount(db(), "transactions"), 1);
+        QCOMPARE(rowCount(db(), "customers"), 0);
+    }
+
+    void creditLeavesTheUnpaidPartAsDebt_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<qint64>("paid");
+        QTest::addColumn<qint64>("change");
+        QTest::addColumn<qint64>("debt"); // 0: no debt row
+        QTest::newRow("nothing paid") << int(PaymentMethod::credit) << qint64(0)
+                                      << qint64(-75000) << qint64(75000);
+        QTest::newRow("part paid") << int(PaymentMethod::credit) << qint64(20000)
+                                   << qint64(-55000) << qint64(55000);
+        QTest::newRow("paid in full") << int(PaymentMethod::credit) << qint64(75000) << qint64(0)
+                                      << qint64(0);
+        QTest::newRow("paid over") << int(PaymentMethod::credit) << qint64(80000) << qint64(5000)
+                                   << qint64(0);
+        QTest::newRow("cash short is no debt") << int(PaymentMethod::cash) << qint64(0)
+                                               << qint64(-75000) << qint64(0);
+    }
+
+    void creditLeavesTheUnpaidPartAsDebt()
+    {
+        QFETCH(int, method);
+        QFETCH(qint64, paid);
+        QFETCH(qint64, change);
+        QFETCH(qint64, debt);
+        const QString customer = addCustomer();
+        const QString id = await(m_sales->createSale({.customerId = customer,
+                                                      .deviceId = kDevice,
+                                                      .invoiceNo = u"INV-U"_s,
+                                                      .items = {line(u"p"_s, 25000, 3)},
+                                                      .paid = paid,
+                                                      .paymentMethod = PaymentMethod(method)}));
+        QCOMPARE(await(m_sales->getRecentTransactions()).first().change, change);
+        const auto ledger = readAll<CustomerDebtPayment>(db(), CustomerDebtPaymentsTable::info());
+        QCOMPARE(await(m_customers->outstandingDebt(customer)), debt);
+        if (debt == 0) {
+            QCOMPARE(ledger.size(), 0);
+            return;
+        }
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(ledger.first().customerId, customer);
+        QCOMPARE(ledger.first().transactionId, std::optional<QString>(id));
+        QCOMPARE(ledger.first().amount, debt);
+        QCOMPARE(ledger.first().note, std::optional<QString>());
+        QCOMPARE(ledger.first().deviceId, kDevice);
+    }
+
+    void refusedBeforeAnyWrite_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("credit without customer")
+            << int(PaymentMethod::credit) << qint64(75000)
+            << u"Transaksi utang wajib mengaitkan pelanggan (customerId)."_s;
+        QTest::newRow("amount past 64 bits")
+            << int(PaymentMethod::cash) << std::numeric_limits<qint64>::max()
+            << u"Jumlah transaksi terlalu besar"_s;
+    }
+
+    void refusedBeforeAnyWrite()
+    {
+        QFETCH(int, method);
+        QFETCH(qint64, price);
+        QFETCH(QString, message);
+        QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
+        const QFuture<QString> sale =
+            m_sales->createSale({.deviceId = kDevice,
+                                 .invoiceNo = u"INV-X"_s,
+                                 .items = {line(u"p"_s, price, 2)},
+                                 .paymentMethod = PaymentMethod(method)});
+        QVERIFY(sale.isFinished()); // at once, without a trip to the database
+        QCOMPARE(failureOf(sale), message);
+        QCOMPARE(businessRows(db()), 0);
+        QCOMPARE(announced.count(), 0);
+    }
+
+    void failingWriteRollsBackTheWholeSale_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("second line") << u"transaction_items"_s;
+        QTest::newRow("movement") << u"stock_movements"_s;
+        QTest::newRow("debt") << u"customer_debt_payments"_s;
+    }
+
+    void failingWriteRollsBackTheWholeSale()
+    {
+        QFETCH(QString, table);
+        const QString customer = addCustomer();
+        // A real SQLite failure in the middle of the sale: the second row into
+        // `table` aborts (the first for the debt ledger, which gets only one).
+        const std::string trigger =
+            "CREATE TRIGGER fail_sale BEFORE INSERT ON \"" + table.toStdString() +
+            "\" WHEN (SELECT COUNT(*) FROM \"" + table.toStdString() + "\") >= " +
+            (table == u"customer_debt_payments"_s ? "0" : "1") +
+            " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END";
+        await(db().run([trigger](SQLite::Database &c) { c.exec(trigger); }));
+
+        QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
+        const QString error = failureOf(m_sales->createSale({.customerId = customer,
+                                                             .deviceId = kDevice,
+                                                             .invoiceNo = u"INV-F"_s,
+                                                             .items = {line(u"a"_s, 30000, 1),
+                                                                       line(u"b"_s, 20000, 2)},
+                                                             .paid = 0,
+                                                             .paymentMethod =
+                                                                 PaymentMethod::credit}));
+        QVERIFY2(error.contains(u"disk penuh"_s), qPrintable(error));
+        QCOMPARE(businessRows(db()), 0);
+        const Customer after = *await(m_customers->getById(customer));
+        QCOMPARE(after.points, 0);
+        QCOMPARE(after.updatedAt, QDateTime::fromSecsSinceEpoch(1000));
+        QCoreApplication::processEvents();
+        QCOMPARE(announced.count(), 0);
+    }
+
+    void recentTransactionsAreTheNewestHundred()
+    {
+        // 150 sales stored in shuffled time order.
+        QList<qint64> times;
+        for (qint64 i = 0; i < 150; ++i)
+            times << 1'700'000'000 + i * 60;
+        std::mt19937 shuffle(7);
+        std::shuffle(times.begin(), times.end(), shuffle);
+        await(db().transaction([times](SQLite::Database &c) {
+            for (qint64 seconds : times) {
+                TransactionsCompanion row;
+                row.id = u"t"_s + QString::number(seconds);
+                row.invoiceNo = QString::number(seconds);
+                row.subtotal = qint64(1);
+                row.discount = qint64(0);
+                row.tax = qint64(0);
+                row.rounding = qint64(0);
+                row.total = qint64(1);
+                row.paid = qint64(1);
+                row.change = qint64(0);
+                row.paymentMethod = PaymentMethod::cash;
+                row.status = TransactionStatus::completed;
+                row.createdAt = QDateTime::fromSecsSinceEpoch(seconds);
+                row.updatedAt = QDateTime::fromSecsSinceEpoch(seconds);
+                row.deviceId = kDevice;
+                sql::insert(c, TransactionsTable::info(), row);
+            }
+        }));
+        const auto recent = await(m_sales->getRecentTransactions());
+        QCOMPARE(recent.size(), 100);
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(recent.at(i).createdAt.toSecsSinceEpoch(), 1'700'000'000 + (149 - i) * 60);
+
+        // Sales of the same second: the one written last comes first.
+        const QString first = await(m_sales->createSale(
+            {.deviceId = kDevice, .invoiceNo = u"A"_s, .items = {line(u"p"_s, 1, 1)}, .paid = 1}));
+        const QString second = await(m_sales->createSale(
+            {.deviceId = kDevice, .invoiceNo = u"B"_s, .items = {line(u"p"_s, 1, 1)}, .paid = 1}));
+        const auto newest = await(m_sales->getRecentTransactions());
+        QCOMPARE(newest.at(0).id, second);
+        QCOMPARE(newest.at(1).id, first);
+    }
+
+    void itemsOfOneSaleInWrittenOrder()
+    {
+        const QString one = await(m_sales->createSale(
+            {.deviceId = kDevice,
+             .invoiceNo = u"1"_s,
+             .items = {line(u"zeta"_s, 1, 1), line(u"alfa"_s, 2, 1), line(u"mid"_s, 3, 1)},
+             .paid = 6}));
+        await(m_sales->createSale(
+            {.deviceId = kDevice, .invoiceNo = u"2"_s, .items = {line(u"x"_s, 1, 1)}, .paid = 1}));
+        QStringList products;
+        for (const TransactionItem &item : await(m_sales->getTransactionItems(one)))
+            products << item.productId;
+        QCOMPARE(products, (QStringList{u"zeta"_s, u"alfa"_s, u"mid"_s}));
+        QCOMPARE(await(m_sales->getTransactionItems(u"none"_s)).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaleRepository)
+#include "tst_sale_repository.moc"

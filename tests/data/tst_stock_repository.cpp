@@ -1,0 +1,284 @@
+#include "data/db/app_database.h"
+#include "data/db/sql.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_repository.h"
+#include "support/await_future.h"
+#include "support/temp_database.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+const QString kDevice = u"device-1"_s;
+
+QList<qint64> balancesOf(const QList<StockCardRow> &rows)
+{
+    QList<qint64> out;
+    for (const StockCardRow &row : rows)
+        out << row.balance;
+    return out;
+}
+
+QStringList entryTexts(const QList<LowStockEntry> &entries)
+{
+    QStringList out;
+    for (const LowStockEntry &e : entries)
+        out << e.name + u'=' + QString::number(e.stock);
+    return out;
+}
+
+} // namespace
+
+class TestStockRepository : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<ProductRepository> m_products;
+    std::unique_ptr<StockRepository> m_stock;
+
+    Product addProduct(const QString &name, bool hasVariants = false)
+    {
+        return await(m_products->createProduct({.name = name,
+                                                .unit = u"pcs"_s,
+                                                .costPrice = 100,
+                                                .sellPrice = 200,
+                                                .hasVariants = hasVariants}));
+    }
+
+    ProductVariant addVariant(const Product &p, const QString &name)
+    {
+        return await(m_products->createVariant(
+            {.productId = p.id, .name = name, .costPrice = 100, .sellPrice = 200}));
+    }
+
+    QString move(const QString &productId, qint64 qty,
+                 StockMovementType type = StockMovementType::adjustment,
+                 std::optional<QString> variantId = std::nullopt)
+    {
+        return await(m_stock->addMovement({.productId = productId,
+                                           .variantId = variantId,
+                                           .qtyChange = qty,
+                                           .type = type,
+                                           .note = std::nullopt,
+                                           .deviceId = kDevice}));
+    }
+
+    // A movement written at a chosen time, as an older file would hold it.
+    void moveAt(const QString &productId, qint64 qty, StockMovementType type, qint64 seconds,
+                std::optional<QString> variantId = std::nullopt)
+    {
+        StockMovementsCompanion row;
+        row.id = u"m-"_s + QString::number(seconds) + u'-' + QString::number(qty);
+        row.productId = productId;
+        row.variantId = variantId;
+        row.qtyChange = qty;
+        row.type = type;
+        row.createdAt = QDateTime::fromSecsSinceEpoch(seconds);
+        row.deviceId = kDevice;
+        await((*m_db)->run(
+            [row](SQLite::Database &db) { sql::insert(db, StockMovementsTable::info(), row); }));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        m_products = std::make_unique<ProductRepository>(**m_db);
+        m_stock = std::make_unique<StockRepository>(**m_db);
+    }
+
+    void cleanup()
+    {
+        m_stock.reset();
+        m_products.reset();
+        m_db.reset();
+    }
+
+    void addMovementWritesOneRow()
+    {
+        const QDateTime before = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        const QString id = await(m_stock->addMovement({.productId = u"no-such-product"_s,
+                                                       .qtyChange = 0,
+                                                       .type = StockMovementType::purchase,
+                                                       .note = u"Kiriman pagi"_s,
+                                                       .deviceId = kDevice}));
+        const auto rows = await(m_stock->history(u"no-such-product"_s));
+        QCOMPARE(rows.size(), 1);
+        const StockMovement &m = rows.first();
+        QCOMPARE(m.id, id);
+        QCOMPARE(m.variantId, std::optional<QString>());
+        QCOMPARE(m.qtyChange, 0);
+        QCOMPARE(m.type, StockMovementType::purchase);
+        QCOMPARE(m.refType, std::optional<QString>());
+        QCOMPARE(m.refId, std::optional<QString>());
+        QCOMPARE(m.note, std::optional<QString>(u"Kiriman pagi"_s));
+        QCOMPARE(m.deviceId, kDevice);
+        QVERIFY(m.createdAt >= before);
+    }
+
+    void stockIsKeyedByProductAndVariant()
+    {
+        const Product shirt = addProduct(u"Kaos"_s, true);
+        const ProductVariant red = addVariant(shirt, u"Merah"_s);
+        const ProductVariant blue = addVariant(shirt, u"Biru"_s);
+        const Product other = addProduct(u"Topi"_s);
+        move(shirt.id, 10, StockMovementType::initial);
+        move(shirt.id, -1);
+        move(shirt.id, 4, StockMovementType::purchase, red.id);
+        move(shirt.id, -6, StockMovementType::sale, red.id);
+        move(shirt.id, 8, StockMovementType::purchase, blue.id);
+        // A variant id under another product is that product's key, not ours.
+        move(other.id, 50, StockMovementType::purchase, red.id);
+
+        QCOMPARE(await(m_stock->stockOnHand(shirt.id)), 9);
+        QCOMPARE(await(m_stock->stockOnHand(shirt.id, red.id)), -2);
+        QCOMPARE(await(m_stock->stockOnHand(shirt.id, blue.id)), 8);
+        QCOMPARE(await(m_stock->stockOnHand(other.id)), 0);
+        QCOMPARE(await(m_stock->stockOnHand(other.id, red.id)), 50);
+        QCOMPARE(await(m_stock->stockOnHand(u"never-moved"_s)), 0);
+        QCOMPARE(await(m_stock->history(shirt.id)).size(), 2);
+        QCOMPARE(await(m_stock->history(shirt.id, red.id)).size(), 2);
+    }
+
+    void stockCardRunsOldestFirst()
+    {
+        const Product p = addProduct(u"Gula"_s);
+        // Written out of time order: the card follows created_at.
+        moveAt(p.id, -3, StockMovementType::sale, 2000);
+        moveAt(p.id, 10, StockMovementType::initial, 1000);
+        moveAt(p.id, -2, StockMovementType::adjustment, 3000);
+        moveAt(p.id, 99, StockMovementType::purchase, 1500, u"v"_s);
+
+        const auto card = await(m_stock->stockCard(p.id));
+        QCOMPARE(balancesOf(card), (QList<qint64>{10, 7, 5}));
+        QCOMPARE(card.first().movement.type, StockMovementType::initial);
+        QCOMPARE(card.last().movement.type, StockMovementType::adjustment);
+        QCOMPARE(card.last().balance, await(m_stock->stockOnHand(p.id)));
+        QCOMPARE(balancesOf(await(m_stock->stockCard(p.id, u"v"_s))), QList<qint64>{99});
+        QCOMPARE(await(m_stock->stockCard(u"none"_s)).size(), 0);
+
+        // Rows of one second keep the order they were written in.
+        const Product q = addProduct(u"Beras"_s);
+        move(q.id, 10, StockMovementType::initial);
+        move(q.id, -3, StockMovementType::sale);
+        move(q.id, -2);
+        QCOMPARE(balancesOf(await(m_stock->stockCard(q.id))), (QList<qint64>{10, 7, 5}));
+    }
+
+    void lowStockThresholdFromSettings_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList atFive{u"Minus=-2"_s, u"Kosong=0"_s, u"Pas=5"_s};
+        QTest::newRow("absent") << std::optional<QString>() << 5 << atFive;
+        QTest::newRow("empty") << std::optional<QString>(QString()) << 5 << atFive;
+        QTest::newRow("not a number") << std::optional<QString>(u"abc"_s) << 5 << atFive;
+        QTest::newRow("zero") << std::optional<QString>(u"0"_s) << 0
+                              << QStringList{u"Minus=-2"_s, u"Kosong=0"_s};
+        QTest::newRow("twelve") << std::optional<QString>(u"12"_s) << 12
+                                << QStringList{u"Minus=-2"_s, u"Kosong=0"_s, u"Pas=5"_s,
+                                               u"Enam=6"_s, u"Banyak=12"_s};
+    }
+
+    void lowStockThresholdFromSettings()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(int, threshold);
+        QFETCH(QStringList, listed);
+        if (stored)
+            await(SettingsRepository(**m_db).set(u"low_stock_threshold"_s, *stored));
+        move(addProduct(u"Banyak"_s).id, 12);
+        move(addProduct(u"Pas"_s).id, 5);
+        addProduct(u"Kosong"_s);
+        move(addProduct(u"Minus"_s).id, -2, StockMovementType::sale);
+        move(addProduct(u"Enam"_s).id, 6);
+
+        const int read = await(m_stock->lowStockThreshold());
+        QCOMPARE(read, threshold);
+        QCOMPARE(entryTexts(await(m_stock->lowStockEntries(read))), listed);
+    }
+
+    void lowStockListsVariantsOfFlaggedProducts()
+    {
+        const Product shirt = addProduct(u"Kaos"_s, true);
+        const ProductVariant red = addVariant(shirt, u"Merah"_s);
+        const ProductVariant blue = addVariant(shirt, u"Biru"_s);
+        const ProductVariant gone = addVariant(shirt, u"Hijau"_s);
+        await(m_products->softDeleteVariant(gone.id));
+        move(shirt.id, 100, StockMovementType::initial); // the product's own stock is ignored
+        move(shirt.id, 2, StockMovementType::purchase, red.id);
+        move(shirt.id, 8, StockMovementType::purchase, blue.id);
+
+        // Flag set, no variants: nothing at all.
+        addProduct(u"Celana"_s, true);
+        // Flag cleared, variant movements do not count: its own stock is 0.
+        const Product cap = addProduct(u"Topi"_s);
+        const ProductVariant capVariant = addVariant(cap, u"Hitam"_s);
+        move(cap.id, 40, StockMovementType::purchase, capVariant.id);
+        // Inactive and hidden products never show, whatever their stock.
+        const Product inactive = addProduct(u"Lama"_s);
+        await(m_products->updateProduct(inactive.id, {.name = u"Lama"_s, .unit = u"pcs"_s,
+                                                      .isActive = false}));
+        await(m_products->softDeleteProduct(addProduct(u"Hapus"_s).id));
+        move(addProduct(u"Sisa"_s).id, 2);
+
+        QCOMPARE(entryTexts(await(m_stock->lowStockEntries(5))),
+                 (QStringList{u"Topi=0"_s, u"Kaos - Merah=2"_s, u"Sisa=2"_s}));
+    }
+
+    void lastSaleDate()
+    {
+        const Product p = addProduct(u"Kopi"_s, true);
+        QCOMPARE(await(m_stock->lastMovementDate(p.id)), std::optional<QDateTime>());
+        moveAt(p.id, 10, StockMovementType::initial, 5000);
+        moveAt(p.id, -1, StockMovementType::adjustment, 9000);
+        QCOMPARE(await(m_stock->lastMovementDate(p.id)), std::optional<QDateTime>());
+        moveAt(p.id, -1, StockMovementType::sale, 6000);
+        moveAt(p.id, -1, StockMovementType::sale, 7000, u"v1"_s);
+        moveAt(p.id, -1, StockMovementType::sale, 6500);
+        QCOMPARE(await(m_stock->lastMovementDate(p.id)),
+                 std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(7000)));
+    }
+
+    void liveStockFollowsCommittedWrites()
+    {
+        const Product p = addProduct(u"Roti"_s);
+        auto own = m_stock->watchStockOnHand(p.id, std::nullopt);
+        auto variant = m_stock->watchStockOnHand(p.id, u"v"_s);
+        QTRY_VERIFY(own->hasValue() && !own->isRunning() && variant->hasValue());
+        QCOMPARE(own->value(), 0);
+
+        move(p.id, 7, StockMovementType::initial);
+        QTRY_COMPARE(own->value(), 7);
+
+        // A sale's movements show once its transaction commits.
+        SaleRepository sales(**m_db);
+        await(sales.createSale({.deviceId = kDevice,
+                                .invoiceNo = u"INV-1"_s,
+                                .items = {{.productId = p.id, .name = u"Roti"_s, .price = 5000,
+                                           .costPrice = 3000, .qty = 3}},
+                                .paid = 15000}));
+        QTRY_COMPARE(own->value(), 4);
+        QTRY_VERIFY(!variant->isRunning());
+        QCOMPARE(variant->value(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStockRepository)
+#include "tst_stock_repository.moc"
