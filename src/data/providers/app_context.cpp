@@ -6,6 +6,12 @@
 #include "data/providers/report_date_range_notifier.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/providers/product_filter_notifier.h"
+#include "data/providers/search_text_notifier.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/stock_repository.h"
 
 namespace warmika {
 
@@ -57,6 +63,55 @@ ReportDateRangeNotifier &AppContext::reportDateRange()
     if (!m_reportDateRange)
         m_reportDateRange = std::make_unique<ReportDateRangeNotifier>();
     return *m_reportDateRange;
+}
+
+ProductRepository &AppContext::productRepository()
+{
+    if (!m_productRepository)
+        m_productRepository = std::make_unique<ProductRepository>(database());
+    return *m_productRepository;
+}
+
+StockRepository &AppContext::stockRepository()
+{
+    if (!m_stockRepository)
+        m_stockRepository = std::make_unique<StockRepository>(database());
+    return *m_stockRepository;
+}
+
+SaleRepository &AppContext::saleRepository()
+{
+    if (!m_saleRepository)
+        m_saleRepository = std::make_unique<SaleRepository>(database());
+    return *m_saleRepository;
+}
+
+CustomerRepository &AppContext::customerRepository()
+{
+    if (!m_customerRepository)
+        m_customerRepository = std::make_unique<CustomerRepository>(database());
+    return *m_customerRepository;
+}
+
+ProductFilterNotifier &AppContext::productFilter()
+{
+    if (!m_productFilter)
+        m_productFilter = std::make_unique<ProductFilterNotifier>();
+    return *m_productFilter;
+}
+
+ProductFilterNotifier &AppContext::cashierProductFilter()
+{
+    if (!m_cashierProductFilter)
+        m_cashierProductFilter = std::make_unique<ProductFilterNotifier>();
+    return *m_cashierProductFilter;
+}
+
+SearchTextNotifier &AppContext::customerSearch()
+{
+    if (!m_customerSearch)
+        m_customerSearch = std::make_unique<SearchTextNotifier>();
+    return *m_customerSearch;
 }
 
 } // namespace warmika

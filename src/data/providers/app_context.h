@@ -10,6 +10,12 @@ namespace warmika {
 
 class AppDatabase;
 class CashierRepository;
+class CustomerRepository;
+class ProductFilterNotifier;
+class ProductRepository;
+class SaleRepository;
+class SearchTextNotifier;
+class StockRepository;
 class CashierSession;
 class ReportDateRangeNotifier;
 class ReportRepository;
@@ -37,6 +43,17 @@ public:
     // Who is working now; never stored, so every start is in owner mode.
     CashierSession &cashierSession();
     ReportRepository &reportRepository();
+    ProductRepository &productRepository();
+    StockRepository &stockRepository();
+    SaleRepository &saleRepository();
+    CustomerRepository &customerRepository();
+
+    // Search text and category of the product management list and of the
+    // counter's grid: two independent pairs, kept for the whole run.
+    ProductFilterNotifier &productFilter();
+    ProductFilterNotifier &cashierProductFilter();
+    // The search text the customer list and the customer picker share.
+    SearchTextNotifier &customerSearch();
 
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
@@ -51,6 +68,13 @@ private:
     std::unique_ptr<CashierRepository> m_cashierRepository;
     std::unique_ptr<CashierSession> m_cashierSession;
     std::unique_ptr<ReportRepository> m_reportRepository;
+    std::unique_ptr<ProductRepository> m_productRepository;
+    std::unique_ptr<StockRepository> m_stockRepository;
+    std::unique_ptr<SaleRepository> m_saleRepository;
+    std::unique_ptr<CustomerRepository> m_customerRepository;
+    std::unique_ptr<ProductFilterNotifier> m_productFilter;
+    std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
+    std::unique_ptr<SearchTextNotifier> m_customerSearch;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
 };
 

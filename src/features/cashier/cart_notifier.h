@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/cashier/cart_item.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace warmika {
+
+class Sounds;
+
+// The one cart at the counter, in memory only. Lines keep the order in which
+// they were first added; every change publishes a new list, so a copy taken
+// earlier (a held cart) never changes.
+class CartNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct AddProduct
+    {
+        QString productId{};
+        std::optional<QString> variantId{};
+        QString name{};
+        std::optional<QString> sku{};
+        qint64 price = 0;
+        qint64 costPrice = 0;
+    };
+
+    // Without sounds the cart stays silent.
+    explicit CartNotifier(std::shared_ptr<Sounds> sounds = {}, QObject *parent = nullptr);
+    ~CartNotifier() override;
+
+    const QList<CartItem> &items() const { return m_items; }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    // Sum of price × qty; 0 for an empty cart.
+    qint64 subtotal() const;
+    // Units, not lines.
+    qint64 itemCount() const;
+
+    // One more unit: a new line at the end, or +1 on the line with the same key
+    // (whose name and prices stay as first added). Beeps every time.
+    void addProduct(const AddProduct &product);
+    // 0 or less removes the line; an unknown key changes nothing.
+    void setQty(const QString &lineKey, qint64 qty);
+    void removeItem(const QString &lineKey);
+    void clear();
+    // Makes `items` the cart's content as it is (a resumed held cart).
+    void replaceItems(const QList<CartItem> &items);
+
+Q_SIGNALS:
+    void changed(const QList<warmika::CartItem> &items);
+
+private:
+    void publish(QList<CartItem> items);
+
+    std::shared_ptr<Sounds> m_sounds;
+    QList<CartItem> m_items;
+};
+
+} // namespace warmika
