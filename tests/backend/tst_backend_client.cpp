@@ -19,7 +19,7 @@ using warmika::AuthException;
 using warmika::BackendClient;
 using warmika::BackendException;
 using warmika::test::DevBackendProcess;
-using warmika::test::failureOf;
+using warmika::test::exceptionOf;
 using warmika::test::failureText;
 
 namespace {
@@ -30,7 +30,7 @@ template <typename E, typename T>
 bool failsWith(const QFuture<T> &future)
 {
     try {
-        std::rethrow_exception(failureOf(future));
+        std::rethrow_exception(exceptionOf(future));
     } catch (const E &) {
         return true;
     } catch (...) {
@@ -111,7 +111,7 @@ private:
         auto future = client.signInWithPassword(u"pemilik@warmika.test"_s, u"rahasia123"_s);
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, kWait))
             return false;
-        return !failureOf(future);
+        return !exceptionOf(future);
     }
 
 private Q_SLOTS:

@@ -22,12 +22,10 @@ bool DevBackendProcess::start(const QStringList &extraArgs, const QString &dataD
     m_error.clear();
     m_log.clear();
     if (dataDir.isEmpty()) {
-        if (!m_tempDir) {
-            m_tempDir = std::make_unique<QTemporaryDir>();
-            if (!m_tempDir->isValid()) {
-                m_error = u"no temporary folder"_s;
-                return false;
-            }
+        m_tempDir = std::make_unique<QTemporaryDir>();
+        if (!m_tempDir->isValid()) {
+            m_error = u"no temporary folder"_s;
+            return false;
         }
         m_dataDir = m_tempDir->path();
     } else {

@@ -21,7 +21,7 @@ public:
     DevBackendProcess();
     ~DevBackendProcess();
 
-    // Starts the server over `dataDir` (a fresh temporary folder when empty) and
+    // Starts the server over `dataDir` (a new temporary folder when empty) and
     // waits for its "listening on" line; false with a message on failure.
     bool start(const QStringList &extraArgs = {}, const QString &dataDir = {});
     void stop();
@@ -53,7 +53,7 @@ private:
 
 // The failure a finished future carries, or null.
 template <typename T>
-std::exception_ptr failureOf(const QFuture<T> &future)
+std::exception_ptr exceptionOf(const QFuture<T> &future)
 {
     try {
         QFuture<T> copy = future;
@@ -68,7 +68,7 @@ std::exception_ptr failureOf(const QFuture<T> &future)
 template <typename T>
 QString failureText(const QFuture<T> &future)
 {
-    const std::exception_ptr failure = failureOf(future);
+    const std::exception_ptr failure = exceptionOf(future);
     if (!failure)
         return {};
     try {
