@@ -1,6 +1,7 @@
 #include "ui/pin_field.h"
 
 #include <QKeyEvent>
+#include <QValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,8 @@ PinField::PinField(QWidget *parent)
     : QLineEdit(parent)
 {
     setEchoMode(QLineEdit::Password);
-    setMaxLength(kMaxDigits);
+    // No maxLength: it would cut a pasted text before the non-digits are dropped;
+    // the validator keeps six digits at most.
     setValidator(new PinValidator(this));
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData |
                         Qt::ImhNoPredictiveText);
