@@ -1,0 +1,28 @@
+#include "features/receipt/payment_method_label.h"
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+QString paymentMethodLabel(PaymentMethod method, const std::optional<QString> &edcBank)
+{
+    switch (method) {
+    case PaymentMethod::cash:
+        return u"Tunai"_s;
+    case PaymentMethod::qris:
+        return u"QRIS"_s;
+    case PaymentMethod::transfer:
+        return u"Transfer Bank"_s;
+    case PaymentMethod::edc:
+        if (edcBank && !edcBank->isEmpty())
+            return u"EDC · "_s + *edcBank;
+        return u"EDC / Kartu"_s;
+    case PaymentMethod::credit:
+        return u"Utang"_s;
+    case PaymentMethod::other:
+        return u"Lainnya"_s;
+    }
+    return u"Lainnya"_s;
+}
+
+} // namespace warmika

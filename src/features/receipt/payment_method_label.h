@@ -1,0 +1,15 @@
+#pragma once
+
+#include "data/db/tables/enums.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace warmika {
+
+// The method's name on receipts and in the sales history; a card payment names
+// its bank when one was given.
+QString paymentMethodLabel(PaymentMethod method, const std::optional<QString> &edcBank = std::nullopt);
+
+} // namespace warmika

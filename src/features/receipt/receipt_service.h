@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/db/tables/enums.h"
+#include "features/cashier/cart_item.h"
+#include "features/receipt/receipt.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+
+namespace warmika {
+
+class SettingsRepository;
+
+// Builds a finished sale's receipt and renders it as text or as a PDF. Holds no
+// state; one shared instance serves the whole program.
+class ReceiptService
+{
+public:
+    // What the payment sheet knows once the sale is stored.
+    struct SaleDetails
+    {
+        std::optional<QString> cashierName; // none: the owner served
+        qint64 change = 0;
+        std::optional<QString> edcBank;
+        QString invoiceNo;
+        QList<CartItem> items;
+        qint64 paid = 0;
+        PaymentMethod paymentMethod = PaymentMethod::cash;
+        qint64 tax = 0;
+    };
+
+    static inline const QString kDefaultStoreName = QStringLiteral("Toko");
+    static inline const QString kDefaultFooter = QStringLiteral("Terima kasih atas kunjungan Anda");
+
+    // Reads the shop's identity and the footer from the settings and stamps the
+    // receipt with the current time.
+    QFuture<Receipt> buildReceipt(const SaleDetails &sale, SettingsRepository &settings) const;
+
+    // The same from settings already read; a missing key is std::nullopt.
+    static Receipt assemble(const SaleDetails &sale, const std::optional<QString> &storeName,
+                            const std::optional<QString> &storeAddress,
+                            const std::optional<QString> &storePhone,
+                            const std::optional<QString> &storeEmail,
+                            const std::optional<QString> &footer, const QDateTime &now);
+
+    // One row per line, each ending with a line feed; no alignment or wrapping.
+    static QString renderAsText(const Receipt &receipt);
+
+    // A one-page PDF 57 mm wide, as tall as the receipt.
+    static QByteArray renderAsPdfBytes(const Receipt &receipt);
+    static bool writePdf(const Receipt &receipt, QIODevice *out);
+};
+
+} // namespace warmika

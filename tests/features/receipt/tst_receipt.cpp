@@ -1,0 +1,472 @@
+#include "data/repositories/settings_repository.h"
+#include "features/receipt/payment_method_label.h"
+#include "features/receipt/receipt_pdf_writer.h"
+#include "features/receipt/receipt_service.h"
+#include "support/await_future.h"
+#include "support/temp_database.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+CartItem cartLine(const QString &name, qint64 qty, qint64 price, std::optional<QString> variant = {})
+{
+    CartItem item;
+    item.productId = u"p-"_s + name;
+    item.variantId = variant;
+    item.name = name;
+    item.price = price;
+    item.costPrice = price / 2;
+    item.qty = qty;
+    return item;
+}
+
+// 31 January 2025, 14:23:05 in Jakarta (UTC+7).
+const QDateTime kSaleTime(QDate(2025, 1, 31), QTime(7, 23, 5), Qt::UTC);
+
+// A full receipt: every store field, two lines, tax, a card payment.
+Receipt fullReceipt()
+{
+    Receipt r;
+    r.storeName = u"Warung Sari"_s;
+    r.storeAddress = u"Jl. Melati No. 5, Bandung"_s;
+    r.storePhone = u"0812-3456-7890"_s;
+    r.storeEmail = u"sari@contoh.id"_s;
+    r.footer = u"Terima kasih atas kunjungan Anda"_s;
+    r.invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s;
+    r.dateTime = kSaleTime;
+    r.lines = {{u"Teh Botol"_s, 3, 5000, 15000}, {u"Roti Tawar - Gandum"_s, 1, 12345, 12345}};
+    r.subtotal = 27345;
+    r.tax = 3008;
+    r.total = 30353;
+    r.paid = 30353;
+    r.change = 0;
+    r.paymentMethod = PaymentMethod::edc;
+    r.edcBank = u"BCA"_s;
+    return r;
+}
+
+// As a new installation prints it: no settings, no tax, credit with a part payment.
+Receipt bareCreditReceipt()
+{
+    Receipt r;
+    r.storeName = u"Toko"_s;
+    r.footer = u"Terima kasih atas kunjungan Anda"_s;
+    r.invoiceNo = u"INV-1"_s;
+    r.dateTime = kSaleTime;
+    r.lines = {{u"Beras 5 kg"_s, 1, 75000, 75000}};
+    r.subtotal = 75000;
+    r.total = 75000;
+    r.paid = 20000;
+    r.change = -55000;
+    r.paymentMethod = PaymentMethod::credit;
+    r.cashierName = u"Budi"_s;
+    return r;
+}
+
+struct PdfText
+{
+    int pages = 0;
+    QSizeF pageSize;
+    QString text;
+};
+
+PdfText readBack(const QByteArray &pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    QDeadlineTimer deadline(10000);
+    while (doc.status() != QPdfDocument::Status::Ready &&
+           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    PdfText out;
+    if (doc.status() != QPdfDocument::Status::Ready)
+        return out;
+    out.pages = doc.pageCount();
+    out.pageSize = doc.pagePointSize(0);
+    out.text = doc.getAllText(0).text();
+    return out;
+}
+
+// Output of a poppler tool run on the PDF, or nothing when the tool is missing.
+std::optional<QString> poppler(const QString &tool, const QByteArray &pdf, QStringList args)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"receipt.pdf"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return std::nullopt;
+    file.close();
+    args << path;
+    if (tool == u"pdftotext"_s)
+        args << u"-"_s;
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(warmika::Receipt)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "Asia/Jakarta");
+        tzset();
+    }
+
+    void paymentMethodLabels_data()
+    {
+        QTest::addColumn<PaymentMethod>("method");
+        QTest::addColumn<std::optional<QString>>("bank");
+        QTest::addColumn<QString>("label");
+        const std::optional<QString> none;
+        QTest::newRow("cash") << PaymentMethod::cash << none << u"Tunai"_s;
+        QTest::newRow("qris") << PaymentMethod::qris << none << u"QRIS"_s;
+        QTest::newRow("transfer") << PaymentMethod::transfer << none << u"Transfer Bank"_s;
+        QTest::newRow("edc with bank") << PaymentMethod::edc << std::optional(u"BCA"_s)
+                                       << u"EDC · BCA"_s;
+        QTest::newRow("edc empty bank") << PaymentMethod::edc << std::optional(QString())
+                                        << u"EDC / Kartu"_s;
+        QTest::newRow("edc no bank") << PaymentMethod::edc << none << u"EDC / Kartu"_s;
+        QTest::newRow("credit") << PaymentMethod::credit << none << u"Utang"_s;
+        QTest::newRow("other") << PaymentMethod::other << none << u"Lainnya"_s;
+        QTest::newRow("bank ignored for cash") << PaymentMethod::cash << std::optional(u"BCA"_s)
+                                               << u"Tunai"_s;
+    }
+
+    void paymentMethodLabels()
+    {
+        QFETCH(PaymentMethod, method);
+        QFETCH(std::optional<QString>, bank);
+        QFETCH(QString, label);
+        QCOMPARE(paymentMethodLabel(method, bank), label);
+    }
+
+    void changeRow_data()
+    {
+        QTest::addColumn<qint64>("change");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("amount");
+        QTest::newRow("debt left") << qint64(-55000) << u"Sisa Utang"_s << qint64(55000);
+        QTest::newRow("one rupiah owed") << qint64(-1) << u"Sisa Utang"_s << qint64(1);
+        QTest::newRow("exact") << qint64(0) << u"Kembali"_s << qint64(0);
+        QTest::newRow("overpaid") << qint64(2000) << u"Kembali"_s << qint64(2000);
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << u"Sisa Utang"_s
+                                       << std::numeric_limits<qint64>::max();
+    }
+
+    void changeRow()
+    {
+        QFETCH(qint64, change);
+        QFETCH(QString, label);
+        QFETCH(qint64, amount);
+        Receipt r;
+        r.change = change;
+        QCOMPARE(r.changeRowLabel(), label);
+        QCOMPARE(r.changeRowAmount(), amount);
+    }
+
+    void buildFromCartAndSettings()
+    {
+        TempDatabase db;
+        SettingsRepository settings(*db);
+        await(settings.set(u"store_name"_s, u"Warung Sari"_s));
+        await(settings.set(u"store_address"_s, u"Jl. Melati No. 5"_s));
+        await(settings.set(u"store_phone"_s, u"0812"_s));
+        await(settings.set(u"receipt_footer"_s, u"Sampai jumpa"_s));
+
+        ReceiptService service;
+        ReceiptService::SaleDetails sale;
+        sale.cashierName = u"Budi"_s;
+        sale.change = 2000;
+        sale.invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s;
+        sale.items = {cartLine(u"Teh Botol"_s, 3, 5000),
+                      cartLine(u"Kaos - Merah"_s, 2, 8000, u"v1"_s)};
+        sale.paid = 36000;
+        sale.paymentMethod = PaymentMethod::cash;
+        sale.tax = 3410;
+
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const Receipt r = await(service.buildReceipt(sale, settings));
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+
+        QCOMPARE(r.storeName, u"Warung Sari"_s);
+        QCOMPARE(r.storeAddress, u"Jl. Melati No. 5"_s);
+        QCOMPARE(r.storePhone, u"0812"_s);
+        QCOMPARE(r.storeEmail, QString());
+        QCOMPARE(r.footer, u"Sampai jumpa"_s);
+        QCOMPARE(r.lines, (QList<ReceiptLine>{{u"Teh Botol"_s, 3, 5000, 15000},
+                                              {u"Kaos - Merah"_s, 2, 8000, 16000}}));
+        QCOMPARE(r.subtotal, 31000);
+        QCOMPARE(r.tax, 3410);
+        QCOMPARE(r.total, 34410);
+        QCOMPARE(r.paid, 36000);
+        QCOMPARE(r.change, 2000);
+        QCOMPARE(r.paymentMethod, PaymentMethod::cash);
+        QCOMPARE(r.edcBank, std::nullopt);
+        QCOMPARE(r.cashierName, std::optional(u"Budi"_s));
+        QCOMPARE(r.invoiceNo, sale.invoiceNo);
+        QCOMPARE(r.dateTime.timeSpec(), Qt::UTC);
+        QVERIFY(before <= r.dateTime && r.dateTime <= after);
+    }
+
+    void buildDefaults_data()
+    {
+        QTest::addColumn<std::optional<QString>>("storeName");
+        QTest::addColumn<std::optional<QString>>("footer");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("expectedFooter");
+        const std::optional<QString> missing;
+        QTest::newRow("nothing set") << missing << missing << u"Toko"_s
+                                     << u"Terima kasih atas kunjungan Anda"_s;
+        QTest::newRow("empty values") << std::optional(QString()) << std::optional(QString())
+                                      << u"Toko"_s << QString();
+    }
+
+    void buildDefaults()
+    {
+        QFETCH(std::optional<QString>, storeName);
+        QFETCH(std::optional<QString>, footer);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, expectedFooter);
+        TempDatabase db;
+        SettingsRepository settings(*db);
+        if (storeName)
+            await(settings.set(u"store_name"_s, *storeName));
+        if (footer)
+            await(settings.set(u"receipt_footer"_s, *footer));
+        ReceiptService::SaleDetails sale;
+        sale.invoiceNo = u"INV-1"_s;
+        const Receipt r = await(ReceiptService().buildReceipt(sale, settings));
+        QCOMPARE(r.storeName, expectedName);
+        QCOMPARE(r.footer, expectedFooter);
+        QCOMPARE(r.storeAddress, QString());
+        QVERIFY(r.lines.isEmpty());
+        QCOMPARE(r.total, 0);
+    }
+
+    void buildFailsWhenSettingsCannotBeRead()
+    {
+        AppDatabase broken([] { return QString(); });
+        SettingsRepository settings(broken);
+        QVERIFY(!failureOf(ReceiptService().buildReceipt({}, settings)).isEmpty());
+    }
+
+    void text_data()
+    {
+        QTest::addColumn<Receipt>("receipt");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("full") << fullReceipt()
+                              << QStringList{
+                                     u"Warung Sari"_s,
+                                     u"Jl. Melati No. 5, Bandung"_s,
+                                     u"Telp: 0812-3456-7890"_s,
+                                     u"Email: sari@contoh.id"_s,
+                                     u"================================"_s,
+                                     u"Invoice: INV-20250131-142305-3f9c2a1b"_s,
+                                     u"31 Jan 2025 14:23"_s,
+                                     u"Kasir: Pemilik"_s,
+                                     u"Metode: EDC · BCA"_s,
+                                     u"--------------------------------"_s,
+                                     u"Teh Botol"_s,
+                                     u"  3 x Rp 5.000 = Rp 15.000"_s,
+                                     u"Roti Tawar - Gandum"_s,
+                                     u"  1 x Rp 12.345 = Rp 12.345"_s,
+                                     u"--------------------------------"_s,
+                                     u"Subtotal: Rp 27.345"_s,
+                                     u"Pajak: Rp 3.008"_s,
+                                     u"Total: Rp 30.353"_s,
+                                     u"Bayar: Rp 30.353"_s,
+                                     u"Kembali: Rp 0"_s,
+                                     u"================================"_s,
+                                     u"Terima kasih atas kunjungan Anda"_s,
+                                 };
+
+        QTest::newRow("bare credit") << bareCreditReceipt()
+                                     << QStringList{
+                                            u"Toko"_s,
+                                            u"================================"_s,
+                                            u"Invoice: INV-1"_s,
+                                            u"31 Jan 2025 14:23"_s,
+                                            u"Kasir: Budi"_s,
+                                            u"Metode: Utang"_s,
+                                            u"--------------------------------"_s,
+                                            u"Beras 5 kg"_s,
+                                            u"  1 x Rp 75.000 = Rp 75.000"_s,
+                                            u"--------------------------------"_s,
+                                            u"Subtotal: Rp 75.000"_s,
+                                            u"Total: Rp 75.000"_s,
+                                            u"Bayar: Rp 20.000"_s,
+                                            u"Sisa Utang: Rp 55.000"_s,
+                                            u"================================"_s,
+                                            u"Terima kasih atas kunjungan Anda"_s,
+                                        };
+
+        Receipt overpaid = bareCreditReceipt();
+        overpaid.paymentMethod = PaymentMethod::cash;
+        overpaid.paid = 100000;
+        overpaid.change = 25000;
+        overpaid.footer.clear();
+        overpaid.lines = {{u"Nama barang yang sangat panjang sekali melebihi lebar kertas"_s, 1,
+                           75000, 75000}};
+        QTest::newRow("overpaid, empty footer, long name")
+            << overpaid
+            << QStringList{
+                   u"Toko"_s,
+                   u"================================"_s,
+                   u"Invoice: INV-1"_s,
+                   u"31 Jan 2025 14:23"_s,
+                   u"Kasir: Budi"_s,
+                   u"Metode: Tunai"_s,
+                   u"--------------------------------"_s,
+                   u"Nama barang yang sangat panjang sekali melebihi lebar kertas"_s,
+                   u"  1 x Rp 75.000 = Rp 75.000"_s,
+                   u"--------------------------------"_s,
+                   u"Subtotal: Rp 75.000"_s,
+                   u"Total: Rp 75.000"_s,
+                   u"Bayar: Rp 100.000"_s,
+                   u"Kembali: Rp 25.000"_s,
+                   u"================================"_s,
+                   QString(),
+               };
+    }
+
+    void text()
+    {
+        QFETCH(Receipt, receipt);
+        QFETCH(QStringList, rows);
+        const QString text = ReceiptService::renderAsText(receipt);
+        QVERIFY(text.endsWith(u'\n'));
+        // Every row ends with a line feed, the last one too.
+        const QStringList actual = text.chopped(1).split(u'\n');
+        for (qsizetype i = 0; i < std::min(actual.size(), rows.size()); ++i)
+            QCOMPARE(actual.at(i), rows.at(i));
+        QCOMPARE(actual.size(), rows.size());
+    }
+
+    void pdfPageAndText()
+    {
+        const QByteArray pdf = ReceiptService::renderAsPdfBytes(fullReceipt());
+        QVERIFY(pdf.startsWith("%PDF-"));
+        const PdfText doc = readBack(pdf);
+        QCOMPARE(doc.pages, 1);
+        QVERIFY2(qAbs(doc.pageSize.width() - 161.5748) < 0.01,
+                 qPrintable(QString::number(doc.pageSize.width())));
+        // Content plus two 5 mm margins; a short receipt is still short.
+        QVERIFY(doc.pageSize.height() > 150 && doc.pageSize.height() < 600);
+
+        const QString text = doc.text.simplified();
+        for (const QString &expected :
+             {u"Warung Sari"_s, u"Jl. Melati No. 5, Bandung"_s, u"Telp: 0812-3456-7890"_s,
+              u"Email: sari@contoh.id"_s, u"Invoice: INV-20250131-142305-3f9c2a1b"_s,
+              u"31 Jan 2025 14:23"_s, u"Kasir: Pemilik"_s, u"Metode: EDC · BCA"_s, u"Teh Botol"_s,
+              u"3 x Rp 5.000"_s, u"Rp 15.000"_s, u"Roti Tawar - Gandum"_s, u"1 x Rp 12.345"_s,
+              u"Subtotal"_s, u"Rp 27.345"_s, u"Pajak"_s, u"Rp 3.008"_s, u"Total"_s, u"Rp 30.353"_s,
+              u"Bayar"_s, u"Kembali"_s, u"Rp 0"_s, u"Terima kasih atas kunjungan Anda"_s}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
+        }
+    }
+
+    void pdfWithoutTaxAndWithDebt()
+    {
+        const PdfText doc = readBack(ReceiptService::renderAsPdfBytes(bareCreditReceipt()));
+        QCOMPARE(doc.pages, 1);
+        const QString text = doc.text.simplified();
+        QVERIFY2(!text.contains(u"Pajak"_s), qPrintable(text));
+        QVERIFY(!text.contains(u"Telp"_s));
+        QVERIFY(!text.contains(u"Email"_s));
+        for (const QString &expected : {u"Toko"_s, u"Kasir: Budi"_s, u"Metode: Utang"_s,
+                                        u"Sisa Utang"_s, u"Rp 55.000"_s, u"Rp 20.000"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
+    }
+
+    void pdfGrowsWithContent()
+    {
+        Receipt longReceipt = bareCreditReceipt();
+        const QString longName = u"Nama barang yang sangat panjang sekali melebihi lebar kertas struk"_s;
+        for (int i = 0; i < 40; ++i)
+            longReceipt.lines.append({longName, 1, 1000, 1000});
+        const PdfText shortDoc = readBack(ReceiptService::renderAsPdfBytes(bareCreditReceipt()));
+        const PdfText longDoc = readBack(ReceiptService::renderAsPdfBytes(longReceipt));
+        QCOMPARE(longDoc.pages, 1);
+        QCOMPARE(longDoc.pageSize.width(), shortDoc.pageSize.width());
+        // 40 more lines, each at least a name row and an amount row.
+        QVERIFY2(longDoc.pageSize.height() > shortDoc.pageSize.height() + 40 * 2 * 7,
+                 qPrintable(QString::number(longDoc.pageSize.height())));
+        // A long name wraps inside the paper but none of it is lost.
+        QVERIFY(longDoc.text.simplified().contains(longName));
+        QCOMPARE(longDoc.text.count(u"Rp 1.000"_s), 80);
+    }
+
+    void pdfFontsEmbeddedAndTextExtractable()
+    {
+        const QByteArray pdf = ReceiptService::renderAsPdfBytes(fullReceipt());
+        const std::optional<QString> fonts = poppler(u"pdffonts"_s, pdf, {});
+        if (!fonts)
+            QSKIP("poppler-utils not installed");
+        // Header, rule, then one row per font: regular and the bold of the
+        // store name and the Total row, each embedded.
+        const QStringList rows = fonts->trimmed().split(u'\n').mid(2);
+        QVERIFY2(rows.size() >= 2, qPrintable(*fonts));
+        bool bold = false;
+        for (const QString &row : rows) {
+            const QStringList cells = row.simplified().split(u' ');
+            QVERIFY2(cells.size() >= 5, qPrintable(row));
+            QCOMPARE(cells.at(cells.size() - 5), u"yes"_s); // emb
+            bold = bold || cells.first().contains(u"Bold"_s);
+        }
+        QVERIFY2(bold, qPrintable(*fonts));
+
+        const std::optional<QString> text = poppler(u"pdftotext"_s, pdf, {u"-layout"_s});
+        QVERIFY(text);
+        QVERIFY2(text->contains(u"Invoice: INV-20250131-142305-3f9c2a1b"_s), qPrintable(*text));
+        QVERIFY(text->contains(u"Metode: EDC · BCA"_s));
+        const std::optional<QString> info = poppler(u"pdfinfo"_s, pdf, {});
+        QVERIFY(info);
+        QVERIFY2(info->contains(u"161.575 x"_s), qPrintable(*info));
+    }
+
+    void pdfToDevice()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ReceiptService::writePdf(fullReceipt(), &buffer));
+        QCOMPARE(readBack(buffer.data()).pages, 1);
+
+        QBuffer readOnly;
+        readOnly.open(QIODevice::ReadOnly);
+        QVERIFY(!ReceiptService::writePdf(fullReceipt(), &readOnly));
+        QVERIFY(!ReceiptService::writePdf(fullReceipt(), nullptr));
+    }
+};
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
