@@ -1,11 +1,15 @@
 #include "data/providers/app_context.h"
 
+#include "backend/backend_client.h"
+#include "backend/backend_startup.h"
 #include "data/db/app_database.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/update_info_repository.h"
 #include "data/providers/product_filter_notifier.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/customer_repository.h"
@@ -56,6 +60,31 @@ ReportRepository &AppContext::reportRepository()
     if (!m_reportRepository)
         m_reportRepository = std::make_unique<ReportRepository>(database());
     return *m_reportRepository;
+}
+
+BackendClient &AppContext::backendClient()
+{
+    if (!m_backendClient)
+        m_backendClient = m_options.backendClient;
+    if (!m_backendClient)
+        m_backendClient = createConfiguredBackendClient();
+    if (!m_backendClient) // a build without a backend: every call fails with a message
+        m_backendClient = std::make_shared<BackendClient>(BackendClient::Options{});
+    return *m_backendClient;
+}
+
+AuthRepository &AppContext::authRepository()
+{
+    if (!m_authRepository)
+        m_authRepository = std::make_unique<AuthRepository>(backendClient());
+    return *m_authRepository;
+}
+
+UpdateInfoRepository &AppContext::updateInfoRepository()
+{
+    if (!m_updateInfoRepository)
+        m_updateInfoRepository = std::make_unique<UpdateInfoRepository>(backendClient());
+    return *m_updateInfoRepository;
 }
 
 ReportDateRangeNotifier &AppContext::reportDateRange()

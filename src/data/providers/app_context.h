@@ -9,6 +9,8 @@
 namespace warmika {
 
 class AppDatabase;
+class AuthRepository;
+class BackendClient;
 class CashierRepository;
 class CustomerRepository;
 class ProductFilterNotifier;
@@ -20,6 +22,7 @@ class CashierSession;
 class ReportDateRangeNotifier;
 class ReportRepository;
 class SettingsRepository;
+class UpdateInfoRepository;
 
 // The registry of shared objects: one per process, created before the first
 // screen. Each entry is made on first use and then shared by every screen.
@@ -32,6 +35,9 @@ public:
     {
         // Where "warmika.sqlite" lives; asked only when the database opens.
         std::function<QString()> documentsDir;
+        // The hosted backend's client that start-up made and initialised; when
+        // empty, one is made from the build's configuration on first use.
+        std::shared_ptr<BackendClient> backendClient;
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -43,6 +49,9 @@ public:
     // Who is working now; never stored, so every start is in owner mode.
     CashierSession &cashierSession();
     ReportRepository &reportRepository();
+    BackendClient &backendClient();
+    AuthRepository &authRepository();
+    UpdateInfoRepository &updateInfoRepository();
     ProductRepository &productRepository();
     StockRepository &stockRepository();
     SaleRepository &saleRepository();
@@ -68,6 +77,10 @@ private:
     std::unique_ptr<CashierRepository> m_cashierRepository;
     std::unique_ptr<CashierSession> m_cashierSession;
     std::unique_ptr<ReportRepository> m_reportRepository;
+    // Before the repositories over it, so it outlives them.
+    std::shared_ptr<BackendClient> m_backendClient;
+    std::unique_ptr<AuthRepository> m_authRepository;
+    std::unique_ptr<UpdateInfoRepository> m_updateInfoRepository;
     std::unique_ptr<ProductRepository> m_productRepository;
     std::unique_ptr<StockRepository> m_stockRepository;
     std::unique_ptr<SaleRepository> m_saleRepository;
