@@ -4,6 +4,7 @@
 #include "backend/backend_startup.h"
 #include "data/db/app_database.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/computed_flag.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/repositories/report_repository.h"
@@ -141,6 +142,24 @@ SearchTextNotifier &AppContext::customerSearch()
     if (!m_customerSearch)
         m_customerSearch = std::make_unique<SearchTextNotifier>();
     return *m_customerSearch;
+}
+
+ComputedFlag &AppContext::deviceSetup()
+{
+    if (!m_deviceSetup) {
+        m_deviceSetup = std::make_unique<ComputedFlag>(
+            [this] { return settingsRepository().hasDeviceSetup(); });
+    }
+    return *m_deviceSetup;
+}
+
+ComputedFlag &AppContext::ownerPinSet()
+{
+    if (!m_ownerPinSet) {
+        m_ownerPinSet = std::make_unique<ComputedFlag>(
+            [this] { return settingsRepository().hasOwnerPin(); });
+    }
+    return *m_ownerPinSet;
 }
 
 } // namespace warmika

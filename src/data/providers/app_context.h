@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/build_config.h"
+#include "platform/platform_services.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,6 +22,7 @@ class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
 class CashierSession;
+class ComputedFlag;
 class ReportDateRangeNotifier;
 class ReportRepository;
 class SettingsRepository;
@@ -38,6 +42,11 @@ public:
         // The hosted backend's client that start-up made and initialised; when
         // empty, one is made from the build's configuration on first use.
         std::shared_ptr<BackendClient> backendClient;
+        // Whether the build carries the backend's address and key; tests set
+        // it to cover both kinds of build.
+        bool supabaseConfigured = buildconfig::kSupabaseConfigured;
+        // What the operating system gives (share, print, pick image, ...).
+        PlatformServices platform{};
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -67,6 +76,14 @@ public:
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
 
+    bool isSupabaseConfigured() const { return m_options.supabaseConfigured; }
+    const PlatformServices &platform() const { return m_options.platform; }
+    // Whether an owner has logged in on this computer ("has_device_setup").
+    // The first-screen gate shows what it says; mark it stale after writing it.
+    ComputedFlag &deviceSetup();
+    // Whether an owner PIN is set; mark it stale after setting or clearing it.
+    ComputedFlag &ownerPinSet();
+
     const Options &options() const { return m_options; }
 
 private:
@@ -89,6 +106,8 @@ private:
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
     std::unique_ptr<SearchTextNotifier> m_customerSearch;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
+    std::unique_ptr<ComputedFlag> m_deviceSetup;
+    std::unique_ptr<ComputedFlag> m_ownerPinSet;
 };
 
 } // namespace warmika
