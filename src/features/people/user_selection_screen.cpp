@@ -1,0 +1,349 @@
+#include "features/people/user_selection_screen.h"
+
+#include "data/providers/app_context.h"
+#include "data/providers/cashier_session.h"
+#include "data/providers/computed_flag.h"
+#include "data/repositories/cashier_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "features/people/cashier_tile_grid.h"
+#include "features/people/pin_dialogs.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+// A tile is a flat card button with an icon, a name of at most two lines and a role.
+class PersonTile : public QPushButton
+{
+public:
+    PersonTile(const QString &iconName, const QString &label, const QString &subLabel,
+               QWidget *parent = nullptr)
+        : QPushButton(parent)
+    {
+        setProperty("variant", u"outlined"_s);
+        setCursor(Qt::PointingHandCursor);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 16, 12, 16);
+        column->setSpacing(6);
+        column->addStretch();
+        auto *icon = MaterialIcon::label(iconName, 40, QColor(AppTheme::kNavy), this);
+        icon->setAlignment(Qt::AlignCenter);
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+        m_name = new QLabel(this);
+        m_name->setObjectName(u"tileName"_s);
+        m_name->setAlignment(Qt::AlignCenter);
+        m_name->setWordWrap(true);
+        m_name->setProperty("role", u"title"_s);
+        m_fullName = label;
+        m_name->setText(label);
+        column->addWidget(m_name);
+        auto *role = new QLabel(subLabel, this);
+        role->setAlignment(Qt::AlignCenter);
+        role->setProperty("role", u"muted"_s);
+        column->addWidget(role);
+        column->addStretch();
+        for (QLabel *l : {icon, m_name, role})
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(label);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPushButton::resizeEvent(event);
+        elideName();
+    }
+
+private:
+    // At most two lines, the rest cut with an ellipsis.
+    void elideName()
+    {
+        const QFontMetrics metrics(m_name->font());
+        const int width = std::max(10, this->width() - 24);
+        QString shown;
+        QString rest = m_fullName;
+        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
+            if (line == 1) {
+                shown += u'\n' + metrics.elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            int fit = rest.size();
+            while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width)
+                --fit;
+            if (fit < rest.size()) {
+                const int space = rest.left(fit + 1).lastIndexOf(u' ');
+                if (space > 0)
+                    fit = space;
+            }
+            shown = rest.left(fit).trimmed();
+            rest = rest.mid(fit).trimmed();
+        }
+        m_name->setWordWrap(false);
+        m_name->setText(shown);
+    }
+
+    QLabel *m_name;
+    QString m_fullName;
+};
+
+} // namespace
+
+UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigator,
+                                         PeopleRoutes routes, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_routes(std::move(routes))
+{
+    setObjectName(u"userSelectionScreen"_s);
+    setAutoFillBackground(true);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+
+    // The content stays a readable column in the middle of a wide window.
+    auto *viewport = new QWidget;
+    scroll->setWidget(viewport);
+    auto *centre = new QHBoxLayout(viewport);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *page = new QWidget(viewport);
+    page->setMaximumWidth(880);
+    centre->addWidget(page);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 48, 24, 24);
+    column->setSpacing(24);
+
+    // Emblem, product name and the question of the day.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *emblem = MaterialIcon::label(u"point_of_sale"_s, 28, Qt::white, page);
+    emblem->setFixedSize(48, 48);
+    emblem->setAlignment(Qt::AlignCenter);
+    emblem->setStyleSheet(u"background: #0E2A4A; border-radius: 12px;"_s);
+    header->addWidget(emblem);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *product = new QLabel(u"Juvra"_s, page);
+    product->setProperty("role", u"headline"_s);
+    titles->addWidget(product);
+    auto *question = new QLabel(u"Siapa yang bertugas hari ini?"_s, page);
+    question->setProperty("role", u"muted"_s);
+    titles->addWidget(question);
+    header->addLayout(titles);
+    header->addStretch();
+    column->addLayout(header);
+
+    // The grid, or in its place a progress indicator or the failure.
+    m_loading = new QProgressBar(page);
+    m_loading->setRange(0, 0);
+    m_loading->setTextVisible(false);
+    m_loading->setMaximumWidth(200);
+    column->addWidget(m_loading, 0, Qt::AlignHCenter);
+    m_error = new QLabel(page);
+    m_error->setObjectName(u"usersError"_s);
+    m_error->setProperty("role", u"error"_s);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    column->addWidget(m_error);
+    m_grid = new CashierTileGrid(page);
+    m_grid->setObjectName(u"userTiles"_s);
+    column->addWidget(m_grid);
+    column->addStretch();
+
+    // The owner's sign-out at the foot of the screen.
+    if (m_routes.logoutButton) {
+        if (QWidget *logout = m_routes.logoutButton(this))
+            outer->addWidget(logout, 0, Qt::AlignHCenter);
+        outer->addSpacing(16);
+    }
+
+    m_cashiers = m_context.cashierRepository().watchActiveCashiers();
+    connect(m_cashiers.get(), &LiveQueryBase::changed, this, &UserSelectionScreen::rebuildTiles);
+    rebuildTiles();
+}
+
+UserSelectionScreen::~UserSelectionScreen() = default;
+
+void UserSelectionScreen::rebuildTiles()
+{
+    const bool failed = m_cashiers->hasError();
+    const bool loading = !failed && !m_cashiers->hasValue();
+    m_loading->setVisible(loading);
+    m_error->setVisible(failed);
+    m_grid->setVisible(!failed && !loading);
+    if (failed)
+        m_error->setText(u"Gagal memuat pengguna: "_s + m_cashiers->errorText());
+    if (failed || loading)
+        return;
+    QList<QWidget *> tiles;
+    tiles << makeTile(u"ownerTile"_s, u"admin_panel_settings"_s, u"Pemilik"_s, u"Akses penuh"_s,
+                      [this] { enterAsPemilik(); });
+    for (const Cashier &cashier : m_cashiers->value()) {
+        tiles << makeTile(u"cashierTile"_s, u"person"_s, cashier.name, u"Kasir"_s,
+                          [this, cashier] { enterAsKasir(cashier); });
+    }
+    m_grid->setTiles(tiles);
+}
+
+QWidget *UserSelectionScreen::makeTile(const QString &objectName, const QString &iconName,
+                                       const QString &label, const QString &subLabel,
+                                       std::function<void()> onClicked)
+{
+    auto *tile = new PersonTile(iconName, label, subLabel);
+    tile->setObjectName(objectName);
+    connect(tile, &QPushButton::clicked, this, std::move(onClicked));
+    return tile;
+}
+
+bool UserSelectionScreen::stillShown() const
+{
+    return m_navigator.isShown(this);
+}
+
+void UserSelectionScreen::enterAsKasir(const Cashier &cashier)
+{
+    PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, u"Masukkan PIN"_s)
+        .then(this, [this, cashier](std::optional<QString> pin) {
+            if (!pin || pin->isEmpty())
+                return;
+            m_context.cashierRepository()
+                .verifyPin(cashier.id, *pin)
+                .then(this,
+                      [this, cashier](bool ok) {
+                          if (!stillShown())
+                              return;
+                          if (!ok) {
+                              m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                              return;
+                          }
+                          m_context.cashierSession().enterAsCashier(cashier);
+                          if (m_routes.cashierScreen)
+                              m_navigator.replace(m_routes.cashierScreen());
+                      })
+                .onFailed(this, [this](const std::exception &e) {
+                    m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+                });
+        });
+}
+
+void UserSelectionScreen::enterAsPemilik()
+{
+    m_context.settingsRepository()
+        .hasOwnerPin()
+        .then(this,
+              [this](bool hasPin) {
+                  if (!stillShown())
+                      return;
+                  if (hasPin)
+                      verifyOwnerPin();
+                  else
+                      setupOwnerPin();
+              })
+        .onFailed(this, [this](const std::exception &e) {
+            m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+        });
+}
+
+void UserSelectionScreen::verifyOwnerPin()
+{
+    PinDialogs::askOwnerPin(m_navigator).then(this, [this](std::optional<OwnerPinResult> result) {
+        if (!result)
+            return;
+        if (result->forgot) {
+            logoutAndReset();
+            return;
+        }
+        m_context.settingsRepository()
+            .verifyOwnerPin(result->pin)
+            .then(this,
+                  [this](bool ok) {
+                      if (!stillShown())
+                          return;
+                      if (ok)
+                          goToCashierAsPemilik();
+                      else
+                          m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                  })
+            .onFailed(this, [this](const std::exception &e) {
+                m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+            });
+    });
+}
+
+void UserSelectionScreen::setupOwnerPin()
+{
+    PinDialogs::askNewOwnerPin(m_navigator).then(this, [this](std::optional<QString> pin) {
+        if (!pin)
+            return;
+        m_context.settingsRepository()
+            .setOwnerPin(*pin)
+            .then(this,
+                  [this] {
+                      m_context.ownerPinSet().markStale();
+                      if (!stillShown())
+                          return;
+                      m_navigator.showMessage(u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
+                      goToCashierAsPemilik();
+                  })
+            .onFailed(this, [this](const std::exception &e) {
+                m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+            });
+    });
+}
+
+void UserSelectionScreen::goToCashierAsPemilik()
+{
+    m_context.cashierSession().enterAsOwner();
+    if (m_routes.cashierScreen)
+        m_navigator.replace(m_routes.cashierScreen());
+}
+
+void UserSelectionScreen::logoutAndReset()
+{
+    m_navigator
+        .confirm({u"Reset PIN Pemilik?"_s,
+                  u"Anda akan keluar dari akun ini. Setelah login ulang, Anda bisa membuat PIN "
+                  u"Pemilik baru."_s,
+                  u"Ya, Keluar"_s, true})
+        .then(this, [this](bool yes) {
+            if (!yes)
+                return;
+            SettingsRepository &settings = m_context.settingsRepository();
+            settings.clearOwnerPin()
+                .then(this, [&settings] { return settings.clearDeviceSetup(); })
+                .unwrap()
+                .then(this,
+                      [this] {
+                          return m_routes.signOut ? m_routes.signOut() : QtFuture::makeReadyFuture();
+                      })
+                .unwrap()
+                .then(this,
+                      [this] {
+                          m_context.deviceSetup().markStale();
+                          m_context.ownerPinSet().markStale();
+                          if (stillShown())
+                              m_navigator.resetToHome();
+                      })
+                .onFailed(this, [this](const std::exception &e) {
+                    if (stillShown())
+                        m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+                });
+        });
+}
+
+} // namespace warmika

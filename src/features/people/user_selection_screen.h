@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/db/live_query.h"
+#include "data/db/tables/cashiers_table.h"
+#include "features/people/people_routes.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace warmika {
+
+class AppContext;
+class CashierTileGrid;
+class Navigator;
+
+// "Siapa yang bertugas hari ini?": the owner tile, then one tile per active
+// cashier; a PIN lets the person in and the cashier screen replaces this one.
+class UserSelectionScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    UserSelectionScreen(AppContext &context, Navigator &navigator, PeopleRoutes routes,
+                        QWidget *parent = nullptr);
+    ~UserSelectionScreen() override;
+
+    CashierTileGrid *grid() const { return m_grid; }
+
+private:
+    void rebuildTiles();
+    QWidget *makeTile(const QString &objectName, const QString &iconName, const QString &label,
+                      const QString &subLabel, std::function<void()> onClicked);
+    void enterAsKasir(const Cashier &cashier);
+    void enterAsPemilik();
+    void verifyOwnerPin();
+    void setupOwnerPin();
+    void goToCashierAsPemilik();
+    void logoutAndReset();
+    bool stillShown() const;
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    PeopleRoutes m_routes;
+    std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
+    QProgressBar *m_loading = nullptr;
+    QLabel *m_error = nullptr;
+    CashierTileGrid *m_grid = nullptr;
+};
+
+} // namespace warmika

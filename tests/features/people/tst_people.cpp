@@ -1,0 +1,348 @@
+#include "data/db/app_database.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cashier_session.h"
+#include "data/repositories/cashier_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "features/people/cashier_tile_grid.h"
+#include "features/people/switch_user_sheet.h"
+#include "features/people/user_selection_screen.h"
+#include "support/await_future.h"
+#include "ui/app_theme.h"
+#include "ui/floating_message.h"
+#include "ui/navigator.h"
+#include "ui/pin_field.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+QWidget *placeholder(const QString &name)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+// A window with a navigator over a real database in a temporary folder.
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+    int signOuts = 0;
+
+    Fixture()
+    {
+        const QString path = dir.path();
+        context = std::make_unique<AppContext>(AppContext::Options{[path] { return path; }, {}});
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1000, 700);
+        navigator->setHomeFactory([] { return placeholder(u"home"_s); });
+        navigator->show();
+    }
+
+    PeopleRoutes routes()
+    {
+        PeopleRoutes r;
+        r.cashierScreen = [] { return placeholder(u"cashierScreen"_s); };
+        r.signOut = [this] {
+            ++signOuts;
+            return QtFuture::makeReadyFuture();
+        };
+        return r;
+    }
+
+    UserSelectionScreen *openSelection()
+    {
+        auto *screen = new UserSelectionScreen(*context, *navigator, routes());
+        navigator->resetTo(screen);
+        return screen;
+    }
+
+    QList<QPushButton *> tiles(const QString &name) const
+    {
+        return navigator->findChildren<QPushButton *>(name);
+    }
+
+    QPushButton *cashierTile(const QString &cashierName) const
+    {
+        for (QPushButton *t : tiles(u"cashierTile"_s)) {
+            if (t->accessibleName() == cashierName)
+                return t;
+        }
+        return nullptr;
+    }
+
+    QString message() const
+    {
+        FloatingMessage *m = navigator->floatingMessage();
+        return m && m->isShowing() ? m->text() : QString();
+    }
+
+    // Types into the topmost dialog's PIN field and presses Enter.
+    void typePin(const QString &pin, const char *field = "pinField")
+    {
+        QTRY_VERIFY(navigator->topmostKind() == Navigator::RouteKind::Dialog);
+        auto *input = navigator->topmostContent()->findChild<PinField *>(QLatin1String(field));
+        QVERIFY(input);
+        QTest::keyClicks(input, pin);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+
+    QString setting(const QString &key)
+    {
+        return await(context->settingsRepository().get(key)).value_or(u"<absent>"_s);
+    }
+};
+
+} // namespace
+
+class TestPeople : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void pinFieldTakesSixDigitsOnly()
+    {
+        PinField field;
+        field.show();
+        QTest::keyClicks(&field, u"1a2-3 b45"_s);
+        QCOMPARE(field.text(), u"12345"_s);
+        QTest::keyClicks(&field, u"67"_s);
+        QCOMPARE(field.text(), u"123456"_s);
+        QCOMPARE(field.echoMode(), QLineEdit::Password);
+        field.clear();
+        field.insert(u"98x7654321"_s); // a paste keeps digits, six at most
+        QCOMPARE(field.text(), u"987654"_s);
+    }
+
+    void tileGridColumnsFollowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("one tile wide") << 160 << 1;
+        QTest::newRow("just over") << 161 << 2;
+        QTest::newRow("two") << 336 << 2;
+        QTest::newRow("wide") << 1000 << 6;
+    }
+
+    void tileGridColumnsFollowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        CashierTileGrid grid;
+        QList<QWidget *> tiles;
+        for (int i = 0; i < 8; ++i)
+            tiles << new QWidget;
+        grid.setTiles(tiles);
+        grid.resize(width, 600);
+        QCOMPARE(grid.columnCount(), columns);
+        QVERIFY(tiles.at(0)->width() <= CashierTileGrid::kMaxTileWidth);
+        QCOMPARE(tiles.at(0)->height(), qRound(tiles.at(0)->width() / CashierTileGrid::kAspect));
+        if (columns > 1)
+            QCOMPARE(tiles.at(1)->x() - tiles.at(0)->x() - tiles.at(0)->width(),
+                     CashierTileGrid::kSpacing);
+    }
+
+    void cashiersSharingAPinEnterThroughTheirOwnTile()
+    {
+        Fixture f;
+        CashierRepository &repo = f.context->cashierRepository();
+        await(repo.createCashier(u"Ani"_s, u"1234"_s));
+        await(repo.createCashier(u"Budi"_s, u"1234"_s));
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 2);
+        QCOMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+
+        QTest::mouseClick(f.cashierTile(u"Budi"_s), Qt::LeftButton);
+        f.typePin(u"1234"_s);
+        QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+        QCOMPARE(f.context->cashierSession().displayName(), u"Budi"_s);
+        // Replaced, not pushed: nothing to go back to.
+        QCOMPARE(f.navigator->screenCount(), 1);
+    }
+
+    void wrongOrEmptyPinChangesNothing()
+    {
+        Fixture f;
+        await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1234"_s));
+        f.openSelection();
+        QTRY_VERIFY(f.cashierTile(u"Ani"_s));
+
+        QTest::mouseClick(f.cashierTile(u"Ani"_s), Qt::LeftButton);
+        f.typePin(QString());
+        QTest::qWait(100);
+        QCOMPARE(f.message(), QString());
+        QCOMPARE(f.navigator->currentScreen()->objectName(), u"userSelectionScreen"_s);
+
+        QTest::mouseClick(f.cashierTile(u"Ani"_s), Qt::LeftButton);
+        f.typePin(u"4321"_s);
+        QTRY_COMPARE(f.message(), u"PIN salah. Coba lagi."_s);
+        QCOMPARE(f.navigator->currentScreen()->objectName(), u"userSelectionScreen"_s);
+        QVERIFY(f.context->cashierSession().isOwner());
+    }
+
+    void deactivatedCashierLeavesTheGridAtOnce()
+    {
+        Fixture f;
+        const QString id = await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1"_s));
+        f.openSelection();
+        QTRY_VERIFY(f.cashierTile(u"Ani"_s));
+        await(f.context->cashierRepository().setActive(id, false));
+        QTRY_VERIFY(!f.cashierTile(u"Ani"_s));
+        await(f.context->cashierRepository().setActive(id, true));
+        QTRY_VERIFY(f.cashierTile(u"Ani"_s));
+    }
+
+    void ownerWithoutPinCreatesOne()
+    {
+        Fixture f;
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+
+        // Cancelling the set-up leaves the owner outside.
+        QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"newOwnerPinDialog"_s);
+        f.navigator->closeTopmost();
+        QTest::qWait(50);
+        QCOMPARE(f.navigator->currentScreen()->objectName(), u"userSelectionScreen"_s);
+
+        QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"newOwnerPinDialog"_s);
+        QWidget *dialog = f.navigator->topmostContent();
+        auto *create = dialog->findChild<QPushButton *>(u"createPin"_s);
+        QTest::keyClicks(dialog->findChild<PinField *>(u"newPin"_s), u"123"_s);
+        QTest::keyClicks(dialog->findChild<PinField *>(u"repeatPin"_s), u"123"_s);
+        QVERIFY(!create->isEnabled()); // three digits are too few
+        QTest::keyClicks(dialog->findChild<PinField *>(u"newPin"_s), u"4"_s);
+        QVERIFY(!create->isEnabled()); // not repeated yet
+        QTest::keyClicks(dialog->findChild<PinField *>(u"repeatPin"_s), u"4"_s);
+        QVERIFY(create->isEnabled());
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+        QCOMPARE(f.message(), u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
+        QVERIFY(await(f.context->settingsRepository().verifyOwnerPin(u"1234"_s)));
+        QVERIFY(f.context->cashierSession().isOwner());
+    }
+
+    void ownerPinEntry()
+    {
+        Fixture f;
+        await(f.context->settingsRepository().setOwnerPin(u"2468"_s));
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+        QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"ownerPinDialog"_s);
+        auto *submit = f.navigator->topmostContent()->findChild<QPushButton *>(u"pinSubmit"_s);
+        QVERIFY(!submit->isEnabled());
+        f.typePin(u"1111"_s);
+        QTRY_COMPARE(f.message(), u"PIN salah. Coba lagi."_s);
+
+        QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
+        f.typePin(u"2468"_s);
+        QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+    }
+
+    void forgotPinLogsOutAndKeepsData()
+    {
+        Fixture f;
+        SettingsRepository &settings = f.context->settingsRepository();
+        await(settings.setOwnerPin(u"2468"_s));
+        await(settings.markDeviceSetup());
+        await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1234"_s));
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+        QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"ownerPinDialog"_s);
+        QTest::mouseClick(
+            f.navigator->topmostContent()->findChild<QPushButton *>(u"forgotPin"_s),
+            Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Dialog);
+        QPushButton *yes = nullptr;
+        for (QPushButton *b : f.navigator->topmostContent()->findChildren<QPushButton *>()) {
+            if (b->text() == u"Ya, Keluar"_s)
+                yes = b;
+        }
+        QVERIFY(yes);
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"home"_s);
+        QCOMPARE(f.navigator->routeCount(), 1);
+        QCOMPARE(f.signOuts, 1);
+        QCOMPARE(f.setting(u"owner_pin_hash"_s), QString());
+        QCOMPARE(f.setting(u"has_device_setup"_s), u"false"_s);
+        const qint64 cashiers = await(f.context->database().run([](SQLite::Database &db) {
+            return db.execAndGet("SELECT COUNT(*) FROM cashiers").getInt64();
+        }));
+        QCOMPARE(cashiers, qint64(1));
+    }
+
+    // Pictures for a person to look at; only when WARMIKA_SCREENSHOT_DIR is set.
+    void screenshots()
+    {
+        const QString out = qEnvironmentVariable("WARMIKA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("WARMIKA_SCREENSHOT_DIR not set");
+        Fixture f;
+        for (const QString &name : {u"Ani Lestari"_s, u"Budi"_s, u"Citra Dewi Anggraini Putri"_s})
+            await(f.context->cashierRepository().createCashier(name, u"1234"_s));
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 3);
+        for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+            f.navigator->resize(size);
+            QTest::qWait(400);
+            QVERIFY(f.navigator->grab().save(
+                u"%1/user_selection_%2.png"_s.arg(out).arg(size.width())));
+        }
+        f.navigator->resize(1280, 800);
+        QTest::mouseClick(f.cashierTile(u"Budi"_s), Qt::LeftButton);
+        QTest::qWait(400);
+        QVERIFY(f.navigator->grab().save(out + u"/pin_dialog.png"_s));
+        f.navigator->closeTopmost();
+        SwitchUserSheet::show(*f.context, *f.navigator);
+        QTest::qWait(500);
+        QVERIFY(f.navigator->grab().save(out + u"/switch_user_sheet.png"_s));
+    }
+
+    void switchSheetMarksCurrentAndChecksPins()
+    {
+        Fixture f;
+        const QString ani = await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1111"_s));
+        f.navigator->resetTo(placeholder(u"cashierScreen"_s));
+        SwitchUserSheet::show(*f.context, *f.navigator);
+        QTRY_VERIFY(f.navigator->findChild<QPushButton *>(u"cashierRow"_s));
+        auto *owner = f.navigator->findChild<QPushButton *>(u"ownerRow"_s);
+        QVERIFY(owner->findChild<QLabel *>(u"currentMark"_s));
+
+        // No owner PIN yet: the sheet cannot make one.
+        QTest::mouseClick(owner, Qt::LeftButton);
+        QTRY_COMPARE(f.message(),
+                     u"PIN Pemilik belum diatur. Masuk sebagai Pemilik dari layar utama."_s);
+        QCOMPARE(f.navigator->topmostContent()->objectName(), u"switchUserSheet"_s);
+
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"cashierRow"_s), Qt::LeftButton);
+        f.typePin(u"2222"_s);
+        QTRY_COMPARE(f.message(), u"PIN salah."_s);
+        QCOMPARE(f.navigator->topmostContent()->objectName(), u"switchUserSheet"_s);
+
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"cashierRow"_s), Qt::LeftButton);
+        f.typePin(u"1111"_s);
+        QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Screen);
+        QCOMPARE(f.context->cashierSession().current()->id, ani);
+        QCOMPARE(f.navigator->currentScreen()->objectName(), u"cashierScreen"_s);
+    }
+};
+
+QTEST_MAIN(TestPeople)
+#include "tst_people.moc"
