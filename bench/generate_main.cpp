@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -24,14 +23,13 @@ int main(int argc, char *argv[])
     const auto size = parser.value(u"preset"_s) == u"small"_s
                           ? warmika::bench::ShopSize::small()
                           : warmika::bench::ShopSize::large();
-    QElapsedTimer timer;
-    timer.start();
     try {
-        warmika::bench::generateShop(parser.positionalArguments().at(0), size);
+        const auto times = warmika::bench::generateShop(parser.positionalArguments().at(0), size);
+        std::printf("rows written in %.1f s, speed indexes built in %.1f s\n", times.rows,
+                    times.speedIndexes);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "generation failed: %s\n", e.what());
         return 1;
     }
-    std::printf("generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "data/db/tables/transactions_table.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -41,6 +42,11 @@ ShopSize ShopSize::small()
     s.adjustments = 5000;
     s.stockTakes = 2600;
     return s;
+}
+
+QDateTime shopEnd()
+{
+    return QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
 }
 
 QString productSku(int index)
@@ -100,12 +106,18 @@ struct Item
 
 } // namespace
 
-void generateShop(const QString &path, const ShopSize &size)
+GenerationTimes generateShop(const QString &path, const ShopSize &size)
 {
+    QElapsedTimer timer;
+    timer.start();
     if (QFile::exists(path))
         throw std::runtime_error("refusing to overwrite " + path.toStdString());
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     schema::migrate(db);
+    // The rows go in first and the speed indexes are built over them at the end,
+    // as the program's first open builds them over an older shop's file.
+    for (const schema::SpeedIndex &index : schema::speedIndexes())
+        db.exec(std::string("DROP INDEX ") + index.name);
     // Only the generator speeds up its own bulk load; the program sets no pragmas.
     db.exec("PRAGMA journal_mode = OFF");
     db.exec("PRAGMA synchronous = OFF");
@@ -115,7 +127,7 @@ void generateShop(const QString &path, const ShopSize &size)
         return std::uniform_int_distribution<qint64>(lo, hi)(rng);
     };
     const QString device = u"00000000-0000-4000-8000-000000000001"_s;
-    const qint64 end = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch();
+    const qint64 end = shopEnd().toSecsSinceEpoch();
     const qint64 start = end - qint64(size.years) * 365 * 86400;
 
     SQLite::Transaction tx(db);
@@ -235,6 +247,15 @@ void generateShop(const QString &path, const ShopSize &size)
         }
     }
     tx.commit();
+
+    GenerationTimes times;
+    times.rows = double(timer.restart()) / 1000.0;
+    // Timed with the program's own (default) journal and syncing.
+    db.exec("PRAGMA journal_mode = DELETE");
+    db.exec("PRAGMA synchronous = FULL");
+    schema::createSpeedIndexes(db);
+    times.speedIndexes = double(timer.elapsed()) / 1000.0;
+    return times;
 }
 
 } // namespace warmika::bench

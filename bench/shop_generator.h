@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace warmika::bench {
@@ -23,9 +24,22 @@ struct ShopSize
     static ShopSize small();
 };
 
+// Seconds spent on the two stages of writing a shop.
+struct GenerationTimes
+{
+    double rows = 0;
+    // Building the speed indexes over the finished rows: what the first open of
+    // a shop's file costs once, when it was written before they existed.
+    double speedIndexes = 0;
+};
+
 // Writes a schema-5 database at `path` (which must not exist yet) through the
-// program's own schema code. Deterministic: the same size gives the same file.
-void generateShop(const QString &path, const ShopSize &size);
+// program's own schema code. Deterministic: the same size gives the same rows.
+GenerationTimes generateShop(const QString &path, const ShopSize &size);
+
+// The moment the generated history ends: the newest sale is at most an hour
+// after it. Reports and slow movers are measured as if today were this day.
+QDateTime shopEnd();
 
 // The code of the n-th plain product, as a scanner would type it.
 QString productSku(int index);

@@ -1,5 +1,6 @@
 #include "data/db/app_database.h"
 #include "data/db/live_query.h"
+#include "data/db/schema.h"
 #include "data/db/sql.h"
 #include "data/db/tables/products_table.h"
 #include "support/await_future.h"
@@ -11,6 +12,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +103,33 @@ void writeVersion1File(const QString &path, int version)
     db.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
+// A file at the current version written before the speed indexes existed.
+void writeOldFile(const QString &path, int version)
+{
+    writeVersion1File(path, std::min(version, 4));
+    if (version == 5) {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("ALTER TABLE products ADD COLUMN discount_price INTEGER NULL");
+        db.exec("PRAGMA user_version = 5");
+    }
+}
+
+QStringList indexNames(SQLite::Database &db)
+{
+    QStringList out;
+    SQLite::Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT "
+                             "LIKE 'sqlite_autoindex%' ORDER BY name");
+    while (st.executeStep())
+        out << QString::fromStdString(st.getColumn(0).getString());
+    return out;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 ProductsCompanion requiredProduct(const QString &id)
 {
     ProductsCompanion p;
@@ -183,6 +212,55 @@ private Q_SLOTS:
             await(t->run([](SQLite::Database &db) { return columnsOf(db, "customers"); }));
         QCOMPARE(customerColumns.size(), 8);
         QCOMPARE(countRows(*t, u"settings"_s), qint64(1));
+    }
+
+    void speedIndexesOnEveryOpen_data()
+    {
+        QTest::addColumn<int>("fromVersion");
+        QTest::newRow("new file") << 0;
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 5 without them") << 5;
+    }
+
+    // Every file gets the speed indexes when it is opened, whatever wrote it,
+    // and nothing else changes: the version stays 5 and the rows stay. A
+    // second opening finds them and leaves the file as it was.
+    void speedIndexesOnEveryOpen()
+    {
+        QFETCH(int, fromVersion);
+        QStringList expected;
+        for (const schema::SpeedIndex &index : schema::speedIndexes())
+            expected << QString::fromLatin1(index.name);
+        expected.sort();
+        QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
+
+        TempDatabase t;
+        if (fromVersion > 0)
+            writeOldFile(t.filePath(), fromVersion);
+        const QStringList indexes =
+            await(t->run([](SQLite::Database &db) { return indexNames(db); }));
+        QCOMPARE(indexes, expected);
+        QCOMPARE(userVersion(t.filePath()), 5);
+        if (fromVersion > 0) {
+            QCOMPARE(countRows(*t, u"products"_s), qint64(1));
+            QCOMPARE(countRows(*t, u"settings"_s), qint64(1));
+        }
+
+        // The stock sum of one product is read from the index alone.
+        const QString plan = await(t->run([](SQLite::Database &db) {
+            SQLite::Statement st(db, "EXPLAIN QUERY PLAN SELECT COALESCE(SUM(qty_change), 0) "
+                                     "FROM stock_movements WHERE product_id = ? AND variant_id "
+                                     "IS NULL");
+            st.executeStep();
+            return QString::fromStdString(st.getColumn(3).getString());
+        }));
+        QVERIFY2(plan.contains(u"COVERING INDEX idx_stock_movements_key"_s), qPrintable(plan));
+
+        t.db.reset();
+        const QByteArray before = fileBytes(t.filePath());
+        AppDatabase again([dir = t.dir.path()] { return dir; });
+        QCOMPARE(await(again.run([](SQLite::Database &db) { return indexNames(db); })), expected);
+        QCOMPARE(fileBytes(t.filePath()), before);
     }
 
     void newerFileIsRefusedUntouched()

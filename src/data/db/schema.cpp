@@ -32,6 +32,47 @@ void createAll(SQLite::Database &db)
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");
 }
 
+const std::vector<SpeedIndex> &speedIndexes()
+{
+    static const std::vector<SpeedIndex> indexes = {
+        // The code lookup's own index, for a file that was upgraded from an older
+        // version without it; a new file has it from its creation.
+        {"idx_products_sku", "CREATE INDEX IF NOT EXISTS idx_products_sku ON products (sku)"},
+        // Stock on hand of one key, and of every key in one grouped pass; the
+        // quantity is in the index so the sums never touch the table.
+        {"idx_stock_movements_key",
+         "CREATE INDEX IF NOT EXISTS idx_stock_movements_key ON stock_movements "
+         "(product_id, variant_id, qty_change)"},
+        // Newest sale per product (slow movers, last sale date).
+        {"idx_stock_movements_type",
+         "CREATE INDEX IF NOT EXISTS idx_stock_movements_type ON stock_movements "
+         "(type, product_id, created_at)"},
+        // Reports and the sales history read sales by date.
+        {"idx_transactions_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_transactions_created_at ON transactions (created_at)"},
+        // A customer's purchase history.
+        {"idx_transactions_customer_id",
+         "CREATE INDEX IF NOT EXISTS idx_transactions_customer_id ON transactions (customer_id)"},
+        // The lines of a sale.
+        {"idx_transaction_items_transaction_id",
+         "CREATE INDEX IF NOT EXISTS idx_transaction_items_transaction_id ON transaction_items "
+         "(transaction_id)"},
+        // A customer's outstanding debt.
+        {"idx_customer_debt_payments_customer_id",
+         "CREATE INDEX IF NOT EXISTS idx_customer_debt_payments_customer_id ON "
+         "customer_debt_payments (customer_id)"},
+    };
+    return indexes;
+}
+
+void createSpeedIndexes(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    for (const SpeedIndex &index : speedIndexes())
+        db.exec(index.createSql);
+    tx.commit();
+}
+
 static void upgrade(SQLite::Database &db, int from)
 {
     if (from < 2)
@@ -47,8 +88,6 @@ static void upgrade(SQLite::Database &db, int from)
 void migrate(SQLite::Database &db)
 {
     const int version = db.execAndGet("PRAGMA user_version").getInt();
-    if (version == AppDatabase::kSchemaVersion)
-        return;
     if (version > AppDatabase::kSchemaVersion) {
         // A newer program wrote this file; stamping it down would make that
         // program run its own upgrades over it a second time.
@@ -57,13 +96,18 @@ void migrate(SQLite::Database &db)
                                  std::to_string(version) + "); versi ini hanya mengenal skema " +
                                  std::to_string(AppDatabase::kSchemaVersion) + ".");
     }
-    SQLite::Transaction tx(db);
-    if (version == 0)
-        createAll(db);
-    else
-        upgrade(db, version);
-    db.exec("PRAGMA user_version = " + std::to_string(AppDatabase::kSchemaVersion));
-    tx.commit();
+    if (version < AppDatabase::kSchemaVersion) {
+        SQLite::Transaction tx(db);
+        if (version == 0)
+            createAll(db);
+        else
+            upgrade(db, version);
+        db.exec("PRAGMA user_version = " + std::to_string(AppDatabase::kSchemaVersion));
+        tx.commit();
+    }
+    // Also for files already at the current version: they were written before
+    // these indexes existed.
+    createSpeedIndexes(db);
 }
 
 } // namespace warmika::schema

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace SQLite {
 class Database;
 }
@@ -12,5 +14,18 @@ void migrate(SQLite::Database &db);
 
 // The statements a new file is created with, in order.
 void createAll(SQLite::Database &db);
+
+// An index a file gets whenever it is opened, not tied to a schema version: it
+// speeds up reads of a shop with years of sales and changes no stored value.
+struct SpeedIndex
+{
+    const char *name;
+    const char *createSql; // CREATE INDEX IF NOT EXISTS ...
+};
+const std::vector<SpeedIndex> &speedIndexes();
+
+// Creates the missing speed indexes, in one transaction. On a large file that
+// has none yet this takes a few seconds, once.
+void createSpeedIndexes(SQLite::Database &db);
 
 } // namespace warmika::schema

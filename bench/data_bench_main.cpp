@@ -1,0 +1,673 @@
+// Times the data layer on a generated shop: each case as the program does it
+// (repositories and live queries on the database worker, results handed back to
+// the GUI thread's event loop) beside the same statements run bare on a plain
+// connection in this thread. Prints a table of medians after the run.
+
+#include "bench_shop.h"
+#include "event_spin.h"
+#include "figure_table.h"
+
+#include "core/date_range.h"
+#include "core/ids.h"
+#include "data/db/app_database.h"
+#include "data/db/live_query.h"
+#include "data/db/schema.h"
+#include "data/db/sql.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/customers_table.h"
+#include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/stock_movements_table.h"
+#include "data/providers/app_context.h"
+#include "data/providers/filtered_lists.h"
+#include "data/providers/product_filter_notifier.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/report_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_repository.h"
+#include "features/reports/report_calculations.h"
+#include "shop_generator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::bench;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Side = FigureTable::Side;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Fn>
+double timed(Fn &&fn)
+{
+    const Clock::time_point start = Clock::now();
+    fn();
+    return secondsSince(start);
+}
+
+FigureTable &table()
+{
+    static FigureTable figures;
+    return figures;
+}
+
+// One operation; returns the seconds it took.
+using Op = std::function<double(int n)>;
+
+void registerSide(const std::string &name, Side side, Op op, std::function<void()> done)
+{
+    const std::string label = name + (side == Side::Ours ? "/ours" : "/bare");
+    benchmark::RegisterBenchmark(label.c_str(),
+                                 [name, side, op, done](benchmark::State &state) {
+                                     int n = 0;
+                                     for (auto _ : state) {
+                                         try {
+                                             const double seconds = op(n++);
+                                             state.SetIterationTime(seconds);
+                                             table().add(name, side, seconds);
+                                         } catch (const std::exception &e) {
+                                             state.SkipWithError(e.what());
+                                             break;
+                                         }
+                                     }
+                                     if (done)
+                                         done();
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+// A case is a pair: the program's way and the bare statements, under one name.
+// `oursDone` runs after each benchmark run of the program's side, to drop the
+// live queries it made, so nothing of one case keeps re-running behind the next.
+void addCase(const std::string &name, FigureTable::Target target, Op ours, Op bare,
+             std::function<void()> oursDone = {})
+{
+    table().declare(name, target);
+    registerSide(name, Side::Ours, std::move(ours), std::move(oursDone));
+    registerSide(name, Side::Bare, std::move(bare), {});
+}
+
+// Reads every column of every row, copying text out, as a plain program would.
+size_t readAll(SQLite::Statement &st)
+{
+    size_t sink = 0;
+    const int columns = st.getColumnCount();
+    while (st.executeStep()) {
+        for (int i = 0; i < columns; ++i) {
+            const SQLite::Column column = st.getColumn(i);
+            if (column.isInteger())
+                sink += size_t(column.getInt64());
+            else if (column.isText())
+                sink += column.getString().size();
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    return sink;
+}
+
+std::string columnsOf(const TableInfo &info, const QString &alias = {})
+{
+    return selectList(info, alias).toStdString();
+}
+
+std::string insertOf(const TableInfo &info)
+{
+    std::string marks;
+    for (size_t i = 0; i < info.columns.size(); ++i)
+        marks += i ? ", ?" : "?";
+    return "INSERT INTO \"" + std::string(info.name) + "\" (" + columnsOf(info) + ") VALUES (" +
+           marks + ")";
+}
+
+// How often a live query has published.
+struct ChangeCounter
+{
+    int count = 0;
+    Clock::time_point last{};
+};
+
+const QStringList kProductSearches = {u"kop"_s, u"sab"_s, u"mie"_s, u"gul"_s, u"sus"_s, u"ber"_s,
+                                      u"teh"_s, u"ker"_s, u"sha"_s, u"rot"_s, u"kec"_s, u"sam"_s,
+                                      u"air"_s, u"bis"_s, u"pas"_s, u"min"_s};
+const QStringList kCustomerSearches = {u"an 12"_s, u"an 34"_s, u"an 405"_s, u"0812000"_s,
+                                       u"an 7"_s,  u"an 2"_s,  u"an 99"_s,  u"an 1"_s};
+
+void addCases(BenchShop &shop)
+{
+    AppContext &ctx = shop.context();
+    AppDatabase &db = ctx.database();
+    SQLite::Database &bare = shop.bare();
+    const QString dir = shop.dir();
+    const std::string path = shop.filePath().toStdString();
+    const FigureTable::Target read{std::nullopt, 1.5};
+    auto within = [](double ms) { return FigureTable::Target{ms, 1.5}; };
+
+    const std::string products = columnsOf(ProductsTable::info());
+    const std::string variants = columnsOf(ProductVariantsTable::info());
+    const std::string transactions = columnsOf(TransactionsTable::info());
+    const std::string customers = columnsOf(CustomersTable::info());
+    const std::string completed = toStored(TransactionStatus::completed).toStdString();
+
+    // ---- opening the file and reaching the first statement ----
+    // A run without some indexes skips it: opening would build them again.
+    if (!shop.indexesDropped()) {
+        addCase(
+            "open_first_query", {},
+            [dir](int) {
+                std::unique_ptr<AppDatabase> opened;
+                const double seconds = timed([&] {
+                    opened = std::make_unique<AppDatabase>([dir] { return dir; });
+                    SettingsRepository settings(*opened);
+                    await(settings.hasDeviceSetup());
+                });
+                opened.reset();
+                return seconds;
+            },
+            [path](int) {
+                return timed([&] {
+                    SQLite::Database file(path, SQLite::OPEN_READWRITE);
+                    benchmark::DoNotOptimize(file.execAndGet("PRAGMA user_version").getInt());
+                    SQLite::Statement st(file, "SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?");
+                    st.bind(1, "has_device_setup");
+                    readAll(st);
+                });
+            });
+    }
+
+    // ---- the counter ----
+    const int productCount = int(shop.plainItems().size());
+    addCase(
+        "scan_lookup", within(2),
+        [&ctx, productCount](int n) {
+            const QString sku = productSku(int((qint64(n) * 7919) % productCount));
+            return timed([&] {
+                const auto found = await(ctx.productRepository().findAllBySku(sku));
+                if (found.isEmpty())
+                    throw std::runtime_error("code not found: " + sku.toStdString());
+            });
+        },
+        [&bare, products, productCount](int n) {
+            const std::string sku =
+                productSku(int((qint64(n) * 7919) % productCount)).toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"sku\" = ? AND "
+                                               "\"deleted_at\" IS NULL ORDER BY rowid");
+                st.bind(1, sku);
+                readAll(st);
+            });
+        });
+
+    // One keystroke: the counter's watched list (the registry's filter and the
+    // list the grid shows) gets a new search text and re-runs; the time runs
+    // until it has published the new list.
+    auto searchList = std::make_shared<std::unique_ptr<LiveQuery<ProductRepository::ProductList>>>();
+    auto searchSeen = std::make_shared<ChangeCounter>();
+    addCase(
+        "search_keystroke", within(30),
+        [&ctx, searchList, searchSeen](int n) {
+            ProductFilterNotifier &filter = ctx.cashierProductFilter();
+            if (n == 0) {
+                // A fresh list per benchmark run, showing the whole catalog first.
+                filter.setSearchQuery(QString());
+                *searchList = watchFilteredProducts(ctx.productRepository(), filter);
+                *searchSeen = {};
+                QObject::connect(searchList->get(), &LiveQueryBase::changed,
+                                 [searchSeen] { ++searchSeen->count; });
+                spinUntil([&] { return searchSeen->count > 0; });
+            }
+            const int before = searchSeen->count;
+            return timed([&] {
+                filter.setSearchQuery(kProductSearches.at(n % kProductSearches.size()));
+                spinUntil([&] { return searchSeen->count > before; });
+                if ((*searchList)->hasError())
+                    throw std::runtime_error((*searchList)->errorText().toStdString());
+            });
+        },
+        [&bare, products](int n) {
+            const std::string pattern =
+                QString(u'%' + kProductSearches.at(n % kProductSearches.size()) + u'%')
+                    .toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                               "AND \"is_active\" = 1 AND (\"name\" LIKE ? OR "
+                                               "\"sku\" LIKE ?) ORDER BY rowid");
+                st.bind(1, pattern);
+                st.bind(2, pattern);
+                readAll(st);
+            });
+        },
+        [searchList] { searchList->reset(); });
+
+    // A paid cart of ten lines, through createSale, against the same inserts in
+    // one bare transaction (both commit to disk).
+    addCase(
+        "create_sale_10_lines", {std::nullopt, 1.3},
+        [&ctx, &shop](int n) {
+            const SaleRepository::NewSale sale = shop.saleOf(10, n);
+            return timed([&] { await(ctx.saleRepository().createSale(sale)); });
+        },
+        [&bare, &shop](int n) {
+            const SaleRepository::NewSale sale = shop.saleOf(10, 100000 + n);
+            return timed([&] {
+                const qint64 now = QDateTime::currentSecsSinceEpoch();
+                const std::string saleId = newId().toStdString();
+                const std::string device = sale.deviceId.toStdString();
+                qint64 subtotal = 0;
+                for (const SaleItemInput &item : sale.items)
+                    subtotal += item.price * item.qty;
+                SQLite::Transaction tx(bare);
+                SQLite::Statement header(bare, insertOf(TransactionsTable::info()));
+                sql::bindAll(header, {QString::fromStdString(saleId), sale.invoiceNo, SqlValue{},
+                                      SqlValue{}, subtotal, qint64(0), qint64(0), qint64(0),
+                                      subtotal, sale.paid, sale.paid - subtotal, u"cash"_s,
+                                      u"completed"_s, SqlValue{}, now, now, sale.deviceId,
+                                      SqlValue{}});
+                header.exec();
+                SQLite::Statement line(bare, insertOf(TransactionItemsTable::info()));
+                SQLite::Statement movement(bare, insertOf(StockMovementsTable::info()));
+                for (const SaleItemInput &item : sale.items) {
+                    sql::bindAll(line, {newId(), QString::fromStdString(saleId), item.productId,
+                                        SqlValue{}, item.name, *item.sku, item.price,
+                                        item.costPrice, item.qty, qint64(0),
+                                        item.price * item.qty});
+                    line.exec();
+                    line.reset();
+                    sql::bindAll(movement, {newId(), item.productId, SqlValue{}, -item.qty,
+                                            u"sale"_s, u"transaction"_s,
+                                            QString::fromStdString(saleId), SqlValue{}, now,
+                                            sale.deviceId});
+                    movement.exec();
+                    movement.reset();
+                }
+                tx.commit();
+            });
+        });
+
+    // The stock badges of the 36 tiles in view: one live query each. A sale
+    // that touches three of them is recorded, and the time runs from the
+    // change notice reaching the GUI thread until all 36 have published again.
+    struct Badges
+    {
+        std::vector<std::unique_ptr<LiveQuery<qint64>>> queries;
+        std::unique_ptr<QObject> guard;
+        int published = 0;
+        Clock::time_point notice{};
+        Clock::time_point lastPublished{};
+    };
+    auto badges = std::make_shared<std::unique_ptr<Badges>>();
+    addCase(
+        "badges_36_after_sale", within(50),
+        [&ctx, &db, &shop, badges](int n) {
+            if (n == 0) {
+                auto board = std::make_unique<Badges>();
+                board->guard = std::make_unique<QObject>();
+                Badges *b = board.get();
+                // Connected before the badges, so it sees the notice first.
+                QObject::connect(&db, &AppDatabase::tablesChanged, b->guard.get(),
+                                 [b] { b->notice = Clock::now(); });
+                for (const QString &id : shop.listedProductIds()) {
+                    b->queries.push_back(ctx.stockRepository().watchStockOnHand(id, std::nullopt));
+                    QObject::connect(b->queries.back().get(), &LiveQueryBase::changed,
+                                     b->guard.get(), [b] {
+                                         ++b->published;
+                                         b->lastPublished = Clock::now();
+                                     });
+                }
+                spinUntil([b] { return b->published >= 36; });
+                *badges = std::move(board);
+            }
+            Badges *b = badges->get();
+            // Three of the visible products and seven others.
+            SaleRepository::NewSale sale = shop.saleOf(10, 500000 + n);
+            for (int i = 0; i < 3; ++i) {
+                SaleItemInput item = shop.plainItems().at(size_t(1 + i * 4));
+                item.qty = 1;
+                sale.items[i] = item;
+            }
+            sale.paid = 0;
+            for (const SaleItemInput &item : sale.items)
+                sale.paid += item.price * item.qty;
+            const int before = b->published;
+            auto done = ctx.saleRepository().createSale(sale);
+            spinUntil([&] { return done.isFinished() && b->published >= before + 36; });
+            done.waitForFinished();
+            return std::chrono::duration<double>(b->lastPublished - b->notice).count();
+        },
+        [&bare, &shop](int) {
+            return timed([&] {
+                for (const QString &id : shop.listedProductIds()) {
+                    SQLite::Statement st(bare, "SELECT COALESCE(SUM(\"qty_change\"), 0) FROM "
+                                               "\"stock_movements\" WHERE \"product_id\" = ? AND "
+                                               "\"variant_id\" IS NULL");
+                    st.bind(1, id.toStdString());
+                    readAll(st);
+                }
+            });
+        },
+        [badges] { badges->reset(); });
+
+    // ---- customers ----
+    auto customerList = std::make_shared<std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>>();
+    auto customerSeen = std::make_shared<ChangeCounter>();
+    addCase(
+        "customer_search", read,
+        [&db, customerList, customerSeen](int n) {
+            if (n == 0) {
+                *customerList = std::make_unique<LiveQuery<CustomerRepository::CustomerList>>(
+                    &db, TableSet{u"customers"_s},
+                    CustomerRepository::customerListReader(std::nullopt));
+                *customerSeen = {};
+                QObject::connect(customerList->get(), &LiveQueryBase::changed,
+                                 [customerSeen] { ++customerSeen->count; });
+                spinUntil([&] { return customerSeen->count > 0; });
+            }
+            const int before = customerSeen->count;
+            return timed([&] {
+                (*customerList)
+                    ->setReader(CustomerRepository::customerListReader(
+                        kCustomerSearches.at(n % kCustomerSearches.size())));
+                spinUntil([&] { return customerSeen->count > before; });
+                if ((*customerList)->hasError())
+                    throw std::runtime_error((*customerList)->errorText().toStdString());
+            });
+        },
+        [&bare, customers](int n) {
+            const std::string pattern =
+                QString(u'%' + kCustomerSearches.at(n % kCustomerSearches.size()) + u'%')
+                    .toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + customers +
+                                               " FROM \"customers\" WHERE \"deleted_at\" IS NULL "
+                                               "AND (\"name\" LIKE ? OR \"phone\" LIKE ?) ORDER "
+                                               "BY \"name\" ASC, rowid");
+                st.bind(1, pattern);
+                st.bind(2, pattern);
+                readAll(st);
+            });
+        },
+        [customerList] { customerList->reset(); });
+
+    const QStringList customerIds = shop.customerIds();
+    addCase(
+        "customer_debt", read,
+        [&ctx, customerIds](int n) {
+            const QString id = customerIds.at(n % customerIds.size());
+            return timed([&] { benchmark::DoNotOptimize(await(ctx.customerRepository().outstandingDebt(id))); });
+        },
+        [&bare, customerIds](int n) {
+            const std::string id = customerIds.at(n % customerIds.size()).toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT COALESCE(SUM(\"amount\"), 0) FROM "
+                                           "\"customer_debt_payments\" WHERE \"customer_id\" = ?");
+                st.bind(1, id);
+                readAll(st);
+            });
+        });
+
+    addCase(
+        "customer_history", read,
+        [&ctx, customerIds](int n) {
+            const QString id = customerIds.at(n % customerIds.size());
+            return timed([&] { await(ctx.customerRepository().transactionHistory(id)); });
+        },
+        [&bare, customerIds, transactions](int n) {
+            const std::string id = customerIds.at(n % customerIds.size()).toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + transactions +
+                                               " FROM \"transactions\" WHERE \"customer_id\" = ? "
+                                               "ORDER BY \"created_at\" DESC, rowid DESC");
+                st.bind(1, id);
+                readAll(st);
+            });
+        });
+
+    // ---- stock ----
+    const std::string lowStockGroups =
+        "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") FROM \"stock_movements\" "
+        "GROUP BY \"product_id\", \"variant_id\"";
+    addCase(
+        "low_stock_list", within(500),
+        [&ctx](int) {
+            return timed([&] { await(ctx.stockRepository().lowStockEntries(5)); });
+        },
+        [&bare, variants, products, lowStockGroups](int) {
+            return timed([&] {
+                SQLite::Statement groups(bare, lowStockGroups);
+                readAll(groups);
+                SQLite::Statement vs(bare, "SELECT " + variants +
+                                               " FROM \"product_variants\" WHERE \"deleted_at\" IS "
+                                               "NULL ORDER BY rowid");
+                readAll(vs);
+                SQLite::Statement ps(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                               "AND \"is_active\" = 1 ORDER BY rowid");
+                readAll(ps);
+            });
+        });
+
+    const std::vector<SaleItemInput> &plain = shop.plainItems();
+    const std::string movements = columnsOf(StockMovementsTable::info());
+    addCase(
+        "stock_card", read,
+        [&ctx, &plain](int n) {
+            const QString id = plain.at(size_t(n * 7919) % plain.size()).productId;
+            return timed([&] { await(ctx.stockRepository().stockCard(id, std::nullopt)); });
+        },
+        [&bare, &plain, movements](int n) {
+            const std::string id = plain.at(size_t(n * 7919) % plain.size()).productId.toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + movements +
+                                               " FROM \"stock_movements\" WHERE \"product_id\" = ? "
+                                               "AND \"variant_id\" IS NULL ORDER BY "
+                                               "\"created_at\" ASC, rowid ASC");
+                st.bind(1, id);
+                readAll(st);
+            });
+        });
+
+    // ---- reports ----
+    addCase(
+        "stock_value", within(1000),
+        [&ctx](int) {
+            return timed([&] {
+                const auto entries = await(ctx.reportRepository().stockValueEntries());
+                benchmark::DoNotOptimize(totalInventoryValue(entries));
+            });
+        },
+        [&bare, products, variants](int) {
+            return timed([&] {
+                SQLite::Statement ps(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                               "AND \"is_active\" = 1 ORDER BY rowid");
+                readAll(ps);
+                SQLite::Statement vs(bare, "SELECT " + variants +
+                                               " FROM \"product_variants\" WHERE \"deleted_at\" IS "
+                                               "NULL ORDER BY rowid");
+                readAll(vs);
+                SQLite::Statement groups(bare, "SELECT \"product_id\", \"variant_id\", "
+                                               "SUM(\"qty_change\") FROM \"stock_movements\" "
+                                               "GROUP BY \"product_id\", \"variant_id\"");
+                readAll(groups);
+            });
+        });
+
+    const QDateTime end = shopEnd();
+    addCase(
+        "slow_movers", within(1000),
+        [&ctx, end](int) {
+            return timed([&] { await(ctx.reportRepository().slowMovingProducts(end)); });
+        },
+        [&bare, products](int) {
+            return timed([&] {
+                SQLite::Statement ps(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                               "AND \"is_active\" = 1 ORDER BY rowid");
+                readAll(ps);
+                SQLite::Statement st(bare, "SELECT \"product_id\", MAX(\"created_at\") FROM "
+                                           "\"stock_movements\" WHERE \"type\" = ? GROUP BY "
+                                           "\"product_id\"");
+                st.bind(1, "sale");
+                readAll(st);
+            });
+        });
+
+    const std::string lines = columnsOf(TransactionItemsTable::info(), u"i"_s);
+    auto report = [&](const char *name, int days, double underMs) {
+        const DateRange range = lastNDaysRangeUtc(days, end.toLocalTime().date());
+        addCase(
+            name, within(underMs),
+            [&ctx, range](int) {
+                return timed([&] {
+                    const ReportData data = await(ctx.reportRepository().fetchReportData(range));
+                    benchmark::DoNotOptimize(computeSalesSummary(data));
+                    benchmark::DoNotOptimize(computeGrossProfit(data));
+                    benchmark::DoNotOptimize(computeTopProducts(data, 10));
+                });
+            },
+            [&bare, range, transactions, lines, completed](int) {
+                const qint64 from = range.start.toSecsSinceEpoch();
+                const qint64 until = range.end.toSecsSinceEpoch();
+                return timed([&] {
+                    SQLite::Statement sales(bare, "SELECT " + transactions +
+                                                      " FROM \"transactions\" WHERE \"status\" = "
+                                                      "? AND \"created_at\" >= ? AND "
+                                                      "\"created_at\" < ?");
+                    sales.bind(1, completed);
+                    sales.bind(2, int64_t(from));
+                    sales.bind(3, int64_t(until));
+                    readAll(sales);
+                    SQLite::Statement items(
+                        bare, "SELECT " + lines +
+                                  " FROM \"transaction_items\" AS i JOIN \"transactions\" AS t "
+                                  "ON t.\"id\" = i.\"transaction_id\" WHERE t.\"status\" = ? AND "
+                                  "t.\"created_at\" >= ? AND t.\"created_at\" < ? ORDER BY "
+                                  "i.rowid");
+                    items.bind(1, completed);
+                    items.bind(2, int64_t(from));
+                    items.bind(3, int64_t(until));
+                    readAll(items);
+                });
+            });
+    };
+    report("report_30_days", 30, 150);
+    report("report_1_year", 365, 1500);
+
+    addCase(
+        "sales_history_100", read,
+        [&ctx](int) { return timed([&] { await(ctx.saleRepository().getRecentTransactions()); }); },
+        [&bare, transactions](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT " + transactions +
+                                               " FROM \"transactions\" ORDER BY \"created_at\" "
+                                               "DESC, rowid DESC LIMIT ?");
+                st.bind(1, 100);
+                readAll(st);
+            });
+        });
+}
+
+// Our own options come first and are taken out before Google Benchmark reads
+// the rest.
+struct Options
+{
+    QString shop;
+    QStringList dropIndexes;
+};
+
+Options takeOptions(int &argc, char **argv)
+{
+    Options options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strncmp(arg, "--shop=", 7) == 0) {
+            options.shop = QString::fromLocal8Bit(arg + 7);
+        } else if (std::strncmp(arg, "--drop-index=", 13) == 0) {
+            options.dropIndexes +=
+                QString::fromLocal8Bit(arg + 13).split(u',', Qt::SkipEmptyParts);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return options;
+}
+
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"?"_s;
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
+}
+
+void printHelp()
+{
+    std::printf("warmika-bench-data --shop=DIR [--drop-index=NAME[,NAME...]|all] "
+                "[benchmark options]\n"
+                "  DIR holds warmika.sqlite (see warmika-bench-generate).\n"
+                "  --drop-index drops speed indexes for a run without them; the next\n"
+                "  run builds them again when it opens the file. Names:\n");
+    for (const schema::SpeedIndex &index : schema::speedIndexes())
+        std::printf("    %s\n", index.name);
+    benchmark::PrintDefaultHelp();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options options = takeOptions(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv, &printHelp);
+    if (options.shop.isEmpty() || benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        printHelp();
+        return 2;
+    }
+
+    try {
+        BenchShop shop(options.shop, options.dropIndexes);
+        std::printf("shop: %s (%.0f MB), load average %s\n", qPrintable(shop.filePath()),
+                    double(QFileInfo(shop.filePath()).size()) / (1024.0 * 1024.0),
+                    qPrintable(loadAverage()));
+        if (shop.indexesDropped())
+            std::printf("without: %s\n", qPrintable(shop.droppedIndexes().join(u", "_s)));
+        addCases(shop);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        const int missed = table().print(stdout);
+        std::printf("\nmedians of every timed run; load average at the end %s; %d target(s) "
+                    "missed\n",
+                    qPrintable(loadAverage()), missed);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QObject>
+
+#include <functional>
+#include <type_traits>
+
+namespace warmika::bench {
+
+// Runs the GUI thread's event loop until `done` holds. Futures hand their
+// continuations and live queries their results over through this loop, so a
+// measurement includes the hop back to the GUI thread, as the program sees it.
+inline void spinUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The result of `future` once the GUI thread has seen it finish; rethrows its
+// failure.
+template <typename T>
+T await(QFuture<T> future)
+{
+    bool finished = false;
+    QObject context;
+    auto seen = future.then(&context, [&finished](QFuture<T>) { finished = true; });
+    spinUntil([&finished] { return finished; });
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished();
+    else
+        return future.result();
+}
+
+} // namespace warmika::bench
