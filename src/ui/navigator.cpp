@@ -370,6 +370,18 @@ void Navigator::focusRoute(const Route &route)
     target->setFocus(Qt::OtherFocusReason);
 }
 
+void Navigator::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Routes opened before the window was shown could not take the focus yet.
+    if (m_routes.empty())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const QWidget *host = m_routes.back().host;
+    if (!focus || !host || (focus != host && !host->isAncestorOf(focus)))
+        focusRoute(m_routes.back());
+}
+
 void Navigator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void pushForResultAndWrongType();
     void focusMovesIntoOverlayAndBack();
     void tabStaysInsideOverlay();
+    void chosenFieldIsFocusedWhenTheWindowShows();
     void floatingMessageShowsForItsDuration();
     void sheetSitsAtBottomDialogInMiddle();
 
@@ -362,6 +363,19 @@ void TestNavigator::tabStaysInsideOverlay()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
     }
+}
+
+void TestNavigator::chosenFieldIsFocusedWhenTheWindowShows()
+{
+    Navigator navigator;
+    navigator.resize(600, 400);
+    QWidget *login = screen(u"login"_s);
+    auto *email = login->findChild<QLineEdit *>();
+    email->setFocus(); // while the screen is still on its own
+    navigator.resetTo(login);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    QTRY_COMPARE(QApplication::focusWidget(), email);
 }
 
 void TestNavigator::floatingMessageShowsForItsDuration()
