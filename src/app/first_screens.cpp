@@ -1,13 +1,54 @@
 #include "app/first_screens.h"
 
+#include "data/providers/app_context.h"
+#include "data/repositories/auth_repository.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/logout_button.h"
+#include "features/people/people_routes.h"
+#include "features/people/user_selection_screen.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
 namespace warmika {
 
-AuthGate::Screens firstScreens(AppContext &, Navigator &)
+namespace {
+
+// Stands in for the cashier screen until it is wired here.
+QWidget *cashierStandIn()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"cashierScreen"_s);
+    auto *layout = new QVBoxLayout(page);
+    auto *title = new QLabel(u"Kasir"_s, page);
+    title->setProperty("role", u"headline"_s);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    return page;
+}
+
+PeopleRoutes peopleRoutes(AppContext &context, Navigator &navigator)
+{
+    PeopleRoutes routes;
+    routes.cashierScreen = [] { return cashierStandIn(); };
+    routes.signOut = [&context] { return context.authRepository().signOut(); };
+    routes.logoutButton = [&context, &navigator](QWidget *) {
+        return new LogoutButton(context, navigator);
+    };
+    return routes;
+}
+
+} // namespace
+
+AuthGate::Screens firstScreens(AppContext &context, Navigator &navigator)
 {
     AuthGate::Screens screens;
-    // Wired as the screens arrive:
-    //   screens.login = [&] { return new LoginScreen(context, navigator); };
-    //   screens.userSelection = [&] { return new UserSelectionScreen(context, navigator, ...); };
+    screens.login = [&context, &navigator] { return new LoginScreen(context, navigator); };
+    screens.userSelection = [&context, &navigator] {
+        return new UserSelectionScreen(context, navigator, peopleRoutes(context, navigator));
+    };
     return screens;
 }
 
