@@ -9,6 +9,8 @@
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/repositories/report_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_repository.h"
 #include "features/reports/dashboard.h"
 #include "features/reports/report_calculations.h"
 #include "support/await_future.h"
@@ -515,6 +517,30 @@ private Q_SLOTS:
         QCOMPARE(nextDay.lowStockCount, 0);
     }
 
+    void dashboardCountsLowStock()
+    {
+        Shop shop;
+        StockRepository stock(*shop.db);
+        const QDateTime t = local(2024, 3, 1);
+        const QString atThreshold = shop.addProduct(u"Pas"_s, 1000);
+        shop.addMovement(atThreshold, std::nullopt, 5, StockMovementType::initial, t);
+        const QString above = shop.addProduct(u"Cukup"_s, 1000);
+        shop.addMovement(above, std::nullopt, 6, StockMovementType::initial, t);
+        const QString kaos = shop.addProduct(u"Kaos"_s, 1000, true);
+        const QString merah = shop.addVariant(kaos, u"Merah"_s, 1000);
+        shop.addMovement(kaos, merah, 2, StockMovementType::purchase, t);
+        shop.addSale(local(2024, 3, 3, 8), {{above, std::nullopt, u"Cukup"_s, 1, 5000, 1000}});
+
+        // Default threshold 5: "Pas" at 5 and "Kaos - Merah" at 2.
+        const DashboardData data = await(loadDashboard(shop.reports, stock, QDate(2024, 3, 3)));
+        QCOMPARE(data.lowStockCount, 2);
+        QCOMPARE(data.summary, (SalesSummary{5000, 1, 5000}));
+        QCOMPARE(data.grossProfit, 4000);
+
+        await(SettingsRepository(*shop.db).set(u"low_stock_threshold"_s, u"2"_s));
+        QCOMPARE(await(loadDashboard(shop.reports, stock, QDate(2024, 3, 3))).lowStockCount, 1);
+    }
+
     void dashboardFailsWithEitherRead()
     {
         Shop shop;
@@ -531,13 +557,17 @@ private Q_SLOTS:
         QVERIFY(!failureOf(loadDashboard(reports, QtFuture::makeReadyFuture(qsizetype(1)))).isEmpty());
         QVERIFY(!failureOf(reports.stockValueEntries()).isEmpty());
         QVERIFY(!failureOf(reports.slowMovingProducts()).isEmpty());
+        StockRepository stock(broken);
+        QVERIFY(!failureOf(loadDashboard(reports, stock)).isEmpty());
     }
 
     void sharedDateRange()
     {
         QTemporaryDir dir;
         const QString path = dir.path();
-        AppContext context({[path] { return path; }});
+        AppContext::Options options;
+        options.documentsDir = [path] { return path; };
+        AppContext context(options);
         ReportDateRangeNotifier &range = context.reportDateRange();
         QCOMPARE(&range, &context.reportDateRange());
         QCOMPARE(range.value(), lastNDaysRangeUtc(1));
