@@ -83,6 +83,7 @@ BackendClient::~BackendClient()
 {
     // Settle every pending future while this object can still run continuations:
     // an abort finishes each reply, and with it its promise, right here.
+    m_closing = true;
     const auto replies = m_network->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies) {
         reply->setProperty(kClosingProperty, true);
@@ -287,8 +288,9 @@ QFuture<void> BackendClient::signOut()
                 && reply.status != 404)
                 qInfo("Sign-out on the server answered HTTP %d", reply.status);
         })
-        .onFailed(this, [](const BackendException &e) {
-            qInfo("Sign-out on the server failed: %s", e.what());
+        .onFailed(this, [this](const BackendException &e) {
+            if (!m_closing)
+                qInfo("Sign-out on the server failed: %s", e.what());
         });
     return QtFuture::makeReadyFuture();
 }

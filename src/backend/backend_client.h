@@ -108,6 +108,7 @@ private:
     // them must not bring an older sign-in back.
     quint64 m_sessionGeneration = 0;
     QFuture<void> m_startupRefresh;
+    bool m_closing = false;
 };
 
 } // namespace warmika

@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption urlOption(u"download-url"_s, u"app_config latest_download_url."_s,
                                        u"URL"_s);
     const QCommandLineOption demoOption(u"demo-account"_s,
-                                        u"Create (or reset) a confirmed account."_s,
+                                        u"Create (or reset) a confirmed account; may be repeated."_s,
                                         u"EMAIL:PASSWORD"_s);
     const QCommandLineOption expiryOption(u"jwt-expiry"_s,
                                           u"Lifetime of access tokens in seconds."_s,
@@ -112,8 +112,8 @@ int main(int argc, char *argv[])
         if (bound == 0)
             return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(port));
 
-        if (parser.isSet(demoOption)) {
-            const QString value = parser.value(demoOption);
+        const QStringList demoAccounts = parser.values(demoOption);
+        for (const QString &value : demoAccounts) {
             const qsizetype colon = value.indexOf(u':');
             if (colon <= 0)
                 return fail(u"--demo-account needs EMAIL:PASSWORD"_s);

@@ -1,0 +1,284 @@
+#include "features/update/update_info_screen.h"
+
+#include "data/providers/app_context.h"
+#include "data/repositories/update_info_repository.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr QRgb kAmber = 0xFFB45309;
+constexpr QRgb kGreen = 0xFF1B8A4A;
+
+// A turning arc while the first check runs.
+class _Spinner : public QWidget
+{
+public:
+    explicit _Spinner(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(48, 48);
+        m_timer.setInterval(16);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 6) % 360;
+            update();
+        });
+        m_timer.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppTheme::color(AppTheme::kPrimary), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(rect()).adjusted(4, 4, -4, -4), -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+QFrame *card(const QString &objectName)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(objectName);
+    frame->setProperty("card", true);
+    return frame;
+}
+
+QWidget *versionCard(const QString &version)
+{
+    QFrame *frame = card(u"installedVersionCard"_s);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(16);
+    row->addWidget(MaterialIcon::label(u"info_outline"_s, 32, AppTheme::color(AppTheme::kPrimary)),
+                   0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(4);
+    auto *title = new QLabel(u"Versi Terpasang"_s);
+    title->setProperty("role", u"title"_s);
+    auto *version_ = new QLabel(u"Juvra "_s + version);
+    version_->setObjectName(u"installedVersion"_s);
+    version_->setProperty("role", u"muted"_s);
+    version_->setStyleSheet(u"font-size: 15px;"_s);
+    text->addWidget(title);
+    text->addWidget(version_);
+    row->addLayout(text, 1);
+    return frame;
+}
+
+struct StatusLook
+{
+    QString kind;
+    QColor color;
+    QString icon;
+    QString title;
+    QString text;
+};
+
+StatusLook lookOf(const UpdateStatus &status)
+{
+    if (!status.latestVersion) {
+        return {u"unknown"_s, AppTheme::color(AppTheme::kOnSurfaceVariant), u"wifi_off"_s,
+                u"Tidak bisa memeriksa pembaruan"_s,
+                u"Pastikan perangkat terhubung ke internet, lalu ketuk tombol refresh di kanan "
+                "atas untuk coba lagi."_s};
+    }
+    if (status.isUpdateAvailable()) {
+        return {u"update"_s, QColor::fromRgba(kAmber), u"system_update"_s,
+                u"Update Tersedia — v"_s + *status.latestVersion,
+                u"Versi baru Juvra sudah tersedia. Unduh & pasang untuk mendapatkan perbaikan & "
+                "fitur terbaru."_s};
+    }
+    return {u"latest"_s, QColor::fromRgba(kGreen), u"check_circle"_s, u"Sudah Versi Terbaru"_s,
+            u"Aplikasi Juvra Anda sudah menggunakan versi terbaru."_s};
+}
+
+QWidget *statusCard(const UpdateStatus &status)
+{
+    const StatusLook look = lookOf(status);
+    auto *frame = new QFrame;
+    frame->setObjectName(u"statusCard"_s);
+    frame->setProperty("status", look.kind);
+    QColor faint = look.color;
+    faint.setAlphaF(0.08);
+    QColor edge = look.color;
+    edge.setAlphaF(0.30);
+    frame->setStyleSheet(u"#statusCard { background: %1; border: 1px solid %2; border-radius: %3px; }"_s
+                             .arg(faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                             .arg(AppTheme::kCardRadius));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(20, 18, 20, 18);
+    row->setSpacing(16);
+    row->addWidget(MaterialIcon::label(look.icon, 32, look.color), 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(6);
+    auto *title = new QLabel(look.title);
+    title->setObjectName(u"statusTitle"_s);
+    title->setWordWrap(true);
+    title->setStyleSheet(u"color: %1; font-size: 17px; font-weight: 700;"_s.arg(look.color.name()));
+    auto *body = new QLabel(look.text);
+    body->setObjectName(u"statusText"_s);
+    body->setWordWrap(true);
+    body->setStyleSheet(u"color: %1; font-size: 14px;"_s.arg(look.color.name()));
+    text->addWidget(title);
+    text->addWidget(body);
+    row->addLayout(text, 1);
+    return frame;
+}
+
+} // namespace
+
+UpdateInfoScreen::UpdateInfoScreen(AppContext &context, Navigator &navigator, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+{
+    setObjectName(u"updateInfoScreen"_s);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *bar = new KasirAppBar(u"Info Update Sistem"_s);
+    bar->addBackButton();
+    QToolButton *refresh = bar->addAction(u"refresh"_s, u"Cek ulang"_s, [this] { check(); });
+    refresh->setObjectName(u"refreshButton"_s);
+    outer->addWidget(bar);
+
+    auto *body = new QWidget;
+    m_pages = new QStackedLayout(body);
+    outer->addWidget(body, 1);
+
+    m_spinnerPage = new QWidget;
+    auto *spinnerLayout = new QVBoxLayout(m_spinnerPage);
+    auto *spinner = new _Spinner;
+    spinner->setObjectName(u"updateSpinner"_s);
+    spinnerLayout->addStretch(1);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
+    spinnerLayout->addStretch(1);
+    m_pages->addWidget(m_spinnerPage);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_contentPage = scroll;
+    auto *content = new QWidget;
+    auto *contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(16, 16, 16, 16);
+    auto *column = new QWidget;
+    column->setMaximumWidth(640);
+    contentRow->addStretch(1);
+    contentRow->addWidget(column, 100);
+    contentRow->addStretch(1);
+    m_content = new QVBoxLayout(column);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(16);
+    scroll->setWidget(content);
+    m_pages->addWidget(m_contentPage);
+
+    m_error = new QLabel;
+    m_error->setObjectName(u"updateError"_s);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setProperty("role", u"error"_s);
+    m_error->setContentsMargins(24, 24, 24, 24);
+    m_pages->addWidget(m_error);
+
+    m_pages->setCurrentWidget(m_spinnerPage);
+    check();
+}
+
+void UpdateInfoScreen::check()
+{
+    const quint64 generation = ++m_generation;
+    m_checking = true;
+    if (!m_status)
+        m_pages->setCurrentWidget(m_spinnerPage);
+
+    QString current;
+    try {
+        const auto &version = m_context.platform().programVersion;
+        if (!version)
+            throw std::runtime_error("versi program tidak diketahui");
+        current = version->version();
+    } catch (const std::exception &e) {
+        m_checking = false;
+        showError(u"Gagal memeriksa pembaruan: "_s + QString::fromUtf8(e.what()));
+        return;
+    }
+
+    // Hung on the application object and checked here: the owner may leave the
+    // screen before the backend answers.
+    QPointer<UpdateInfoScreen> self(this);
+    m_context.updateInfoRepository().getLatestVersionInfo().then(
+        qApp, [self, generation, current](const LatestVersionInfo &latest) {
+            if (!self || generation != self->m_generation)
+                return; // a newer check is under way
+            self->m_checking = false;
+            self->showStatus(UpdateStatus::from(current, latest));
+        });
+}
+
+void UpdateInfoScreen::showStatus(const UpdateStatus &status)
+{
+    m_status = status;
+    while (QLayoutItem *item = m_content->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_content->addWidget(versionCard(status.currentVersion));
+    m_content->addWidget(statusCard(status));
+    if (status.isUpdateAvailable()) {
+        auto *download = new QPushButton(u"Download Versi Terbaru"_s);
+        download->setObjectName(u"downloadButton"_s);
+        download->setIcon(MaterialIcon::icon(u"download"_s, Qt::white, 20));
+        download->setMinimumHeight(AppTheme::kButtonMinHeight);
+        download->setCursor(Qt::PointingHandCursor);
+        download->setEnabled(status.downloadUrl.has_value() && !status.downloadUrl->isEmpty());
+        connect(download, &QPushButton::clicked, this, &UpdateInfoScreen::openDownload);
+        m_content->addWidget(download);
+    }
+    m_content->addStretch(1);
+    m_pages->setCurrentWidget(m_contentPage);
+    Q_EMIT checked();
+}
+
+void UpdateInfoScreen::showError(const QString &text)
+{
+    m_error->setText(text);
+    m_pages->setCurrentWidget(m_error);
+    Q_EMIT checked();
+}
+
+void UpdateInfoScreen::openDownload()
+{
+    if (!m_status || !m_status->downloadUrl)
+        return;
+    // Only http and https reach the browser (UrlOpener checks); a link that
+    // cannot be opened is not reported.
+    if (const auto &opener = m_context.platform().urlOpener)
+        opener->open(QUrl(*m_status->downloadUrl, QUrl::StrictMode));
+}
+
+} // namespace warmika

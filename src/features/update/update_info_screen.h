@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/update/update_status.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace warmika {
+
+class AppContext;
+class Navigator;
+
+// "Info Update Sistem": the installed version and whether a newer one is
+// published, with a link to download it. The check runs when the screen opens
+// and on "Cek ulang"; during a re-check the last result stays on screen.
+class UpdateInfoScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    UpdateInfoScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+
+    // Starts a check (the refresh button does the same).
+    void check();
+    // The status on screen, once a check has finished.
+    std::optional<UpdateStatus> status() const { return m_status; }
+    bool isChecking() const { return m_checking; }
+
+Q_SIGNALS:
+    void checked();
+
+private:
+    void showStatus(const UpdateStatus &status);
+    void showError(const QString &text);
+    void openDownload();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QWidget *m_contentPage = nullptr;
+    QLabel *m_error = nullptr;
+    QVBoxLayout *m_content = nullptr;
+    std::optional<UpdateStatus> m_status;
+    bool m_checking = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace warmika
