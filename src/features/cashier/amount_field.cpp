@@ -1,0 +1,44 @@
+#include "features/cashier/amount_field.h"
+
+#include "features/cashier/payment_calculations.h"
+
+namespace warmika {
+
+AmountField::AmountField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(this, &QLineEdit::textEdited, this, &AmountField::keepDigits);
+}
+
+qint64 AmountField::amount() const
+{
+    return PaymentCalculations::parseAmount(text());
+}
+
+void AmountField::setAmount(qint64 amount)
+{
+    setText(QString::number(amount));
+}
+
+void AmountField::keepDigits()
+{
+    const QString typed = text();
+    QString digits;
+    digits.reserve(typed.size());
+    int cursor = cursorPosition();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+        else if (i < cursorPosition())
+            --cursor;
+    }
+    if (digits == typed)
+        return;
+    // setText emits textChanged once more, with the clean text.
+    setText(digits);
+    setCursorPosition(cursor);
+}
+
+} // namespace warmika

@@ -1,0 +1,120 @@
+#include "features/cashier/cart_bottom_bar.h"
+
+#include "core/formatters.h"
+#include "features/cashier/cart_detail_sheet.h"
+#include "features/cashier/cart_notifier.h"
+#include "features/cashier/counter_state.h"
+#include "features/cashier/payment_sheet.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
+                             std::function<void()> afterSale, QWidget *parent)
+    : QFrame(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_cart(CounterState::cart(context))
+    , m_afterSale(std::move(afterSale))
+{
+    setObjectName(u"cartBottomBar"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"QFrame#cartBottomBar { background: #FFFFFF; border-top: 1px solid #E0E3E8; }"_s);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 12);
+    row->setSpacing(12);
+
+    m_summary = new QPushButton(this);
+    m_summary->setObjectName(u"cartSummary"_s);
+    m_summary->setProperty("variant", u"text"_s);
+    m_summary->setFocusPolicy(Qt::NoFocus);
+    m_summary->setCursor(Qt::PointingHandCursor);
+    m_summary->setStyleSheet(u"QPushButton { padding: 0 6px; min-height: 56px; text-align: left; }"_s);
+    auto *summary = new QHBoxLayout(m_summary);
+    summary->setContentsMargins(6, 4, 6, 4);
+    summary->setSpacing(10);
+    m_chevron = new QLabel(m_summary);
+    m_chevron->setObjectName(u"cartChevron"_s);
+    m_chevron->setFixedSize(36, 36);
+    m_chevron->setAlignment(Qt::AlignCenter);
+    summary->addWidget(m_chevron);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_count = new QLabel(m_summary);
+    m_count->setObjectName(u"cartCount"_s);
+    m_count->setStyleSheet(u"font-size: 13px; color: #44474E;"_s);
+    texts->addWidget(m_count);
+    m_subtotal = new QLabel(m_summary);
+    m_subtotal->setObjectName(u"cartBarSubtotal"_s);
+    m_subtotal->setStyleSheet(u"font-size: 17px; font-weight: 700; color: #1A1C20;"_s);
+    texts->addWidget(m_subtotal);
+    summary->addLayout(texts, 1);
+    for (QLabel *label : m_summary->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_summary, &QPushButton::clicked, this, [this] {
+        if (m_cart.itemCount() > 0)
+            CartDetailSheet::show(m_context, m_navigator, m_afterSale);
+    });
+    row->addWidget(m_summary, 1);
+
+    m_pay = new PrimaryButton(
+        u"Bayar"_s,
+        [this] {
+            if (!m_cart.isEmpty())
+                showPaymentSheet(m_context, m_navigator, m_afterSale, m_cart.subtotal());
+        },
+        this);
+    m_pay->setObjectName(u"barPayButton"_s);
+    m_pay->setKeyBadge(u"F2"_s);
+    m_pay->setFocusPolicy(Qt::NoFocus);
+    m_pay->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_pay->setMinimumWidth(150);
+    row->addWidget(m_pay);
+
+    connect(&m_cart, &CartNotifier::changed, this, &CartBottomBar::showCart);
+    showCart();
+}
+
+QString CartBottomBar::countText() const
+{
+    return m_count->text();
+}
+
+QString CartBottomBar::subtotalText() const
+{
+    return m_subtotal->isHidden() ? QString() : m_subtotal->text();
+}
+
+void CartBottomBar::showCart()
+{
+    const qint64 count = m_cart.itemCount();
+    const bool hasItems = count > 0;
+    m_summary->setEnabled(hasItems);
+    m_chevron->setPixmap(MaterialIcon::pixmap(
+        u"keyboard_arrow_up"_s, 24,
+        AppTheme::color(hasItems ? AppTheme::kPrimary : AppTheme::kOutline), devicePixelRatioF()));
+    m_chevron->setStyleSheet(hasItems ? u"background: #D3E4FF; border-radius: 10px;"_s
+                                      : u"background: #F3F5F9; border-radius: 10px;"_s);
+    if (hasItems) {
+        m_count->setText(QString::number(count) + u" item"_s);
+        m_subtotal->setText(formatRupiah(m_cart.subtotal()));
+        m_subtotal->show();
+    } else {
+        m_count->setText(u"Keranjang kosong"_s);
+        m_subtotal->hide();
+    }
+    m_pay->setEnabled(!m_cart.isEmpty());
+}
+
+} // namespace warmika

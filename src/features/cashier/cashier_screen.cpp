@@ -1,0 +1,432 @@
+#include "features/cashier/cashier_screen.h"
+
+#include "core/responsive.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cashier_session.h"
+#include "data/providers/product_filter_notifier.h"
+#include "data/repositories/product_repository.h"
+#include "features/cashier/cart_bottom_bar.h"
+#include "features/cashier/cart_notifier.h"
+#include "features/cashier/cart_side_panel.h"
+#include "features/cashier/cashier_product_grid.h"
+#include "features/cashier/cashier_search_bar.h"
+#include "features/cashier/category_filter_chips.h"
+#include "features/cashier/counter_state.h"
+#include "features/cashier/held_carts_notifier.h"
+#include "features/cashier/held_carts_sheet.h"
+#include "features/cashier/keyboard_help_dialog.h"
+#include "features/cashier/payment_sheet.h"
+#include "features/cashier/product_tile.h"
+#include "features/cashier/variant_picker_sheet.h"
+#include "features/people/switch_user_sheet.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/key_badge.h"
+#include "ui/navigator.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr int kDrawerWidth = 304;
+
+} // namespace
+
+std::function<QWidget *()> CashierScreen::factory(AppContext &context, Navigator &navigator,
+                                                  DrawerFactory drawerFactory)
+{
+    return [&context, &navigator, drawerFactory] {
+        return new CashierScreen(context, navigator, drawerFactory);
+    };
+}
+
+CashierScreen::CashierScreen(AppContext &context, Navigator &navigator,
+                             DrawerFactory drawerFactory, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_drawerFactory(std::move(drawerFactory))
+{
+    setObjectName(u"cashierScreen"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"QWidget#cashierScreen { background: #F7F8FB; }"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_appBar = new KasirAppBar(u"Kasir"_s, this);
+    m_menuButton = KasirAppBar::makeIconButton(u"menu"_s, u"Menu"_s);
+    m_menuButton->setObjectName(u"drawerButton"_s);
+    connect(m_menuButton, &QToolButton::clicked, this, &CashierScreen::openDrawer);
+    m_appBar->setLeading(m_menuButton);
+    m_appBar->addAction(u"pause_circle"_s, u"Keranjang ditahan (F4)"_s,
+                        [this] { toggleHeldCarts(); })
+        ->setObjectName(u"heldCartsButton"_s);
+    m_appBar->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
+                        [this] { SwitchUserSheet::show(m_context, m_navigator); })
+        ->setObjectName(u"switchUserButton"_s);
+    auto *help = new QWidget;
+    auto *helpRow = new QHBoxLayout(help);
+    helpRow->setContentsMargins(0, 0, 4, 0);
+    helpRow->setSpacing(0);
+    QToolButton *helpButton =
+        KasirAppBar::makeIconButton(u"keyboard"_s, u"Pintasan Keyboard (F1)"_s, help);
+    helpButton->setObjectName(u"helpButton"_s);
+    connect(helpButton, &QToolButton::clicked, this, &CashierScreen::toggleHelp);
+    helpRow->addWidget(helpButton);
+    helpRow->addWidget(new KeyBadge(u"F1"_s, 0, help));
+    m_appBar->addActionWidget(help);
+    column->addWidget(m_appBar);
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    ProductFilterNotifier &filter = m_context.cashierProductFilter();
+    m_search = new CashierSearchBar(filter, this);
+    body->addWidget(m_search);
+    m_chips = new CategoryFilterChips(m_context, filter, this);
+    body->addWidget(m_chips);
+    body->addSpacing(8);
+    m_grid = new CashierProductGrid(m_context, filter, this);
+    body->addWidget(m_grid, 1);
+    middle->addLayout(body, 1);
+
+    QPointer<CashierScreen> self(this);
+    const auto backToSearch = [self] {
+        if (self)
+            self->focusSearch();
+    };
+    m_sidePanel = new CartSidePanel(m_context, m_navigator, backToSearch, this);
+    middle->addWidget(m_sidePanel);
+    column->addLayout(middle, 1);
+    m_bottomBar = new CartBottomBar(m_context, m_navigator, backToSearch, this);
+    column->addWidget(m_bottomBar);
+
+    connect(m_search, &CashierSearchBar::submitted, this, &CashierScreen::lookUpCode);
+    connect(m_search, &CashierSearchBar::scanRequested, this, [this] {
+        m_navigator.showMessage(
+            u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
+    });
+    connect(m_grid, &CashierProductGrid::productTapped, this, [this](const Product &product) {
+        if (product.hasVariants)
+            VariantPickerSheet::show(m_context, m_navigator, product);
+        else
+            addProduct(product);
+    });
+    connect(&m_context.cashierSession(), &CashierSession::changed, this,
+            &CashierScreen::updateForUser);
+
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
+
+    updateForUser();
+    updateLayout();
+    // The navigator gives this field the focus when the screen is shown.
+    m_search->field()->setFocus();
+}
+
+CashierScreen::~CashierScreen() = default;
+
+void CashierScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        // After the first frame, once the window can take the focus.
+        QTimer::singleShot(0, this, [this] {
+            if (m_navigator.isOnTop(this))
+                focusSearch();
+        });
+    }
+}
+
+void CashierScreen::focusSearch()
+{
+    m_search->focusField();
+}
+
+bool CashierScreen::isHelpOpen() const
+{
+    return m_help && m_navigator.isShown(m_help);
+}
+
+bool CashierScreen::isHeldCartsOpen() const
+{
+    return m_heldCarts && m_navigator.isShown(m_heldCarts);
+}
+
+bool CashierScreen::isPaying() const
+{
+    return PaymentSheet::openSheet(m_navigator) != nullptr;
+}
+
+bool CashierScreen::handleKey(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_F1:
+        toggleHelp();
+        return true;
+    case Qt::Key_F2:
+        pay();
+        return true;
+    case Qt::Key_F3:
+        // Not under a sheet or another screen: the focus stays where the
+        // person can see it.
+        if (m_navigator.isOnTop(this))
+            focusSearch();
+        return true;
+    case Qt::Key_F4:
+        // While paying, the cart must stay the one the sheet is charging.
+        if (!isPaying())
+            toggleHeldCarts();
+        return true;
+    case Qt::Key_F9:
+        if (!isPaying())
+            holdCart();
+        return true;
+    case Qt::Key_Escape:
+        m_search->clear();
+        if (m_drawer) {
+            closeDrawer();
+            return true;
+        }
+        if (m_navigator.isOnTop(this)) {
+            focusSearch();
+            return true;
+        }
+        // A sheet or screen above closes on its own Esc.
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CashierScreen::pay()
+{
+    CartNotifier &cart = CounterState::cart(m_context);
+    if (cart.itemCount() == 0)
+        return;
+    QPointer<CashierScreen> self(this);
+    showPaymentSheet(m_context, m_navigator,
+                     [self] {
+                         if (self)
+                             self->focusSearch();
+                     },
+                     cart.subtotal());
+}
+
+void CashierScreen::toggleHelp()
+{
+    if (isHelpOpen()) {
+        m_navigator.pop(m_help);
+        return;
+    }
+    auto *dialog = new KeyboardHelpDialog;
+    m_help = dialog;
+    m_navigator.showDialog<bool>(dialog);
+}
+
+void CashierScreen::toggleHeldCarts()
+{
+    if (isHeldCartsOpen()) {
+        m_navigator.pop(m_heldCarts);
+        return;
+    }
+    QPointer<CashierScreen> self(this);
+    auto *sheet = new HeldCartsSheet(m_context, m_navigator, [self] {
+        if (self)
+            self->focusSearch();
+    });
+    m_heldCarts = sheet;
+    m_navigator.showSheet<bool>(sheet);
+}
+
+void CashierScreen::holdCart()
+{
+    CartNotifier &cart = CounterState::cart(m_context);
+    if (cart.isEmpty())
+        return;
+    CounterState::heldCarts(m_context).hold(cart.items());
+    cart.clear();
+    if (m_navigator.isOnTop(this))
+        focusSearch();
+}
+
+void CashierScreen::addProduct(const Product &product)
+{
+    CounterState::cart(m_context).addProduct({.productId = product.id,
+                                              .variantId = std::nullopt,
+                                              .name = product.name,
+                                              .sku = product.sku,
+                                              .price = ProductTile::counterPrice(product),
+                                              .costPrice = product.costPrice});
+}
+
+void CashierScreen::lookUpCode(const QString &text)
+{
+    // A scanner types the next code while the last one is still being looked
+    // up; the box then starts with the codes already sent, which are skipped.
+    const QString submitted = text.startsWith(m_pendingCodes) ? text.mid(m_pendingCodes.size())
+                                                                : text;
+    const QString code = submitted.trimmed();
+    if (code.isEmpty())
+        return;
+    m_pendingCodes += submitted;
+    QPointer<CashierScreen> self(this);
+    m_context.productRepository()
+        .findAllBySku(code)
+        // The registry is the context and the pointer the guard, so a screen
+        // closed meanwhile simply drops the answer.
+        .then(&m_context,
+              [self, submitted](const QList<Product> &found) {
+                  if (self)
+                      self->codeFound(submitted, found);
+              })
+        .onFailed(&m_context, [self, submitted](const std::exception &e) {
+            if (!self)
+                return;
+            if (self->m_pendingCodes.startsWith(submitted))
+                self->m_pendingCodes.remove(0, submitted.size());
+            self->m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+            self->focusSearch();
+        });
+}
+
+void CashierScreen::codeFound(const QString &submitted, const QList<Product> &found)
+{
+    if (m_pendingCodes.startsWith(submitted))
+        m_pendingCodes.remove(0, submitted.size());
+    if (found.size() != 1) {
+        // No match or an ambiguous code: the text stays, so the grid keeps
+        // showing what it matches.
+        focusSearch();
+        return;
+    }
+    const Product product = found.constFirst();
+    if (!product.hasVariants) {
+        // The same price as a tap on the tile: a discounted product is sold at
+        // its discount price.
+        addProduct(product);
+        clearAfterLookup(submitted);
+        focusSearch();
+        return;
+    }
+    VariantPickerSheet::show(m_context, m_navigator, product).then(this, [this, submitted] {
+        clearAfterLookup(submitted);
+        focusSearch();
+    });
+}
+
+void CashierScreen::clearAfterLookup(const QString &submitted)
+{
+    QLineEdit *field = m_search->field();
+    const QString now = field->text();
+    if (now == submitted)
+        m_search->clear();
+    else if (now.startsWith(submitted))
+        field->setText(now.mid(submitted.size())); // keep the next code coming in
+    // Otherwise the cashier has typed something else meanwhile: leave it.
+}
+
+void CashierScreen::updateForUser()
+{
+    const CashierSession &session = m_context.cashierSession();
+    m_appBar->setTitle(session.isOwner() ? u"Kasir"_s
+                                         : u"Kasir — "_s + session.current()->name);
+    const bool drawer = session.isOwner() && bool(m_drawerFactory);
+    m_menuButton->setVisible(drawer);
+    if (!drawer)
+        closeDrawer();
+}
+
+void CashierScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateLayout();
+    placeDrawer();
+}
+
+void CashierScreen::updateLayout()
+{
+    m_wide = Responsive::isTablet(width());
+    m_sidePanel->setVisible(m_wide);
+    m_bottomBar->setVisible(!m_wide);
+}
+
+void CashierScreen::openDrawer()
+{
+    if (m_drawer || !m_drawerFactory || !m_context.cashierSession().isOwner())
+        return;
+    auto *scrim = new QWidget(this);
+    scrim->setObjectName(u"drawerScrim"_s);
+    scrim->setAttribute(Qt::WA_StyledBackground);
+    scrim->setStyleSheet(u"QWidget#drawerScrim { background: rgba(0, 0, 0, 0.4); }"_s);
+    scrim->installEventFilter(this);
+    m_drawerScrim = scrim;
+    QPointer<CashierScreen> self(this);
+    QWidget *drawer = m_drawerFactory([self] {
+        if (self)
+            self->closeDrawer();
+    });
+    if (!drawer) {
+        delete scrim;
+        return;
+    }
+    drawer->setParent(this);
+    m_drawer = drawer;
+    placeDrawer();
+    scrim->show();
+    drawer->show();
+    scrim->raise();
+    drawer->raise();
+    drawer->setFocus();
+}
+
+void CashierScreen::closeDrawer()
+{
+    if (m_drawer) {
+        m_drawer->hide();
+        m_drawer->deleteLater();
+    }
+    if (m_drawerScrim) {
+        m_drawerScrim->hide();
+        m_drawerScrim->deleteLater();
+    }
+    m_drawer = nullptr;
+    m_drawerScrim = nullptr;
+    if (m_navigator.isOnTop(this))
+        focusSearch();
+}
+
+void CashierScreen::placeDrawer()
+{
+    if (m_drawerScrim)
+        m_drawerScrim->setGeometry(rect());
+    if (m_drawer)
+        m_drawer->setGeometry(0, 0, std::min(kDrawerWidth, std::max(0, width() - 56)), height());
+}
+
+bool CashierScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_drawerScrim && event->type() == QEvent::MouseButtonPress) {
+        closeDrawer();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace warmika

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "data/db/tables/products_table.h"
+#include "ui/key_hub.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace warmika {
+
+class AppContext;
+class CartBottomBar;
+class CartSidePanel;
+class CashierProductGrid;
+class CashierSearchBar;
+class CategoryFilterChips;
+class KasirAppBar;
+class Navigator;
+
+// "Kasir": the counter. Search box, category chips and product grid, with the
+// cart beside them on a wide window or in a bar under them on a narrow one.
+// Its keys work program-wide while it is open: F1 help, F2 pay, F3 search,
+// F4 held carts, F9 hold, Esc clear the search.
+class CashierScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Builds the owner's navigation drawer; calling `close` hides it again.
+    // Without one, owner mode simply has no drawer.
+    using DrawerFactory = std::function<QWidget *(std::function<void()> close)>;
+
+    CashierScreen(AppContext &context, Navigator &navigator, DrawerFactory drawerFactory = {},
+                  QWidget *parent = nullptr);
+    ~CashierScreen() override;
+
+    // What the program's wiring and the user-selection screen use to open it.
+    static std::function<QWidget *()> factory(AppContext &context, Navigator &navigator,
+                                              DrawerFactory drawerFactory = {});
+
+    KasirAppBar *appBar() const { return m_appBar; }
+    CashierSearchBar *searchBar() const { return m_search; }
+    CategoryFilterChips *categoryChips() const { return m_chips; }
+    CashierProductGrid *grid() const { return m_grid; }
+    CartSidePanel *sidePanel() const { return m_sidePanel; }
+    CartBottomBar *bottomBar() const { return m_bottomBar; }
+    QToolButton *menuButton() const { return m_menuButton; }
+    bool isWide() const { return m_wide; }
+    bool isHelpOpen() const;
+    bool isHeldCartsOpen() const;
+    bool isDrawerOpen() const { return m_drawer != nullptr; }
+    QWidget *drawer() const { return m_drawer; }
+
+    void focusSearch();
+    // Enter in the search box: the product whose code is exactly the text.
+    void lookUpCode(const QString &text);
+    void addProduct(const Product &product);
+    void toggleHelp();
+    void toggleHeldCarts();
+    void holdCart();
+    void openDrawer();
+    void closeDrawer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(const QKeyEvent &key);
+    bool isPaying() const;
+    void pay();
+    void codeFound(const QString &submitted, const QList<Product> &found);
+    void clearAfterLookup(const QString &submitted);
+    void updateForUser();
+    void updateLayout();
+    void placeDrawer();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    DrawerFactory m_drawerFactory;
+    KeyHub::Registration m_keys;
+    KasirAppBar *m_appBar = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    CashierSearchBar *m_search = nullptr;
+    CategoryFilterChips *m_chips = nullptr;
+    CashierProductGrid *m_grid = nullptr;
+    CartSidePanel *m_sidePanel = nullptr;
+    CartBottomBar *m_bottomBar = nullptr;
+    QPointer<QWidget> m_help;
+    QPointer<QWidget> m_heldCarts;
+    QPointer<QWidget> m_drawerScrim;
+    QPointer<QWidget> m_drawer;
+    // Codes sent for lookup whose answer has not come yet, in order.
+    QString m_pendingCodes;
+    bool m_wide = true;
+    bool m_focusedOnce = false;
+};
+
+} // namespace warmika

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+namespace warmika {
+
+// Text wrapped on at most `maxLines` lines, the last one cut with "…".
+class ElidedLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(const QString &text = {}, int maxLines = 2, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setColor(const QColor &color);
+    // The text as drawn at the current width, lines joined by "\n".
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QStringList layoutLines(int width) const;
+
+    QString m_text;
+    int m_maxLines;
+    QColor m_color;
+};
+
+} // namespace warmika

@@ -1,0 +1,59 @@
+#include "features/cashier/keyboard_help_dialog.h"
+
+#include "ui/dialog_card.h"
+#include "ui/key_badge.h"
+#include "ui/navigator.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
+{
+    return {
+        {u"F1"_s, u"Tampilkan bantuan pintasan ini"_s},
+        {u"F2"_s, u"Buka lembar pembayaran"_s},
+        {u"F3"_s, u"Fokus ke kolom pencarian produk"_s},
+        {u"F4"_s, u"Lihat keranjang yang ditahan"_s},
+        {u"F9"_s, u"Tahan keranjang aktif"_s},
+        {u"Esc"_s, u"Bersihkan pencarian & kembali ke pencarian"_s},
+    };
+}
+
+KeyboardHelpDialog::KeyboardHelpDialog(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"keyboardHelpDialog"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new DialogCard(u"Pintasan Keyboard"_s, this);
+    card->setTitleIcon(u"keyboard"_s);
+    layout->addWidget(card);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(12);
+    grid->setColumnMinimumWidth(0, 48);
+    int row = 0;
+    for (const auto &[key, text] : shortcuts()) {
+        grid->addWidget(new KeyBadge(key, 0, card), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        auto *label = new QLabel(text, card);
+        label->setObjectName(u"shortcutText"_s);
+        label->setStyleSheet(u"font-size: 15px;"_s);
+        grid->addWidget(label, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    card->body()->addLayout(grid);
+
+    QPushButton *close = card->addButton(u"Tutup"_s, DialogCard::Role::Action);
+    close->setObjectName(u"helpClose"_s);
+    connect(close, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
+}
+
+} // namespace warmika

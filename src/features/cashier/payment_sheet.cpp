@@ -1,0 +1,673 @@
+#include "features/cashier/payment_sheet.h"
+
+#include "core/formatters.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cashier_session.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "features/cashier/amount_field.h"
+#include "features/cashier/cart_notifier.h"
+#include "features/cashier/counter_state.h"
+#include "features/cashier/image_box.h"
+#include "features/cashier/payment_calculations.h"
+#include "features/customers/customer_picker_sheet.h"
+#include "features/receipt/flow_layout.h"
+#include "features/receipt/receipt_screen.h"
+#include "features/receipt/receipt_service.h"
+#include "platform/sounds.h"
+#include "ui/app_theme.h"
+#include "ui/dialog_card.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+#include "ui/summary_row.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+const QString kTaxEnabledKey = u"tax_enabled"_s;
+const QString kTaxRateKey = u"tax_rate"_s;
+const QString kQrisImageKey = u"store_qris_image"_s;
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setProperty("divider", true);
+    line->setFixedHeight(1);
+    return line;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(u"font-size: 13px; font-weight: 500; color: #44474E;"_s);
+    return label;
+}
+
+// A tinted box with an icon and a message.
+QWidget *notice(const QString &objectName, const QString &iconName, const QString &text,
+                QRgb background, QRgb foreground, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setObjectName(objectName);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(u"QFrame#%1 { background: %2; border-radius: 12px; }"_s.arg(
+        objectName, QColor::fromRgba(background).name()));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(MaterialIcon::label(iconName, 24, QColor::fromRgba(foreground), box), 0,
+                   Qt::AlignTop);
+    auto *label = new QLabel(text, box);
+    label->setObjectName(objectName + u"Text"_s);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1; font-size: 14px;"_s.arg(QColor::fromRgba(foreground).name()));
+    row->addWidget(label, 1);
+    return box;
+}
+
+QString capitaliseWords(const QString &text)
+{
+    QString out = text;
+    bool wordStart = true;
+    for (QChar &c : out) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QFuture<void> showPaymentSheet(AppContext &context, Navigator &navigator,
+                               std::function<void()> afterSale, qint64 subtotal)
+{
+    if (PaymentSheet *open = PaymentSheet::openSheet(navigator)) {
+        // One sheet at a time: the pay key pressed again closes it.
+        navigator.pop(open);
+        return QtFuture::makeReadyFuture();
+    }
+    auto *sheet = new PaymentSheet(context, navigator, subtotal, std::move(afterSale));
+    return navigator.showSheet<bool>(sheet).then([](const std::optional<bool> &) {});
+}
+
+PaymentSheet *PaymentSheet::openSheet(const Navigator &navigator)
+{
+    // A closed sheet lingers until its deferred deletion; only one on the
+    // stack counts.
+    for (PaymentSheet *sheet : navigator.findChildren<PaymentSheet *>()) {
+        if (navigator.isShown(sheet))
+            return sheet;
+    }
+    return nullptr;
+}
+
+PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, qint64 subtotal,
+                           std::function<void()> afterSale, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_subtotal(subtotal)
+    , m_afterSale(std::move(afterSale))
+{
+    setObjectName(u"paymentSheet"_s);
+    m_pages = new QStackedLayout(this);
+
+    auto *loading = new QWidget(this);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->setContentsMargins(0, 48, 0, 48);
+    auto *busy = new QProgressBar(loading);
+    busy->setObjectName(u"paymentLoading"_s);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(200);
+    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body = new QWidget;
+    m_body->setObjectName(u"paymentBody"_s);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(10);
+    m_scroll->setWidget(m_body);
+    m_pages->addWidget(m_scroll);
+
+    // Totals.
+    m_subtotalRow = new SummaryRow(u"Subtotal"_s, subtotal, false, m_body);
+    m_subtotalRow->setObjectName(u"paymentSubtotal"_s);
+    column->addWidget(m_subtotalRow);
+    m_taxRow = new SummaryRow(u"Pajak (11%)"_s, 0, false, m_body);
+    m_taxRow->setObjectName(u"paymentTax"_s);
+    column->addWidget(m_taxRow);
+    m_totalRow = new SummaryRow(u"Total"_s, subtotal, true, m_body);
+    m_totalRow->setObjectName(u"paymentTotal"_s);
+    column->addWidget(m_totalRow);
+    column->addWidget(divider(m_body));
+
+    // Customer.
+    auto *customerRow = new QHBoxLayout;
+    customerRow->setSpacing(10);
+    customerRow->addWidget(
+        MaterialIcon::label(u"person_outline"_s, 24, AppTheme::color(AppTheme::kNavy), m_body));
+    m_customerName = new QLabel(u"Pelanggan (opsional)"_s, m_body);
+    m_customerName->setObjectName(u"paymentCustomer"_s);
+    m_customerName->setTextFormat(Qt::PlainText);
+    m_customerName->setStyleSheet(u"font-size: 15px;"_s);
+    customerRow->addWidget(m_customerName, 1);
+    m_customerButton = new QPushButton(u"Pilih"_s, m_body);
+    m_customerButton->setObjectName(u"chooseCustomer"_s);
+    m_customerButton->setProperty("variant", u"text"_s);
+    m_customerButton->setMinimumHeight(40);
+    m_customerButton->setStyleSheet(u"min-height: 40px;"_s);
+    m_customerButton->setCursor(Qt::PointingHandCursor);
+    connect(m_customerButton, &QPushButton::clicked, this, &PaymentSheet::chooseCustomer);
+    customerRow->addWidget(m_customerButton);
+    column->addLayout(customerRow);
+
+    // Way of payment: a segmented choice.
+    auto *methods = new QScrollArea(m_body);
+    methods->setObjectName(u"paymentMethods"_s);
+    methods->setFrameShape(QFrame::NoFrame);
+    methods->setWidgetResizable(true);
+    methods->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    methods->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    methods->setFixedHeight(52);
+    auto *segments = new QWidget;
+    segments->setStyleSheet(uR"CSS(
+QPushButton#methodSegment { background: #FFFFFF; color: #1A1C20; border: 1px solid #74777F;
+    border-radius: 0; min-height: 42px; max-height: 42px; padding: 0 20px; font-size: 15px;
+    font-weight: 500; }
+QPushButton#methodSegment:hover { background: #F1F3F7; }
+QPushButton#methodSegment:checked { background: #D8E2F1; color: #0E2A4A; font-weight: 600; }
+QPushButton#methodSegment[first="true"] { border-top-left-radius: 21px;
+    border-bottom-left-radius: 21px; }
+QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
+    border-bottom-right-radius: 21px; }
+)CSS"_s);
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 6);
+    segmentRow->setSpacing(0);
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    const std::pair<PaymentMethod, QString> choices[] = {
+        {PaymentMethod::cash, u"Tunai"_s},
+        {PaymentMethod::qris, u"QRIS"_s},
+        {PaymentMethod::edc, u"EDC"_s},
+        {PaymentMethod::credit, u"Utang"_s},
+    };
+    for (const auto &[method, label] : choices) {
+        auto *button = new QPushButton(label, segments);
+        button->setObjectName(u"methodSegment"_s);
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::TabFocus);
+        group->addButton(button);
+        segmentRow->addWidget(button);
+        m_methodButtons.insert(method, button);
+        connect(button, &QPushButton::clicked, this, [this, method] { setMethod(method); });
+    }
+    m_methodButtons.value(PaymentMethod::cash)->setProperty("first", true);
+    m_methodButtons.value(PaymentMethod::cash)->setChecked(true);
+    segmentRow->addStretch(1);
+    methods->setWidget(segments);
+    column->addWidget(methods);
+
+    // Cash and credit: the amount paid now.
+    m_amountCaption = caption(u"Uang diterima"_s, m_body);
+    column->addWidget(m_amountCaption);
+    m_amount = new AmountField(m_body);
+    m_amount->setObjectName(u"amountField"_s);
+    m_amount->setAmount(subtotal);
+    m_amount->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    connect(m_amount, &QLineEdit::textChanged, this, &PaymentSheet::refresh);
+    column->addWidget(m_amount);
+    m_quickRow = new QWidget(m_body);
+    m_quickRow->setObjectName(u"quickAmounts"_s);
+    new FlowLayout(m_quickRow, 8);
+    column->addWidget(m_quickRow);
+    m_changeRow = new SummaryRow(u"Kembalian"_s, 0, false, m_body);
+    m_changeRow->setObjectName(u"paymentChange"_s);
+    column->addWidget(m_changeRow);
+    m_debtRow = new SummaryRow(u"Sisa Utang"_s, 0, false, m_body);
+    m_debtRow->setObjectName(u"paymentDebt"_s);
+    column->addWidget(m_debtRow);
+
+    // QRIS.
+    m_qrisMissing = notice(u"qrisMissing"_s, u"qr_code_2"_s,
+                           u"Kode QRIS toko belum diatur. Minta Pemilik mengatur di Pengaturan "
+                           u"Toko › QRIS Toko."_s,
+                           AppTheme::kErrorContainer, AppTheme::kError, m_body);
+    column->addWidget(m_qrisMissing);
+    m_qrisGroup = new QWidget(m_body);
+    m_qrisGroup->setObjectName(u"qrisGroup"_s);
+    auto *qris = new QVBoxLayout(m_qrisGroup);
+    qris->setContentsMargins(0, 0, 0, 0);
+    qris->setSpacing(6);
+    auto *qrisHint = new QLabel(
+        u"Minta pembeli memindai kode ini & membayar sesuai Total di app e-wallet/bank-nya."_s,
+        m_qrisGroup);
+    qrisHint->setAlignment(Qt::AlignCenter);
+    qrisHint->setWordWrap(true);
+    qris->addWidget(qrisHint);
+    m_qrisImage = new ImageBox(ImageBox::Fit::Contain, m_qrisGroup);
+    m_qrisImage->setObjectName(u"qrisImage"_s);
+    m_qrisImage->setFixedHeight(280);
+    m_qrisImage->setCursor(Qt::PointingHandCursor);
+    m_qrisImage->setToolTip(u"Ketuk untuk perbesar"_s);
+    connect(m_qrisImage, &ImageBox::clicked, this, &PaymentSheet::showQrisLarge);
+    qris->addWidget(m_qrisImage);
+    m_qrisUnreadable = new QLabel(u"Gambar QRIS tidak dapat dibuka."_s, m_qrisGroup);
+    m_qrisUnreadable->setObjectName(u"qrisUnreadable"_s);
+    m_qrisUnreadable->setAlignment(Qt::AlignCenter);
+    m_qrisUnreadable->setProperty("role", u"error"_s);
+    qris->addWidget(m_qrisUnreadable);
+    auto *zoomHint = new QLabel(u"Ketuk untuk perbesar"_s, m_qrisGroup);
+    zoomHint->setAlignment(Qt::AlignCenter);
+    zoomHint->setProperty("role", u"caption"_s);
+    qris->addWidget(zoomHint);
+    column->addWidget(m_qrisGroup);
+
+    // EDC.
+    m_bankGroup = new QWidget(m_body);
+    auto *bank = new QVBoxLayout(m_bankGroup);
+    bank->setContentsMargins(0, 0, 0, 0);
+    bank->setSpacing(6);
+    bank->addWidget(caption(u"Nama Bank / Mesin EDC (opsional)"_s, m_bankGroup));
+    m_bank = new QLineEdit(m_bankGroup);
+    m_bank->setObjectName(u"bankField"_s);
+    m_bank->setPlaceholderText(u"mis. BCA, Mandiri, BNI..."_s);
+    m_bank->addAction(
+        MaterialIcon::icon(u"credit_card"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+        QLineEdit::LeadingPosition);
+    connect(m_bank, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString capitalised = capitaliseWords(text);
+        if (capitalised != text) {
+            const int cursor = m_bank->cursorPosition();
+            m_bank->setText(capitalised);
+            m_bank->setCursorPosition(cursor);
+        }
+    });
+    bank->addWidget(m_bank);
+    column->addWidget(m_bankGroup);
+    m_edcInfo = notice(u"edcInfo"_s, u"info_outline"_s,
+                       u"Pastikan mesin EDC sudah memproses pembayaran sebelum menekan Selesai."_s,
+                       AppTheme::kSecondaryContainer, AppTheme::kNavy, m_body);
+    column->addWidget(m_edcInfo);
+
+    // Credit without a customer.
+    m_creditNeedsCustomer =
+        new QLabel(u"Pilih pelanggan dulu di atas untuk transaksi utang."_s, m_body);
+    m_creditNeedsCustomer->setObjectName(u"creditNeedsCustomer"_s);
+    m_creditNeedsCustomer->setWordWrap(true);
+    m_creditNeedsCustomer->setProperty("role", u"muted"_s);
+    column->addWidget(m_creditNeedsCustomer);
+
+    column->addSpacing(4);
+    m_finish = new PrimaryButton(u"Selesai"_s, [this] { finish(); }, m_body);
+    m_finish->setObjectName(u"finishButton"_s);
+    m_finish->setKeyBadge(u"Enter"_s);
+    column->addWidget(m_finish);
+
+    // Enter finishes from wherever the focus is, while this sheet is on top.
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+            return false;
+        if (!m_navigator.isOnTop(this))
+            return false; // a picker or dialog over the sheet has its own Enter
+        finish();
+        return true;
+    });
+    m_navigator.installEventFilter(this);
+
+    showSection();
+    refresh();
+    loadSettings();
+}
+
+PaymentSheet::~PaymentSheet() = default;
+
+void PaymentSheet::loadSettings()
+{
+    SettingsRepository &settings = m_context.settingsRepository();
+    QList<QFuture<std::optional<QString>>> reads{settings.get(kTaxEnabledKey),
+                                                  settings.get(kTaxRateKey),
+                                                  settings.get(kQrisImageKey)};
+    // The registry is the context and the pointer the guard: the sheet may be
+    // closed before the settings come back.
+    QPointer<PaymentSheet> self(this);
+    QtFuture::whenAll(reads.begin(), reads.end())
+        .then(&m_context, [self](const QList<QFuture<std::optional<QString>>> &reads) {
+            if (!self)
+                return;
+            std::optional<QString> stored[3];
+            bool failed = false;
+            for (int i = 0; i < 3; ++i) {
+                try {
+                    stored[i] = reads.at(i).result();
+                } catch (...) {
+                    failed = true;
+                }
+            }
+            // Settings that cannot be read leave the tax off; the sale can
+            // still be made.
+            const TaxSettings tax = failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
+            self->applySettings(tax, failed ? std::nullopt : stored[2]);
+        });
+}
+
+void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath)
+{
+    m_taxSettings = tax;
+    m_tax = tax.taxFor(m_subtotal);
+    m_qrisPath = qrisPath;
+    m_qrisImage->setPath(qrisPath.value_or(QString()));
+    m_taxRow->setLabel(u"Pajak ("_s + QString::number(tax.rate) + u"%)"_s);
+    m_taxRow->setAmount(m_tax);
+    m_totalRow->setAmount(total());
+    m_ready = true;
+    // The exact total needs no typing.
+    m_amount->setAmount(m_method == PaymentMethod::credit ? 0 : total());
+    m_pages->setCurrentIndex(1);
+    showSection();
+    refresh();
+    if (m_amount->isVisibleTo(this)) {
+        m_amount->setFocus(Qt::OtherFocusReason);
+        m_amount->selectAll();
+    }
+}
+
+qint64 PaymentSheet::paid() const
+{
+    return PaymentCalculations::paidFor(m_method, m_amount->amount(), total());
+}
+
+qint64 PaymentSheet::change() const
+{
+    return PaymentCalculations::changeFor(m_method, paid(), total());
+}
+
+bool PaymentSheet::canFinish() const
+{
+    if (!m_ready || m_saving)
+        return false;
+    switch (m_method) {
+    case PaymentMethod::cash:
+        return change() >= 0;
+    case PaymentMethod::qris:
+        return m_qrisPath.has_value();
+    case PaymentMethod::edc:
+        return true;
+    case PaymentMethod::credit:
+        return m_customer.has_value();
+    case PaymentMethod::transfer:
+    case PaymentMethod::other:
+        return false;
+    }
+    return false;
+}
+
+void PaymentSheet::setMethod(PaymentMethod method)
+{
+    if (QPushButton *button = m_methodButtons.value(method))
+        button->setChecked(true);
+    if (method == m_method)
+        return;
+    m_method = method;
+    m_amount->setAmount(method == PaymentMethod::credit ? 0 : total());
+    showSection();
+    refresh();
+}
+
+void PaymentSheet::setCustomer(const Customer &customer)
+{
+    m_customer = customer;
+    m_customerName->setText(customer.name);
+    m_customerButton->setText(u"Ganti"_s);
+    showSection();
+    refresh();
+}
+
+void PaymentSheet::showSection()
+{
+    const bool cash = m_method == PaymentMethod::cash;
+    const bool qris = m_method == PaymentMethod::qris;
+    const bool edc = m_method == PaymentMethod::edc;
+    const bool credit = m_method == PaymentMethod::credit;
+    const bool creditWithCustomer = credit && m_customer.has_value();
+
+    m_methodButtons.value(PaymentMethod::credit)->setVisible(m_customer.has_value());
+    m_methodButtons.value(PaymentMethod::edc)->setProperty("last", !m_customer.has_value());
+    m_methodButtons.value(PaymentMethod::credit)->setProperty("last", true);
+    for (QPushButton *button : std::as_const(m_methodButtons))
+        AppTheme::setProperty(button, "last", button->property("last"));
+
+    m_amountCaption->setText(credit ? u"Dibayar sekarang (boleh 0)"_s : u"Uang diterima"_s);
+    m_amountCaption->setVisible(cash || creditWithCustomer);
+    m_amount->setVisible(cash || creditWithCustomer);
+    m_quickRow->setVisible(cash);
+    m_changeRow->setVisible(cash);
+    m_debtRow->setVisible(creditWithCustomer);
+    m_qrisMissing->setVisible(qris && !m_qrisPath);
+    m_qrisGroup->setVisible(qris && m_qrisPath);
+    m_qrisUnreadable->setVisible(qris && m_qrisPath && !m_qrisImage->hasImage());
+    m_bankGroup->setVisible(edc);
+    m_edcInfo->setVisible(edc);
+    m_creditNeedsCustomer->setVisible(credit && !m_customer);
+    fitHeight();
+}
+
+void PaymentSheet::refresh()
+{
+    const bool showTax = m_taxSettings.enabled && m_tax > 0;
+    m_taxRow->setVisible(showTax);
+    if (m_ready && total() != m_quickTotal)
+        rebuildQuickAmounts();
+    m_changeRow->setAmount(std::max<qint64>(0, change()));
+    m_debtRow->setAmount(std::max<qint64>(0, total() - paid()));
+    m_finish->setLabel(m_saving ? u"Menyimpan…"_s : u"Selesai"_s);
+    m_finish->setEnabled(canFinish());
+}
+
+void PaymentSheet::rebuildQuickAmounts()
+{
+    m_quickTotal = total();
+    for (QPushButton *button : std::as_const(m_quickButtons)) {
+        button->hide();
+        button->deleteLater();
+    }
+    m_quickButtons.clear();
+    for (const qint64 amount : PaymentCalculations::quickAmounts(total())) {
+        auto *button = new QPushButton(formatRupiah(amount), m_quickRow);
+        button->setObjectName(u"quickAmount"_s);
+        button->setProperty("variant", u"outlined"_s);
+        button->setProperty("amount", amount);
+        button->setStyleSheet(u"min-height: 40px; max-height: 40px; padding: 0 16px;"
+                              " border-radius: 20px;"_s);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, amount] {
+            m_amount->setAmount(amount);
+            m_amount->setFocus(Qt::OtherFocusReason);
+        });
+        m_quickRow->layout()->addWidget(button);
+        m_quickButtons.append(button);
+    }
+    fitHeight();
+}
+
+void PaymentSheet::chooseCustomer()
+{
+    CustomerPickerSheet::show(m_context, m_navigator)
+        .then(this, [this](const std::optional<Customer> &chosen) {
+            // Closing the picker without a choice keeps the previous one.
+            if (chosen)
+                setCustomer(*chosen);
+        });
+}
+
+void PaymentSheet::showQrisLarge()
+{
+    if (!m_qrisPath)
+        return;
+    auto *card = new DialogCard(u"Kode QRIS Pembayaran"_s);
+    card->setObjectName(u"qrisDialog"_s);
+    auto *image = new ImageBox(ImageBox::Fit::Contain, card);
+    image->setObjectName(u"qrisLargeImage"_s);
+    image->setPath(*m_qrisPath);
+    const int side = std::max(160, m_navigator.height() * 60 / 100);
+    image->setFixedHeight(side);
+    image->setMinimumWidth(std::min(side, 480));
+    card->body()->addWidget(image);
+    QPushButton *close = card->addButton(u"Tutup"_s, DialogCard::Role::Action);
+    close->setObjectName(u"qrisClose"_s);
+    connect(close, &QPushButton::clicked, card, [card] { Navigator::of(card)->pop(card); });
+    m_navigator.showDialog<bool>(card);
+}
+
+void PaymentSheet::fitHeight()
+{
+    // The sheet grows with its content up to the window's height, then scrolls.
+    m_body->adjustSize();
+    const int content = m_body->layout()->sizeHint().height();
+    const int room = std::max(200, m_navigator.height() - 72 - 48);
+    m_scroll->setMinimumHeight(std::min(content, room));
+}
+
+bool PaymentSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_navigator && event->type() == QEvent::Resize)
+        fitHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaymentSheet::finish()
+{
+    if (!canFinish())
+        return;
+    m_saving = true;
+    refresh();
+
+    // Everything the sale needs is taken now. The steps below run with the
+    // registry as their context, so once the sale is stored the cart is
+    // emptied even if the sheet is gone by then: a stored sale must never stay
+    // in the cart to be charged a second time.
+    AppContext &context = m_context;
+    Navigator &navigator = m_navigator;
+    QPointer<PaymentSheet> self(this);
+    const QList<CartItem> items = CounterState::cart(context).items();
+    const QString bank = m_bank->text().trimmed();
+    const bool edc = m_method == PaymentMethod::edc;
+
+    SaleRepository::NewSale sale;
+    sale.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
+    for (const CartItem &item : items)
+        sale.items.append(toSaleItemInput(item));
+    if (edc && !bank.isEmpty())
+        sale.note = u"EDC: "_s + bank;
+    sale.paid = paid();
+    sale.paymentMethod = m_method;
+    sale.tax = m_tax;
+
+    ReceiptService::SaleDetails details;
+    const CashierSession &session = context.cashierSession();
+    if (session.current())
+        details.cashierName = session.current()->name;
+    details.change = change();
+    details.edcBank = edc && !bank.isEmpty() ? std::optional<QString>(bank) : std::nullopt;
+    details.items = items;
+    details.paid = sale.paid;
+    details.paymentMethod = m_method;
+    details.tax = m_tax;
+
+    const std::optional<QString> phone = m_customer ? m_customer->phone : std::nullopt;
+    const std::function<void()> afterSale = m_afterSale;
+
+    const auto failed = [self](const QString &error) {
+        if (self)
+            self->saveFailed(error);
+    };
+    const auto showReceipt = [&context, &navigator, self, phone, afterSale](const Receipt &receipt) {
+        if (!self || !navigator.isShown(self))
+            return;
+        navigator.pop(self);
+        navigator.push(new ReceiptScreen(context, navigator, receipt, phone))
+            .then(&navigator, [afterSale] {
+                if (afterSale)
+                    afterSale();
+            });
+    };
+
+    context.settingsRepository()
+        .deviceId()
+        .then(&context,
+              [&context, sale, details, failed, showReceipt](const QString &deviceId) mutable {
+                  sale.deviceId = deviceId;
+                  sale.invoiceNo =
+                      PaymentCalculations::makeInvoiceNumber(QDateTime::currentDateTime());
+                  details.invoiceNo = sale.invoiceNo;
+                  context.saleRepository()
+                      .createSale(sale)
+                      .then(&context,
+                            [&context, details, showReceipt](const QString &) {
+                                if (const auto &sounds = context.platform().sounds)
+                                    sounds->playSuccess();
+                                CounterState::cart(context).clear();
+                                ReceiptService()
+                                    .buildReceipt(details, context.settingsRepository())
+                                    .then(&context, showReceipt)
+                                    .onFailed(&context, [details, showReceipt] {
+                                        // The sale is stored; without the shop's
+                                        // details the receipt still shows the sale.
+                                        showReceipt(ReceiptService::assemble(
+                                            details, std::nullopt, std::nullopt, std::nullopt,
+                                            std::nullopt, std::nullopt,
+                                            QDateTime::currentDateTimeUtc()));
+                                    });
+                            })
+                      .onFailed(&context,
+                                [failed](const std::exception &e) {
+                                    failed(QString::fromUtf8(e.what()));
+                                })
+                      .onFailed(&context, [failed] { failed(u"kesalahan tidak dikenal"_s); });
+              })
+        .onFailed(&context, [failed](const std::exception &e) { failed(QString::fromUtf8(e.what())); })
+        .onFailed(&context, [failed] { failed(u"kesalahan tidak dikenal"_s); });
+}
+
+void PaymentSheet::saveFailed(const QString &error)
+{
+    if (!m_navigator.isShown(this))
+        return;
+    m_saving = false;
+    refresh();
+    m_navigator.showMessage(u"Gagal menyimpan transaksi: "_s + error);
+}
+
+} // namespace warmika

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "data/db/tables/customers_table.h"
+#include "data/db/tables/enums.h"
+#include "features/cashier/tax_settings.h"
+#include "ui/key_hub.h"
+
+#include <QFuture>
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace warmika {
+
+class AmountField;
+class AppContext;
+class ImageBox;
+class Navigator;
+class PrimaryButton;
+class SummaryRow;
+
+// Opens the payment sheet for the cart, unless one is open already: then the
+// open one closes (the pay key pressed again). `afterSale` runs once the
+// receipt screen of a finished sale is closed. The future finishes when the
+// sheet has closed.
+QFuture<void> showPaymentSheet(AppContext &context, Navigator &navigator,
+                               std::function<void()> afterSale, qint64 subtotal);
+
+// Where the cart becomes a sale: subtotal, tax and total, an optional
+// customer, the way of payment and the amount; "Selesai" or Enter records the
+// sale, empties the cart and opens its receipt.
+class PaymentSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PaymentSheet(AppContext &context, Navigator &navigator, qint64 subtotal,
+                 std::function<void()> afterSale, QWidget *parent = nullptr);
+    ~PaymentSheet() override;
+
+    // The payment sheet on the navigator's stack, if any.
+    static PaymentSheet *openSheet(const Navigator &navigator);
+
+    bool isReady() const { return m_ready; }
+    bool isSaving() const { return m_saving; }
+    qint64 subtotal() const { return m_subtotal; }
+    qint64 tax() const { return m_tax; }
+    qint64 total() const { return m_subtotal + m_tax; }
+    const TaxSettings &taxSettings() const { return m_taxSettings; }
+    PaymentMethod method() const { return m_method; }
+    qint64 paid() const;
+    qint64 change() const;
+    bool canFinish() const;
+    const std::optional<Customer> &customer() const { return m_customer; }
+
+    void setMethod(PaymentMethod method);
+    void setCustomer(const Customer &customer);
+    // "Selesai": does nothing unless it is enabled.
+    void finish();
+
+    AmountField *amountField() const { return m_amount; }
+    QLineEdit *bankField() const { return m_bank; }
+    PrimaryButton *finishButton() const { return m_finish; }
+    QPushButton *methodButton(PaymentMethod method) const { return m_methodButtons.value(method); }
+    QPushButton *customerButton() const { return m_customerButton; }
+    QList<QPushButton *> quickAmountButtons() const { return m_quickButtons; }
+    SummaryRow *taxRow() const { return m_taxRow; }
+    SummaryRow *changeRow() const { return m_changeRow; }
+    SummaryRow *debtRow() const { return m_debtRow; }
+    ImageBox *qrisImage() const { return m_qrisImage; }
+    QWidget *qrisMissing() const { return m_qrisMissing; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadSettings();
+    void applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath);
+    void refresh();
+    void rebuildQuickAmounts();
+    void showSection();
+    void chooseCustomer();
+    void showQrisLarge();
+    void fitHeight();
+    void saveFailed(const QString &error);
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    const qint64 m_subtotal;
+    std::function<void()> m_afterSale;
+    KeyHub::Registration m_keys;
+
+    bool m_ready = false;
+    bool m_saving = false;
+    TaxSettings m_taxSettings;
+    qint64 m_tax = 0;
+    PaymentMethod m_method = PaymentMethod::cash;
+    std::optional<Customer> m_customer;
+    std::optional<QString> m_qrisPath;
+    qint64 m_quickTotal = -1;
+
+    QStackedLayout *m_pages = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_body = nullptr;
+    SummaryRow *m_subtotalRow = nullptr;
+    SummaryRow *m_taxRow = nullptr;
+    SummaryRow *m_totalRow = nullptr;
+    QLabel *m_customerName = nullptr;
+    QPushButton *m_customerButton = nullptr;
+    QMap<PaymentMethod, QPushButton *> m_methodButtons;
+    QLabel *m_amountCaption = nullptr;
+    AmountField *m_amount = nullptr;
+    QWidget *m_quickRow = nullptr;
+    QList<QPushButton *> m_quickButtons;
+    SummaryRow *m_changeRow = nullptr;
+    SummaryRow *m_debtRow = nullptr;
+    QWidget *m_qrisMissing = nullptr;
+    QWidget *m_qrisGroup = nullptr;
+    ImageBox *m_qrisImage = nullptr;
+    QLabel *m_qrisUnreadable = nullptr;
+    QWidget *m_bankGroup = nullptr;
+    QLineEdit *m_bank = nullptr;
+    QWidget *m_edcInfo = nullptr;
+    QLabel *m_creditNeedsCustomer = nullptr;
+    PrimaryButton *m_finish = nullptr;
+};
+
+} // namespace warmika

@@ -1,0 +1,224 @@
+#include "features/cashier/product_tile.h"
+
+#include "core/formatters.h"
+#include "data/providers/app_context.h"
+#include "data/repositories/stock_repository.h"
+#include "features/cashier/elided_label.h"
+#include "features/cashier/image_box.h"
+#include "features/customers/live_query_retirement.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr QRgb kAmber = 0xFFD97706;
+constexpr int kRadius = 12;
+
+} // namespace
+
+QString ProductTile::tileStyleSheet()
+{
+    // Set once on the grid, so each tile needs no style sheet of its own.
+    return uR"CSS(
+QFrame#productTile { background: #FFFFFF; border: 1px solid #E0E3E8; border-radius: 12px; }
+QFrame#productTile:hover { border-color: #36618E; }
+#tileName { font-size: 13px; font-weight: 500; color: #1A1C20; }
+QLabel#tileStruckPrice { font-size: 11px; color: #74777F; text-decoration: line-through; }
+QLabel#tilePrice { font-size: 14px; font-weight: 700; color: #0F9D82; }
+QLabel#tilePrice[discounted="true"] { color: #BA1A1A; }
+QLabel#tileStock { font-size: 12px; color: #44474E; }
+QLabel#tileStock[low="true"] { color: #D97706; font-weight: 500; }
+)CSS"_s;
+}
+
+ProductTile::ProductTile(AppContext &context, const Product &product,
+                         std::optional<qint64> knownStock, QWidget *parent)
+    : QFrame(parent)
+    , m_context(context)
+    , m_product(product)
+    , m_knownStock(knownStock)
+{
+    setObjectName(u"productTile"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(product.name);
+
+    m_pages = new QStackedLayout(this);
+
+    auto *loading = new QWidget(this);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *busy = new QProgressBar(loading);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(48);
+    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+
+    auto *failed = new QWidget(this);
+    failed->setObjectName(u"tileError"_s);
+    auto *failedLayout = new QVBoxLayout(failed);
+    failedLayout->addWidget(
+        MaterialIcon::label(u"error_outline"_s, 28, AppTheme::color(AppTheme::kError), failed), 0,
+        Qt::AlignCenter);
+    m_pages->addWidget(failed);
+
+    m_content = new QWidget(this);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    m_image = new ImageBox(ImageBox::Fit::Cover, m_content);
+    m_image->setCornerRadius(kRadius - 1, 0);
+    m_image->setMinimumHeight(0);
+    column->addWidget(m_image, 1);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(8, 6, 8, 8);
+    texts->setSpacing(1);
+    m_name = new ElidedLabel(QString(), 2, m_content);
+    m_name->setObjectName(u"tileName"_s);
+    texts->addWidget(m_name);
+    m_struck = new QLabel(m_content);
+    m_struck->setObjectName(u"tileStruckPrice"_s);
+    texts->addWidget(m_struck);
+    m_price = new QLabel(m_content);
+    m_price->setObjectName(u"tilePrice"_s);
+    texts->addWidget(m_price);
+    auto *stockRow = new QHBoxLayout;
+    stockRow->setSpacing(3);
+    m_stockIcon = MaterialIcon::label(u"warning_amber"_s, 14, QColor::fromRgba(kAmber), m_content);
+    stockRow->addWidget(m_stockIcon);
+    m_stockText = new QLabel(m_content);
+    m_stockText->setObjectName(u"tileStock"_s);
+    stockRow->addWidget(m_stockText, 1);
+    texts->addLayout(stockRow);
+    column->addLayout(texts);
+    m_pages->addWidget(m_content);
+
+    // Clicks anywhere on the card count as a tap on the card.
+    for (QWidget *child : m_content->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    showProduct();
+    // The product's own stock: movements without a variant, also for a product
+    // that has variants.
+    m_stock = context.stockRepository().watchStockOnHand(product.id, std::nullopt);
+    connect(m_stock.get(), &LiveQueryBase::changed, this, &ProductTile::showStock);
+    showStock();
+}
+
+ProductTile::~ProductTile()
+{
+    retireLiveQuery(std::move(m_stock), m_context.database());
+}
+
+qint64 ProductTile::counterPrice(const Product &product)
+{
+    return product.discountPrice.value_or(product.sellPrice);
+}
+
+void ProductTile::setProduct(const Product &product)
+{
+    if (product == m_product)
+        return;
+    m_product = product;
+    setAccessibleName(product.name);
+    showProduct();
+}
+
+void ProductTile::showProduct()
+{
+    m_image->setPath(m_product.imagePath.value_or(QString()));
+    m_name->setText(m_product.name);
+    const bool discounted = m_product.discountPrice.has_value();
+    m_struck->setVisible(discounted);
+    m_struck->setText(formatRupiah(m_product.sellPrice));
+    m_price->setText(formatRupiah(counterPrice(m_product)));
+    if (m_price->property("discounted").toBool() != discounted)
+        AppTheme::setProperty(m_price, "discounted", discounted);
+}
+
+void ProductTile::showStock()
+{
+    std::optional<qint64> stock;
+    if (m_stock->hasValue()) {
+        stock = m_stock->value();
+        m_knownStock = stock;
+        Q_EMIT stockRead(m_product.id, *stock);
+    } else if (m_stock->hasError()) {
+        m_pages->setCurrentIndex(1);
+        return;
+    } else {
+        stock = m_knownStock;
+    }
+    if (!stock) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    const bool low = *stock <= kLowStock;
+    m_stockIcon->setVisible(low);
+    m_stockText->setText(u"stok "_s + QString::number(*stock));
+    if (m_stockText->property("low").toBool() != low)
+        AppTheme::setProperty(m_stockText, "low", low);
+    m_pages->setCurrentIndex(2);
+}
+
+QString ProductTile::priceText() const
+{
+    return m_price->text();
+}
+
+QString ProductTile::stockText() const
+{
+    return m_pages->currentIndex() == 2 ? m_stockText->text() : QString();
+}
+
+bool ProductTile::showsStockWarning() const
+{
+    return m_pages->currentIndex() == 2 && !m_stockIcon->isHidden();
+}
+
+bool ProductTile::showsStruckPrice() const
+{
+    return !m_struck->isHidden();
+}
+
+bool ProductTile::showsImage() const
+{
+    return m_image->hasImage();
+}
+
+void ProductTile::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void ProductTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = std::exchange(m_pressed, false);
+    if (event->button() == Qt::LeftButton && wasPressed
+        && rect().contains(event->position().toPoint())) {
+        event->accept();
+        Q_EMIT tapped(m_product);
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+} // namespace warmika

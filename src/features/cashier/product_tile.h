@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/db/live_query.h"
+#include "data/db/tables/products_table.h"
+
+#include <QFrame>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+
+namespace warmika {
+
+class AppContext;
+class ElidedLabel;
+class ImageBox;
+
+// One product on the counter's grid: picture, name, price and stock on hand;
+// the whole card is tappable.
+class ProductTile : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // At or below this many units the stock shows in amber with a warning.
+    static constexpr qint64 kLowStock = 5;
+
+    // `knownStock` is the last figure seen for this product, shown until the
+    // tile's own live figure arrives.
+    ProductTile(AppContext &context, const Product &product,
+                std::optional<qint64> knownStock = std::nullopt, QWidget *parent = nullptr);
+    ~ProductTile() override;
+
+    const Product &product() const { return m_product; }
+    // A newer copy of the same product (same id).
+    void setProduct(const Product &product);
+
+    // What the counter charges for the product: its discount price when it
+    // has one, whatever its value, else its sell price.
+    static qint64 counterPrice(const Product &product);
+    // The look of the tiles, for the widget that holds them.
+    static QString tileStyleSheet();
+
+    // For tests: the texts as shown.
+    QString priceText() const;
+    QString stockText() const;
+    bool showsStockWarning() const;
+    bool showsStruckPrice() const;
+    bool showsImage() const;
+
+Q_SIGNALS:
+    void tapped(const warmika::Product &product);
+    void stockRead(const QString &productId, qint64 stock);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void showProduct();
+    void showStock();
+
+    AppContext &m_context;
+    Product m_product;
+    std::unique_ptr<LiveQuery<qint64>> m_stock;
+    std::optional<qint64> m_knownStock;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_content = nullptr;
+    ImageBox *m_image = nullptr;
+    ElidedLabel *m_name = nullptr;
+    QLabel *m_struck = nullptr;
+    QLabel *m_price = nullptr;
+    QLabel *m_stockIcon = nullptr;
+    QLabel *m_stockText = nullptr;
+    bool m_pressed = false;
+};
+
+} // namespace warmika

@@ -1,0 +1,182 @@
+#include "features/cashier/variant_picker_sheet.h"
+
+#include "core/formatters.h"
+#include "data/providers/app_context.h"
+#include "features/cashier/cart_notifier.h"
+#include "features/cashier/counter_state.h"
+#include "features/customers/live_query_retirement.h"
+#include "ui/navigator.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &product,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_product(product)
+{
+    setObjectName(u"variantPickerSheet"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *title = new QLabel(product.name, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setProperty("role", u"title"_s);
+    column->addWidget(title);
+
+    m_busy = new QProgressBar(this);
+    m_busy->setRange(0, 0);
+    m_busy->setTextVisible(false);
+    column->addWidget(m_busy);
+    m_state = new QLabel(this);
+    m_state->setObjectName(u"variantState"_s);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setMinimumHeight(64);
+    column->addWidget(m_state);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(4);
+    scroll->setWidget(list);
+    scroll->setMinimumHeight(120);
+    column->addWidget(scroll, 1);
+    setMinimumHeight(260);
+
+    m_variants = m_context.productRepository().watchVariants(product.id);
+    connect(m_variants.get(), &LiveQueryBase::changed, this, &VariantPickerSheet::rebuild);
+    rebuild();
+    setFocus();
+}
+
+VariantPickerSheet::~VariantPickerSheet()
+{
+    retireLiveQuery(std::move(m_variants), m_context.database());
+}
+
+QFuture<void> VariantPickerSheet::show(AppContext &context, Navigator &navigator,
+                                       const Product &product)
+{
+    return navigator.showSheet<bool>(new VariantPickerSheet(context, product))
+        .then([](const std::optional<bool> &) {});
+}
+
+QString VariantPickerSheet::stateText() const
+{
+    return m_state->isHidden() ? QString() : m_state->text();
+}
+
+void VariantPickerSheet::rebuild()
+{
+    // The window's focus widget, also while the window is not active.
+    const auto ownsFocus = [this] {
+        const QWidget *focus = window()->focusWidget();
+        return focus == this || isAncestorOf(focus);
+    };
+    const bool hadFocus = ownsFocus();
+    setFocusProxy(nullptr);
+    for (QPushButton *row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    while (QLayoutItem *item = m_list->takeAt(0))
+        delete item;
+
+    m_busy->setVisible(m_variants->isLoading());
+    QString state;
+    if (m_variants->hasError())
+        state = u"Gagal memuat varian: "_s + m_variants->errorText();
+    else if (m_variants->hasValue() && m_variants->value().isEmpty())
+        state = u"Produk ini belum punya varian."_s;
+    m_state->setText(state);
+    m_state->setVisible(!state.isEmpty());
+    if (!m_variants->hasValue() || m_variants->hasError())
+        return;
+
+    QWidget *list = m_list->parentWidget();
+    for (const ProductVariant &variant : m_variants->value()) {
+        auto *row = new QPushButton(list);
+        row->setObjectName(u"variantRow"_s);
+        row->setAccessibleName(variant.name);
+        row->setProperty("variant", u"text"_s);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setStyleSheet(u"QPushButton { text-align: left; border-radius: 10px; min-height: 56px; }"
+                           " QPushButton:focus { background: #E8EEF6; }"_s);
+        auto *texts = new QVBoxLayout(row);
+        texts->setContentsMargins(14, 6, 14, 6);
+        texts->setSpacing(0);
+        auto *name = new QLabel(variant.name, row);
+        name->setTextFormat(Qt::PlainText);
+        name->setStyleSheet(u"font-size: 15px; color: #1A1C20;"_s);
+        auto *price = new QLabel(formatRupiah(variant.sellPrice), row);
+        price->setObjectName(u"variantPrice"_s);
+        price->setStyleSheet(u"font-size: 13px; color: #44474E;"_s);
+        texts->addWidget(name);
+        texts->addWidget(price);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        price->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->installEventFilter(this);
+        connect(row, &QPushButton::clicked, this, [this, variant] { choose(variant); });
+        m_list->addWidget(row);
+        row->show(); // at once, so the arrow keys can reach it
+        m_rows.append(row);
+    }
+    m_list->addStretch(1);
+    // The first variant takes the keyboard, so Enter picks it at once; as the
+    // sheet's proxy it also gets the focus the sheet is given when shown.
+    if (!m_rows.isEmpty()) {
+        setFocusProxy(m_rows.constFirst());
+        if (hadFocus || ownsFocus())
+            m_rows.constFirst()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void VariantPickerSheet::choose(const ProductVariant &variant)
+{
+    // A product's discount price never applies to its variants.
+    CounterState::cart(m_context).addProduct({.productId = m_product.id,
+                                              .variantId = variant.id,
+                                              .name = m_product.name + u" - "_s + variant.name,
+                                              .sku = variant.sku,
+                                              .price = variant.sellPrice,
+                                              .costPrice = variant.costPrice});
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->finish(this, true);
+}
+
+bool VariantPickerSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto at = m_rows.indexOf(qobject_cast<QPushButton *>(watched));
+        if (at >= 0 && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            const qsizetype next =
+                std::clamp<qsizetype>(at + (key->key() == Qt::Key_Down ? 1 : -1), 0,
+                                      m_rows.size() - 1);
+            m_rows.at(next)->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace warmika

@@ -1,0 +1,102 @@
+#include "features/customers/add_customer_dialog.h"
+
+#include "ui/dialog_card.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+QLineEdit *labelledField(QVBoxLayout *body, const QString &label, const QString &objectName,
+                         QWidget *parent)
+{
+    auto *caption = new QLabel(label, parent);
+    caption->setProperty("role", u"caption"_s);
+    body->addWidget(caption);
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setPlaceholderText(label);
+    body->addWidget(field);
+    body->addSpacing(4);
+    return field;
+}
+
+std::optional<QString> trimmedOrNothing(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+} // namespace
+
+AddCustomerDialog::AddCustomerDialog(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"addCustomerDialog"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *card = new DialogCard(u"Tambah Pelanggan"_s, this);
+    card->setTitleIcon(u"person_add"_s);
+    layout->addWidget(card);
+
+    QVBoxLayout *body = card->body();
+    body->setSpacing(4);
+    m_name = labelledField(body, u"Nama"_s, u"customerName"_s, card);
+    m_phone = labelledField(body, u"No. HP (opsional)"_s, u"customerPhone"_s, card);
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_note = labelledField(body, u"Catatan (opsional)"_s, u"customerNote"_s, card);
+
+    QPushButton *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
+    cancel->setObjectName(u"cancelButton"_s);
+    connect(cancel, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
+
+    m_save = new PrimaryButton(u"Simpan"_s, [this] {
+        if (!m_name->text().trimmed().isEmpty())
+            Navigator::of(this)->finish(this, result());
+    });
+    m_save->setObjectName(u"saveButton"_s);
+    m_save->setAutoDefault(false);
+    m_save->setDefault(false);
+    m_save->setMinimumWidth(140);
+    m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Next to "Batal": the card's last row holds its buttons.
+    QLayout *cardLayout = card->layout();
+    QLayoutItem *last = cardLayout->itemAt(cardLayout->count() - 1);
+    if (auto *row = last ? qobject_cast<QHBoxLayout *>(last->layout()) : nullptr)
+        row->addWidget(m_save);
+    else
+        body->addWidget(m_save);
+
+    connect(m_name, &QLineEdit::textChanged, this, &AddCustomerDialog::updateSave);
+    updateSave();
+}
+
+QFuture<std::optional<AddCustomerDialog::Result>> AddCustomerDialog::ask(Navigator &navigator)
+{
+    return navigator.showDialog<Result>(new AddCustomerDialog);
+}
+
+AddCustomerDialog::Result AddCustomerDialog::result() const
+{
+    return {m_name->text().trimmed(), trimmedOrNothing(m_phone->text()),
+            trimmedOrNothing(m_note->text())};
+}
+
+void AddCustomerDialog::updateSave()
+{
+    m_save->setEnabled(!m_name->text().trimmed().isEmpty());
+}
+
+} // namespace warmika

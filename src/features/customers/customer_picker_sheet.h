@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/db/live_query.h"
+#include "data/repositories/customer_repository.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace warmika {
+
+class AppContext;
+class Navigator;
+
+// "Pilih Pelanggan": the live customer list with its search, and a way to add
+// a new customer in one step. Gives back the chosen customer; nothing when it
+// was closed otherwise.
+class CustomerPickerSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kListMaxHeight = 320;
+
+    CustomerPickerSheet(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+    ~CustomerPickerSheet() override;
+
+    static QFuture<std::optional<Customer>> show(AppContext &context, Navigator &navigator);
+
+    QLineEdit *searchField() const { return m_search; }
+    QPushButton *addButton() const { return m_add; }
+    QList<QPushButton *> customerRows() const { return m_rows; }
+    QString stateText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void rebuild();
+    void addCustomer();
+    void moveFocus(int step);
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>> m_customers;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_add = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_list = nullptr;
+    QProgressBar *m_busy = nullptr;
+    QLabel *m_state = nullptr;
+    QList<QPushButton *> m_rows;
+};
+
+} // namespace warmika

@@ -1,0 +1,262 @@
+#include "features/receipt/receipt_screen.h"
+
+#include "data/providers/app_context.h"
+#include "features/receipt/flow_layout.h"
+#include "features/receipt/receipt_service.h"
+#include "features/receipt/receipt_view.h"
+#include "features/receipt/whatsapp_link.h"
+#include "platform/pdf_printer.h"
+#include "platform/sharer.h"
+#include "platform/url_opener.h"
+#include "ui/app_theme.h"
+#include "ui/dialog_card.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/key_badge.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr int kColumnWidth = 460;
+
+QPushButton *actionButton(const QString &objectName, const QString &iconName,
+                          const QString &label, const QString &key, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setProperty("variant", u"outlined"_s);
+    button->setAccessibleName(label);
+    button->setToolTip(label + u" ("_s + key + u')');
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setStyleSheet(u"QPushButton { padding: 0; min-height: 48px; }"_s);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(14, 0, 12, 0);
+    row->setSpacing(8);
+    auto *icon = MaterialIcon::label(iconName, 20, AppTheme::color(AppTheme::kPrimary), button);
+    row->addWidget(icon);
+    auto *text = new QLabel(label, button);
+    text->setStyleSheet(u"color: #36618E; font-size: 15px; font-weight: 600;"_s);
+    row->addWidget(text);
+    row->addWidget(new KeyBadge(key, 0, button));
+    for (QWidget *child : button->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    button->setMinimumSize(row->sizeHint().width(), 48);
+    return button;
+}
+
+} // namespace
+
+ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt receipt,
+                             std::optional<QString> phone, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_receipt(std::move(receipt))
+    , m_phone(std::move(phone))
+{
+    setObjectName(u"receiptScreen"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"QWidget#receiptScreen { background: #F3F5F9; }"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new KasirAppBar(u"Struk"_s, this);
+    bar->addBackButton();
+    layout->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 20, 16, 24);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(12);
+    centre->addStretch(1);
+    centre->addLayout(column, 100);
+    centre->addStretch(1);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
+
+    m_view = new ReceiptView(m_receipt, page);
+    m_view->setMaximumWidth(kColumnWidth);
+    column->addWidget(m_view, 0, Qt::AlignHCenter);
+
+    auto *actions = new QWidget(page);
+    actions->setObjectName(u"receiptActions"_s);
+    actions->setMaximumWidth(kColumnWidth);
+    auto *flow = new FlowLayout(actions, 8);
+    m_print = actionButton(u"printPdf"_s, u"print"_s, u"Cetak PDF"_s, u"F5"_s, actions);
+    m_shareText = actionButton(u"shareText"_s, u"chat"_s, u"Bagikan Teks"_s, u"F6"_s, actions);
+    m_sharePdf = actionButton(u"sharePdf"_s, u"picture_as_pdf"_s, u"Bagikan PDF"_s, u"F7"_s, actions);
+    m_whatsApp = actionButton(u"sendWhatsApp"_s, u"message"_s, u"Kirim WhatsApp"_s, u"F8"_s, actions);
+    for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
+        flow->addWidget(button);
+    connect(m_print, &QPushButton::clicked, this, &ReceiptScreen::printPdf);
+    connect(m_shareText, &QPushButton::clicked, this, &ReceiptScreen::shareText);
+    connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
+    connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
+    column->addWidget(actions, 0, Qt::AlignHCenter);
+    actions->setMinimumWidth(std::min(kColumnWidth, m_print->minimumWidth() * 2 + 8));
+
+    column->addSpacing(8);
+    m_close = new PrimaryButton(u"Tutup"_s, [this] { m_navigator.pop(this); }, page);
+    m_close->setObjectName(u"closeReceipt"_s);
+    m_close->setKeyBadge(u"Esc"_s);
+    m_close->setMaximumWidth(kColumnWidth);
+    column->addWidget(m_close, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    m_view->setMinimumWidth(std::min(kColumnWidth, 300));
+    m_close->setMinimumWidth(std::min(kColumnWidth, 300));
+
+    // While an action runs (its prompt included) every key is left alone.
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
+        if (m_busy || !m_navigator.isOnTop(this))
+            return false;
+        switch (key.key()) {
+        case Qt::Key_F5:
+            printPdf();
+            return true;
+        case Qt::Key_F6:
+            shareText();
+            return true;
+        case Qt::Key_F7:
+            sharePdf();
+            return true;
+        case Qt::Key_F8:
+            sendWhatsApp();
+            return true;
+        case Qt::Key_Escape:
+            m_navigator.pop(this);
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+ReceiptScreen::~ReceiptScreen() = default;
+
+void ReceiptScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
+        button->setEnabled(!busy);
+}
+
+void ReceiptScreen::run(const std::function<QFuture<void>()> &action)
+{
+    if (m_busy)
+        return;
+    setBusy(true);
+    QFuture<void> future;
+    try {
+        future = action();
+    } catch (...) {
+        future = QtFuture::makeExceptionalFuture(std::current_exception());
+    }
+    // The registry is the context (Qt 6.4 asserts when a continuation's
+    // context is gone) and the pointer the guard: "Tutup" works while an
+    // action runs.
+    QPointer<ReceiptScreen> self(this);
+    future
+        .then(&m_context,
+              [self] {
+                  if (self)
+                      self->setBusy(false);
+              })
+        .onFailed(&m_context, [self](const std::exception &e) {
+            if (!self)
+                return;
+            self->m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+            self->setBusy(false);
+        })
+        .onFailed(&m_context, [self] {
+            if (!self)
+                return;
+            self->m_navigator.showMessage(u"Gagal: kesalahan tidak dikenal"_s);
+            self->setBusy(false);
+        });
+}
+
+void ReceiptScreen::printPdf()
+{
+    run([this] {
+        const QByteArray pdf = ReceiptService::renderAsPdfBytes(m_receipt);
+        return m_context.platform().pdfPrinter->printPdf(pdf, m_receipt.invoiceNo).then([](bool) {});
+    });
+}
+
+void ReceiptScreen::shareText()
+{
+    run([this] {
+        return m_context.platform().sharer->shareText(ReceiptService::renderAsText(m_receipt))
+            .then([](Sharer::Outcome) {});
+    });
+}
+
+void ReceiptScreen::sharePdf()
+{
+    run([this] {
+        const QByteArray pdf = ReceiptService::renderAsPdfBytes(m_receipt);
+        return m_context.platform()
+            .sharer->shareFile(pdf, m_receipt.invoiceNo + u".pdf"_s, u"application/pdf"_s)
+            .then([](Sharer::Outcome) {});
+    });
+}
+
+void ReceiptScreen::sendWhatsApp()
+{
+    run([this] { return askAndOpenWhatsApp(); });
+}
+
+QFuture<void> ReceiptScreen::askAndOpenWhatsApp()
+{
+    auto *card = new DialogCard(u"Kirim ke WhatsApp"_s);
+    card->setObjectName(u"whatsAppPrompt"_s);
+    card->setTitleIcon(u"message"_s);
+    auto *caption = new QLabel(u"No. WhatsApp pembeli"_s, card);
+    caption->setProperty("role", u"caption"_s);
+    card->body()->addWidget(caption);
+    auto *field = new QLineEdit(m_phone.value_or(QString()), card);
+    field->setObjectName(u"whatsAppPhone"_s);
+    field->setAccessibleName(u"No. WhatsApp pembeli"_s);
+    field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    field->setMinimumWidth(320);
+    card->body()->addWidget(field);
+    QPushButton *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
+    cancel->setObjectName(u"whatsAppCancel"_s);
+    QPushButton *send = card->addButton(u"Kirim"_s, DialogCard::Role::Action);
+    send->setObjectName(u"whatsAppSend"_s);
+    connect(cancel, &QPushButton::clicked, card, [card] { Navigator::of(card)->pop(card); });
+    connect(send, &QPushButton::clicked, card,
+            [card, field] { Navigator::of(card)->finish(card, field->text()); });
+    field->setFocus();
+
+    return m_navigator.showDialog<QString>(card).then(this, [this](const std::optional<QString> &phone) {
+        if (!phone || phone->trimmed().isEmpty())
+            return; // cancelled or blank: nothing is sent, nothing is said
+        const QUrl link = WhatsAppLink::build(*phone, ReceiptService::renderAsText(m_receipt));
+        if (!m_context.platform().urlOpener->open(link))
+            throw std::runtime_error("Tidak bisa membuka WhatsApp");
+    });
+}
+
+} // namespace warmika

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/receipt/receipt.h"
+#include "ui/key_hub.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+
+namespace warmika {
+
+class AppContext;
+class Navigator;
+class PrimaryButton;
+class ReceiptView;
+
+// "Struk": one receipt, and four ways to hand it out: print the PDF (F5),
+// share the text (F6), share the PDF (F7) and send it by WhatsApp (F8). Esc or
+// "Tutup" goes back. While an action runs, the buttons and keys rest.
+class ReceiptScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `phone` prefills the WhatsApp prompt (the sale's customer).
+    ReceiptScreen(AppContext &context, Navigator &navigator, Receipt receipt,
+                  std::optional<QString> phone = std::nullopt, QWidget *parent = nullptr);
+    ~ReceiptScreen() override;
+
+    bool isBusy() const { return m_busy; }
+    const Receipt &receipt() const { return m_receipt; }
+
+    void printPdf();
+    void shareText();
+    void sharePdf();
+    void sendWhatsApp();
+
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *shareTextButton() const { return m_shareText; }
+    QPushButton *sharePdfButton() const { return m_sharePdf; }
+    QPushButton *whatsAppButton() const { return m_whatsApp; }
+    PrimaryButton *closeButton() const { return m_close; }
+    ReceiptView *view() const { return m_view; }
+
+private:
+    void run(const std::function<QFuture<void>()> &action);
+    void setBusy(bool busy);
+    QFuture<void> askAndOpenWhatsApp();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    Receipt m_receipt;
+    std::optional<QString> m_phone;
+    KeyHub::Registration m_keys;
+    bool m_busy = false;
+    ReceiptView *m_view = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_shareText = nullptr;
+    QPushButton *m_sharePdf = nullptr;
+    QPushButton *m_whatsApp = nullptr;
+    PrimaryButton *m_close = nullptr;
+};
+
+} // namespace warmika

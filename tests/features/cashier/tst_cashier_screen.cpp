@@ -1,0 +1,556 @@
+// The cashier screen driven as a cashier would: codes typed or scanned into
+// the search box, the function keys, the mouse on tiles and carts.
+#include "counter_fixture.h"
+
+#include "features/cashier/cart_bottom_bar.h"
+#include "features/cashier/cart_content.h"
+#include "features/cashier/cart_detail_sheet.h"
+#include "features/cashier/cart_line_row.h"
+#include "features/cashier/cart_side_panel.h"
+#include "features/cashier/cashier_product_grid.h"
+#include "features/cashier/category_filter_chips.h"
+#include "features/cashier/held_carts_sheet.h"
+#include "features/cashier/keyboard_help_dialog.h"
+#include "features/cashier/product_tile.h"
+#include "features/cashier/variant_picker_sheet.h"
+#include "features/receipt/receipt_screen.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/primary_button.h"
+#include "ui/secondary_button.h"
+#include "ui/summary_row.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+QStringList cartNames(const QList<CartItem> &items)
+{
+    QStringList out;
+    for (const CartItem &item : items)
+        out << item.name + u" x"_s + QString::number(item.qty) + u" @"_s
+                   + QString::number(item.price);
+    return out;
+}
+
+template <typename T>
+T *topmost(const Navigator &navigator)
+{
+    return qobject_cast<T *>(navigator.topmostContent());
+}
+
+} // namespace
+
+class TestCashierScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void keyboardOnlySale()
+    {
+        CounterFixture f;
+        f.product(u"Teh Botol"_s, u"8991001"_s, 5000);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+
+        // Type the code, Enter, F2, Enter, Esc: nothing else.
+        QTest::keyClicks(QApplication::focusWidget(), u"8991001"_s);
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        QTRY_COMPARE(f.search()->text(), QString());
+        f.key(Qt::Key_F2);
+        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
+        QVERIFY(f.cart().isEmpty());
+        QVERIFY(f.platform.sounds->played.contains(u"success"_s));
+        f.key(Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
+        QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"cash"_s);
+        QCOMPARE(f.count(u"SELECT total FROM transactions"_s), 5000);
+        QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 5000);
+        QCOMPARE(f.count(u"SELECT change FROM transactions"_s), 0);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items"_s), 1);
+        QCOMPARE(f.text(u"SELECT name_snapshot FROM transaction_items"_s), u"Teh Botol"_s);
+        QCOMPARE(f.count(u"SELECT qty_change FROM stock_movements WHERE type = 'sale'"_s), -1);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM stock_movements WHERE ref_id ="
+                         " (SELECT id FROM transactions)"_s),
+                 1);
+    }
+
+    void scannedDiscountedProductChargesItsDiscountPrice()
+    {
+        CounterFixture f;
+        const Product promo = f.product(u"Sabun Promo"_s, u"SB-01"_s, 10000, 8000);
+        f.product(u"Gratisan"_s, u"FREE"_s, 3000, 0);
+
+        f.scan(u"SB-01"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        QCOMPARE(f.cart().items().constFirst().price, qint64(8000));
+
+        // A tap on the tile charges the same, on the same line.
+        ProductTile *tile = nullptr;
+        QTRY_VERIFY((tile = f.screen->grid()->tileFor(promo.id)));
+        QVERIFY(tile->showsStruckPrice());
+        QCOMPARE(tile->priceText(), u"Rp 8.000"_s);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(f.cart().items().constFirst().qty, qint64(2));
+        QCOMPARE(f.cart().subtotal(), qint64(16000));
+
+        // A discount price of 0 is a price of 0.
+        f.scan(u"FREE"_s);
+        QTRY_COMPARE(f.cart().items().size(), 2);
+        QCOMPARE(f.cart().items().at(1).price, qint64(0));
+    }
+
+    void exactCodeLookup()
+    {
+        CounterFixture f;
+        f.product(u"Gula A"_s, u"DUP"_s, 15000);
+        f.product(u"Gula B"_s, u"DUP"_s, 16000);
+        const Product gone = f.product(u"Lama"_s, u"OLD"_s, 1000);
+        await(f.context->productRepository().softDeleteProduct(gone.id));
+        const Product hidden = f.product(u"Musiman"_s, u"SEASON"_s, 7000);
+        ProductRepository::ProductUpdate off;
+        off.name = hidden.name;
+        off.unit = hidden.unit;
+        off.costPrice = hidden.costPrice;
+        off.sellPrice = hidden.sellPrice;
+        off.isActive = false;
+        await(f.context->productRepository().updateProduct(hidden.id, off));
+
+        // A code two products share adds nothing and stays for the grid.
+        f.scan(u"DUP"_s);
+        QTest::qWait(100);
+        QVERIFY(f.cart().isEmpty());
+        QCOMPARE(f.search()->text(), u"DUP"_s);
+        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
+
+        f.screen->searchBar()->clear();
+        f.scan(u"OLD"_s);
+        QTest::qWait(100);
+        QVERIFY(f.cart().isEmpty());
+
+        // An inactive product is off the grid but still sells by its code.
+        f.screen->searchBar()->clear();
+        f.scan(u"  SEASON "_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        QCOMPARE(f.cart().items().constFirst().name, u"Musiman"_s);
+        QCOMPARE(f.search()->text(), QString());
+        QCOMPARE(f.context->cashierProductFilter().searchQuery(), QString());
+
+        // Enter on blanks does nothing.
+        QTest::keyClicks(f.search(), u"   "_s);
+        QTest::keyClick(f.search(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(f.search()->text(), u"   "_s);
+        QCOMPARE(f.cart().items().size(), 1);
+    }
+
+    void scannerFasterThanTheLookups()
+    {
+        CounterFixture f;
+        f.product(u"Apel"_s, u"111"_s, 1000);
+        f.product(u"Bayam"_s, u"222"_s, 2000);
+        // Three codes typed with their Enter before any answer comes back.
+        f.scan(u"111"_s);
+        f.scan(u"222"_s);
+        f.scan(u"111"_s);
+        QTRY_COMPARE(cartNames(f.cart().items()),
+                     (QStringList{u"Apel x2 @1000"_s, u"Bayam x1 @2000"_s}));
+        QTRY_COMPARE(f.search()->text(), QString());
+    }
+
+    void scannedProductWithVariantsAsksForTheVariant()
+    {
+        CounterFixture f;
+        const Product coffee = f.product(u"Kopi"_s, u"KP"_s, 4000, 3500, 10, true);
+        f.variant(coffee, u"Kecil"_s, 3000);
+        f.variant(coffee, u"Besar"_s, 5000);
+
+        f.scan(u"KP"_s);
+        VariantPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
+        QTRY_COMPARE(picker->rows().size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->rows().at(0));
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        const CartItem line = f.cart().items().constFirst();
+        QCOMPARE(line.name, u"Kopi - Besar"_s);
+        QCOMPARE(line.price, qint64(5000)); // the product's discount is not the variant's
+        QVERIFY(line.variantId.has_value());
+        QTRY_COMPARE(f.search()->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+    }
+
+    void functionKeys()
+    {
+        CounterFixture f;
+        f.product(u"Roti"_s, u"R1"_s, 12000);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+
+        // F1 opens the help, F1 again closes it.
+        f.key(Qt::Key_F1);
+        QVERIFY(topmost<KeyboardHelpDialog>(*f.navigator));
+        QVERIFY(f.screen->isHelpOpen());
+        QCOMPARE(KeyboardHelpDialog::shortcuts().size(), 6);
+        f.key(Qt::Key_F1);
+        QCOMPARE(f.navigator->routeCount(), 1);
+        QVERIFY(!f.screen->isHelpOpen());
+
+        // F2 with an empty cart does nothing.
+        f.key(Qt::Key_F2);
+        QCOMPARE(f.navigator->routeCount(), 1);
+
+        f.scan(u"R1"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        // F2 opens the sheet, F2 again closes it; the cart stays.
+        f.key(Qt::Key_F2);
+        QVERIFY(f.paymentSheet());
+        f.key(Qt::Key_F2);
+        QTRY_VERIFY(!f.paymentSheet());
+        QCOMPARE(f.cart().items().size(), 1);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+
+        // F4 opens the held carts, F4 again closes them.
+        f.key(Qt::Key_F4);
+        QVERIFY(f.screen->isHeldCartsOpen());
+        QVERIFY(topmost<HeldCartsSheet>(*f.navigator)->showsEmptyText());
+        f.key(Qt::Key_F4);
+        QVERIFY(!f.screen->isHeldCartsOpen());
+        QCOMPARE(f.navigator->routeCount(), 1);
+
+        // F3 takes the keyboard back to the search box.
+        f.screen->grid()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() != f.search());
+        f.key(Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+
+        // F9 holds silently; with an empty cart it does nothing.
+        f.platform.sounds->played.clear();
+        f.key(Qt::Key_F9);
+        QVERIFY(f.cart().isEmpty());
+        QCOMPARE(f.held().heldCarts().size(), 1);
+        QCOMPARE(f.message(), QString());
+        QCOMPARE(f.platform.sounds->played, QStringList{u"hold"_s});
+        f.key(Qt::Key_F9);
+        QCOMPARE(f.held().heldCarts().size(), 1);
+
+        // Esc empties the search and its shared text.
+        QTest::keyClicks(f.search(), u"rot"_s);
+        QCOMPARE(f.context->cashierProductFilter().searchQuery(), u"rot"_s);
+        f.key(Qt::Key_Escape);
+        QCOMPARE(f.search()->text(), QString());
+        QCOMPARE(f.context->cashierProductFilter().searchQuery(), QString());
+        QCOMPARE(QApplication::focusWidget(), f.search());
+    }
+
+    void holdAndResumeKeysWhilePaying()
+    {
+        CounterFixture f;
+        f.product(u"Roti"_s, u"R1"_s, 12000);
+        f.scan(u"R1"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        f.key(Qt::Key_F2);
+        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
+        // The sheet charges this cart: it cannot be parked or swapped under it.
+        f.key(Qt::Key_F9);
+        f.key(Qt::Key_F4);
+        QCOMPARE(f.held().heldCarts().size(), 0);
+        QCOMPARE(f.cart().items().size(), 1);
+        QVERIFY(!f.screen->isHeldCartsOpen());
+    }
+
+    void resumeWithAndWithoutQuestion()
+    {
+        CounterFixture f;
+        f.product(u"Apel"_s, u"A"_s, 1000);
+        f.product(u"Bayam"_s, u"B"_s, 2000);
+        f.scan(u"A"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        f.key(Qt::Key_F9);
+        QCOMPARE(f.held().heldCarts().size(), 1);
+
+        // An empty cart takes the held one back without a question.
+        f.key(Qt::Key_F4);
+        f.platform.sounds->played.clear();
+        f.key(Qt::Key_Return);
+        QCOMPARE(cartNames(f.cart().items()), QStringList{u"Apel x1 @1000"_s});
+        QVERIFY(f.held().heldCarts().isEmpty());
+        QVERIFY(!f.screen->isHeldCartsOpen());
+        QCOMPARE(f.platform.sounds->played, QStringList{u"resume"_s});
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+
+        // With lines in the cart it asks first.
+        f.key(Qt::Key_F9);
+        f.scan(u"B"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        f.key(Qt::Key_F4);
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(f.navigator->findChild<QPushButton *>(u"confirmCancel"_s));
+        QCOMPARE(f.navigator->topmostKind(), Navigator::RouteKind::Dialog);
+        QVERIFY(f.navigator->topmostContent()->findChildren<QLabel *>().size() >= 2);
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"confirmCancel"_s),
+                          Qt::LeftButton);
+        QTRY_VERIFY(topmost<HeldCartsSheet>(*f.navigator)); // the sheet is still open
+        QCOMPARE(cartNames(f.cart().items()), QStringList{u"Bayam x1 @2000"_s});
+        QCOMPARE(f.held().heldCarts().size(), 1);
+
+        f.key(Qt::Key_Return);
+        QPushButton *replace = nullptr;
+        QTRY_VERIFY((replace = f.navigator->findChild<QPushButton *>(u"confirmAction"_s))
+                    && replace->isVisible());
+        QCOMPARE(replace->text(), u"Ganti"_s);
+        QTest::mouseClick(replace, Qt::LeftButton);
+        QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Apel x1 @1000"_s});
+        QVERIFY(f.held().heldCarts().isEmpty());
+        QTRY_VERIFY(!f.screen->isHeldCartsOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+    }
+
+    void heldCartsSheetKeysAndDiscard()
+    {
+        CounterFixture f;
+        for (int i = 1; i <= 3; ++i) {
+            CartNotifier::AddProduct p;
+            p.productId = u"p"_s + QString::number(i);
+            p.name = u"Barang "_s + QString::number(i);
+            p.price = 1000 * i;
+            f.cart().addProduct(p);
+            f.key(Qt::Key_F9);
+        }
+        QCOMPARE(f.held().heldCarts().size(), 3);
+
+        f.key(Qt::Key_F4);
+        auto *sheet = topmost<HeldCartsSheet>(*f.navigator);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->rowCount(), 3);
+        QCOMPARE(sheet->selectedRow(), 0);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+        QCOMPARE(sheet->selectedRow(), 2); // kept on the last row
+        f.key(Qt::Key_Up);
+        f.key(Qt::Key_Up);
+        f.key(Qt::Key_Up);
+        QCOMPARE(sheet->selectedRow(), 0); // and on the first
+        f.key(Qt::Key_Down);
+        f.key(Qt::Key_Down);
+
+        // Dropping the selected last row moves the selection to the new last.
+        QTest::mouseClick(sheet->discardButton(2), Qt::LeftButton);
+        QTRY_COMPARE(sheet->rowCount(), 2);
+        QCOMPARE(sheet->selectedRow(), 1);
+        QCOMPARE(f.held().heldCarts().size(), 2);
+        f.key(Qt::Key_Return);
+        QCOMPARE(cartNames(f.cart().items()), QStringList{u"Barang 2 x1 @2000"_s});
+        QCOMPARE(f.held().heldCarts().size(), 1);
+    }
+
+    void tileTapsAndStockBadges()
+    {
+        CounterFixture f;
+        const Product five = f.product(u"Lima"_s, u"S5"_s, 1000, std::nullopt, 5);
+        const Product six = f.product(u"Enam"_s, u"S6"_s, 2000, std::nullopt, 6);
+        ProductTile *low = nullptr;
+        ProductTile *plenty = nullptr;
+        QTRY_VERIFY((low = f.screen->grid()->tileFor(five.id)));
+        QTRY_VERIFY((plenty = f.screen->grid()->tileFor(six.id)));
+        QTRY_COMPARE(low->stockText(), u"stok 5"_s);
+        QTRY_COMPARE(plenty->stockText(), u"stok 6"_s);
+        QVERIFY(low->showsStockWarning());
+        QVERIFY(!plenty->showsStockWarning());
+        QVERIFY(!low->showsImage()); // no picture: the placeholder
+
+        QTest::mouseClick(plenty, Qt::LeftButton);
+        QCOMPARE(cartNames(f.cart().items()), QStringList{u"Enam x1 @2000"_s});
+
+        // A sale moves the badge live.
+        f.key(Qt::Key_F2);
+        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
+        f.key(Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+        QTRY_COMPARE(f.screen->grid()->tileFor(six.id)->stockText(), u"stok 5"_s);
+        QVERIFY(f.screen->grid()->tileFor(six.id)->showsStockWarning());
+    }
+
+    void missingOrBrokenPictureShowsThePlaceholder()
+    {
+        CounterFixture f;
+        QTemporaryDir dir;
+        const QString notAPicture = dir.filePath(u"foto.jpg"_s);
+        QFile file(notAPicture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("bukan gambar");
+        file.close();
+        const QString picture = dir.filePath(u"ok.png"_s);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+
+        for (const auto &[name, path] :
+             {std::pair{u"rusak"_s, notAPicture}, std::pair{u"hilang"_s, dir.filePath(u"x.png"_s)},
+              std::pair{u"bagus"_s, picture}}) {
+            ProductRepository::NewProduct p;
+            p.name = name;
+            p.unit = u"pcs"_s;
+            p.sellPrice = 1000;
+            p.imagePath = path;
+            await(f.context->productRepository().createProduct(p));
+        }
+        QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 3);
+        QStringList withPicture;
+        for (ProductTile *tile : f.screen->grid()->visibleTiles()) {
+            if (tile->showsImage())
+                withPicture << tile->product().name;
+        }
+        QCOMPARE(withPicture, QStringList{u"bagus"_s});
+    }
+
+    void searchAndCategoryFilterTogether()
+    {
+        CounterFixture f;
+        const Category drinks = await(f.context->productRepository().createCategory(u"Minuman"_s));
+        ProductRepository::NewProduct tea;
+        tea.name = u"Teh Manis"_s;
+        tea.unit = u"gelas"_s;
+        tea.sellPrice = 4000;
+        tea.categoryId = drinks.id;
+        await(f.context->productRepository().createProduct(tea));
+        f.product(u"Teh Celup Kotak"_s, u"TC"_s, 9000);
+        f.product(u"Kopi"_s, u"K"_s, 5000);
+        QTRY_COMPARE(f.screen->grid()->products().size(), 3);
+
+        QTest::keyClicks(f.search(), u"teh"_s);
+        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
+        QTRY_COMPARE(f.screen->categoryChips()->chips().size(), 2);
+        QPushButton *chip = f.screen->categoryChips()->chips().at(1);
+        QCOMPARE(chip->text(), u"Minuman"_s);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_COMPARE(f.screen->grid()->products().size(), 1);
+        QVERIFY(chip->isChecked());
+        QTest::mouseClick(chip, Qt::LeftButton); // stays selected
+        QVERIFY(chip->isChecked());
+        QTest::mouseClick(f.screen->categoryChips()->chips().at(0), Qt::LeftButton);
+        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
+
+        f.screen->searchBar()->clear();
+        QTest::keyClicks(f.search(), u"zzz"_s);
+        QTRY_COMPARE(f.screen->grid()->messageText(), u"Produk tidak ditemukan."_s);
+    }
+
+    void widePanelAndNarrowBar()
+    {
+        CounterFixture f;
+        f.product(u"Roti"_s, u"R1"_s, 12000);
+        QVERIFY(f.screen->isWide());
+        QVERIFY(f.screen->sidePanel()->isVisible());
+        QVERIFY(!f.screen->bottomBar()->isVisible());
+        QCOMPARE(f.screen->sidePanel()->width(), 360);
+        CartContent *panel = f.screen->sidePanel()->content();
+        QVERIFY(panel->showsEmptyText());
+        QVERIFY(!panel->holdButton()->isEnabled());
+        QVERIFY(!panel->payButton()->isEnabled());
+
+        f.scan(u"R1"_s);
+        QTRY_COMPARE(panel->lineRows().size(), 1);
+        QCOMPARE(panel->subtotalRow()->amount(), qint64(12000));
+        // "Tahan" in the side panel holds and says so.
+        QTest::mouseClick(panel->holdButton(), Qt::LeftButton);
+        QCOMPARE(f.held().heldCarts().size(), 1);
+        QCOMPARE(f.message(), u"Keranjang ditahan"_s);
+
+        // 599 is narrow, 600 wide.
+        f.navigator->resize(599, 800);
+        QTRY_VERIFY(!f.screen->isWide());
+        QVERIFY(!f.screen->sidePanel()->isVisible());
+        QVERIFY(f.screen->bottomBar()->isVisible());
+        QCOMPARE(f.screen->bottomBar()->countText(), u"Keranjang kosong"_s);
+        QVERIFY(!f.screen->bottomBar()->summaryButton()->isEnabled());
+        f.navigator->resize(600, 800);
+        QTRY_VERIFY(f.screen->isWide());
+        f.navigator->resize(420, 800);
+        QTRY_VERIFY(!f.screen->isWide());
+
+        f.scan(u"R1"_s);
+        f.scan(u"R1"_s);
+        QTRY_COMPARE(f.screen->bottomBar()->countText(), u"2 item"_s);
+        QCOMPARE(f.screen->bottomBar()->subtotalText(), u"Rp 24.000"_s);
+        QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
+        auto *detail = topmost<CartDetailSheet>(*f.navigator);
+        QVERIFY(detail);
+        CartLineRow *row = detail->content()->lineRows().constFirst();
+        QTest::mouseClick(row->findChild<QToolButton *>(u"qtyMinus"_s), Qt::LeftButton);
+        QCOMPARE(f.cart().itemCount(), 1);
+        // Holding from the detail sheet closes it instead of a message.
+        QTest::mouseClick(detail->content()->holdButton(), Qt::LeftButton);
+        QTRY_VERIFY(!topmost<CartDetailSheet>(*f.navigator));
+        QCOMPARE(f.held().heldCarts().size(), 2);
+    }
+
+    void titleFollowsWhoIsWorking()
+    {
+        CounterFixture f;
+        QCOMPARE(f.screen->appBar()->title(), u"Kasir"_s);
+        Cashier rina;
+        rina.id = u"c1"_s;
+        rina.name = u"Rina"_s;
+        f.context->cashierSession().enterAsCashier(rina);
+        QCOMPARE(f.screen->appBar()->title(), u"Kasir — Rina"_s);
+        f.context->cashierSession().enterAsOwner();
+        QCOMPARE(f.screen->appBar()->title(), u"Kasir"_s);
+    }
+
+    void drawerOnlyForTheOwner()
+    {
+        CounterFixture f({1280, 800}, false);
+        int made = 0;
+        auto *screen = new CashierScreen(*f.context, *f.navigator,
+                                         [&made](std::function<void()>) {
+                                             ++made;
+                                             auto *drawer = new QWidget;
+                                             drawer->setObjectName(u"ownerDrawer"_s);
+                                             return drawer;
+                                         });
+        f.navigator->resetTo(screen);
+        QVERIFY(screen->menuButton()->isVisibleTo(screen));
+        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
+        QVERIFY(screen->isDrawerOpen());
+        f.key(Qt::Key_Escape);
+        QVERIFY(!screen->isDrawerOpen());
+
+        Cashier rina;
+        rina.id = u"c1"_s;
+        rina.name = u"Rina"_s;
+        f.context->cashierSession().enterAsCashier(rina);
+        QVERIFY(!screen->menuButton()->isVisibleTo(screen));
+        screen->openDrawer();
+        QVERIFY(!screen->isDrawerOpen());
+        QCOMPARE(made, 1);
+
+        // Without a factory the owner has no drawer either.
+        f.context->cashierSession().enterAsOwner();
+        auto *plain = new CashierScreen(*f.context, *f.navigator);
+        f.navigator->resetTo(plain);
+        QVERIFY(!plain->menuButton()->isVisibleTo(plain));
+    }
+};
+
+QTEST_MAIN(TestCashierScreen)
+#include "tst_cashier_screen.moc"

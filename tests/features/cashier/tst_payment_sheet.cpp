@@ -1,0 +1,358 @@
+// The payment sheet over a real database: tax, amounts, the four ways of
+// payment, customers and a sale that cannot be stored.
+#include "counter_fixture.h"
+
+#include "features/cashier/amount_field.h"
+#include "features/cashier/image_box.h"
+#include "features/customers/add_customer_dialog.h"
+#include "features/customers/customer_picker_sheet.h"
+#include "features/receipt/receipt_screen.h"
+#include "ui/app_theme.h"
+#include "ui/primary_button.h"
+#include "ui/summary_row.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+// A cart of one line at `price` and the sheet open over it.
+PaymentSheet *openSheet(CounterFixture &f, qint64 price)
+{
+    const Product product = f.product(u"Barang"_s, u"B-"_s + QString::number(price), price);
+    f.cart().addProduct({.productId = product.id,
+                         .name = product.name,
+                         .sku = product.sku,
+                         .price = price,
+                         .costPrice = product.costPrice});
+    f.key(Qt::Key_F2);
+    PaymentSheet *sheet = f.paymentSheet();
+    if (sheet)
+        (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
+    return sheet;
+}
+
+QList<qint64> quickAmounts(const PaymentSheet *sheet)
+{
+    QList<qint64> amounts;
+    for (const QPushButton *button : sheet->quickAmountButtons())
+        amounts << button->property("amount").toLongLong();
+    return amounts;
+}
+
+ReceiptScreen *receiptScreen(const CounterFixture &f)
+{
+    return qobject_cast<ReceiptScreen *>(f.navigator->currentScreen());
+}
+
+} // namespace
+
+class TestPaymentSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void taxFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("enabled"); // "-" leaves the key out
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("taxRow");
+        QTest::addColumn<QString>("taxLabel");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QList<qint64>>("quick");
+        QTest::newRow("on at the default 11%")
+            << u"true"_s << u"-"_s << true << u"Pajak (11%)"_s << qint64(111000)
+            << QList<qint64>{111000, 115000, 125000, 135000, 165000};
+        QTest::newRow("switch missing") << u"-"_s << u"12"_s << false << QString() << qint64(100000)
+                                        << QList<qint64>{100000, 110000, 120000, 150000};
+        QTest::newRow("letters as rate") << u"true"_s << u"abc"_s << true << u"Pajak (11%)"_s
+                                         << qint64(111000)
+                                         << QList<qint64>{111000, 115000, 125000, 135000, 165000};
+        QTest::newRow("rate 0 shows no tax row")
+            << u"true"_s << u"0"_s << false << QString() << qint64(100000)
+            << QList<qint64>{100000, 110000, 120000, 150000};
+    }
+
+    void taxFromTheSettings()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(QString, rate);
+        QFETCH(bool, taxRow);
+        QFETCH(QString, taxLabel);
+        QFETCH(qint64, total);
+        QFETCH(QList<qint64>, quick);
+        CounterFixture f;
+        if (enabled != u"-"_s)
+            f.setting(u"tax_enabled"_s, enabled);
+        if (rate != u"-"_s)
+            f.setting(u"tax_rate"_s, rate);
+        PaymentSheet *sheet = openSheet(f, 100000);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->taxRow()->isVisibleTo(sheet), taxRow);
+        if (taxRow)
+            QCOMPARE(sheet->taxRow()->labelText(), taxLabel);
+        QCOMPARE(sheet->total(), total);
+        QCOMPARE(sheet->amountField()->text(), QString::number(total));
+        QCOMPARE(quickAmounts(sheet), quick);
+        QVERIFY(sheet->finishButton()->isEnabled());
+
+        // The sale stores the tax it showed.
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.count(u"SELECT tax FROM transactions"_s), total - 100000);
+        QCOMPARE(f.count(u"SELECT total FROM transactions"_s), total);
+        QCOMPARE(receiptScreen(f)->receipt().tax, total - 100000);
+    }
+
+    void quickAmountsAndCash()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 22000);
+        QVERIFY(sheet);
+        QCOMPARE(quickAmounts(sheet), (QList<qint64>{22000, 25000, 35000, 45000, 75000}));
+        QCOMPARE(sheet->quickAmountButtons().at(2)->text(), u"Rp 35.000"_s);
+        QTest::mouseClick(sheet->quickAmountButtons().at(2), Qt::LeftButton);
+        QCOMPARE(sheet->amountField()->text(), u"35000"_s);
+        QCOMPARE(sheet->changeRow()->amount(), qint64(13000));
+        QVERIFY(sheet->finishButton()->isEnabled());
+
+        // Less than the total: change shows 0 and "Selesai" waits.
+        sheet->amountField()->selectAll();
+        QTest::keyClicks(sheet->amountField(), u"2a1.9-99"_s);
+        QCOMPARE(sheet->amountField()->text(), u"21999"_s); // digits only
+        QCOMPARE(sheet->changeRow()->amount(), qint64(0));
+        QVERIFY(!sheet->finishButton()->isEnabled());
+        f.key(Qt::Key_Return); // Enter is taken, and does nothing
+        QTest::qWait(50);
+        QVERIFY(f.paymentSheet());
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+
+        // Too many digits to be money reads as nothing, not a wrapped number.
+        sheet->amountField()->setText(QString(25, u'9'));
+        QCOMPARE(sheet->paid(), qint64(0));
+        QVERIFY(!sheet->finishButton()->isEnabled());
+
+        QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet->amountField(), u"22000"_s);
+        QCOMPARE(sheet->change(), qint64(0));
+        QVERIFY(sheet->finishButton()->isEnabled());
+        QTest::keyClick(sheet->amountField(), Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 22000);
+    }
+
+    void qrisWithoutAnImage()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 15000);
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
+        QCOMPARE(sheet->method(), PaymentMethod::qris);
+        QVERIFY(sheet->qrisMissing()->isVisibleTo(sheet));
+        QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
+        QVERIFY(!sheet->finishButton()->isEnabled());
+        f.key(Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+    }
+
+    void qrisImageGoodAndBroken()
+    {
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(u"qris.png"_s);
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ini bukan gambar");
+        file.close();
+
+        CounterFixture f;
+        f.setting(u"store_qris_image"_s, broken);
+        PaymentSheet *sheet = openSheet(f, 15000);
+        sheet->setMethod(PaymentMethod::qris);
+        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
+        QVERIFY(!sheet->qrisImage()->hasImage()); // the placeholder
+        QVERIFY(sheet->finishButton()->isEnabled()); // only the setting counts
+        // The amount field does not matter for QRIS.
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"qris"_s);
+        QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 15000);
+        QCOMPARE(f.count(u"SELECT change FROM transactions"_s), 0);
+
+        const QString good = dir.filePath(u"good.png"_s);
+        QImage code(120, 120, QImage::Format_RGB32);
+        code.fill(Qt::black);
+        QVERIFY(code.save(good));
+        f.setting(u"store_qris_image"_s, good);
+        f.key(Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+        sheet = openSheet(f, 15000);
+        sheet->setMethod(PaymentMethod::qris);
+        QVERIFY(sheet->qrisImage()->hasImage());
+        QTest::mouseClick(sheet->qrisImage(), Qt::LeftButton);
+        QTRY_COMPARE(f.navigator->topmostContent()->objectName(), u"qrisDialog"_s);
+        QVERIFY(f.navigator->topmostContent()->findChild<ImageBox *>()->hasImage());
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"qrisClose"_s), Qt::LeftButton);
+        QTRY_COMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
+    }
+
+    void edcNotesTheBank_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("bank");
+        QTest::newRow("bank between blanks") << u"  BCA  "_s << u"EDC: BCA"_s << u"BCA"_s;
+        QTest::newRow("words capitalised") << u"bank mandiri"_s << u"EDC: Bank Mandiri"_s
+                                           << u"Bank Mandiri"_s;
+        QTest::newRow("no bank") << QString() << u"<null>"_s << u"<none>"_s;
+    }
+
+    void edcNotesTheBank()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        QFETCH(QString, bank);
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 40000);
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::edc), Qt::LeftButton);
+        QVERIFY(sheet->bankField()->isVisibleTo(sheet));
+        QVERIFY(sheet->finishButton()->isEnabled());
+        QTest::keyClicks(sheet->bankField(), typed);
+        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.text(u"SELECT note FROM transactions"_s), note);
+        QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"edc"_s);
+        QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 40000);
+        QCOMPARE(receiptScreen(f)->receipt().edcBank.value_or(u"<none>"_s), bank);
+    }
+
+    void creditWithACustomerFromThePicker()
+    {
+        CounterFixture f;
+        const Customer budi = f.customer(u"Budi"_s, u"0812-1111-2222"_s);
+        f.customer(u"Ani"_s);
+        PaymentSheet *sheet = openSheet(f, 75000);
+        QVERIFY(!sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
+        QCOMPARE(sheet->customerButton()->text(), u"Pilih"_s);
+
+        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        CustomerPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
+        QTRY_COMPARE(picker->customerRows().size(), 2);
+        // Enter belongs to the picker now, not to the sheet underneath.
+        f.key(Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+        QTest::keyClicks(picker->searchField(), u"bud"_s);
+        QTRY_COMPARE(picker->customerRows().size(), 1);
+        QTest::mouseClick(picker->customerRows().constFirst(), Qt::LeftButton);
+        QTRY_VERIFY(sheet->customer().has_value());
+        QCOMPARE(sheet->customer()->id, budi.id);
+        QCOMPARE(sheet->customerButton()->text(), u"Ganti"_s);
+        QVERIFY(sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
+
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
+        QCOMPARE(sheet->amountField()->text(), u"0"_s);
+        QCOMPARE(sheet->debtRow()->amount(), qint64(75000));
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::cash), Qt::LeftButton);
+        QCOMPARE(sheet->amountField()->text(), u"75000"_s);
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
+        sheet->amountField()->setText(u"20000"_s);
+        QCOMPARE(sheet->debtRow()->amount(), qint64(55000));
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
+        QCOMPARE(f.count(u"SELECT change FROM transactions"_s), -55000);
+        QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 55000);
+        QCOMPARE(f.count(u"SELECT points FROM customers WHERE name = 'Budi'"_s), 7);
+
+        // The receipt's WhatsApp prompt starts with the customer's number.
+        receiptScreen(f)->sendWhatsApp();
+        QLineEdit *phone = nullptr;
+        QTRY_VERIFY((phone = f.navigator->findChild<QLineEdit *>(u"whatsAppPhone"_s)));
+        QCOMPARE(phone->text(), u"0812-1111-2222"_s);
+    }
+
+    void creditWithACustomerAddedInThePicker()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 30000);
+        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        CustomerPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
+        QTRY_COMPARE(picker->stateText(), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.navigator->findChild<AddCustomerDialog *>()));
+        QTest::keyClicks(dialog->nameField(), u"  Sari  "_s);
+        QTest::keyClicks(dialog->phoneField(), u"0813"_s);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        // One step: the new customer comes back to the sheet.
+        QTRY_VERIFY(sheet->customer().has_value());
+        QCOMPARE(sheet->customer()->name, u"Sari"_s);
+        QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM customers"_s), 1);
+        sheet->setMethod(PaymentMethod::credit);
+        QVERIFY(sheet->finishButton()->isEnabled());
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
+    }
+
+    void failedSaleKeepsTheSheetAndTheCart()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 12000);
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON transactions"
+                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        const QList<CartItem> before = f.cart().items();
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
+        QVERIFY(f.message().contains(u"disk penuh"_s));
+        QCOMPARE(f.paymentSheet(), sheet);
+        QVERIFY(!sheet->isSaving());
+        QVERIFY(sheet->finishButton()->isEnabled());
+        QCOMPARE(sheet->finishButton()->label(), u"Selesai"_s);
+        QCOMPARE(f.cart().items(), before);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM stock_movements WHERE type = 'sale'"_s), 0);
+        QVERIFY(!f.platform.sounds->played.contains(u"success"_s));
+
+        // Mended, the same sheet sells.
+        await(f.context->database().run(
+            [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
+        QVERIFY(f.cart().isEmpty());
+    }
+
+    void receiptCarriesWhoServed()
+    {
+        CounterFixture f;
+        Cashier rina;
+        rina.id = u"c1"_s;
+        rina.name = u"Rina"_s;
+        f.context->cashierSession().enterAsCashier(rina);
+        openSheet(f, 5000);
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(receiptScreen(f));
+        const Receipt receipt = receiptScreen(f)->receipt();
+        QCOMPARE(receipt.cashierName.value_or(QString()), u"Rina"_s);
+        QVERIFY(receipt.invoiceNo.startsWith(u"INV-"_s));
+        QCOMPARE(f.text(u"SELECT invoice_no FROM transactions"_s), receipt.invoiceNo);
+        QCOMPARE(receipt.storeName, u"Toko"_s);
+    }
+};
+
+QTEST_MAIN(TestPaymentSheet)
+#include "tst_payment_sheet.moc"
