@@ -167,7 +167,6 @@ void addCases(BenchShop &shop)
     auto within = [](double ms) { return FigureTable::Target{ms, 1.5}; };
 
     const std::string products = columnsOf(ProductsTable::info());
-    const std::string variants = columnsOf(ProductVariantsTable::info());
     const std::string transactions = columnsOf(TransactionsTable::info());
     const std::string customers = columnsOf(CustomersTable::info());
     const std::string completed = toStored(TransactionStatus::completed).toStdString();
@@ -354,9 +353,9 @@ void addCases(BenchShop &shop)
             for (const SaleItemInput &item : sale.items)
                 sale.paid += item.price * item.qty;
             const int before = b->published;
-            auto done = ctx.saleRepository().createSale(sale);
-            spinUntil([&] { return done.isFinished() && b->published >= before + 36; });
-            done.waitForFinished();
+            // A failed sale (another process holding the file) ends the run.
+            await(ctx.saleRepository().createSale(sale));
+            spinUntil([&] { return b->published >= before + 36; });
             return std::chrono::duration<double>(b->lastPublished - b->notice).count();
         },
         [&bare, &shop](int) {
@@ -456,17 +455,17 @@ void addCases(BenchShop &shop)
         [&ctx](int) {
             return timed([&] { await(ctx.stockRepository().lowStockEntries(5)); });
         },
-        [&bare, variants, products, lowStockGroups](int) {
+        [&bare, lowStockGroups](int) {
             return timed([&] {
                 SQLite::Statement groups(bare, lowStockGroups);
                 readAll(groups);
-                SQLite::Statement vs(bare, "SELECT " + variants +
-                                               " FROM \"product_variants\" WHERE \"deleted_at\" IS "
-                                               "NULL ORDER BY rowid");
+                SQLite::Statement vs(bare, "SELECT \"id\", \"product_id\", \"name\" FROM "
+                                           "\"product_variants\" WHERE \"deleted_at\" IS NULL "
+                                           "ORDER BY rowid");
                 readAll(vs);
-                SQLite::Statement ps(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 ORDER BY rowid");
+                SQLite::Statement ps(bare, "SELECT \"id\", \"name\", \"has_variants\" FROM "
+                                           "\"products\" WHERE \"deleted_at\" IS NULL AND "
+                                           "\"is_active\" = 1 ORDER BY rowid");
                 readAll(ps);
             });
         });
@@ -500,15 +499,16 @@ void addCases(BenchShop &shop)
                 benchmark::DoNotOptimize(totalInventoryValue(entries));
             });
         },
-        [&bare, products, variants](int) {
+        [&bare](int) {
             return timed([&] {
-                SQLite::Statement ps(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 ORDER BY rowid");
+                SQLite::Statement ps(bare, "SELECT \"id\", \"name\", \"cost_price\", "
+                                           "\"has_variants\" FROM \"products\" WHERE "
+                                           "\"deleted_at\" IS NULL AND \"is_active\" = 1 ORDER "
+                                           "BY rowid");
                 readAll(ps);
-                SQLite::Statement vs(bare, "SELECT " + variants +
-                                               " FROM \"product_variants\" WHERE \"deleted_at\" IS "
-                                               "NULL ORDER BY rowid");
+                SQLite::Statement vs(bare, "SELECT \"id\", \"product_id\", \"name\", "
+                                           "\"cost_price\" FROM \"product_variants\" WHERE "
+                                           "\"deleted_at\" IS NULL ORDER BY rowid");
                 readAll(vs);
                 SQLite::Statement groups(bare, "SELECT \"product_id\", \"variant_id\", "
                                                "SUM(\"qty_change\") FROM \"stock_movements\" "
@@ -523,16 +523,16 @@ void addCases(BenchShop &shop)
         [&ctx, end](int) {
             return timed([&] { await(ctx.reportRepository().slowMovingProducts(end)); });
         },
-        [&bare, products](int) {
+        [&bare, products, cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
             return timed([&] {
-                SQLite::Statement ps(bare, "SELECT " + products +
+                SQLite::Statement st(bare, "SELECT " + products +
                                                " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 ORDER BY rowid");
-                readAll(ps);
-                SQLite::Statement st(bare, "SELECT \"product_id\", MAX(\"created_at\") FROM "
-                                           "\"stock_movements\" WHERE \"type\" = ? GROUP BY "
-                                           "\"product_id\"");
+                                               "AND \"is_active\" = 1 AND \"id\" NOT IN (SELECT "
+                                               "\"product_id\" FROM \"stock_movements\" WHERE "
+                                               "\"type\" = ? AND \"created_at\" >= ?) ORDER BY "
+                                               "rowid");
                 st.bind(1, "sale");
+                st.bind(2, int64_t(cutOff));
                 readAll(st);
             });
         });

@@ -43,10 +43,10 @@ const std::vector<SpeedIndex> &speedIndexes()
         {"idx_stock_movements_key",
          "CREATE INDEX IF NOT EXISTS idx_stock_movements_key ON stock_movements "
          "(product_id, variant_id, qty_change)"},
-        // Newest sale per product (slow movers, last sale date).
-        {"idx_stock_movements_type",
-         "CREATE INDEX IF NOT EXISTS idx_stock_movements_type ON stock_movements "
-         "(type, product_id, created_at)"},
+        // Recent movements of one type: the products sold lately (slow movers).
+        {"idx_stock_movements_type_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_stock_movements_type_created_at ON stock_movements "
+         "(type, created_at, product_id)"},
         // Reports and the sales history read sales by date.
         {"idx_transactions_created_at",
          "CREATE INDEX IF NOT EXISTS idx_transactions_created_at ON transactions (created_at)"},

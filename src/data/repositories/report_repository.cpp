@@ -15,30 +15,37 @@ namespace warmika {
 
 namespace {
 
-// Products the catalog offers for sale, in the order they were added.
-QList<Product> listedProducts(SQLite::Database &db)
+// What the inventory value needs of a product or a variant: a whole record per
+// row would cost more than the ledger sums on a large catalog.
+struct CostedName
 {
-    SQLite::Statement st = sql::prepare(
-        db, u"SELECT "_s + selectList(ProductsTable::info()) +
-                u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
-                u" ORDER BY rowid"_s);
-    QList<Product> products;
+    QString id;
+    QString name;
+    qint64 costPrice = 0;
+    bool hasVariants = false;
+};
+
+// Products the catalog offers for sale, in the order they were added.
+QList<CostedName> listedProducts(SQLite::Database &db)
+{
+    SQLite::Statement st(db, "SELECT \"id\", \"name\", \"cost_price\", \"has_variants\""
+                             " FROM \"products\" WHERE \"deleted_at\" IS NULL AND"
+                             " \"is_active\" = 1 ORDER BY rowid");
+    QList<CostedName> products;
     while (st.executeStep())
-        products.append(Product::fromRow(st));
+        products.append({readText(st, 0), readText(st, 1), readInt(st, 2), readBool(st, 3)});
     return products;
 }
 
 // Variants still in use, grouped by product, each group in the order added.
-QHash<QString, QList<ProductVariant>> variantsByProduct(SQLite::Database &db)
+QHash<QString, QList<CostedName>> variantsByProduct(SQLite::Database &db)
 {
-    SQLite::Statement st = sql::prepare(
-        db, u"SELECT "_s + selectList(ProductVariantsTable::info()) +
-                u" FROM \"product_variants\" WHERE \"deleted_at\" IS NULL ORDER BY rowid"_s);
-    QHash<QString, QList<ProductVariant>> variants;
-    while (st.executeStep()) {
-        ProductVariant variant = ProductVariant::fromRow(st);
-        variants[variant.productId].append(std::move(variant));
-    }
+    SQLite::Statement st(db, "SELECT \"id\", \"product_id\", \"name\", \"cost_price\""
+                             " FROM \"product_variants\" WHERE \"deleted_at\" IS NULL"
+                             " ORDER BY rowid");
+    QHash<QString, QList<CostedName>> variants;
+    while (st.executeStep())
+        variants[readText(st, 1)].append({readText(st, 0), readText(st, 2), readInt(st, 3)});
     return variants;
 }
 
@@ -110,18 +117,18 @@ QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range)
 QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 {
     return m_db.run([](SQLite::Database &db) {
-        const QList<Product> products = listedProducts(db);
-        const QHash<QString, QList<ProductVariant>> variants = variantsByProduct(db);
+        const QList<CostedName> products = listedProducts(db);
+        const QHash<QString, QList<CostedName>> variants = variantsByProduct(db);
         const StockOnHand stock = stockOnHand(db);
 
         QList<StockValueEntry> entries;
-        for (const Product &product : products) {
+        for (const CostedName &product : products) {
             if (!product.hasVariants) {
                 entries.append({product.name, stock.own.value(product.id, 0), product.costPrice});
                 continue;
             }
             // A product sold through variants has no entry of its own.
-            for (const ProductVariant &variant : variants.value(product.id)) {
+            for (const CostedName &variant : variants.value(product.id)) {
                 entries.append({QString(product.name + u" - "_s + variant.name),
                                 stock.variants.value({product.id, variant.id}, 0),
                                 variant.costPrice});
@@ -136,23 +143,20 @@ QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &no
     const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
     const QString sale = toStored(StockMovementType::sale);
     return m_db.run([cutOff, sale](SQLite::Database &db) {
-        const QList<Product> products = listedProducts(db);
-
-        // Only sales count as movement: stock in, adjustments and stock-takes do not.
-        SQLite::Statement st(db, "SELECT \"product_id\", MAX(\"created_at\")"
-                                 " FROM \"stock_movements\" WHERE \"type\" = ?"
-                                 " GROUP BY \"product_id\"");
-        sql::bind(st, 1, sale);
-        QHash<QString, qint64> lastSale;
-        while (st.executeStep())
-            lastSale.insert(readText(st, 0), readInt(st, 1));
-
+        // Slow means no sale at or after the cut-off, which a range of recent
+        // sale movements answers; the newest sale of every product would take a
+        // pass over the whole ledger. Only sales count as movement: stock in,
+        // adjustments and stock-takes do not.
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(ProductsTable::info()) +
+                    u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
+                    u" AND \"id\" NOT IN (SELECT \"product_id\" FROM \"stock_movements\""
+                    u" WHERE \"type\" = ? AND \"created_at\" >= ?)"
+                    u" ORDER BY rowid"_s);
+        sql::bindAll(st, {sale, cutOff});
         QList<Product> slow;
-        for (const Product &product : products) {
-            const auto it = lastSale.constFind(product.id);
-            if (it == lastSale.cend() || *it < cutOff)
-                slow.append(product);
-        }
+        while (st.executeStep())
+            slow.append(Product::fromRow(st));
         return slow;
     });
 }

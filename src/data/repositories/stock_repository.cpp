@@ -4,8 +4,6 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
-#include "data/db/tables/product_variants_table.h"
-#include "data/repositories/product_repository.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/settings_repository.h"
 
@@ -164,31 +162,40 @@ QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
                     ownStock.insert(productId, sum);
             }
         }
-        QHash<QString, QList<ProductVariant>> variantsByProduct;
+        // Only the columns the list shows: a whole record per product and variant
+        // would cost more than the ledger sums on a large catalog.
+        struct VariantName
         {
-            SQLite::Statement st(db, ("SELECT " +
-                                      selectList(ProductVariantsTable::info()).toStdString() +
-                                      " FROM \"product_variants\" WHERE \"deleted_at\" IS NULL "
-                                      "ORDER BY rowid"));
-            while (st.executeStep()) {
-                ProductVariant variant = ProductVariant::fromRow(st);
-                variantsByProduct[variant.productId].append(std::move(variant));
-            }
+            QString id;
+            QString name;
+        };
+        QHash<QString, QList<VariantName>> variantsByProduct;
+        {
+            SQLite::Statement st(db, "SELECT \"id\", \"product_id\", \"name\" FROM "
+                                     "\"product_variants\" WHERE \"deleted_at\" IS NULL "
+                                     "ORDER BY rowid");
+            while (st.executeStep())
+                variantsByProduct[readText(st, 1)].append({readText(st, 0), readText(st, 2)});
         }
 
+        // The products of the catalog list: active, not hidden, in catalog order.
         QList<LowStockEntry> entries;
-        for (const Product &product :
-             ProductRepository::readProducts(db, std::nullopt, std::nullopt)) {
-            if (!product.hasVariants) {
-                const qint64 stock = ownStock.value(product.id, 0);
+        SQLite::Statement products(db, "SELECT \"id\", \"name\", \"has_variants\" FROM "
+                                       "\"products\" WHERE \"deleted_at\" IS NULL AND "
+                                       "\"is_active\" = 1 ORDER BY rowid");
+        while (products.executeStep()) {
+            const QString productId = readText(products, 0);
+            const QString name = readText(products, 1);
+            if (!readBool(products, 2)) {
+                const qint64 stock = ownStock.value(productId, 0);
                 if (stock <= threshold)
-                    entries.append({product.name, stock});
+                    entries.append({name, stock});
                 continue;
             }
-            for (const ProductVariant &variant : variantsByProduct.value(product.id)) {
-                const qint64 stock = variantStock.value({product.id, variant.id}, 0);
+            for (const VariantName &variant : variantsByProduct.value(productId)) {
+                const qint64 stock = variantStock.value({productId, variant.id}, 0);
                 if (stock <= threshold)
-                    entries.append({QString(product.name + u" - "_s + variant.name), stock});
+                    entries.append({QString(name + u" - "_s + variant.name), stock});
             }
         }
         // Stable, so equal stock keeps catalog order.
