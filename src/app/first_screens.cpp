@@ -4,35 +4,18 @@
 #include "data/repositories/auth_repository.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/logout_button.h"
+#include "features/cashier/cashier_screen.h"
 #include "features/people/people_routes.h"
 #include "features/people/user_selection_screen.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-
-using namespace Qt::StringLiterals;
 
 namespace warmika {
 
 namespace {
 
-// Stands in for the cashier screen until it is wired here.
-QWidget *cashierStandIn()
-{
-    auto *page = new QWidget;
-    page->setObjectName(u"cashierScreen"_s);
-    auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(u"Kasir"_s, page);
-    title->setProperty("role", u"headline"_s);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    return page;
-}
-
 PeopleRoutes peopleRoutes(AppContext &context, Navigator &navigator)
 {
     PeopleRoutes routes;
-    routes.cashierScreen = [] { return cashierStandIn(); };
+    routes.cashierScreen = CashierScreen::factory(context, navigator);
     routes.signOut = [&context] { return context.authRepository().signOut(); };
     routes.logoutButton = [&context, &navigator](QWidget *) {
         return new LogoutButton(context, navigator);
