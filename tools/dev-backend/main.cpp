@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         "and the app_config table."_s);
     parser.addHelpOption();
     const QCommandLineOption portOption(u"port"_s, u"Port on 127.0.0.1; 0 picks a free one."_s,
-                                        u"N"_s, u"54321"_s);
+                                        u"N"_s, u"54329"_s);
     const QCommandLineOption dataOption(u"data"_s, u"Folder for the accounts and env.json."_s,
                                         u"DIR"_s);
     const QCommandLineOption autoconfirmOption(u"autoconfirm"_s,
