@@ -563,11 +563,10 @@ void addCases(BenchShop &shop)
                     sales.bind(3, int64_t(until));
                     readAll(sales);
                     SQLite::Statement items(
-                        bare, "SELECT " + lines +
+                        bare, "SELECT i.rowid, " + lines +
                                   " FROM \"transaction_items\" AS i JOIN \"transactions\" AS t "
                                   "ON t.\"id\" = i.\"transaction_id\" WHERE t.\"status\" = ? AND "
-                                  "t.\"created_at\" >= ? AND t.\"created_at\" < ? ORDER BY "
-                                  "i.rowid");
+                                  "t.\"created_at\" >= ? AND t.\"created_at\" < ?");
                     items.bind(1, completed);
                     items.bind(2, int64_t(from));
                     items.bind(3, int64_t(until));

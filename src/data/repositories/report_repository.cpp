@@ -7,7 +7,10 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -96,15 +99,31 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
         // The lines are selected by the same range condition instead of a list of
         // sale ids, so a range of any size stays within SQLite's parameter limit.
         // Both reads run in one job: no write can slip in between them.
+        // The lines keep the order they were written in (rowid). They are put in
+        // that order here rather than by the statement: on a long range SQLite
+        // would sort the whole rows through temporary files.
         SQLite::Statement lines = sql::prepare(
-            db, u"SELECT "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
+            db, u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
                     u" FROM \"transaction_items\" AS i"
                     u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
-                    u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"
-                    u" ORDER BY i.rowid"_s);
+                    u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
         sql::bindAll(lines, {completed, from, until});
-        while (lines.executeStep())
-            data.items.append(TransactionItem::fromRow(lines));
+        std::vector<qint64> rowids;
+        while (lines.executeStep()) {
+            rowids.push_back(readInt(lines, 0));
+            data.items.append(TransactionItem::fromRow(lines, 1));
+        }
+        if (!std::is_sorted(rowids.begin(), rowids.end())) {
+            std::vector<qsizetype> order(rowids.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(),
+                      [&rowids](qsizetype a, qsizetype b) { return rowids[a] < rowids[b]; });
+            QList<TransactionItem> sorted;
+            sorted.reserve(data.items.size());
+            for (qsizetype i : order)
+                sorted.append(std::move(data.items[i]));
+            data.items = std::move(sorted);
+        }
         return data;
     });
 }

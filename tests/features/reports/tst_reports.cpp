@@ -302,6 +302,24 @@ private Q_SLOTS:
         }
     }
 
+    // The lines come in the order they were written, also when a sale written
+    // later carries an earlier time (a corrected clock).
+    void fetchKeepsLinesInWrittenOrder()
+    {
+        Shop shop;
+        shop.addSale(local(2024, 3, 3, 10), {{u"a"_s, std::nullopt, u"A1"_s, 1, 1000, 0},
+                                             {u"a"_s, std::nullopt, u"A2"_s, 1, 1000, 0}});
+        shop.addSale(local(2024, 3, 3, 9), {{u"b"_s, std::nullopt, u"B1"_s, 1, 1000, 0}});
+        shop.addSale(local(2024, 3, 3, 11), {{u"c"_s, std::nullopt, u"C1"_s, 1, 1000, 0}});
+        const ReportData data = await(
+            shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 3), QDate(2024, 3, 3))));
+        QStringList names;
+        for (const TransactionItem &item : data.items)
+            names << item.nameSnapshot;
+        QCOMPARE(names, (QStringList{u"A1"_s, u"A2"_s, u"B1"_s, u"C1"_s}));
+        QCOMPARE(data.transactions.size(), 3);
+    }
+
     void fetchMoreSalesThanSqlParameters()
     {
         // More sales than SQLite accepts parameters in one statement (32766).
