@@ -17,6 +17,8 @@ public:
     void setColor(const QColor &color);
     // The text as drawn at the current width, lines joined by "\n".
     QString shownText() const;
+    // Takes the room of every line even when the text needs fewer.
+    void setReserveAllLines(bool reserve);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +34,7 @@ private:
 
     QString m_text;
     int m_maxLines;
+    bool m_reserveAllLines = false;
     QColor m_color;
 };
 

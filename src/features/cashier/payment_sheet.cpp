@@ -345,6 +345,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
         return true;
     });
     m_navigator.installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
 
     showSection();
     refresh();
@@ -554,15 +555,23 @@ void PaymentSheet::showQrisLarge()
 void PaymentSheet::fitHeight()
 {
     // The sheet grows with its content up to the window's height, then scrolls.
-    m_body->adjustSize();
-    const int content = m_body->layout()->sizeHint().height();
+    // Wrapped rows (the quick amounts) make the height depend on the width.
+    QLayout *layout = m_body->layout();
+    layout->activate();
+    const int viewport = m_scroll->viewport()->width();
+    const int width = viewport > 100 ? viewport : 592;
+    const int content = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                    : layout->sizeHint().height();
     const int room = std::max(200, m_navigator.height() - 72 - 48);
-    m_scroll->setMinimumHeight(std::min(content, room));
+    const int height = std::min(content, room);
+    if (m_scroll->minimumHeight() != height)
+        m_scroll->setMinimumHeight(height);
 }
 
 bool PaymentSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_navigator && event->type() == QEvent::Resize)
+    if ((watched == &m_navigator || watched == m_scroll->viewport())
+        && event->type() == QEvent::Resize)
         fitHeight();
     return QWidget::eventFilter(watched, event);
 }

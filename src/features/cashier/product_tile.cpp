@@ -34,11 +34,15 @@ QString ProductTile::tileStyleSheet()
 QFrame#productTile { background: #FFFFFF; border: 1px solid #E0E3E8; border-radius: 12px; }
 QFrame#productTile:hover { border-color: #36618E; }
 #tileName { font-size: 13px; font-weight: 500; color: #1A1C20; }
-QLabel#tileStruckPrice { font-size: 11px; color: #74777F; text-decoration: line-through; }
-QLabel#tilePrice { font-size: 14px; font-weight: 700; color: #0F9D82; }
-QLabel#tilePrice[discounted="true"] { color: #BA1A1A; }
-QLabel#tileStock { font-size: 12px; color: #44474E; }
-QLabel#tileStock[low="true"] { color: #D97706; font-weight: 500; }
+#tileStruckPrice { font-size: 11px; color: #74777F; text-decoration: line-through; }
+#tilePrice { font-size: 14px; font-weight: 700; color: #0F9D82; }
+#tilePrice[discounted="true"] { color: #BA1A1A; }
+#tileStock { font-size: 12px; color: #44474E; }
+#tileStock[low="true"] { color: #D97706; font-weight: 500; }
+#tileName[compact="true"] { font-size: 11px; }
+#tileStruckPrice[compact="true"] { font-size: 9px; }
+#tilePrice[compact="true"] { font-size: 11px; }
+#tileStock[compact="true"] { font-size: 10px; }
 )CSS"_s;
 }
 
@@ -83,23 +87,29 @@ ProductTile::ProductTile(AppContext &context, const Product &product,
     m_image->setMinimumHeight(0);
     column->addWidget(m_image, 1);
 
-    auto *texts = new QVBoxLayout;
+    m_texts = new QVBoxLayout;
+    QVBoxLayout *texts = m_texts;
     texts->setContentsMargins(8, 6, 8, 8);
     texts->setSpacing(1);
     m_name = new ElidedLabel(QString(), 2, m_content);
     m_name->setObjectName(u"tileName"_s);
+    m_name->setReserveAllLines(true);
     texts->addWidget(m_name);
-    m_struck = new QLabel(m_content);
+    m_struck = new ElidedLabel(QString(), 1, m_content);
     m_struck->setObjectName(u"tileStruckPrice"_s);
+    // The texts keep one height on every tile, so the pictures line up.
+    QSizePolicy keepRoom = m_struck->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_struck->setSizePolicy(keepRoom);
     texts->addWidget(m_struck);
-    m_price = new QLabel(m_content);
+    m_price = new ElidedLabel(QString(), 1, m_content);
     m_price->setObjectName(u"tilePrice"_s);
     texts->addWidget(m_price);
     auto *stockRow = new QHBoxLayout;
     stockRow->setSpacing(3);
     m_stockIcon = MaterialIcon::label(u"warning_amber"_s, 14, QColor::fromRgba(kAmber), m_content);
     stockRow->addWidget(m_stockIcon);
-    m_stockText = new QLabel(m_content);
+    m_stockText = new ElidedLabel(QString(), 1, m_content);
     m_stockText->setObjectName(u"tileStock"_s);
     stockRow->addWidget(m_stockText, 1);
     texts->addLayout(stockRow);
@@ -197,6 +207,23 @@ bool ProductTile::showsStruckPrice() const
 bool ProductTile::showsImage() const
 {
     return m_image->hasImage();
+}
+
+void ProductTile::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Six columns on a narrow window make small tiles: smaller type, less
+    // padding, and texts cut with "…" rather than clipped.
+    const bool compact = width() < kCompactWidth;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    for (QWidget *text : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_struck),
+                          static_cast<QWidget *>(m_price), static_cast<QWidget *>(m_stockText)})
+        AppTheme::setProperty(text, "compact", compact);
+    m_texts->setContentsMargins(compact ? QMargins(4, 3, 4, 4) : QMargins(8, 6, 8, 8));
+    m_stockIcon->setFixedSize(compact ? QSize(10, 10) : QSize(14, 14));
+    m_stockIcon->setScaledContents(true);
 }
 
 void ProductTile::mousePressEvent(QMouseEvent *event)

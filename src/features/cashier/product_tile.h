@@ -10,6 +10,7 @@
 
 class QLabel;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -26,6 +27,8 @@ class ProductTile : public QFrame
 public:
     // At or below this many units the stock shows in amber with a warning.
     static constexpr qint64 kLowStock = 5;
+    // Narrower tiles use the small type.
+    static constexpr int kCompactWidth = 110;
 
     // `knownStock` is the last figure seen for this product, shown until the
     // tile's own live figure arrives.
@@ -55,6 +58,7 @@ Q_SIGNALS:
     void stockRead(const QString &productId, qint64 stock);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -70,10 +74,12 @@ private:
     QWidget *m_content = nullptr;
     ImageBox *m_image = nullptr;
     ElidedLabel *m_name = nullptr;
-    QLabel *m_struck = nullptr;
-    QLabel *m_price = nullptr;
+    QVBoxLayout *m_texts = nullptr;
+    ElidedLabel *m_struck = nullptr;
+    ElidedLabel *m_price = nullptr;
     QLabel *m_stockIcon = nullptr;
-    QLabel *m_stockText = nullptr;
+    ElidedLabel *m_stockText = nullptr;
+    bool m_compact = false;
     bool m_pressed = false;
 };
 

@@ -1,7 +1,6 @@
 #include "features/receipt/receipt_screen.h"
 
 #include "data/providers/app_context.h"
-#include "features/receipt/flow_layout.h"
 #include "features/receipt/receipt_service.h"
 #include "features/receipt/receipt_view.h"
 #include "features/receipt/whatsapp_link.h"
@@ -16,6 +15,7 @@
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +34,7 @@ namespace warmika {
 
 namespace {
 
-constexpr int kColumnWidth = 460;
+constexpr int kColumnWidth = 440;
 
 QPushButton *actionButton(const QString &objectName, const QString &iconName,
                           const QString &label, const QString &key, QWidget *parent)
@@ -57,7 +58,8 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName,
     row->addWidget(new KeyBadge(key, 0, button));
     for (QWidget *child : button->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setMinimumSize(row->sizeHint().width(), 48);
+    button->setMinimumHeight(48);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
 
@@ -87,44 +89,47 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     auto *page = new QWidget;
     auto *centre = new QHBoxLayout(page);
     centre->setContentsMargins(16, 20, 16, 24);
-    auto *column = new QVBoxLayout;
+    // One column of a fixed width, so the wrapped receipt lines and the
+    // buttons get their full height.
+    m_column = new QWidget(page);
+    m_column->setObjectName(u"receiptColumn"_s);
+    auto *column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     centre->addStretch(1);
-    centre->addLayout(column, 100);
+    centre->addWidget(m_column, 0, Qt::AlignTop);
     centre->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
 
-    m_view = new ReceiptView(m_receipt, page);
-    m_view->setMaximumWidth(kColumnWidth);
-    column->addWidget(m_view, 0, Qt::AlignHCenter);
+    m_view = new ReceiptView(m_receipt, m_column);
+    column->addWidget(m_view);
 
-    auto *actions = new QWidget(page);
-    actions->setObjectName(u"receiptActions"_s);
-    actions->setMaximumWidth(kColumnWidth);
-    auto *flow = new FlowLayout(actions, 8);
-    m_print = actionButton(u"printPdf"_s, u"print"_s, u"Cetak PDF"_s, u"F5"_s, actions);
-    m_shareText = actionButton(u"shareText"_s, u"chat"_s, u"Bagikan Teks"_s, u"F6"_s, actions);
-    m_sharePdf = actionButton(u"sharePdf"_s, u"picture_as_pdf"_s, u"Bagikan PDF"_s, u"F7"_s, actions);
-    m_whatsApp = actionButton(u"sendWhatsApp"_s, u"message"_s, u"Kirim WhatsApp"_s, u"F8"_s, actions);
-    for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
-        flow->addWidget(button);
+    // The four actions wrap into two rows of two.
+    auto *actions = new QGridLayout;
+    actions->setSpacing(8);
+    m_print = actionButton(u"printPdf"_s, u"print"_s, u"Cetak PDF"_s, u"F5"_s, m_column);
+    m_shareText = actionButton(u"shareText"_s, u"chat"_s, u"Bagikan Teks"_s, u"F6"_s, m_column);
+    m_sharePdf = actionButton(u"sharePdf"_s, u"picture_as_pdf"_s, u"Bagikan PDF"_s, u"F7"_s,
+                              m_column);
+    m_whatsApp = actionButton(u"sendWhatsApp"_s, u"message"_s, u"Kirim WhatsApp"_s, u"F8"_s,
+                              m_column);
+    actions->addWidget(m_print, 0, 0);
+    actions->addWidget(m_shareText, 0, 1);
+    actions->addWidget(m_sharePdf, 1, 0);
+    actions->addWidget(m_whatsApp, 1, 1);
     connect(m_print, &QPushButton::clicked, this, &ReceiptScreen::printPdf);
     connect(m_shareText, &QPushButton::clicked, this, &ReceiptScreen::shareText);
     connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
     connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
-    column->addWidget(actions, 0, Qt::AlignHCenter);
-    actions->setMinimumWidth(std::min(kColumnWidth, m_print->minimumWidth() * 2 + 8));
+    column->addLayout(actions);
 
     column->addSpacing(8);
-    m_close = new PrimaryButton(u"Tutup"_s, [this] { m_navigator.pop(this); }, page);
+    m_close = new PrimaryButton(u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
     m_close->setObjectName(u"closeReceipt"_s);
     m_close->setKeyBadge(u"Esc"_s);
-    m_close->setMaximumWidth(kColumnWidth);
-    column->addWidget(m_close, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    m_view->setMinimumWidth(std::min(kColumnWidth, 300));
-    m_close->setMinimumWidth(std::min(kColumnWidth, 300));
+    column->addWidget(m_close);
+    fitColumn();
 
     // While an action runs (its prompt included) every key is left alone.
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
@@ -153,6 +158,18 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
 }
 
 ReceiptScreen::~ReceiptScreen() = default;
+
+void ReceiptScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumn();
+}
+
+void ReceiptScreen::fitColumn()
+{
+    const int room = width() - 32 - 12; // page margins and a scroll bar
+    m_column->setFixedWidth(std::clamp(room, 280, kColumnWidth));
+}
 
 void ReceiptScreen::setBusy(bool busy)
 {

@@ -46,7 +46,11 @@ public:
     PrimaryButton *closeButton() const { return m_close; }
     ReceiptView *view() const { return m_view; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitColumn();
     void run(const std::function<QFuture<void>()> &action);
     void setBusy(bool busy);
     QFuture<void> askAndOpenWhatsApp();
@@ -57,6 +61,7 @@ private:
     std::optional<QString> m_phone;
     KeyHub::Registration m_keys;
     bool m_busy = false;
+    QWidget *m_column = nullptr;
     ReceiptView *m_view = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_shareText = nullptr;

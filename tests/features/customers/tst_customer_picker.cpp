@@ -1,0 +1,208 @@
+// The add-customer dialog and the customer picker over a real database.
+#include "data/db/app_database.h"
+#include "data/providers/app_context.h"
+#include "data/providers/search_text_notifier.h"
+#include "data/repositories/customer_repository.h"
+#include "features/customers/add_customer_dialog.h"
+#include "features/customers/customer_picker_sheet.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+struct Fixture
+{
+    testing::TestPlatform platform;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+
+    Fixture()
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.platform = platform.services();
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(900, 700);
+        navigator->setHomeFactory([] { return new QWidget; });
+        navigator->resetToHome();
+        navigator->show();
+        QApplication::setActiveWindow(navigator.get());
+        (void)QTest::qWaitForWindowActive(navigator.get());
+    }
+
+    ~Fixture()
+    {
+        for (int round = 0; round < 3; ++round) {
+            (void)waitFor(context->database().run([](SQLite::Database &) { return 0; }));
+            QCoreApplication::processEvents();
+        }
+        navigator.reset();
+    }
+
+    QString addCustomer(const QString &name, std::optional<QString> phone = std::nullopt)
+    {
+        return await(context->customerRepository().createCustomer(name, phone));
+    }
+
+    CustomerPickerSheet *openPicker(QFuture<std::optional<Customer>> &result)
+    {
+        result = CustomerPickerSheet::show(*context, *navigator);
+        return qobject_cast<CustomerPickerSheet *>(navigator->topmostContent());
+    }
+};
+
+QStringList rowNames(const CustomerPickerSheet *picker)
+{
+    QStringList names;
+    for (const QPushButton *row : picker->customerRows())
+        names << row->accessibleName();
+    return names;
+}
+
+} // namespace
+
+class TestCustomerPicker : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void addDialogNeedsANameAndTrims()
+    {
+        Fixture f;
+        auto result = AddCustomerDialog::ask(*f.navigator);
+        auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
+        QVERIFY(dialog);
+        // No field has the keyboard at first.
+        QVERIFY(QApplication::focusWidget() != dialog->nameField());
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTest::keyClicks(dialog->nameField(), u"   "_s);
+        QVERIFY(!dialog->saveButton()->isEnabled());
+        QTest::keyClicks(dialog->nameField(), u"Bu Sari  "_s);
+        QVERIFY(dialog->saveButton()->isEnabled());
+        QTest::keyClicks(dialog->phoneField(), u"  "_s);
+        QTest::keyClicks(dialog->noteField(), u" langganan "_s);
+        // Enter submits nothing.
+        QTest::keyClick(dialog->noteField(), Qt::Key_Return);
+        QTest::qWait(20);
+        QVERIFY(!result.isFinished());
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(result.isFinished());
+        const auto added = result.result();
+        QVERIFY(added);
+        QCOMPARE(added->name, u"Bu Sari"_s);
+        QCOMPARE(added->phone, std::nullopt);
+        QCOMPARE(added->note, std::optional<QString>(u"langganan"_s));
+    }
+
+    void addDialogCancelGivesNothing()
+    {
+        Fixture f;
+        auto result = AddCustomerDialog::ask(*f.navigator);
+        auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
+        QTest::keyClicks(dialog->nameField(), u"Budi"_s);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(result.isFinished());
+        QVERIFY(!result.result());
+    }
+
+    void pickerSearchesAndReturnsTheChoice()
+    {
+        Fixture f;
+        f.addCustomer(u"Budi Santoso"_s, u"081234"_s);
+        f.addCustomer(u"ani"_s);
+        f.addCustomer(u"Citra"_s, u"0856"_s);
+        f.context->customerSearch().setText(u"lama"_s); // left from before
+        QFuture<std::optional<Customer>> result;
+        CustomerPickerSheet *picker = f.openPicker(result);
+        QVERIFY(picker);
+        // The picker opens with an empty field and the whole list.
+        QCOMPARE(picker->searchField()->text(), QString());
+        QCOMPARE(f.context->customerSearch().value(), QString());
+        QTRY_COMPARE(rowNames(picker), (QStringList{u"Budi Santoso"_s, u"Citra"_s, u"ani"_s}));
+        QCOMPARE(QApplication::focusWidget(), picker->searchField());
+
+        QTest::keyClicks(picker->searchField(), u"BUDI"_s);
+        QTRY_COMPARE(rowNames(picker), QStringList{u"Budi Santoso"_s});
+        picker->searchField()->clear();
+        QTest::keyClicks(picker->searchField(), u"0856"_s); // by phone
+        QTRY_COMPARE(rowNames(picker), QStringList{u"Citra"_s});
+        picker->searchField()->clear();
+        QTest::keyClicks(picker->searchField(), u"zz"_s);
+        QTRY_COMPARE(picker->stateText(), u"Belum ada pelanggan."_s);
+
+        // From the keyboard: down into the list, Enter picks.
+        picker->searchField()->clear();
+        QTRY_COMPARE(picker->customerRows().size(), 3);
+        QTest::keyClick(picker->searchField(), Qt::Key_Down); // "Tambah pelanggan baru"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), picker->customerRows().at(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(result.isFinished());
+        QCOMPARE(result.result()->name, u"Citra"_s);
+        QCOMPARE(result.result()->phone, std::optional<QString>(u"0856"_s));
+    }
+
+    void pickerClosedOtherwiseGivesNothing()
+    {
+        Fixture f;
+        f.addCustomer(u"Budi"_s);
+        QFuture<std::optional<Customer>> result;
+        f.openPicker(result);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(result.isFinished());
+        QVERIFY(!result.result());
+    }
+
+    void addingInThePickerReturnsTheNewCustomer()
+    {
+        Fixture f;
+        QFuture<std::optional<Customer>> result;
+        CustomerPickerSheet *picker = f.openPicker(result);
+        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent())));
+        QTest::keyClicks(dialog->nameField(), u"Dewi"_s);
+        QTest::keyClicks(dialog->phoneField(), u" 0877 "_s);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(result.isFinished());
+        const auto customer = result.result();
+        QVERIFY(customer);
+        QCOMPARE(customer->name, u"Dewi"_s);
+        QCOMPARE(customer->phone, std::optional<QString>(u"0877"_s));
+        QCOMPARE(customer->note, std::nullopt);
+        QCOMPARE(customer->points, qint64(0));
+        const auto stored = await(f.context->customerRepository().getById(customer->id));
+        QCOMPARE(stored, customer);
+    }
+
+    void failingListSaysSo()
+    {
+        Fixture f;
+        await(f.context->database().run(
+            [](SQLite::Database &db) { db.exec("ALTER TABLE customers RENAME TO customers_old"); }));
+        QFuture<std::optional<Customer>> result;
+        CustomerPickerSheet *picker = f.openPicker(result);
+        QTRY_VERIFY(picker->stateText().startsWith(u"Gagal memuat pelanggan: "_s));
+    }
+};
+
+QTEST_MAIN(TestCustomerPicker)
+#include "tst_customer_picker.moc"

@@ -1,0 +1,330 @@
+// The receipt card and screen: what the card shows, the four ways to hand the
+// receipt out through the platform's fakes, the WhatsApp link and its keys.
+#include "data/providers/app_context.h"
+#include "features/receipt/receipt_screen.h"
+#include "features/receipt/receipt_service.h"
+#include "features/receipt/receipt_view.h"
+#include "features/receipt/whatsapp_link.h"
+#include "platform/testing/test_platform.h"
+#include "ui/app_theme.h"
+#include "ui/floating_message.h"
+#include "ui/key_hub.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPromise>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+
+namespace {
+
+Receipt sampleReceipt()
+{
+    Receipt r;
+    r.storeName = u"Warung Sari"_s;
+    r.storeAddress = u"Jl. Melati 5"_s;
+    r.storePhone = u"0812"_s;
+    r.storeEmail = u"sari@contoh.id"_s;
+    r.footer = u"Terima kasih atas kunjungan Anda"_s;
+    r.invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s;
+    r.dateTime = QDateTime(QDate(2025, 1, 31), QTime(7, 23, 5), Qt::UTC);
+    r.lines = {{u"Teh Botol"_s, 3, 5000, 15000}};
+    r.subtotal = 15000;
+    r.total = 15000;
+    r.paid = 20000;
+    r.change = 5000;
+    r.paymentMethod = PaymentMethod::cash;
+    return r;
+}
+
+// A share sheet that stays open until the test closes it.
+class PendingSharer : public Sharer
+{
+public:
+    int texts = 0;
+    std::shared_ptr<QPromise<Outcome>> open;
+
+    QFuture<Outcome> shareText(const QString &, const QString &) override
+    {
+        ++texts;
+        open = std::make_shared<QPromise<Outcome>>();
+        open->start();
+        return open->future();
+    }
+    QFuture<Outcome> shareFile(const QByteArray &, const QString &, const QString &,
+                               const QString &) override
+    {
+        return QtFuture::makeReadyFuture(Outcome::Shared);
+    }
+    void close()
+    {
+        open->addResult(Outcome::Shared);
+        open->finish();
+    }
+};
+
+struct Fixture
+{
+    testing::TestPlatform platform;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+    ReceiptScreen *screen = nullptr;
+
+    explicit Fixture(std::optional<QString> phone = std::nullopt,
+                     std::shared_ptr<Sharer> sharer = {})
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.platform = platform.services();
+        if (sharer)
+            options.platform.sharer = sharer;
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1000, 760);
+        navigator->setHomeFactory([] { return new QWidget; });
+        navigator->resetToHome();
+        navigator->show();
+        QApplication::setActiveWindow(navigator.get());
+        (void)QTest::qWaitForWindowActive(navigator.get());
+        screen = new ReceiptScreen(*context, *navigator, sampleReceipt(), phone);
+        navigator->push(screen);
+    }
+
+    void key(Qt::Key key)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : navigator.get(), key);
+    }
+
+    QString message() const
+    {
+        FloatingMessage *m = navigator->floatingMessage();
+        return m && m->isShowing() ? m->text() : QString();
+    }
+
+    QLineEdit *phoneField() const
+    {
+        QWidget *top = navigator->topmostContent();
+        return top ? top->findChild<QLineEdit *>(u"whatsAppPhone"_s) : nullptr;
+    }
+};
+
+} // namespace
+
+class TestReceiptScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void normalisePhone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("local with dashes") << u"0812-3456-7890"_s << u"6281234567890"_s;
+        QTest::newRow("international with plus") << u"+62 812 3456 7890"_s << u"6281234567890"_s;
+        QTest::newRow("without the zero") << u"812 3456 7890"_s << u"81234567890"_s;
+        QTest::newRow("only one zero replaced") << u"00812"_s << u"620812"_s;
+        QTest::newRow("brackets and dots") << u"(021) 555.0199"_s << u"62215550199"_s;
+        QTest::newRow("letters only") << u"tidak ada"_s << QString();
+        QTest::newRow("Arabic-Indic digits are not 0-9") << u"\u0660\u0661"_s << QString();
+    }
+
+    void normalisePhone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, number);
+        QCOMPARE(WhatsAppLink::normalizePhoneForWhatsApp(typed), number);
+    }
+
+    void linkEncodesTheTextAsAUriComponent()
+    {
+        const QUrl link = WhatsAppLink::build(u"0812-3456-7890"_s,
+                                              u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
+        QCOMPARE(link.scheme(), u"https"_s);
+        QCOMPARE(link.host(), u"wa.me"_s);
+        QCOMPARE(link.path(), u"/6281234567890"_s);
+        QCOMPARE(link.toEncoded(),
+                 QByteArray("https://wa.me/6281234567890?text=Teh%20%26%20Kopi%20%3D%20Rp%205.000"
+                            "%0ATotal%3A%20100%25%20(lunas)%20~ok!%20*'%C3%A9"));
+        // Read back, the text is whole again.
+        QCOMPARE(QUrlQuery(link).queryItemValue(u"text"_s, QUrl::FullyDecoded),
+                 u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
+        // Nothing typed can leave the wa.me host.
+        const QUrl odd = WhatsAppLink::build(u"@evil.example/x?y#z"_s, u"hi"_s);
+        QCOMPARE(odd.host(), u"wa.me"_s);
+        QCOMPARE(odd.toEncoded(), QByteArray("https://wa.me/?text=hi"));
+    }
+
+    void viewShowsTheSaleNotTheShopsContacts()
+    {
+        Receipt card = sampleReceipt();
+        card.paymentMethod = PaymentMethod::edc;
+        card.edcBank = u"BCA"_s;
+        card.cashierName = u"Rina"_s;
+        ReceiptView view(card);
+        const QStringList texts = view.texts();
+        QVERIFY(texts.contains(u"Warung Sari"_s));
+        QVERIFY(texts.contains(u"Jl. Melati 5"_s));
+        QVERIFY(texts.contains(u"Invoice: INV-20250131-142305-3f9c2a1b"_s));
+        QVERIFY(texts.contains(u"Metode: EDC / Kartu"_s)); // never the bank on screen
+        QVERIFY(texts.contains(u"3 x Rp 5.000"_s));
+        QVERIFY(texts.contains(u"Rp 15.000"_s));
+        QVERIFY(texts.contains(u"Kembali"_s));
+        QVERIFY(!texts.contains(u"Pajak"_s)); // no tax, no row
+        for (const QString &text : texts) {
+            QVERIFY2(!text.contains(u"0812"_s) && !text.contains(u"sari@"_s)
+                         && !text.startsWith(u"Kasir"_s),
+                     qPrintable(text));
+        }
+
+        Receipt credit = sampleReceipt();
+        credit.paymentMethod = PaymentMethod::credit;
+        credit.tax = 1650;
+        credit.total = 16650;
+        credit.paid = 0;
+        credit.change = -16650;
+        credit.storeAddress.clear();
+        const QStringList creditTexts = ReceiptView(credit).texts();
+        QVERIFY(creditTexts.contains(u"Sisa Utang"_s));
+        QVERIFY(creditTexts.contains(u"Rp 16.650"_s));
+        QVERIFY(creditTexts.contains(u"Pajak"_s));
+        QVERIFY(creditTexts.contains(u"Metode: Utang"_s));
+        QVERIFY(!creditTexts.contains(QString())); // no empty address row
+    }
+
+    void fourActionsThroughThePlatform()
+    {
+        Fixture f;
+        const Receipt receipt = sampleReceipt();
+
+        f.key(Qt::Key_F5);
+        QTRY_COMPARE(f.platform.pdfPrinter->jobs.size(), 1);
+        QVERIFY(f.platform.pdfPrinter->jobs.constFirst().pdf.startsWith("%PDF"));
+        QCOMPARE(f.platform.pdfPrinter->jobs.constFirst().name, receipt.invoiceNo);
+        QTRY_VERIFY(!f.screen->isBusy());
+
+        QTest::mouseClick(f.screen->shareTextButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.platform.sharer->texts, QStringList{ReceiptService::renderAsText(receipt)});
+        QTRY_VERIFY(!f.screen->isBusy());
+
+        f.key(Qt::Key_F7);
+        QTRY_COMPARE(f.platform.sharer->files.size(), 1);
+        QCOMPARE(f.platform.sharer->files.constFirst().fileName,
+                 u"INV-20250131-142305-3f9c2a1b.pdf"_s);
+        QCOMPARE(f.platform.sharer->files.constFirst().mimeType, u"application/pdf"_s);
+        QVERIFY(f.platform.sharer->files.constFirst().bytes.startsWith("%PDF"));
+        QTRY_VERIFY(!f.screen->isBusy());
+
+        f.key(Qt::Key_F8);
+        QLineEdit *phone = nullptr;
+        QTRY_VERIFY((phone = f.phoneField()));
+        QCOMPARE(phone->text(), QString()); // no customer, nothing to prefill
+        QCOMPARE(QApplication::focusWidget(), phone);
+        QTest::keyClicks(phone, u"0812-3456-7890"_s);
+        f.key(Qt::Key_Return);
+        QTRY_COMPARE(f.platform.urlOpener->opened.size(), 1);
+        const QUrl link = f.platform.urlOpener->opened.constFirst();
+        QCOMPARE(link.path(), u"/6281234567890"_s);
+        QCOMPARE(QUrlQuery(link).queryItemValue(u"text"_s, QUrl::FullyDecoded),
+                 ReceiptService::renderAsText(receipt));
+        QTRY_VERIFY(!f.screen->isBusy());
+        QCOMPARE(f.message(), QString());
+    }
+
+    void failuresSayGagal()
+    {
+        Fixture f(u"0812 1111"_s);
+        f.platform.pdfPrinter->failure = u"printer mati"_s;
+        f.key(Qt::Key_F5);
+        QTRY_COMPARE(f.message(), u"Gagal: printer mati"_s);
+        QTRY_VERIFY(!f.screen->isBusy());
+        QVERIFY(f.screen->printButton()->isEnabled());
+
+        f.platform.urlOpener->answer = false;
+        f.key(Qt::Key_F8);
+        QTRY_VERIFY(f.phoneField());
+        QCOMPARE(f.phoneField()->text(), u"0812 1111"_s); // the customer's number
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"whatsAppSend"_s), Qt::LeftButton);
+        QTRY_COMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
+        QTRY_VERIFY(!f.screen->isBusy());
+    }
+
+    void phonePromptCancelOrBlankSendsNothing()
+    {
+        Fixture f(u"0812"_s);
+        QTest::mouseClick(f.screen->whatsAppButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.phoneField());
+        QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"whatsAppCancel"_s),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!f.screen->isBusy());
+
+        f.key(Qt::Key_F8);
+        QTRY_VERIFY(f.phoneField());
+        f.phoneField()->setText(u"   "_s);
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(!f.screen->isBusy());
+        QVERIFY(f.platform.urlOpener->opened.isEmpty());
+        QCOMPARE(f.message(), QString());
+    }
+
+    void escInThePromptClosesOnlyThePrompt()
+    {
+        Fixture f;
+        f.key(Qt::Key_F8);
+        QTRY_VERIFY(f.phoneField());
+        QVERIFY(f.screen->isBusy());
+        // While busy the screen leaves every key alone.
+        f.key(Qt::Key_F6);
+        QVERIFY(f.platform.sharer->texts.isEmpty());
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(!f.phoneField());
+        QCOMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(f.screen));
+        QTRY_VERIFY(!f.screen->isBusy());
+        // Now Esc closes the screen.
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(f.navigator->currentScreen() != static_cast<QWidget *>(f.screen));
+    }
+
+    void secondF6WhileBusyIsIgnored()
+    {
+        auto sharer = std::make_shared<PendingSharer>();
+        Fixture f(std::nullopt, sharer);
+        f.key(Qt::Key_F6);
+        f.key(Qt::Key_F6);
+        QCOMPARE(sharer->texts, 1);
+        QVERIFY(f.screen->isBusy());
+        QVERIFY(!f.screen->shareTextButton()->isEnabled());
+        QVERIFY(f.screen->closeButton()->isEnabled());
+        sharer->close();
+        QTRY_VERIFY(!f.screen->isBusy());
+        f.key(Qt::Key_F6);
+        QCOMPARE(sharer->texts, 2);
+        sharer->close();
+        QTRY_VERIFY(!f.screen->isBusy());
+    }
+
+    void closingWhileAShareIsOpen()
+    {
+        auto sharer = std::make_shared<PendingSharer>();
+        Fixture f(std::nullopt, sharer);
+        f.key(Qt::Key_F6);
+        QVERIFY(f.screen->isBusy());
+        QPointer<ReceiptScreen> screen = f.screen;
+        QTest::mouseClick(f.screen->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen);
+        sharer->close(); // the late answer finds no screen, and nothing breaks
+        QTest::qWait(20);
+    }
+};
+
+QTEST_MAIN(TestReceiptScreen)
+#include "tst_receipt_screen.moc"
