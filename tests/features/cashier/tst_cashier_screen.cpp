@@ -24,6 +24,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -502,6 +505,64 @@ private Q_SLOTS:
         QTest::mouseClick(detail->content()->holdButton(), Qt::LeftButton);
         QTRY_VERIFY(!topmost<CartDetailSheet>(*f.navigator));
         QCOMPARE(f.held().heldCarts().size(), 2);
+    }
+
+    void saleFromTheNarrowDetailSheet()
+    {
+        CounterFixture f({420, 800});
+        const Product coffee = f.product(u"Kopi"_s, u"KP"_s, 4000, std::nullopt, 10, true);
+        f.variant(coffee, u"Kecil"_s, 3000);
+        // A tap on a tile with variants asks for the variant.
+        ProductTile *tile = nullptr;
+        QTRY_VERIFY((tile = f.screen->grid()->tileFor(coffee.id)));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        VariantPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
+        QTRY_COMPARE(picker->rows().size(), 1);
+        QTest::mouseClick(picker->rows().constFirst(), Qt::LeftButton);
+        QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Kopi - Kecil x1 @3000"_s});
+
+        QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
+        auto *detail = topmost<CartDetailSheet>(*f.navigator);
+        QVERIFY(detail);
+        QTest::mouseClick(detail->content()->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
+        f.key(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
+        f.key(Qt::Key_Escape);
+        // Back at the counter the detail sheet is gone and the search box types.
+        QTRY_COMPARE(f.navigator->routeCount(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items WHERE variant_id IS NOT NULL"_s),
+                 1);
+    }
+
+    void scanButtonAndChipWheel()
+    {
+        CounterFixture f;
+        for (int i = 0; i < 12; ++i)
+            await(f.context->productRepository().createCategory(u"Kategori nomor "_s
+                                                                + QString::number(i)));
+        QTRY_COMPARE(f.screen->categoryChips()->chips().size(), 13);
+        f.screen->grid()->setFocus();
+        f.screen->searchBar()->scanAction()->trigger();
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        QCOMPARE(f.message(),
+                 u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
+
+        // The plain wheel turns the chip row sideways, within its ends.
+        CategoryFilterChips *chips = f.screen->categoryChips();
+        QScrollBar *bar = chips->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const QPoint at = chips->viewport()->rect().center();
+        QWheelEvent down(at, chips->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chips->viewport(), &down);
+        QCOMPARE(bar->value(), std::min(120, bar->maximum()));
+        QWheelEvent up(at, chips->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 1200),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(chips->viewport(), &up);
+        QCOMPARE(bar->value(), 0);
     }
 
     void titleFollowsWhoIsWorking()
