@@ -1,5 +1,7 @@
 #include "data/providers/computed_flag.h"
 
+#include "data/db/guarded_future.h"
+
 #include <exception>
 
 namespace warmika {
@@ -38,21 +40,26 @@ void ComputedFlag::start()
         future = QtFuture::makeExceptionalFuture<bool>(std::current_exception());
     }
 
+    // Always delivered from the event loop: a read that finished before the
+    // continuation was attached would otherwise settle inside markStale(),
+    // under the feet of the caller.
     const auto settle = [this, generation](std::optional<bool> value, const QString &error) {
-        if (generation != m_generation)
-            return;
-        m_running = false;
-        m_settled = true;
-        m_value = value;
-        m_error = error;
-        Q_EMIT changed();
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, value, error] {
+                if (generation != m_generation)
+                    return;
+                m_running = false;
+                m_settled = true;
+                m_value = value;
+                m_error = error;
+                Q_EMIT changed();
+            },
+            Qt::QueuedConnection);
     };
-    future
-        .then(this, [settle](bool value) { settle(value, QString()); })
-        .onFailed(this, [settle](const std::exception &e) {
-            settle(std::nullopt, QString::fromUtf8(e.what()));
-        })
-        .onFailed(this, [settle] { settle(std::nullopt, QStringLiteral("gagal")); });
+    const QFuture<void> done =
+        guarded::then(future, this, [settle](bool value) { settle(value, QString()); });
+    guarded::onFailed(done, this, [settle](const QString &error) { settle(std::nullopt, error); });
 
     if (!wasRunning && generation == m_generation && m_running)
         Q_EMIT changed();
