@@ -290,6 +290,29 @@ private Q_SLOTS:
         QCOMPARE(countRows(**m_db, "products"), 1);
     }
 
+    void updateGivenAsNoneClearsCodes()
+    {
+        const Product p = await(m_repo->createProduct({.name = u"Kopi"_s,
+                                                       .sku = u"K1"_s,
+                                                       .categoryId = u"cat"_s,
+                                                       .unit = u"pcs"_s,
+                                                       .imagePath = u"/a.jpg"_s}));
+        await(m_repo->updateProduct(p.id, {.name = p.name,
+                                           .unit = p.unit,
+                                           .sku = std::optional<QString>(),
+                                           .categoryId = std::optional<QString>()}));
+        const Product after = *await(m_repo->getProductById(p.id));
+        QCOMPARE(after.sku, std::nullopt);
+        QCOMPARE(after.categoryId, std::nullopt);
+        // Not given at all: kept.
+        QCOMPARE(after.imagePath, std::optional<QString>(u"/a.jpg"_s));
+
+        const ProductVariant v = await(m_repo->createVariant(
+            {.productId = p.id, .name = u"L"_s, .sku = u"KL"_s}));
+        await(m_repo->updateVariant(v.id, {.name = u"L"_s, .sku = std::optional<QString>()}));
+        QCOMPARE(await(m_repo->getVariants(p.id)).first().sku, std::nullopt);
+    }
+
     void categoriesOrderAndHiding()
     {
         const Category quick = await(m_repo->createCategory(u"Cepat"_s));

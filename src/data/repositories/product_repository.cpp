@@ -220,12 +220,9 @@ QFuture<void> ProductRepository::updateProduct(const QString &id, const ProductU
         row.sellPrice = update.sellPrice;
         row.hasVariants = update.hasVariants;
         row.isActive = update.isActive;
-        if (update.sku)
-            row.sku = update.sku;
-        if (update.categoryId)
-            row.categoryId = update.categoryId;
-        if (update.imagePath)
-            row.imagePath = update.imagePath;
+        row.sku = update.sku;
+        row.categoryId = update.categoryId;
+        row.imagePath = update.imagePath;
         row.discountPrice = update.discountPrice;
         row.updatedAt = nowUtc();
         sql::updateByKey(db, ProductsTable::info(), row.toColumns(), id);
@@ -278,8 +275,7 @@ QFuture<void> ProductRepository::updateVariant(const QString &id, const VariantU
         row.name = update.name;
         row.costPrice = update.costPrice;
         row.sellPrice = update.sellPrice;
-        if (update.sku)
-            row.sku = update.sku;
+        row.sku = update.sku;
         row.updatedAt = nowUtc();
         sql::updateByKey(db, ProductVariantsTable::info(), row.toColumns(), id);
     });

@@ -47,10 +47,11 @@ public:
         qint64 sellPrice = 0;
         bool hasVariants = false;
         bool isActive = true;
-        // Nothing keeps the stored value, so these cannot be cleared here.
-        std::optional<QString> sku{};
-        std::optional<QString> categoryId{};
-        std::optional<QString> imagePath{};
+        // Absent keeps the stored value; given as nothing clears it (an owner
+        // must be able to take back a wrong barcode or category).
+        Value<std::optional<QString>> sku{};
+        Value<std::optional<QString>> categoryId{};
+        Value<std::optional<QString>> imagePath{};
         // Absent keeps the stored discount; given as nothing clears it.
         Value<std::optional<qint64>> discountPrice{};
     };
@@ -69,8 +70,8 @@ public:
         QString name{};
         qint64 costPrice = 0;
         qint64 sellPrice = 0;
-        // Nothing keeps the stored SKU.
-        std::optional<QString> sku{};
+        // Absent keeps the stored SKU; given as nothing clears it.
+        Value<std::optional<QString>> sku{};
     };
 
     explicit ProductRepository(AppDatabase &db) : m_db(db) {}
