@@ -1,6 +1,7 @@
 #include "features/cashier/elided_label.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -31,13 +32,27 @@ void ElidedLabel::setColor(const QColor &color)
     update();
 }
 
+QFont ElidedLabel::fittedFont(int width) const
+{
+    QFont fitted = font();
+    if (m_shrinkTo <= 0 || m_maxLines != 1 || width <= 0)
+        return fitted;
+    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    while (size > m_shrinkTo && QFontMetrics(fitted).horizontalAdvance(m_text) > width) {
+        --size;
+        fitted.setPixelSize(size);
+    }
+    return fitted;
+}
+
 QStringList ElidedLabel::layoutLines(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)
         return lines;
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
+    const QFont drawn = fittedFont(width);
+    const QFontMetrics metrics(drawn);
+    QTextLayout layout(m_text, drawn);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -85,6 +100,12 @@ int ElidedLabel::heightForWidth(int width) const
     return lines * metrics.lineSpacing();
 }
 
+void ElidedLabel::setShrinkToFit(int minimumPixelSize)
+{
+    m_shrinkTo = minimumPixelSize;
+    update();
+}
+
 void ElidedLabel::setReserveAllLines(bool reserve)
 {
     m_reserveAllLines = reserve;
@@ -94,9 +115,10 @@ void ElidedLabel::setReserveAllLines(bool reserve)
 void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(font());
+    const QFont drawn = fittedFont(width());
+    painter.setFont(drawn);
     painter.setPen(m_color.isValid() ? m_color : palette().color(QPalette::WindowText));
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(drawn);
     int y = metrics.ascent();
     for (const QString &line : layoutLines(width())) {
         painter.drawText(0, y, line);

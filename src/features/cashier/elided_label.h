@@ -19,6 +19,9 @@ public:
     QString shownText() const;
     // Takes the room of every line even when the text needs fewer.
     void setReserveAllLines(bool reserve);
+    // A one-line text that does not fit is drawn smaller, down to this pixel
+    // size, before it is cut: a price is useless with its last digits gone.
+    void setShrinkToFit(int minimumPixelSize);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,10 +34,13 @@ protected:
 
 private:
     QStringList layoutLines(int width) const;
+    // The font the text is drawn in at this width.
+    QFont fittedFont(int width) const;
 
     QString m_text;
     int m_maxLines;
     bool m_reserveAllLines = false;
+    int m_shrinkTo = 0;
     QColor m_color;
 };
 

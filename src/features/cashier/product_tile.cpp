@@ -104,6 +104,7 @@ ProductTile::ProductTile(AppContext &context, const Product &product,
     texts->addWidget(m_struck);
     m_price = new ElidedLabel(QString(), 1, m_content);
     m_price->setObjectName(u"tilePrice"_s);
+    m_price->setShrinkToFit(8);
     texts->addWidget(m_price);
     auto *stockRow = new QHBoxLayout;
     stockRow->setSpacing(3);
