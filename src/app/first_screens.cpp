@@ -7,6 +7,7 @@
 #include "features/cashier/cashier_screen.h"
 #include "features/people/people_routes.h"
 #include "features/people/user_selection_screen.h"
+#include "features/shell/owner_drawer.h"
 
 namespace warmika {
 
@@ -15,7 +16,11 @@ namespace {
 PeopleRoutes peopleRoutes(AppContext &context, Navigator &navigator)
 {
     PeopleRoutes routes;
-    routes.cashierScreen = CashierScreen::factory(context, navigator);
+    // The drawer's "Pilih Pengguna" builds the same routes again when it is used.
+    routes.cashierScreen = CashierScreen::factory(
+        context, navigator, OwnerDrawer::factory(context, navigator, [&context, &navigator] {
+            return peopleRoutes(context, navigator);
+        }));
     routes.signOut = [&context] { return context.authRepository().signOut(); };
     routes.logoutButton = [&context, &navigator](QWidget *) {
         return new LogoutButton(context, navigator);

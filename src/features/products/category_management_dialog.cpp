@@ -1,0 +1,177 @@
+#include "features/products/category_management_dialog.h"
+
+#include "data/providers/app_context.h"
+#include "features/products/add_category_row.h"
+#include "features/products/category_name_dialog.h"
+#include "features/products/category_reorder_list.h"
+#include "data/db/guarded_future.h"
+#include "features/products/progress_spinner.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+// The overlay panel's padding around the content (left/right 24, top 24, bottom 20).
+constexpr int kPanelPaddingX = 48;
+constexpr int kPanelPaddingY = 44;
+
+} // namespace
+
+CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(u"categoryManagementDialog"_s);
+    setFixedSize(kWidth - kPanelPaddingX, kHeight - kPanelPaddingY);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(u"Kelola Kategori"_s, this);
+    title->setProperty("role", u"title"_s);
+    header->addWidget(title, 1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(u"closeButton"_s);
+    m_close->setIcon(MaterialIcon::icon(u"close"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
+    m_close->setIconSize({22, 22});
+    m_close->setToolTip(u"Tutup"_s);
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop(this);
+    });
+    header->addWidget(m_close);
+    column->addLayout(header);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(ProgressSpinner::centredPage(u"categoriesLoading"_s));
+    m_message = new QLabel;
+    m_message->setObjectName(u"categoriesMessage"_s);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setProperty("role", u"error"_s);
+    m_pages->addWidget(m_message);
+    m_list = new CategoryReorderList;
+    m_pages->addWidget(m_list);
+    column->addWidget(m_pages, 1);
+
+    auto *divider = new QFrame(this);
+    divider->setProperty("divider", true);
+    column->addWidget(divider);
+
+    m_addRow = new AddCategoryRow(
+        [this](const QString &name, qint64 sortOrder, std::function<void(bool)> done) {
+            const auto stored =
+                guarded::then(m_context.productRepository().createCategory(name, sortOrder),
+                              this, [done](const Category &) { done(true); });
+            guarded::onFailed(stored, this, [done](const QString &) { done(false); });
+        },
+        this);
+    column->addWidget(m_addRow);
+
+    connect(m_list, &CategoryReorderList::reordered, this, &CategoryManagementDialog::writeOrder);
+    connect(m_list, &CategoryReorderList::renameRequested, this, &CategoryManagementDialog::rename);
+    connect(m_list, &CategoryReorderList::deleteRequested, this, [this](const Category &category) {
+        // At once, without asking; its products keep pointing at it.
+        m_context.productRepository().softDeleteCategory(category.id);
+    });
+
+    m_categories = context.productRepository().watchCategories();
+    connect(m_categories.get(), &LiveQueryBase::changed, this,
+            &CategoryManagementDialog::showCategories);
+    showCategories();
+    setFocusProxy(m_addRow->field());
+}
+
+CategoryManagementDialog::~CategoryManagementDialog() = default;
+
+QString CategoryManagementDialog::messageText() const
+{
+    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+void CategoryManagementDialog::showCategories()
+{
+    if (m_categories->hasError()) {
+        m_message->setText(u"Gagal memuat: "_s + m_categories->errorText());
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    if (!m_categories->hasValue()) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    m_pages->setCurrentWidget(m_list);
+    // While a new order is written the list already shows it; the steps in
+    // between would only make the rows jump.
+    if (!m_reordering)
+        m_list->setCategories(m_categories->value());
+}
+
+void CategoryManagementDialog::writeOrder(QList<Category> order)
+{
+    if (m_reordering) {
+        // One order at a time, or the writes of two would interleave.
+        m_pendingOrder = std::move(order);
+        return;
+    }
+    m_reordering = true;
+    writeOrderStep(order, 0);
+}
+
+void CategoryManagementDialog::writeOrderStep(const QList<Category> &order, int index)
+{
+    const auto finished = [this] {
+        m_reordering = false;
+        if (m_pendingOrder) {
+            QList<Category> next = std::move(*m_pendingOrder);
+            m_pendingOrder.reset();
+            writeOrder(std::move(next));
+            return;
+        }
+        showCategories();
+    };
+    if (index >= order.size()) {
+        finished();
+        return;
+    }
+    // Every category gets its position, also those that did not move; one
+    // write after the other, and a failure leaves the rest as they were.
+    const auto written =
+        guarded::then(m_context.productRepository().updateCategory(order.at(index).id,
+                                                                   std::nullopt, index),
+                      this, [this, order, index] { writeOrderStep(order, index + 1); });
+    guarded::onFailed(written, this, [finished](const QString &) { finished(); });
+}
+
+void CategoryManagementDialog::rename(const Category &category)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QString id = category.id;
+    guarded::then(
+        CategoryNameDialog::ask(*navigator, u"Ubah nama kategori"_s, u"Nama kategori"_s,
+                                category.name),
+        this, [this, id](std::optional<QString> name) {
+            // An empty name or "Batal" keeps the old one.
+            if (name && !name->isEmpty())
+                m_context.productRepository().updateCategory(id, *name);
+        });
+}
+
+} // namespace warmika

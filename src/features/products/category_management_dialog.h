@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/db/live_query.h"
+#include "data/repositories/product_repository.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+
+namespace warmika {
+
+class AddCategoryRow;
+class AppContext;
+class CategoryReorderList;
+
+// "Kelola Kategori": the live category list, ordered by dragging, renamed by a
+// tap, hidden with its delete button, and the row that adds one. Shown with
+// Navigator::showDialog; its panel is 360 × 420. Failed writes show nothing:
+// the list keeps showing what is stored.
+class CategoryManagementDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 360;
+    static constexpr int kHeight = 420;
+
+    explicit CategoryManagementDialog(AppContext &context, QWidget *parent = nullptr);
+    ~CategoryManagementDialog() override;
+
+    CategoryReorderList *list() const { return m_list; }
+    AddCategoryRow *addRow() const { return m_addRow; }
+    QToolButton *closeButton() const { return m_close; }
+    QString messageText() const;
+    // A new order is still being written.
+    bool isReordering() const { return m_reordering; }
+
+    void rename(const Category &category);
+
+private:
+    void showCategories();
+    void writeOrder(QList<Category> order);
+    void writeOrderStep(const QList<Category> &order, int index);
+
+    AppContext &m_context;
+    std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
+    QToolButton *m_close = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QLabel *m_message = nullptr;
+    CategoryReorderList *m_list = nullptr;
+    AddCategoryRow *m_addRow = nullptr;
+    bool m_reordering = false;
+    // A drop made while an earlier order was still being written.
+    std::optional<QList<Category>> m_pendingOrder;
+};
+
+} // namespace warmika

@@ -1,0 +1,69 @@
+#include "features/products/product_form_rules.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+const QStringList &ProductFormRules::units()
+{
+    static const QStringList list = {
+        u"pcs"_s,   u"buah"_s,  u"lusin"_s, u"dus"_s,   u"karton"_s, u"pak"_s,
+        u"kg"_s,    u"gram"_s,  u"ons"_s,   u"liter"_s, u"ml"_s,     u"botol"_s,
+        u"meter"_s, u"cm"_s,    u"roll"_s,  u"lembar"_s, kOtherUnit,
+    };
+    return list;
+}
+
+std::optional<qint64> ProductFormRules::parseInteger(const QString &text)
+{
+    static const QRegularExpression pattern(u"^[+-]?[0-9]+$"_s);
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
+{
+    Errors errors;
+    if (texts.name.trimmed().isEmpty())
+        errors.name = u"Nama wajib diisi"_s;
+    if (texts.customUnitShown && texts.customUnit.trimmed().isEmpty())
+        errors.customUnit = u"Satuan wajib diisi"_s;
+
+    const QString cost = texts.costPrice.trimmed();
+    if (!cost.isEmpty()) {
+        const auto value = parseInteger(cost);
+        if (!value || *value < 0)
+            errors.costPrice = u"Harus angka bulat ≥ 0"_s;
+    }
+
+    const QString sell = texts.sellPrice.trimmed();
+    const auto sellValue = parseInteger(sell);
+    if (sell.isEmpty())
+        errors.sellPrice = u"Wajib diisi"_s;
+    else if (!sellValue || *sellValue < 0)
+        errors.sellPrice = u"Harus angka bulat ≥ 0"_s;
+
+    const QString discount = texts.discountPrice.trimmed();
+    if (!discount.isEmpty()) {
+        const auto value = parseInteger(discount);
+        if (!value || *value < 1)
+            errors.discountPrice = u"Harus angka bulat > 0"_s;
+        else if (sellValue && *value >= *sellValue)
+            errors.discountPrice = u"Harus lebih kecil dari harga jual"_s;
+    }
+    return errors;
+}
+
+qint64 ProductFormRules::initialStock(const QString &text)
+{
+    return parseInteger(text.trimmed()).value_or(0);
+}
+
+} // namespace warmika

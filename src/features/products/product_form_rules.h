@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace warmika {
+
+// What the product form checks when "Simpan" is pressed, kept apart from the
+// widgets so the rules read as one table.
+class ProductFormRules
+{
+public:
+    // The texts of the checked fields, as typed.
+    struct Texts
+    {
+        QString name;
+        bool customUnitShown = false;
+        QString customUnit;
+        QString costPrice;
+        QString sellPrice;
+        QString discountPrice;
+    };
+
+    // One message per field; empty where the field is fine.
+    struct Errors
+    {
+        QString name;
+        QString customUnit;
+        QString costPrice;
+        QString sellPrice;
+        QString discountPrice;
+
+        bool isEmpty() const
+        {
+            return name.isEmpty() && customUnit.isEmpty() && costPrice.isEmpty() &&
+                   sellPrice.isEmpty() && discountPrice.isEmpty();
+        }
+    };
+
+    // The choice that stands for a unit typed by the owner.
+    static inline const QString kOtherUnit = QStringLiteral("Lainnya");
+    static inline const QString kDefaultUnit = QStringLiteral("pcs");
+
+    // The units offered, in order; "Lainnya" last.
+    static const QStringList &units();
+
+    // A whole number written in digits with an optional sign ("12", "-3",
+    // "+5"); nothing for "12.5", "1.000", "Rp 5000" or a number too large to
+    // hold. The text is taken as given: trim it first.
+    static std::optional<qint64> parseInteger(const QString &text);
+
+    static Errors validate(const Texts &texts);
+
+    // The opening stock to write: the number in the field, 0 when it is empty
+    // or not a whole number.
+    static qint64 initialStock(const QString &text);
+};
+
+} // namespace warmika

@@ -1,0 +1,118 @@
+#include "features/products/product_list_screen.h"
+
+#include "data/providers/app_context.h"
+#include "data/providers/product_filter_notifier.h"
+#include "data/repositories/product_repository.h"
+#include "features/cashier/category_filter_chips.h"
+#include "features/products/category_management_dialog.h"
+#include "features/products/floating_add_button.h"
+#include "data/db/guarded_future.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_list_view.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+{
+    setObjectName(u"productListScreen"_s);
+    setAutoFillBackground(true);
+    ProductFilterNotifier &filter = context.productFilter();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_appBar = new KasirAppBar(u"Produk"_s, this);
+    m_appBar->addBackButton();
+    m_appBar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
+        ->setObjectName(u"manageCategories"_s);
+    column->addWidget(m_appBar);
+
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(16, 12, 16, 8);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"productSearch"_s);
+    m_search->setPlaceholderText(u"Cari nama atau SKU…"_s);
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+                        QLineEdit::LeadingPosition);
+    // The list is still filtered by what was typed last time: show that text.
+    m_search->setText(filter.searchQuery());
+    connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
+    top->addWidget(m_search);
+    column->addLayout(top);
+
+    m_chips = new CategoryFilterChips(context, filter, this);
+    column->addWidget(m_chips);
+
+    m_list = new ProductListView(context, filter, this);
+    connect(m_list, &ProductListView::productTapped, this,
+            [this](const Product &product) { openForm(product.id); });
+    connect(m_list, &ProductListView::deleteRequested, this, &ProductListScreen::askToHide);
+    column->addWidget(m_list, 1);
+
+    m_add = new FloatingAddButton(u"Tambah Produk"_s, m_list);
+    connect(m_add, &QPushButton::clicked, this, [this] { openForm(); });
+
+    m_categories = context.productRepository().watchCategories();
+    connect(m_categories.get(), &LiveQueryBase::changed, this,
+            &ProductListScreen::dropHiddenCategoryFilter);
+}
+
+ProductListScreen::~ProductListScreen() = default;
+
+void ProductListScreen::dropHiddenCategoryFilter()
+{
+    ProductFilterNotifier &filter = m_context.productFilter();
+    const std::optional<QString> selected = filter.categoryId();
+    if (!selected || !m_categories->hasValue() || m_categories->hasError())
+        return;
+    const auto &categories = m_categories->value();
+    const bool listed = std::any_of(categories.cbegin(), categories.cend(),
+                                    [&](const Category &c) { return c.id == *selected; });
+    if (!listed)
+        filter.setCategoryId(std::nullopt);
+}
+
+void ProductListScreen::openCategories()
+{
+    m_navigator.showDialog<bool>(new CategoryManagementDialog(m_context));
+}
+
+void ProductListScreen::openForm(const QString &productId)
+{
+    m_navigator.push(new ProductFormScreen(
+        m_context, m_navigator,
+        productId.isEmpty() ? std::nullopt : std::optional<QString>(productId)));
+}
+
+void ProductListScreen::askToHide(const Product &product)
+{
+    const QString id = product.id;
+    const auto answer = m_navigator.confirm(
+        {u"Hapus produk?"_s,
+         u"Produk akan disembunyikan dari daftar, riwayat transaksi tidak terpengaruh."_s,
+         u"Hapus"_s, true});
+    guarded::then(answer, this, [this, id](bool yes) {
+        // The row leaves by itself: the list is live.
+        if (yes)
+            m_context.productRepository().softDeleteProduct(id);
+    });
+}
+
+} // namespace warmika

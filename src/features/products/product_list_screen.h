@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/db/live_query.h"
+#include "data/repositories/product_repository.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace warmika {
+
+class AppContext;
+class CategoryFilterChips;
+class FloatingAddButton;
+class KasirAppBar;
+class Navigator;
+class ProductListView;
+
+// "Produk": the owner's searchable product list. Search text and category are
+// the program-wide product management filter, so they are still in force when
+// the screen opens again; the search box then shows that text. A category
+// filter whose category was hidden meanwhile falls back to "Semua", since no
+// chip could show it or undo it.
+class ProductListScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProductListScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+    ~ProductListScreen() override;
+
+    KasirAppBar *appBar() const { return m_appBar; }
+    QLineEdit *searchField() const { return m_search; }
+    CategoryFilterChips *categoryChips() const { return m_chips; }
+    ProductListView *list() const { return m_list; }
+    FloatingAddButton *addButton() const { return m_add; }
+
+    void openCategories();
+    void openForm(const QString &productId = {});
+    void askToHide(const Product &product);
+
+private:
+    void dropHiddenCategoryFilter();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    KasirAppBar *m_appBar = nullptr;
+    QLineEdit *m_search = nullptr;
+    CategoryFilterChips *m_chips = nullptr;
+    ProductListView *m_list = nullptr;
+    FloatingAddButton *m_add = nullptr;
+    std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
+};
+
+} // namespace warmika

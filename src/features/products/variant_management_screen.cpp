@@ -1,0 +1,216 @@
+#include "features/products/variant_management_screen.h"
+
+#include "core/formatters.h"
+#include "data/providers/app_context.h"
+#include "features/products/floating_add_button.h"
+#include "data/db/guarded_future.h"
+#include "features/products/progress_spinner.h"
+#include "features/products/variant_dialog.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+// A tappable list row with a hover shade and an optional divider under it.
+class VariantRow : public QWidget
+{
+public:
+    VariantRow(bool divider, std::function<void()> onTap, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_divider(divider)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(u"variantRow"_s);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setMinimumHeight(68);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (underMouse())
+            painter.fillRect(rect(), QColor(26, 28, 32, 10));
+        if (m_divider)
+            painter.fillRect(QRect(16, height() - 1, width() - 16, 1),
+                             AppTheme::color(AppTheme::kDivider));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    bool m_divider;
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+VariantManagementScreen::VariantManagementScreen(AppContext &context, Navigator &navigator,
+                                                 const QString &productId, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_productId(productId)
+{
+    setObjectName(u"variantManagementScreen"_s);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_appBar = new KasirAppBar(u"Varian Produk"_s, this);
+    m_appBar->addBackButton();
+    column->addWidget(m_appBar);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(ProgressSpinner::centredPage(u"variantsLoading"_s));
+    m_message = new QLabel;
+    m_message->setObjectName(u"variantsMessage"_s);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setStyleSheet(u"color: #44474E; font-size: 15px; padding: 24px;"_s);
+    m_pages->addWidget(m_message);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listPage = new QWidget;
+    m_listLayout = new QVBoxLayout(m_listPage);
+    m_listLayout->setContentsMargins(0, 4, 0, 88); // room for the add button
+    m_listLayout->setSpacing(0);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_listPage);
+    m_pages->addWidget(scroll);
+    column->addWidget(m_pages, 1);
+
+    m_add = new FloatingAddButton(u"Tambah Varian"_s, m_pages);
+    connect(m_add, &QPushButton::clicked, this, [this] { openDialog(); });
+
+    m_variants = context.productRepository().watchVariants(productId);
+    connect(m_variants.get(), &LiveQueryBase::changed, this, &VariantManagementScreen::rebuild);
+    rebuild();
+}
+
+VariantManagementScreen::~VariantManagementScreen() = default;
+
+QString VariantManagementScreen::messageText() const
+{
+    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+void VariantManagementScreen::rebuild()
+{
+    for (QWidget *row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    if (m_variants->hasError()) {
+        m_message->setText(u"Gagal memuat varian: "_s + m_variants->errorText());
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    if (!m_variants->hasValue()) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    const ProductRepository::VariantList &variants = m_variants->value();
+    if (variants.isEmpty()) {
+        m_message->setText(u"Belum ada varian."_s);
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    for (qsizetype i = 0; i < variants.size(); ++i) {
+        QWidget *row = makeRow(variants.at(i), i + 1 < variants.size());
+        m_listLayout->insertWidget(m_listLayout->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_pages->setCurrentIndex(2);
+}
+
+QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool divider)
+{
+    auto *row = new VariantRow(divider, [this, variant] { openDialog(variant); }, m_listPage);
+    row->setAccessibleName(variant.name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 10, 8, 10);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(variant.name, row);
+    title->setObjectName(u"variantTitle"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(u"font-size: 15px; font-weight: 500;"_s);
+    QStringList parts;
+    if (variant.sku && !variant.sku->isEmpty())
+        parts << *variant.sku;
+    parts << u"Modal "_s + formatRupiah(variant.costPrice)
+          << u"Jual "_s + formatRupiah(variant.sellPrice);
+    auto *subtitle = new QLabel(parts.join(u" · "_s), row);
+    subtitle->setObjectName(u"variantSubtitle"_s);
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setStyleSheet(u"color: #44474E; font-size: 13px;"_s);
+    for (QLabel *label : {title, subtitle}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(label);
+    }
+    layout->addLayout(texts, 1);
+
+    auto *remove = new QToolButton(row);
+    remove->setObjectName(u"deleteVariant"_s);
+    remove->setIcon(MaterialIcon::icon(u"delete_outline"_s,
+                                       AppTheme::color(AppTheme::kOnSurfaceVariant)));
+    remove->setIconSize({22, 22});
+    remove->setToolTip(u"Hapus varian"_s);
+    remove->setAccessibleName(u"Hapus varian"_s);
+    const QString id = variant.id;
+    // At once, without asking; its stock movements stay in the ledger.
+    connect(remove, &QToolButton::clicked, this,
+            [this, id] { m_context.productRepository().softDeleteVariant(id); });
+    layout->addWidget(remove);
+    return row;
+}
+
+void VariantManagementScreen::openDialog(const std::optional<ProductVariant> &variant)
+{
+    const std::optional<QString> id = variant ? std::optional<QString>(variant->id) : std::nullopt;
+    guarded::then(
+        VariantDialog::ask(m_navigator, variant), this,
+        [this, id](std::optional<VariantDialog::Input> input) {
+            if (!input)
+                return;
+            ProductRepository &products = m_context.productRepository();
+            if (id) {
+                // Always given: an emptied SKU field clears the stored one.
+                products.updateVariant(*id, {.name = input->name,
+                                             .costPrice = input->costPrice,
+                                             .sellPrice = input->sellPrice,
+                                             .sku = input->sku});
+            } else {
+                products.createVariant({.productId = m_productId,
+                                        .name = input->name,
+                                        .sku = input->sku,
+                                        .costPrice = input->costPrice,
+                                        .sellPrice = input->sellPrice});
+            }
+        });
+}
+
+} // namespace warmika

@@ -1,0 +1,213 @@
+#include "features/shell/owner_drawer.h"
+
+#include "data/providers/app_context.h"
+#include "features/auth/owner_logout.h"
+#include "features/people/user_selection_screen.h"
+#include "data/db/guarded_future.h"
+#include "features/products/product_list_screen.h"
+#include "features/update/update_info_screen.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+OwnerDrawer::OwnerDrawer(AppContext &context, Navigator &navigator, PeopleRoutes userSelection,
+                         std::function<void()> close, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+    , m_userSelection(std::move(userSelection))
+    , m_close(std::move(close))
+{
+    setObjectName(u"ownerDrawer"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(uR"CSS(
+#ownerDrawer { background: #FFFFFF; }
+#drawerHeader { background: %1; }
+QLabel#drawerTitle { color: #000000; font-size: 22px; font-weight: 700; }
+QLabel#drawerSubtitle { color: #000000; font-size: 13px; }
+QPushButton[drawerEntry="true"] { background: transparent; border: none; border-radius: 0;
+    min-height: 48px; padding: 0; text-align: left; }
+QPushButton[drawerEntry="true"]:hover { background: rgba(26, 28, 32, 0.06); }
+QPushButton[drawerEntry="true"]:pressed { background: rgba(26, 28, 32, 0.12); }
+QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
+)CSS"_s.arg(AppTheme::color(kHeaderOrange).name()));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(u"drawerHeader"_s);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setMinimumHeight(152);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(16, 16, 16, 14);
+    headerColumn->setSpacing(4);
+    headerColumn->addStretch(1);
+    headerColumn->addWidget(MaterialIcon::label(u"point_of_sale"_s, 36, Qt::white, header));
+    headerColumn->addSpacing(6);
+    auto *title = new QLabel(u"Juvra"_s, header);
+    title->setObjectName(u"drawerTitle"_s);
+    headerColumn->addWidget(title);
+    auto *subtitle = new QLabel(u"Menu Pemilik"_s, header);
+    subtitle->setObjectName(u"drawerSubtitle"_s);
+    headerColumn->addWidget(subtitle);
+    column->addWidget(header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *listHost = new QWidget;
+    m_list = new QVBoxLayout(listHost);
+    m_list->setContentsMargins(0, 8, 0, 8);
+    m_list->setSpacing(0);
+    scroll->setWidget(listHost);
+    column->addWidget(scroll, 1);
+
+    // "Kelola Kasir", "Pelanggan", "Riwayat Penjualan", "Laporan" and
+    // "Pengaturan Toko" join in their places as their screens arrive.
+    addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s, &OwnerDrawer::openProducts);
+    addDivider();
+    addEntry(u"drawerUpdateInfo"_s, u"system_update"_s, u"Info Update Sistem"_s,
+             &OwnerDrawer::openUpdateInfo);
+    addEntry(u"drawerUserSelection"_s, u"switch_account"_s, u"Pilih Pengguna"_s,
+             &OwnerDrawer::openUserSelection);
+    if (m_context.isSupabaseConfigured()) {
+        addDivider();
+        addEntry(u"drawerLogout"_s, u"logout"_s, u"Keluar"_s, &OwnerDrawer::logOut, true);
+    }
+    m_list->addStretch(1);
+
+    setFocusPolicy(Qt::StrongFocus);
+    if (!m_entries.isEmpty())
+        setFocusProxy(m_entries.constFirst());
+}
+
+std::function<QWidget *(std::function<void()>)>
+OwnerDrawer::factory(AppContext &context, Navigator &navigator,
+                     std::function<PeopleRoutes()> userSelection)
+{
+    return [&context, &navigator, userSelection](std::function<void()> close) -> QWidget * {
+        return new OwnerDrawer(context, navigator, userSelection ? userSelection() : PeopleRoutes{},
+                               std::move(close));
+    };
+}
+
+QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &iconName,
+                                   const QString &label, void (OwnerDrawer::*action)(),
+                                   bool danger)
+{
+    const QColor colour = danger ? AppTheme::color(AppTheme::kError) : QColor(Qt::black);
+    auto *button = new QPushButton(this);
+    button->setObjectName(objectName);
+    button->setProperty("drawerEntry", true);
+    button->setAccessibleName(label);
+    button->setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(20);
+    auto *icon = MaterialIcon::label(iconName, 24, colour, button);
+    row->addWidget(icon);
+    auto *text = new QLabel(label, button);
+    text->setObjectName(u"entryLabel"_s);
+    text->setStyleSheet(u"color: %1; font-size: 15px; font-weight: 500;"_s.arg(colour.name()));
+    row->addWidget(text, 1);
+    for (QLabel *part : {icon, text})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(button, &QPushButton::clicked, this, action);
+    m_list->addWidget(button);
+    m_entries.append(button);
+    return button;
+}
+
+void OwnerDrawer::addDivider()
+{
+    auto *divider = new QFrame(this);
+    divider->setProperty("divider", true);
+    auto *wrap = new QVBoxLayout;
+    wrap->setContentsMargins(0, 8, 0, 8);
+    wrap->addWidget(divider);
+    m_list->addLayout(wrap);
+}
+
+QPushButton *OwnerDrawer::entry(const QString &label) const
+{
+    for (QPushButton *button : m_entries) {
+        if (button->accessibleName() == label)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList OwnerDrawer::entryLabels() const
+{
+    QStringList labels;
+    for (const QPushButton *button : m_entries)
+        labels << button->accessibleName();
+    return labels;
+}
+
+QWidget *OwnerDrawer::closeAndTakeHost()
+{
+    QWidget *host = parentWidget();
+    // Closing deletes this drawer later; nothing below touches its members
+    // after the flow has been handed to the host screen.
+    if (m_close)
+        m_close();
+    return host;
+}
+
+void OwnerDrawer::openProducts()
+{
+    closeAndTakeHost();
+    m_navigator.push(new ProductListScreen(m_context, m_navigator));
+}
+
+void OwnerDrawer::openUpdateInfo()
+{
+    closeAndTakeHost();
+    m_navigator.push(new UpdateInfoScreen(m_context, m_navigator));
+}
+
+void OwnerDrawer::openUserSelection()
+{
+    closeAndTakeHost();
+    // In place of the cashier screen: there is no way back to it.
+    m_navigator.replace(new UserSelectionScreen(m_context, m_navigator, m_userSelection));
+}
+
+void OwnerDrawer::logOut()
+{
+    QWidget *host = closeAndTakeHost();
+    AppContext &context = m_context;
+    QPointer<Navigator> navigator(&m_navigator);
+    // The screen the drawer was opened on carries the flow: when it is gone by
+    // the time the answer or a step comes back, nothing more is done.
+    QObject *owner = host ? static_cast<QObject *>(host) : static_cast<QObject *>(&m_navigator);
+    QPointer<QObject> guard(owner);
+    guarded::then(OwnerLogout::confirm(m_navigator), owner, [&context, navigator, guard](bool yes) {
+        if (!yes || !guard)
+            return;
+        // A failed step is not reported; the steps after it do not run and
+        // the cashier screen stays.
+        const auto done = guarded::then(OwnerLogout::logOut(context), guard, [navigator] {
+            if (navigator)
+                navigator->resetToHome();
+        });
+        guarded::onFailed(done, guard, [](const QString &) {});
+    });
+}
+
+} // namespace warmika

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/people/people_routes.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace warmika {
+
+class AppContext;
+class Navigator;
+
+// The owner's side drawer on the cashier screen: a header and one entry per
+// management screen, then "Pilih Pengguna" and "Keluar". Every entry first
+// closes the drawer; the screens open on top of the cashier screen, so going
+// back returns to it. "Pilih Pengguna" replaces the cashier screen, and
+// "Keluar" (only in a build with a backend) logs the owner out and shows the
+// first-screen gate in place of every screen. Entries whose screens do not
+// exist yet are left out.
+//
+//     CashierScreen(context, navigator, OwnerDrawer::factory(context, navigator, routes));
+class OwnerDrawer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb kHeaderOrange = 0xFFFF9800;
+
+    // `userSelection` is what the user-selection screen needs when "Pilih
+    // Pengguna" opens it; `close` hides the drawer (the cashier screen's).
+    OwnerDrawer(AppContext &context, Navigator &navigator, PeopleRoutes userSelection,
+                std::function<void()> close, QWidget *parent = nullptr);
+
+    // What CashierScreen takes to build the drawer when it opens.
+    static std::function<QWidget *(std::function<void()> close)>
+    factory(AppContext &context, Navigator &navigator, std::function<PeopleRoutes()> userSelection);
+
+    // The entries in order, found by their labels.
+    QList<QPushButton *> entries() const { return m_entries; }
+    QPushButton *entry(const QString &label) const;
+    QStringList entryLabels() const;
+
+    void openProducts();
+    void openUpdateInfo();
+    void openUserSelection();
+    void logOut();
+
+private:
+    QPushButton *addEntry(const QString &objectName, const QString &iconName,
+                          const QString &label, void (OwnerDrawer::*action)(),
+                          bool danger = false);
+    void addDivider();
+    // Closes the drawer and gives the screen it was opened on (nullptr when it
+    // is already gone), for the flow that follows.
+    QWidget *closeAndTakeHost();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    PeopleRoutes m_userSelection;
+    std::function<void()> m_close;
+    QVBoxLayout *m_list = nullptr;
+    QList<QPushButton *> m_entries;
+};
+
+} // namespace warmika

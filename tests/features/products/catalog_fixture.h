@@ -1,0 +1,117 @@
+#pragma once
+
+#include "data/providers/app_context.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/stock_repository.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "ui/floating_message.h"
+#include "ui/navigator.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace warmika::test {
+
+// A window with a navigator over a real database in a temporary documents
+// folder, the platform's fakes (image picker, folders) and a plain home screen.
+struct CatalogFixture
+{
+    testing::TestPlatform platform;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+
+    explicit CatalogFixture(QSize size = {1000, 760}, bool supabaseConfigured = true)
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.supabaseConfigured = supabaseConfigured;
+        options.platform = platform.services();
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(size);
+        auto *home = new QWidget;
+        home->setObjectName(QStringLiteral("home"));
+        navigator->resetTo(home);
+        navigator->show();
+    }
+
+    ~CatalogFixture()
+    {
+        navigator.reset();
+        context.reset();
+    }
+
+    ProductRepository &products() { return context->productRepository(); }
+    StockRepository &stock() { return context->stockRepository(); }
+
+    QString productImagesDir() const
+    {
+        return QDir(platform.directories->documentsDir()).filePath(QStringLiteral("product_images"));
+    }
+
+    template <typename T>
+    T *push(T *screen)
+    {
+        navigator->push(screen);
+        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == screen; }, 5000))
+            qWarning("the pushed screen did not come on top");
+        return screen;
+    }
+
+    QWidget *topDialog() const
+    {
+        return navigator->topmostKind() == Navigator::RouteKind::Dialog
+                   ? navigator->topmostContent()
+                   : nullptr;
+    }
+
+    QString message() const
+    {
+        FloatingMessage *m = navigator->floatingMessage();
+        return m && m->isShowing() ? m->text() : QString();
+    }
+
+    Product addProduct(const QString &name, qint64 sell = 15000,
+                       std::optional<qint64> discount = std::nullopt,
+                       std::optional<QString> categoryId = std::nullopt)
+    {
+        return await(products().createProduct({.name = name,
+                                               .sku = std::nullopt,
+                                               .categoryId = categoryId,
+                                               .unit = QStringLiteral("pcs"),
+                                               .costPrice = 1000,
+                                               .sellPrice = sell,
+                                               .discountPrice = discount}));
+    }
+
+    void addStock(const QString &productId, qint64 qty,
+                  std::optional<QString> variantId = std::nullopt)
+    {
+        await(stock().addMovement({.productId = productId,
+                                   .variantId = variantId,
+                                   .qtyChange = qty,
+                                   .type = StockMovementType::purchase,
+                                   .deviceId = QStringLiteral("test")}));
+    }
+};
+
+// The button with this text inside `root`, or nullptr.
+inline QAbstractButton *buttonWithText(const QWidget *root, const QString &text)
+{
+    if (!root)
+        return nullptr;
+    const auto buttons = root->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        if (button->text() == text || button->accessibleName() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace warmika::test

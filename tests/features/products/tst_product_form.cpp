@@ -1,0 +1,588 @@
+// The product form end to end: real widgets over a real database, the image
+// picker and the documents folder faked.
+#include "catalog_fixture.h"
+
+#include "data/repositories/settings_repository.h"
+#include "features/products/category_name_dialog.h"
+#include "features/products/form_field.h"
+#include "features/products/image_picker_field.h"
+#include "features/products/product_form_rules.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_image_store.h"
+#include "features/products/toggle_switch.h"
+#include "features/products/variant_management_screen.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/primary_button.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+QLineEdit *input(FormField *field)
+{
+    return qobject_cast<QLineEdit *>(field->input());
+}
+
+void typeInto(FormField *field, const QString &text)
+{
+    QLineEdit *edit = input(field);
+    QVERIFY(edit);
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses an item of a drop-down the way a click on it does.
+void choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+bool categoriesShown(ProductFormScreen *form)
+{
+    auto *stack = form->findChild<QStackedWidget *>(u"categoryStack"_s);
+    return stack && stack->currentWidget() == form->categoryBox();
+}
+
+QList<Category> categoriesOf(CatalogFixture &f)
+{
+    auto live = f.products().watchCategories();
+    if (!QTest::qWaitFor([&] { return live->hasValue() && !live->isRunning(); }, 5000))
+        qWarning("the categories did not load");
+    return live->value();
+}
+
+int yOf(QWidget *widget, QWidget *in)
+{
+    return widget->mapTo(in, QPoint(0, 0)).y();
+}
+
+const QRegularExpression kCopyName(
+    u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.jpg$"_s);
+
+} // namespace
+
+class TestProductForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void integersAreDigitsWithAnOptionalSign_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("value");
+        QTest::newRow("plain") << u"12"_s << std::optional<qint64>(12);
+        QTest::newRow("minus") << u"-3"_s << std::optional<qint64>(-3);
+        QTest::newRow("plus") << u"+5"_s << std::optional<qint64>(5);
+        QTest::newRow("decimal") << u"12.5"_s << std::optional<qint64>();
+        QTest::newRow("thousands dot") << u"1.000"_s << std::optional<qint64>();
+        QTest::newRow("currency") << u"Rp 5000"_s << std::optional<qint64>();
+        QTest::newRow("letters") << u"abc"_s << std::optional<qint64>();
+        QTest::newRow("empty") << QString() << std::optional<qint64>();
+        QTest::newRow("too large") << u"99999999999999999999"_s << std::optional<qint64>();
+    }
+
+    void integersAreDigitsWithAnOptionalSign()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, value);
+        QCOMPARE(ProductFormRules::parseInteger(text), value);
+    }
+
+    // The checks of "Simpan", typed into the real form. A row that passes is
+    // stored with what was typed; one that fails stores nothing.
+    void validation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("customUnit");
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("sell");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QStringList>("errors"); // name, unit, cost, sell, discount
+        QTest::addColumn<QString>("storedUnit"); // empty: nothing stored
+
+        const QStringList none{{}, {}, {}, {}, {}};
+        auto only = [](int field, const QString &message) {
+            QStringList errors{{}, {}, {}, {}, {}};
+            errors[field] = message;
+            return errors;
+        };
+        QTest::newRow("all fine") << u"Kopi"_s << u"pcs"_s << QString() << u"3000"_s
+                                  << u"5000"_s << QString() << none << u"pcs"_s;
+        QTest::newRow("empty name") << u"   "_s << u"pcs"_s << QString() << QString()
+                                    << u"5000"_s << QString() << only(0, u"Nama wajib diisi"_s)
+                                    << QString();
+        QTest::newRow("discount equal to price")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s << u"10000"_s
+            << only(4, u"Harus lebih kecil dari harga jual"_s) << QString();
+        QTest::newRow("discount above price")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s << u"12000"_s
+            << only(4, u"Harus lebih kecil dari harga jual"_s) << QString();
+        QTest::newRow("discount 0") << u"Kopi"_s << u"pcs"_s << QString() << QString()
+                                    << u"10000"_s << u"0"_s
+                                    << only(4, u"Harus angka bulat > 0"_s) << QString();
+        QTest::newRow("discount 9999") << u"Kopi"_s << u"pcs"_s << QString() << QString()
+                                       << u"10000"_s << u"9999"_s << none << u"pcs"_s;
+        QTest::newRow("discount decimal") << u"Kopi"_s << u"pcs"_s << QString() << QString()
+                                          << u"10000"_s << u"99.5"_s
+                                          << only(4, u"Harus angka bulat > 0"_s) << QString();
+        QTest::newRow("empty price") << u"Kopi"_s << u"pcs"_s << QString() << QString()
+                                     << QString() << QString() << only(3, u"Wajib diisi"_s)
+                                     << QString();
+        QTest::newRow("negative price") << u"Kopi"_s << u"pcs"_s << QString() << QString()
+                                        << u"-5000"_s << QString()
+                                        << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("price with thousands dot")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"5.000"_s << QString()
+            << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("negative cost") << u"Kopi"_s << u"pcs"_s << QString() << u"-1"_s
+                                       << u"5000"_s << QString()
+                                       << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("cost in words") << u"Kopi"_s << u"pcs"_s << QString() << u"seribu"_s
+                                       << u"5000"_s << QString()
+                                       << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
+        // With no whole-number price there is nothing to compare the discount with.
+        QTest::newRow("discount beside a bad price")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"abc"_s << u"7000"_s
+            << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("Lainnya without a unit")
+            << u"Air"_s << u"Lainnya"_s << u"  "_s << QString() << u"5000"_s << QString()
+            << only(1, u"Satuan wajib diisi"_s) << QString();
+        QTest::newRow("Lainnya galon") << u"Air"_s << u"Lainnya"_s << u" galon "_s << QString()
+                                       << u"5000"_s << QString() << none << u"galon"_s;
+        QTest::newRow("everything wrong")
+            << QString() << u"Lainnya"_s << QString() << u"-1"_s << QString() << u"0"_s
+            << QStringList{u"Nama wajib diisi"_s, u"Satuan wajib diisi"_s,
+                           u"Harus angka bulat ≥ 0"_s, u"Wajib diisi"_s,
+                           u"Harus angka bulat > 0"_s}
+            << QString();
+    }
+
+    void validation()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(QString, customUnit);
+        QFETCH(QString, cost);
+        QFETCH(QString, sell);
+        QFETCH(QString, discount);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, storedUnit);
+
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        typeInto(form->nameField(), name);
+        form->unitBox()->setCurrentText(unit);
+        QCOMPARE(form->customUnitField()->isVisibleTo(form), unit == u"Lainnya"_s);
+        if (form->customUnitField()->isVisibleTo(form))
+            typeInto(form->customUnitField(), customUnit);
+        typeInto(form->costField(), cost);
+        typeInto(form->sellField(), sell);
+        typeInto(form->discountField(), discount);
+        form->saveButton()->click();
+
+        if (storedUnit.isEmpty()) {
+            const QStringList shown{form->nameField()->errorText(),
+                                    form->customUnitField()->errorText(),
+                                    form->costField()->errorText(),
+                                    form->sellField()->errorText(),
+                                    form->discountField()->errorText()};
+            QCOMPARE(shown, errors);
+            QVERIFY(f.navigator->isShown(form));
+            QVERIFY(!form->isSaving());
+            QTest::qWait(50);
+            QCOMPARE(await(f.products().getProducts()).size(), 0);
+            return;
+        }
+        QTRY_VERIFY(!form || !f.navigator->isShown(form));
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        const Product &p = stored.first();
+        QCOMPARE(p.name, name.trimmed());
+        QCOMPARE(p.unit, storedUnit);
+        QCOMPARE(p.costPrice, cost.isEmpty() ? 0 : cost.toLongLong());
+        QCOMPARE(p.sellPrice, sell.toLongLong());
+        QCOMPARE(p.discountPrice,
+                 discount.isEmpty() ? std::nullopt : std::optional<qint64>(discount.toLongLong()));
+        QCOMPARE(p.sku, std::nullopt);
+        QCOMPARE(p.categoryId, std::nullopt);
+        QVERIFY(p.isActive);
+    }
+
+    void errorsClearWhenTheFieldIsEdited()
+    {
+        CatalogFixture f;
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        form->saveButton()->click();
+        QCOMPARE(form->nameField()->errorText(), u"Nama wajib diisi"_s);
+        QVERIFY(form->nameField()->input()->property("error").toBool());
+        QTest::keyClicks(input(form->nameField()), u"K"_s);
+        QCOMPARE(form->nameField()->errorText(), QString());
+        QVERIFY(!form->nameField()->input()->property("error").toBool());
+    }
+
+    void discountHelperFollowsTheField()
+    {
+        CatalogFixture f;
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QVERIFY(!form->discountField()->isHelperShown());
+        typeInto(form->discountField(), u"9000"_s);
+        QCOMPARE(form->discountField()->helperText(),
+                 u"Harga jual asli akan dicoret; harga ini dipakai di kasir"_s);
+        typeInto(form->discountField(), u"  "_s);
+        QVERIFY(!form->discountField()->isHelperShown());
+        QCOMPARE(form->costField()->helperText(), u"Opsional — bisa diatur lewat Stok Masuk"_s);
+    }
+
+    void openingStock_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hasVariants");
+        QTest::addColumn<qint64>("written"); // 0: no movement
+        QTest::newRow("12") << u"12"_s << false << qint64(12);
+        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(12);
+        QTest::newRow("abc") << u"abc"_s << false << qint64(0);
+        QTest::newRow("0") << u"0"_s << false << qint64(0);
+        QTest::newRow("-3") << u"-3"_s << false << qint64(0);
+        QTest::newRow("empty") << QString() << false << qint64(0);
+    }
+
+    void openingStock()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, hasVariants);
+        QFETCH(qint64, written);
+
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        typeInto(form->nameField(), u"Kopi"_s);
+        typeInto(form->sellField(), u"5000"_s);
+        typeInto(form->initialStockField(), text);
+        form->variantsSwitch()->setChecked(hasVariants);
+        QCOMPARE(form->saveFirstHint()->isVisibleTo(form), hasVariants);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form);
+
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().hasVariants, hasVariants);
+        const auto movements = await(f.stock().history(stored.first().id));
+        if (written == 0) {
+            QCOMPARE(movements.size(), 0);
+            return;
+        }
+        QCOMPARE(movements.size(), 1);
+        const StockMovement &m = movements.first();
+        QCOMPARE(m.qtyChange, written);
+        QCOMPARE(m.type, StockMovementType::initial);
+        QCOMPARE(m.note, std::optional<QString>(u"Stok awal"_s));
+        QCOMPARE(m.variantId, std::nullopt);
+        QCOMPARE(m.refType, std::nullopt);
+        QCOMPARE(m.deviceId, await(f.context->settingsRepository().deviceId()));
+    }
+
+    // A product stored whose opening stock then failed: the form stays open, and
+    // trying again writes the stock onto that product, not a second product.
+    void retryAfterAFailedOpeningStockMakesNoDuplicate()
+    {
+        CatalogFixture f;
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
+                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        typeInto(form->nameField(), u"Kopi"_s);
+        typeInto(form->sellField(), u"5000"_s);
+        typeInto(form->initialStockField(), u"12"_s);
+        form->saveButton()->click();
+        QVERIFY(form->isSaving());
+        QCOMPARE(form->saveButton()->label(), u"Menyimpan…"_s);
+        QVERIFY(!form->saveButton()->isEnabled());
+        QTRY_VERIFY(!form->isSaving());
+        QVERIFY(f.navigator->isShown(form));
+        QCOMPARE(form->saveButton()->label(), u"Simpan"_s);
+        QVERIFY(form->saveButton()->isEnabled());
+        QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
+        QCOMPARE(await(f.products().getProducts()).size(), 1);
+
+        await(f.context->database().run(
+            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        typeInto(form->nameField(), u"Kopi Susu"_s);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form);
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().name, u"Kopi Susu"_s);
+        QCOMPARE(await(f.stock().stockOnHand(stored.first().id)), 12);
+    }
+
+    void pictureIsCopiedUnderANewName()
+    {
+        CatalogFixture f;
+        QTemporaryDir elsewhere;
+        QDir(elsewhere.path()).mkpath(u"sub"_s);
+        const QString png = elsewhere.filePath(u"foto produk.png"_s);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(png, "PNG"));
+        QFile source(png);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        // A picked path that wanders about still lands where the program says.
+        const QString roundabout = elsewhere.filePath(u"sub/../foto produk.png"_s);
+        f.platform.imagePicker->answers = {png, std::nullopt, roundabout};
+
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        ImagePickerField *field = form->imageField();
+        QVERIFY(!field->showsImage());
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(!form->imagePath().isEmpty());
+        const QString first = form->imagePath();
+        QVERIFY(field->showsImage());
+
+        QTest::mouseClick(field, Qt::LeftButton); // cancelled: nothing changes
+        QTRY_COMPARE(f.platform.imagePicker->calls, 2);
+        QTest::qWait(20);
+        QCOMPARE(form->imagePath(), first);
+
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTRY_VERIFY(form->imagePath() != first);
+        const QString second = form->imagePath();
+
+        const QDir store(f.productImagesDir());
+        const QStringList files = store.entryList(QDir::Files);
+        QCOMPARE(files.size(), 2);
+        for (const QString &copy : {first, second}) {
+            const QFileInfo info(copy);
+            QCOMPARE(info.absolutePath(), store.absolutePath());
+            QVERIFY2(kCopyName.match(info.fileName()).hasMatch(), qPrintable(info.fileName()));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes); // the PNG bytes, unchanged
+        }
+        QVERIFY(QFile::exists(png));
+
+        typeInto(form->nameField(), u"Kopi"_s);
+        typeInto(form->sellField(), u"5000"_s);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form);
+        QCOMPARE(await(f.products().getProducts()).first().imagePath,
+                 std::optional<QString>(second));
+        // Nothing removes a copy, also not the one no longer used.
+        QVERIFY(QFile::exists(first));
+    }
+
+    void pictureThatCannotBeCopiedSaysSo()
+    {
+        CatalogFixture f;
+        f.platform.imagePicker->answers = {u"/tidak/ada/foto.png"_s};
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTest::mouseClick(form->imageField(), Qt::LeftButton);
+        QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan gambar: "_s));
+        QCOMPARE(form->imagePath(), QString());
+        QVERIFY(!QDir(f.productImagesDir()).exists() ||
+                QDir(f.productImagesDir()).entryList(QDir::Files).isEmpty());
+    }
+
+    void copyStoreMakesTheFolder()
+    {
+        QTemporaryDir documents;
+        QTemporaryDir elsewhere;
+        const QString gif = elsewhere.filePath(u"a.gif"_s);
+        QFile file(gif);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a-not-really");
+        file.close();
+        const QString nested = documents.filePath(u"deeper/docs"_s);
+        const QString copy = ProductImageStore::copyIn(nested, gif);
+        QCOMPARE(QFileInfo(copy).absolutePath(), QDir(nested).filePath(u"product_images"_s));
+        QVERIFY(copy.endsWith(u".jpg"_s));
+    }
+
+    // Editing a product: the fields take its values, and the form can clear the
+    // discount, the SKU and the category.
+    void editingClearsDiscountCodeAndCategory()
+    {
+        CatalogFixture f;
+        const Category drinks = await(f.products().createCategory(u"Minuman"_s));
+        const Product before = await(f.products().createProduct({.name = u"Air"_s,
+                                                                 .sku = u"AIR-19"_s,
+                                                                 .categoryId = drinks.id,
+                                                                 .unit = u"galon"_s,
+                                                                 .costPrice = 15000,
+                                                                 .sellPrice = 20000,
+                                                                 .discountPrice = 18000,
+                                                                 .hasVariants = true}));
+        QPointer<ProductFormScreen> form =
+            f.push(new ProductFormScreen(*f.context, *f.navigator, before.id));
+        QCOMPARE(form->appBar()->title(), u"Edit Produk"_s);
+        QTRY_VERIFY(form->isLoaded());
+        QTRY_VERIFY(categoriesShown(form));
+        QCOMPARE(input(form->nameField())->text(), u"Air"_s);
+        QCOMPARE(input(form->skuField())->text(), u"AIR-19"_s);
+        QCOMPARE(form->unitBox()->currentText(), u"Lainnya"_s);
+        QVERIFY(form->customUnitField()->isVisibleTo(form));
+        QCOMPARE(input(form->customUnitField())->text(), u"galon"_s);
+        QCOMPARE(input(form->costField())->text(), u"15000"_s);
+        QCOMPARE(input(form->sellField())->text(), u"20000"_s);
+        QCOMPARE(input(form->discountField())->text(), u"18000"_s);
+        QCOMPARE(form->categoryBox()->currentText(), u"Minuman"_s);
+        QVERIFY(form->activeSwitch()->isChecked());
+        QVERIFY(form->variantsSwitch()->isChecked());
+        QVERIFY(!form->initialStockField());
+        QVERIFY(form->manageVariantsButton()->isVisibleTo(form));
+
+        input(form->discountField())->clear();
+        input(form->skuField())->clear();
+        choose(form->categoryBox(), form->categoryBox()->findText(u"Tanpa kategori"_s));
+        form->activeSwitch()->setChecked(false);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form);
+
+        const Product after = *await(f.products().getProductById(before.id));
+        QCOMPARE(after.discountPrice, std::nullopt);
+        QCOMPARE(after.sku, std::nullopt);
+        QCOMPARE(after.categoryId, std::nullopt);
+        QCOMPARE(after.unit, u"galon"_s);
+        QVERIFY(!after.isActive);
+        QVERIFY(after.hasVariants);
+        QCOMPARE(after.createdAt, before.createdAt);
+    }
+
+    void hiddenCategoryIsKeptUntilAnotherIsChosen()
+    {
+        CatalogFixture f;
+        const Category gone = await(f.products().createCategory(u"Lama"_s));
+        await(f.products().createCategory(u"Baru"_s));
+        const Product p = f.addProduct(u"Teh"_s, 5000, std::nullopt, gone.id);
+        await(f.products().softDeleteCategory(gone.id));
+
+        QPointer<ProductFormScreen> form =
+            f.push(new ProductFormScreen(*f.context, *f.navigator, p.id));
+        QTRY_VERIFY(form->isLoaded() && categoriesShown(form));
+        QCOMPARE(form->categoryBox()->currentIndex(), -1);
+        QCOMPARE(form->categoryBox()->findText(u"Lama"_s), -1);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form);
+        QCOMPARE(await(f.products().getProductById(p.id))->categoryId,
+                 std::optional<QString>(gone.id));
+    }
+
+    void quickAddCategory()
+    {
+        CatalogFixture f;
+        const Category snack = await(f.products().createCategory(u"Snack"_s, 5));
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_VERIFY(categoriesShown(form));
+        QComboBox *box = form->categoryBox();
+        QCOMPARE(box->itemText(0), u"Tanpa kategori"_s);
+        QCOMPARE(box->itemText(box->count() - 1), u"Tambah kategori baru"_s);
+        QCOMPARE(box->itemData(box->count() - 1).toString(), u"__add_category__"_s);
+        choose(box, box->findText(u"Snack"_s));
+        QCOMPARE(form->chosenCategoryId(), std::optional<QString>(snack.id));
+
+        // Cancelled: the choice stays.
+        choose(box, box->count() - 1);
+        QCOMPARE(box->currentText(), u"Snack"_s);
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"categoryNameDialog"_s);
+        QTest::mouseClick(qobject_cast<QPushButton *>(buttonWithText(f.topDialog(), u"Batal"_s)),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!f.topDialog());
+        QCOMPARE(form->chosenCategoryId(), std::optional<QString>(snack.id));
+        QCOMPARE(categoriesOf(f).size(), 1);
+
+        // Saved with Enter: created first in line and chosen.
+        choose(box, box->count() - 1);
+        QTRY_VERIFY(f.topDialog());
+        auto *field = f.topDialog()->findChild<QLineEdit *>(u"categoryNameField"_s);
+        QCOMPARE(field->placeholderText(), u"Nama kategori"_s);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, u"  Minuman "_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(form->chosenCategoryId() != std::optional<QString>(snack.id));
+        const QList<Category> categories = categoriesOf(f);
+        QCOMPARE(categories.size(), 2);
+        QCOMPARE(categories.first().name, u"Minuman"_s);
+        QCOMPARE(categories.first().sortOrder, 0);
+        QCOMPARE(form->chosenCategoryId(), std::optional<QString>(categories.first().id));
+        QTRY_COMPARE(box->currentText(), u"Minuman"_s);
+    }
+
+    void scanButtonFocusesTheCodeField()
+    {
+        CatalogFixture f;
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QCOMPARE(form->scanAction()->toolTip(), u"Pindai barcode"_s);
+        form->scanAction()->trigger();
+        QTRY_VERIFY(form->skuField()->input()->hasFocus());
+        QCOMPARE(f.message(), u"Field SKU sudah aktif — tembak barcode dengan alat scanner, atau "
+                              u"ketik kode secara manual."_s);
+    }
+
+    void pairsFollowTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("599 narrow") << 599 << false;
+        QTest::newRow("600 wide") << 600 << true;
+        QTest::newRow("1000 wide") << 1000 << true;
+    }
+
+    void pairsFollowTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        CatalogFixture f(QSize(width, 800));
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(form->width(), width);
+        QCOMPARE(form->isWide(), wide);
+        QTRY_VERIFY(form->skuField()->width() > 0);
+        const bool sideBySide = yOf(form->nameField(), form) == yOf(form->skuField(), form);
+        QCOMPARE(sideBySide, wide);
+        QCOMPARE(yOf(form->costField(), form) == yOf(form->sellField(), form), wide);
+        QCOMPARE(yOf(form->discountField(), form) == yOf(form->initialStockField(), form), wide);
+        if (wide)
+            QVERIFY(qAbs(form->nameField()->width() - form->skuField()->width()) <= 1);
+    }
+
+    void manageVariantsOpensTheVariantScreen()
+    {
+        CatalogFixture f;
+        const Product p = f.addProduct(u"Kaos"_s);
+        auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator, p.id));
+        QTRY_VERIFY(form->isLoaded());
+        QVERIFY(!form->manageVariantsButton()->isVisibleTo(form));
+        form->variantsSwitch()->click();
+        QVERIFY(form->manageVariantsButton()->isVisibleTo(form));
+        form->manageVariantsButton()->click();
+        QTRY_VERIFY(qobject_cast<VariantManagementScreen *>(f.navigator->currentScreen()));
+        QCOMPARE(qobject_cast<VariantManagementScreen *>(f.navigator->currentScreen())->productId(),
+                 p.id);
+    }
+};
+
+QTEST_MAIN(TestProductForm)
+#include "tst_product_form.moc"

@@ -1,0 +1,287 @@
+// The owner's drawer on the real cashier screen: its entries, where they lead
+// and what can be reached back. The log-out runs against the dev backend.
+#include "backend/backend_client.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cashier_session.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/cashier_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "features/auth/auth_gate.h"
+#include "data/providers/computed_flag.h"
+#include "features/auth/login_screen.h"
+#include "features/cashier/cashier_screen.h"
+#include "features/people/user_selection_screen.h"
+#include "features/products/product_list_screen.h"
+#include "features/shell/owner_drawer.h"
+#include "features/update/update_info_screen.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "tools/dev_backend_process.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+constexpr int kWait = 15000;
+const QString kOwner = u"pemilik@warmika.test"_s;
+const QString kPassword = u"rahasia123"_s;
+
+// The program's wiring in small: the gate as home, the user selection leading
+// to the cashier screen, and the cashier screen with the owner's drawer.
+struct Program
+{
+    testing::TestPlatform platform;
+    QTemporaryDir config;
+    std::shared_ptr<BackendClient> client;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+    AuthGate *gate = nullptr;
+
+    explicit Program(bool supabaseConfigured, const DevBackendProcess *backend = nullptr)
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.supabaseConfigured = supabaseConfigured;
+        options.platform = platform.services();
+        if (backend) {
+            client = std::make_shared<BackendClient>(BackendClient::Options{
+                backend->url(), backend->anonKey(), config.filePath(u"session.json"_s), 5000});
+            client->initialize();
+            options.backendClient = client;
+        }
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1100, 760);
+        navigator->setHomeFactory([this] {
+            AuthGate::Screens screens;
+            screens.login = [this] { return new LoginScreen(*context, *navigator); };
+            screens.userSelection = [this] { return userSelection(); };
+            gate = new AuthGate(*context, screens);
+            return gate;
+        });
+        navigator->show();
+    }
+
+    ~Program()
+    {
+        navigator.reset();
+        context.reset();
+    }
+
+    PeopleRoutes routes()
+    {
+        PeopleRoutes r;
+        r.cashierScreen = [this] { return cashierScreen(); };
+        r.signOut = [this] { return context->authRepository().signOut(); };
+        return r;
+    }
+
+    QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator, routes()); }
+
+    CashierScreen *cashierScreen()
+    {
+        return new CashierScreen(*context, *navigator,
+                                 OwnerDrawer::factory(*context, *navigator, [this] { return routes(); }));
+    }
+
+    // The cashier screen in owner mode, above a user selection.
+    CashierScreen *openCounter()
+    {
+        navigator->resetTo(userSelection());
+        auto *counter = cashierScreen();
+        navigator->replace(counter);
+        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == counter; }, kWait))
+            qWarning("the cashier screen did not come on top");
+        return counter;
+    }
+
+    OwnerDrawer *openDrawer(CashierScreen *counter)
+    {
+        QTest::mouseClick(counter->menuButton(), Qt::LeftButton);
+        return qobject_cast<OwnerDrawer *>(counter->drawer());
+    }
+};
+
+} // namespace
+
+class TestOwnerDrawer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void entriesWhoseScreensExist_data()
+    {
+        QTest::addColumn<bool>("supabaseConfigured");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("with backend") << true
+                                      << QStringList{u"Kelola Produk"_s, u"Info Update Sistem"_s,
+                                                     u"Pilih Pengguna"_s, u"Keluar"_s};
+        QTest::newRow("without backend")
+            << false
+            << QStringList{u"Kelola Produk"_s, u"Info Update Sistem"_s, u"Pilih Pengguna"_s};
+    }
+
+    void entriesWhoseScreensExist()
+    {
+        QFETCH(bool, supabaseConfigured);
+        QFETCH(QStringList, labels);
+        Program program(supabaseConfigured);
+        CashierScreen *counter = program.openCounter();
+        QVERIFY(counter->menuButton()->isVisible());
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QVERIFY(drawer);
+        QCOMPARE(drawer->entryLabels(), labels);
+        for (QPushButton *entry : drawer->entries())
+            QVERIFY(entry->isVisible() && entry->isEnabled());
+    }
+
+    void drawerScreenshot()
+    {
+        Program program(true);
+        CashierScreen *counter = program.openCounter();
+        QVERIFY(program.openDrawer(counter));
+        QTest::qWait(800); // past the screen fade
+        const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        const QImage shot = program.navigator->grab().toImage();
+        QVERIFY(shot.save(QDir(dir).filePath(u"owner_drawer.png"_s)));
+    }
+
+    void cashierOnDutyHasNoDrawer()
+    {
+        Program program(false);
+        await(program.context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
+        auto cashiers = program.context->cashierRepository().watchActiveCashiers();
+        QTRY_VERIFY(cashiers->hasValue() && cashiers->value().size() == 1);
+        const Cashier rina = cashiers->value().first();
+        CashierScreen *counter = program.openCounter();
+        program.context->cashierSession().enterAsCashier(rina);
+        QTRY_VERIFY(!counter->menuButton()->isVisible());
+        counter->openDrawer();
+        QVERIFY(!counter->drawer());
+        program.context->cashierSession().enterAsOwner();
+        QTRY_VERIFY(counter->menuButton()->isVisible());
+        QVERIFY(program.openDrawer(counter));
+    }
+
+    void screensOpenOnTopOfTheCounter_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("screenClass");
+        QTest::newRow("Kelola Produk") << u"Kelola Produk"_s << u"warmika::ProductListScreen"_s;
+        QTest::newRow("Info Update Sistem")
+            << u"Info Update Sistem"_s << u"warmika::UpdateInfoScreen"_s;
+    }
+
+    void screensOpenOnTopOfTheCounter()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, screenClass);
+        Program program(false);
+        CashierScreen *counter = program.openCounter();
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QTest::mouseClick(drawer->entry(label), Qt::LeftButton);
+        QVERIFY(!counter->isDrawerOpen());
+        QTRY_COMPARE(QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
+                     screenClass);
+        QCOMPARE(program.navigator->screenCount(), 2);
+        // Going back returns to the counter.
+        QVERIFY(program.navigator->pop());
+        QTRY_VERIFY(program.navigator->currentScreen() == counter);
+    }
+
+    void pilihPenggunaLeavesNoWayBack()
+    {
+        Program program(false);
+        QPointer<CashierScreen> counter = program.openCounter();
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QTest::mouseClick(drawer->entry(u"Pilih Pengguna"_s), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<UserSelectionScreen *>(program.navigator->currentScreen()));
+        QTRY_VERIFY(!counter);
+        QCOMPARE(program.navigator->screenCount(), 1);
+        QVERIFY(!program.navigator->pop()); // the root screen stays
+        QVERIFY(qobject_cast<UserSelectionScreen *>(program.navigator->currentScreen()));
+    }
+
+    void keluarLandsOnTheLoginWithNoWayBack_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("Batal") << false;
+        QTest::newRow("Keluar") << true;
+    }
+
+    void keluarLandsOnTheLoginWithNoWayBack()
+    {
+        QFETCH(bool, confirm);
+        DevBackendProcess backend;
+        QVERIFY2(backend.start({u"--demo-account"_s, kOwner + u':' + kPassword}),
+                 qPrintable(backend.errorText()));
+        Program program(true, &backend);
+        await(program.context->authRepository().signIn(kOwner, kPassword), kWait);
+        await(program.context->settingsRepository().markDeviceSetup());
+        program.context->deviceSetup().markStale();
+
+        CashierScreen *counter = program.openCounter();
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QVERIFY(!counter->isDrawerOpen());
+        QPushButton *answer = nullptr;
+        QTRY_VERIFY((answer = program.navigator->findChild<QPushButton *>(
+                         confirm ? u"confirmAction"_s : u"confirmCancel"_s)) != nullptr);
+        QCOMPARE(answer->text(), confirm ? u"Keluar"_s : u"Batal"_s);
+        QTest::mouseClick(answer, Qt::LeftButton);
+
+        if (!confirm) {
+            QTest::qWait(200);
+            QVERIFY(program.navigator->currentScreen() == counter);
+            QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+                     std::optional<QString>(u"true"_s));
+            QVERIFY(program.client->currentUserId());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(program.gate && program.gate->outcome() ==
+                                                     AuthGate::Outcome::Login,
+                                 kWait);
+        QVERIFY(program.navigator->currentScreen() == program.gate);
+        QCOMPARE(program.navigator->screenCount(), 1);
+        QVERIFY(!program.navigator->pop());
+        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+                 std::optional<QString>(u"false"_s));
+        QVERIFY(!program.client->currentUserId());
+    }
+
+    void counterGoneWhileAskingDoesNothing()
+    {
+        Program program(true);
+        CashierScreen *counter = program.openCounter();
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QPushButton *yes = nullptr;
+        QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
+        // The counter goes away under the question (another flow replaced it).
+        auto *elsewhere = new QWidget;
+        program.navigator->resetTo(elsewhere);
+        QTRY_VERIFY(program.navigator->currentScreen() == elsewhere);
+        QTest::qWait(100);
+        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+                 std::nullopt);
+        QVERIFY(program.navigator->currentScreen() == elsewhere);
+    }
+};
+
+QTEST_MAIN(TestOwnerDrawer)
+#include "tst_owner_drawer.moc"
