@@ -5,6 +5,7 @@
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
 #include "core/build_config.h"
+#include "core/clock.h"
 #include "data/providers/app_context.h"
 #include "platform/desktop_platform.h"
 #include "ui/app_sounds.h"
@@ -21,6 +22,7 @@ using namespace warmika;
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));

@@ -13,6 +13,12 @@ inline qint64 toStoredSeconds(const QDateTime &dateTime)
     return dateTime.toSecsSinceEpoch();
 }
 
+// Call first thing in main(), before any thread starts. Without TZ the C
+// library looks at the zone file again on every local-time conversion (one
+// system call per date read back, hundreds of thousands in a yearly report);
+// naming the same file once keeps the computer's zone and skips that.
+void pinLocalTimeZone();
+
 // A stored value read back as a local date-time.
 inline QDateTime fromStoredSeconds(qint64 seconds)
 {

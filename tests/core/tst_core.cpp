@@ -1,8 +1,10 @@
+#include "core/clock.h"
 #include "core/formatters.h"
 #include "core/ids.h"
 #include "core/pin_hash.h"
 #include "core/responsive.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTest>
@@ -107,6 +109,22 @@ private Q_SLOTS:
         QCOMPARE(hashPin(u"1234"_s),
                  u"03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4"_s);
         QVERIFY(hashPin(u"1234"_s) != hashPin(u"01234"_s));
+    }
+
+    // Runs last: it changes TZ for the rest of the process.
+    void pinnedZoneKeepsAChosenZoneAndNamesTheSystemOne()
+    {
+        pinLocalTimeZone();
+        QCOMPARE(qgetenv("TZ"), QByteArray("Asia/Jakarta"));
+
+        qunsetenv("TZ");
+        pinLocalTimeZone();
+        if (QFile::exists(u"/etc/localtime"_s))
+            QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        else
+            QVERIFY(!qEnvironmentVariableIsSet("TZ"));
+        qputenv("TZ", "Asia/Jakarta");
+        tzset();
     }
 };
 
