@@ -43,6 +43,9 @@ SQLite::Database &DatabaseWorker::connection()
         const QString path = QDir(dir).filePath(AppDatabase::kFileName);
         auto db = std::make_unique<SQLite::Database>(path.toStdString(),
                                                      SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Reads map the file instead of copying every page through a system
+        // call; a year's report touches hundreds of megabytes of a large shop.
+        db->exec("PRAGMA mmap_size = 1073741824");
         schema::migrate(*db);
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
