@@ -48,3 +48,6 @@ const TableInfo &info();
 } // namespace CashiersTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::Cashier, Q_RELOCATABLE_TYPE);

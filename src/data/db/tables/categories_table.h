@@ -46,3 +46,6 @@ const TableInfo &info();
 } // namespace CategoriesTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::Category, Q_RELOCATABLE_TYPE);

@@ -48,3 +48,6 @@ const TableInfo &info();
 } // namespace CustomerDebtPaymentsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::CustomerDebtPayment, Q_RELOCATABLE_TYPE);

@@ -50,3 +50,6 @@ const TableInfo &info();
 } // namespace CustomersTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::Customer, Q_RELOCATABLE_TYPE);

@@ -52,3 +52,6 @@ const TableInfo &info();
 } // namespace ProductVariantsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::ProductVariant, Q_RELOCATABLE_TYPE);

@@ -62,3 +62,6 @@ const TableInfo &info();
 } // namespace ProductsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::Product, Q_RELOCATABLE_TYPE);

@@ -55,3 +55,6 @@ const TableInfo &info();
 } // namespace StockMovementsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::StockMovement, Q_RELOCATABLE_TYPE);

@@ -56,3 +56,6 @@ const TableInfo &info();
 } // namespace TransactionItemsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::TransactionItem, Q_RELOCATABLE_TYPE);

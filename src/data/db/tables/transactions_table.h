@@ -71,3 +71,6 @@ const TableInfo &info();
 } // namespace TransactionsTable
 
 } // namespace warmika
+
+// Moved in memory as plain bytes, so long lists grow without copying every row.
+Q_DECLARE_TYPEINFO(warmika::Transaction, Q_RELOCATABLE_TYPE);
