@@ -7,6 +7,7 @@
 #include "event_spin.h"
 #include "figure_table.h"
 
+#include "core/clock.h"
 #include "core/date_range.h"
 #include "core/ids.h"
 #include "data/db/app_database.h"
@@ -642,6 +643,7 @@ void printHelp()
 
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone(); // as the program does
     const Options options = takeOptions(argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv, &printHelp);

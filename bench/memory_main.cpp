@@ -1,10 +1,13 @@
-// Peak memory of the program's data side holding the counter over a generated
-// shop: the registry, the counter's live product list of the whole catalog, the
-// stock badges of the tiles in view, one sale and a search. Figures are the
-// process's own accounting (/proc/self/status and getrusage).
+// Peak memory of the program holding the counter over a generated shop: first
+// the data side alone (the registry, the counter's live product list of the
+// whole catalog, the stock badges of the tiles in view, one sale and a
+// search), then the real cashier screen on an offscreen window, scrolled,
+// searched and scanned. Figures are the process's own accounting
+// (/proc/self/status and getrusage).
 
 #include "event_spin.h"
 
+#include "core/clock.h"
 #include "data/db/live_query.h"
 #include "data/providers/app_context.h"
 #include "data/providers/filtered_lists.h"
@@ -13,14 +16,22 @@
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
+#include "features/cashier/cashier_product_grid.h"
+#include "features/cashier/cashier_screen.h"
+#include "ui/app_sounds.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -45,16 +56,36 @@ double statusMb(const QByteArray &field)
 
 void report(const char *stage)
 {
-    std::printf("%-44s VmRSS %7.1f MB   VmHWM %7.1f MB\n", stage, statusMb("VmRSS"),
-                statusMb("VmHWM"));
+    // RssFile is the mapped database file: pages of the system's file cache,
+    // shared and given back under pressure; RssAnon is the program's own heap.
+    std::printf("%-40s VmRSS %6.1f MB  VmHWM %6.1f MB  (RssAnon %6.1f, RssFile %6.1f)\n", stage,
+                statusMb("VmRSS"), statusMb("VmHWM"), statusMb("RssAnon"), statusMb("RssFile"));
     std::fflush(stdout);
+}
+
+// Runs the event loop until `done` holds; paints and layouts need no outside
+// event, so the loop never waits for one. Gives up after `limitMs`.
+void settle(const std::function<bool()> &done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            throw std::runtime_error("the screen did not settle");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // No display is needed: the screen is drawn offscreen, as the tests do.
+    pinLocalTimeZone(); // as the program does
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::applyLight(app);
     const QStringList args = app.arguments();
     QString dir;
     for (const QString &arg : args) {
@@ -71,6 +102,7 @@ int main(int argc, char *argv[])
         AppContext::Options options;
         options.documentsDir = [dir] { return dir; };
         options.supabaseConfigured = false;
+        options.platform.sounds = std::make_shared<AppSounds>();
         AppContext ctx(std::move(options));
         // What start-up reads first.
         await(ctx.settingsRepository().hasDeviceSetup());
@@ -128,6 +160,43 @@ int main(int argc, char *argv[])
         filter.setSearchQuery(QString());
         spinUntil([&] { return published > listed + 1; });
         report("search and back");
+
+        // The real cashier screen in a window of 1280 x 800, as at the counter.
+        {
+            Navigator navigator;
+            navigator.resize(1280, 800);
+            auto *screen = new CashierScreen(ctx, navigator);
+            navigator.resetTo(screen);
+            navigator.show();
+            CashierProductGrid *grid = screen->grid();
+            settle([&] { return !grid->isLoading() && !grid->visibleTiles().isEmpty(); });
+            std::printf("  %lld products in the grid, %lld tiles made\n",
+                        qint64(grid->products().size()), qint64(grid->visibleTiles().size()));
+            report("cashier screen shown");
+
+            // Scroll through the catalog: tiles are reused, not piled up.
+            for (int index : {2000, 8000, 15000, int(grid->products().size()) - 1, 0}) {
+                grid->scrollToIndex(index);
+                settle([&] { return !grid->visibleTiles().isEmpty(); });
+                QCoreApplication::processEvents();
+            }
+            report("grid scrolled to the end and back");
+
+            // A scanned code, then a search and back.
+            const QString code = products.constFirst().sku.value_or(QString());
+            if (!code.isEmpty())
+                screen->lookUpCode(code);
+            filter.setSearchQuery(u"kop"_s);
+            settle([&] { return !grid->isLoading() && grid->products().size() < products.size(); });
+            filter.setSearchQuery(QString());
+            settle([&] { return !grid->isLoading() && grid->products().size() == products.size(); });
+            report("scan, search and back on the screen");
+
+            // Let reads under way come back before the screen goes.
+            (void)await(ctx.database().run([](SQLite::Database &) { return 0; }));
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
