@@ -9,6 +9,7 @@
 #include "features/cashier/cart_side_panel.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/category_filter_chips.h"
+#include "features/cashier/elided_label.h"
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/product_tile.h"
@@ -456,6 +457,20 @@ private Q_SLOTS:
         f.screen->searchBar()->clear();
         QTest::keyClicks(f.search(), u"zzz"_s);
         QTRY_COMPARE(f.screen->grid()->messageText(), u"Produk tidak ditemukan."_s);
+    }
+
+    // Six columns on a narrow window leave about 60 pixels a tile: the price
+    // is drawn smaller rather than losing its last digits.
+    void narrowTileKeepsThePriceWhole()
+    {
+        CounterFixture f({420, 820});
+        const Product sugar = f.product(u"Gula Pasir Gulaku 1 kg"_s, u"G1"_s, 17500);
+        ProductTile *tile = nullptr;
+        QTRY_VERIFY((tile = f.screen->grid()->tileFor(sugar.id)));
+        QVERIFY(tile->width() < 80);
+        auto *price = tile->findChild<ElidedLabel *>(u"tilePrice"_s);
+        QVERIFY(price);
+        QTRY_COMPARE(price->shownText(), u"Rp 17.500"_s);
     }
 
     void widePanelAndNarrowBar()
