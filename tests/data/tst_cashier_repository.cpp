@@ -92,8 +92,9 @@ private Q_SLOTS:
 
         await(repo.setActive(ani, false));
         QTRY_COMPARE(names(active->value()), QStringList({u"Budi"_s, u"Citra"_s}));
-        QTRY_COMPARE(names(all->value()), QStringList({u"Ani"_s, u"Budi"_s, u"Citra"_s}));
-        QVERIFY(!all->value().at(0).active);
+        // The full list keeps the same names, so wait for the flag itself.
+        QTRY_VERIFY(!all->value().at(0).active);
+        QCOMPARE(names(all->value()), QStringList({u"Ani"_s, u"Budi"_s, u"Citra"_s}));
 
         await(repo.softDeleteCashier(citra));
         QTRY_COMPARE(names(all->value()), QStringList({u"Ani"_s, u"Budi"_s}));
