@@ -4,14 +4,13 @@
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "ui/app_theme.h"
+#include "ui/progress_spinner.h"
 #include "ui/fade_transition.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,48 +53,10 @@ QWidget *notConfiguredScreen()
     return page;
 }
 
-// A Material-style circular spinner: an arc that turns.
-class Spinner : public QWidget
-{
-public:
-    explicit Spinner(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(48, 48);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 6) % 360;
-            update();
-        });
-        m_timer.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(AppTheme::color(AppTheme::kPrimary), 4, Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-        painter.drawArc(box, -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
-
 QWidget *splashScreen()
 {
-    auto *page = new QWidget;
+    QWidget *page = ProgressSpinner::centredPage(u"splashSpinner"_s, 48);
     page->setObjectName(u"splashScreen"_s);
-    auto *layout = new QVBoxLayout(page);
-    layout->addStretch(1);
-    auto *spinner = new Spinner(page);
-    spinner->setObjectName(u"splashSpinner"_s);
-    layout->addWidget(spinner, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/password_field.h"
 #include "ui/app_theme.h"
+#include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -29,24 +30,6 @@ namespace warmika {
 namespace {
 
 constexpr int kColumnWidth = 400;
-
-// "budi santoso" -> "Budi Santoso" as it is typed; the rest of each word is
-// left as the owner wrote it.
-QString capitaliseWords(const QString &text)
-{
-    QString result = text;
-    bool wordStart = true;
-    for (QChar &c : result) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else {
-            if (wordStart)
-                c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return result;
-}
 
 QLabel *errorLabel(const QString &text, const QString &objectName)
 {
@@ -168,14 +151,7 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     layout->addWidget(terms);
     layout->addStretch(1);
 
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString capitalised = capitaliseWords(text);
-        if (capitalised != text) {
-            const int cursor = m_name->cursorPosition();
-            m_name->setText(capitalised);
-            m_name->setCursorPosition(cursor);
-        }
-    });
+    capitaliseWordsAsTyped(m_name);
     for (QLineEdit *field : {m_name, m_phone, m_email, static_cast<QLineEdit *>(m_password),
                              static_cast<QLineEdit *>(m_repeat)})
         connect(field, &QLineEdit::textChanged, this, &RegisterScreen::refresh);

@@ -16,6 +16,7 @@
 #include "features/receipt/receipt_service.h"
 #include "platform/sounds.h"
 #include "ui/app_theme.h"
+#include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -82,22 +83,6 @@ QWidget *notice(const QString &objectName, const QString &iconName, const QStrin
     label->setStyleSheet(u"color: %1; font-size: 14px;"_s.arg(QColor::fromRgba(foreground).name()));
     row->addWidget(label, 1);
     return box;
-}
-
-QString capitaliseWords(const QString &text)
-{
-    QString out = text;
-    bool wordStart = true;
-    for (QChar &c : out) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else {
-            if (wordStart)
-                c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -306,14 +291,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     m_bank->addAction(
         MaterialIcon::icon(u"credit_card"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
         QLineEdit::LeadingPosition);
-    connect(m_bank, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString capitalised = capitaliseWords(text);
-        if (capitalised != text) {
-            const int cursor = m_bank->cursorPosition();
-            m_bank->setText(capitalised);
-            m_bank->setCursorPosition(cursor);
-        }
-    });
+    capitaliseWordsAsTyped(m_bank);
     bank->addWidget(m_bank);
     column->addWidget(m_bankGroup);
     m_edcInfo = notice(u"edcInfo"_s, u"info_outline"_s,

@@ -5,7 +5,7 @@
 #include "features/products/category_name_dialog.h"
 #include "features/products/category_reorder_list.h"
 #include "data/db/guarded_future.h"
-#include "features/products/progress_spinner.h"
+#include "ui/progress_spinner.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"

@@ -4,7 +4,7 @@
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/products/product_list_tile.h"
-#include "features/products/progress_spinner.h"
+#include "ui/progress_spinner.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 #include "data/providers/app_context.h"
 #include "features/products/floating_add_button.h"
 #include "data/db/guarded_future.h"
-#include "features/products/progress_spinner.h"
+#include "ui/progress_spinner.h"
 #include "features/products/variant_dialog.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"

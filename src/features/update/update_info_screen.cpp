@@ -3,6 +3,7 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/update_info_repository.h"
 #include "ui/app_theme.h"
+#include "ui/progress_spinner.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -11,12 +12,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,36 +26,6 @@ namespace {
 
 constexpr QRgb kAmber = 0xFFB45309;
 constexpr QRgb kGreen = 0xFF1B8A4A;
-
-// A turning arc while the first check runs.
-class _Spinner : public QWidget
-{
-public:
-    explicit _Spinner(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedSize(48, 48);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 6) % 360;
-            update();
-        });
-        m_timer.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppTheme::color(AppTheme::kPrimary), 4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(4, 4, -4, -4), -m_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
 
 QFrame *card(const QString &objectName)
 {
@@ -170,13 +139,7 @@ UpdateInfoScreen::UpdateInfoScreen(AppContext &context, Navigator &navigator, QW
     m_pages = new QStackedLayout(body);
     outer->addWidget(body, 1);
 
-    m_spinnerPage = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(m_spinnerPage);
-    auto *spinner = new _Spinner;
-    spinner->setObjectName(u"updateSpinner"_s);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignHCenter);
-    spinnerLayout->addStretch(1);
+    m_spinnerPage = ProgressSpinner::centredPage(u"updateSpinner"_s, 48);
     m_pages->addWidget(m_spinnerPage);
 
     auto *scroll = new QScrollArea;

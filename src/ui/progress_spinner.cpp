@@ -1,9 +1,11 @@
-#include "features/products/progress_spinner.h"
+#include "ui/progress_spinner.h"
 
 #include "ui/app_theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace warmika {
 
@@ -18,12 +20,12 @@ ProgressSpinner::ProgressSpinner(int side, QWidget *parent)
     });
 }
 
-QWidget *ProgressSpinner::centredPage(const QString &objectName, QWidget *parent)
+QWidget *ProgressSpinner::centredPage(const QString &objectName, int side, QWidget *parent)
 {
     auto *page = new QWidget(parent);
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    auto *spinner = new ProgressSpinner(40, page);
+    auto *spinner = new ProgressSpinner(side, page);
     spinner->setObjectName(objectName);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addStretch(1);

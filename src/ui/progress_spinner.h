@@ -5,7 +5,7 @@
 
 namespace warmika {
 
-// A turning arc in the primary colour: a list that is still loading. It turns
+// A turning arc in the primary colour: something still loading. It turns
 // only while shown.
 class ProgressSpinner : public QWidget
 {
@@ -15,7 +15,8 @@ public:
     explicit ProgressSpinner(int side = 40, QWidget *parent = nullptr);
 
     // A page with the spinner in its middle, for a stack of list states.
-    static QWidget *centredPage(const QString &objectName, QWidget *parent = nullptr);
+    static QWidget *centredPage(const QString &objectName, int side = 40,
+                                QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
