@@ -7,15 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-namespace {
-
-bool isRetryableStatus(int status)
-{
-    return status == 502 || status == 503 || status == 504;
-}
-
-} // namespace
-
 AuthException::AuthException(const QString &message, int httpStatus, const QString &code)
     : BackendException(message, isRetryableStatus(httpStatus))
     , m_httpStatus(httpStatus)
@@ -26,15 +17,15 @@ AuthException::AuthException(const QString &message, int httpStatus, const QStri
 QString AuthException::messageFromBody(const QByteArray &body)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
-    if (doc.isObject()) {
-        const QJsonObject object = doc.object();
-        for (const auto &key : {u"msg"_s, u"message"_s, u"error_description"_s, u"error"_s}) {
-            const QJsonValue value = object.value(key);
-            if (value.isString() && !value.toString().isEmpty())
-                return value.toString();
-        }
+    if (!doc.isObject())
+        return {};
+    const QJsonObject object = doc.object();
+    for (const auto &key : {u"msg"_s, u"message"_s, u"error_description"_s, u"error"_s}) {
+        const QString text = shortened(object.value(key).toString());
+        if (!text.isEmpty())
+            return text;
     }
-    return QString::fromUtf8(body).trimmed();
+    return {};
 }
 
 AuthException AuthException::fromReply(int httpStatus, const QByteArray &body,
@@ -54,8 +45,22 @@ AuthException AuthException::fromReply(int httpStatus, const QByteArray &body,
     }
     QString message = messageFromBody(body);
     if (message.isEmpty())
-        message = u"HTTP %1"_s.arg(httpStatus);
+        message = httpStatusMessage(httpStatus);
     return AuthException(message, httpStatus, code);
+}
+
+bool AuthException::rejectsSession() const
+{
+    if (m_httpStatus != 400 && m_httpStatus != 401)
+        return false;
+    // "invalid_grant" is the older service's word for all of these.
+    static const QStringList kDeadSession{
+        u"refresh_token_not_found"_s, u"refresh_token_already_used"_s,
+        u"session_not_found"_s,       u"session_expired"_s,
+        u"user_not_found"_s,          u"user_banned"_s,
+        u"invalid_grant"_s,
+    };
+    return kDeadSession.contains(m_code);
 }
 
 } // namespace warmika

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -20,45 +21,99 @@ namespace warmika {
 
 namespace {
 
-// Marks the replies aborted because the client is going away.
-constexpr char kClosingProperty[] = "warmikaClientClosing";
+// Why the client itself ended a reply, kept on the reply as a property.
+constexpr char kAbortReasonProperty[] = "warmikaAbortReason";
+
+enum class AbortReason : int {
+    None,
+    Closing,  // the client is going away
+    Deadline, // the whole exchange took too long
+    TooLarge, // the body passed kMaxReplyBytes
+};
+
+// Qt stops reading from the socket while this much is waiting to be read, so a
+// fast endless body never piles up in memory before the size check sees it.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 qint64 nowSeconds()
 {
     return QDateTime::currentSecsSinceEpoch();
 }
 
-bool isRetryableStatus(int status)
+int wholeSeconds(int ms)
 {
-    return status == 502 || status == 503 || status == 504;
+    return (ms + 999) / 1000;
 }
 
-// A message for a request that got no HTTP answer. Qt's own text is kept in
-// brackets for whoever has to look into it; it names no URL or header.
-QString networkFailureMessage(QNetworkReply::NetworkError error, const QString &detail,
-                              int timeoutMs)
+void markAborted(QNetworkReply *reply, AbortReason reason)
+{
+    reply->setProperty(kAbortReasonProperty, static_cast<int>(reason));
+}
+
+void abortFor(QNetworkReply *reply, AbortReason reason)
+{
+    markAborted(reply, reason);
+    reply->abort();
+}
+
+AbortReason abortReasonOf(const QNetworkReply *reply)
+{
+    return static_cast<AbortReason>(reply->property(kAbortReasonProperty).toInt());
+}
+
+// Below HTTP: no connection, a reset, a time-out. Such an error ends a reply
+// even after its status line came. (Qt also reports HTTP error statuses as
+// errors, 400 as a protocol error and 407 as a proxy one; those the status tells.)
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+
+// A reply Qt could not take apart, told apart from the HTTP error statuses it maps here.
+bool isBrokenReply(QNetworkReply::NetworkError error, int status)
+{
+    return error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
+           && status < 400;
+}
+
+// What the user reads for a request that failed below HTTP. Qt's own text goes
+// to the log only: it is English and may name the address.
+QString transportFailureMessage(QNetworkReply::NetworkError error, int silenceMs)
 {
     switch (error) {
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
-        return u"Server tidak menjawab dalam %1 detik"_s.arg((timeoutMs + 999) / 1000);
+        return u"Server tidak menjawab dalam %1 detik. Coba lagi."_s.arg(wholeSeconds(silenceMs));
     case QNetworkReply::HostNotFoundError:
-        return u"Server tidak ditemukan. Periksa koneksi internet (%1)"_s.arg(detail);
+        return u"Server tidak ditemukan. Periksa koneksi internet."_s;
     case QNetworkReply::ConnectionRefusedError:
+        return u"Tidak dapat terhubung ke server. Periksa koneksi internet."_s;
     case QNetworkReply::RemoteHostClosedError:
-        return u"Tidak dapat terhubung ke server (%1)"_s.arg(detail);
+        return u"Koneksi ke server terputus. Coba lagi."_s;
+    case QNetworkReply::SslHandshakeFailedError:
+        return u"Koneksi aman ke server gagal. Coba lagi."_s;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return u"Tidak ada koneksi internet. Coba lagi."_s;
     default:
-        return u"Gagal menghubungi server (%1)"_s.arg(detail);
+        return u"Gagal menghubungi server. Periksa koneksi internet."_s;
     }
 }
 
-QString restErrorMessage(int status, const QByteArray &body)
+QString unreadableReplyMessage(int status)
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
-    QString message = object.value(u"message"_s).toString();
+    return u"Balasan server tidak dapat dibaca (%1)."_s.arg(status);
+}
+
+// An HTTP error of a table read: the service's message when its JSON body has
+// one, else a short text naming the status; a server error always the latter.
+BackendException restError(int status, const QByteArray &body)
+{
+    const bool retryable = BackendException::isRetryableStatus(status);
+    const QString message = status >= 500 ? QString() : AuthException::messageFromBody(body);
     if (message.isEmpty())
-        message = QString::fromUtf8(body.left(200)).trimmed();
-    return u"Server menjawab %1: %2"_s.arg(status).arg(message);
+        return BackendException(BackendException::httpStatusMessage(status), retryable);
+    return BackendException(u"Server menjawab %1: %2"_s.arg(status).arg(message), retryable);
 }
 
 } // namespace
@@ -85,10 +140,8 @@ BackendClient::~BackendClient()
     // an abort finishes each reply, and with it its promise, right here.
     m_closing = true;
     const auto replies = m_network->findChildren<QNetworkReply *>();
-    for (QNetworkReply *reply : replies) {
-        reply->setProperty(kClosingProperty, true);
-        reply->abort();
-    }
+    for (QNetworkReply *reply : replies)
+        abortFor(reply, AbortReason::Closing);
 }
 
 bool BackendClient::isAcceptableBaseUrl(const QUrl &url)
@@ -147,6 +200,44 @@ QFuture<void> BackendClient::initialize()
     return QtFuture::makeReadyFuture();
 }
 
+BackendClient::Reply BackendClient::takeReply(QNetworkReply *reply, const QByteArray &body,
+                                              const Timeouts &timeouts)
+{
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    switch (abortReasonOf(reply)) {
+    case AbortReason::Closing:
+        throw BackendException(u"Permintaan dibatalkan"_s, true);
+    case AbortReason::Deadline:
+        throw BackendException(
+            u"Tidak dapat terhubung ke server: tidak selesai dalam %1 detik. Coba lagi."_s.arg(
+                wholeSeconds(timeouts.totalMs)),
+            true);
+    case AbortReason::TooLarge:
+        throw BackendException(status ? u"Balasan server terlalu besar (%1)."_s.arg(status)
+                                      : u"Balasan server terlalu besar."_s);
+    case AbortReason::None:
+        break;
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!statusAttribute.isValid() || isTransportError(error)) {
+        qInfo("Backend request failed: %s", qUtf8Printable(reply->errorString()));
+        throw BackendException(transportFailureMessage(error, timeouts.silenceMs), true);
+    }
+    if (isBrokenReply(error, status)) {
+        qInfo("Backend reply broken: %s", qUtf8Printable(reply->errorString()));
+        throw BackendException(unreadableReplyMessage(status), true);
+    }
+    if (status >= 300 && status < 400) {
+        // Followed, a redirect would carry the key, the token and, on 307/308,
+        // the password to wherever it points, perhaps off https.
+        throw BackendException(
+            u"Server mengalihkan ke alamat lain (%1). Permintaan tidak diteruskan."_s.arg(status));
+    }
+    return Reply{status, body, reply->rawHeader("x-sb-error-code")};
+}
+
 QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, const QString &path,
                                                   const QString &query,
                                                   const std::optional<QJsonObject> &body,
@@ -163,7 +254,9 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
         url.setQuery(query);
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_options.timeoutMs);
+    request.setTransferTimeout(m_options.timeouts.silenceMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("apikey", m_options.anonKey.toUtf8());
     request.setRawHeader("Authorization",
                          QByteArray("Bearer " + (bearer.isEmpty() ? m_options.anonKey : bearer)
@@ -180,26 +273,46 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
     } else {
         reply = m_network->sendCustomRequest(request, method);
     }
+    reply->setReadBufferSize(kReadBufferBytes);
+
+    // The body is taken as it comes, never more than one byte past the limit.
+    auto received = std::make_shared<QByteArray>();
+    auto takeAvailable = [reply, received] {
+        received->append(reply->read(kMaxReplyBytes + 1 - received->size()));
+        return received->size() <= kMaxReplyBytes;
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kMaxReplyBytes)
+            abortFor(reply, AbortReason::TooLarge);
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, takeAvailable] {
+        if (!takeAvailable())
+            abortFor(reply, AbortReason::TooLarge);
+    });
+
+    // The silence limit above misses a server that sends a byte every few seconds.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, AbortReason::Deadline); });
+    deadline->start(m_options.timeouts.totalMs);
 
     auto promise = std::make_shared<QPromise<Reply>>();
     promise->start();
-    const int timeoutMs = m_options.timeoutMs;
-    connect(reply, &QNetworkReply::finished, this, [reply, promise, timeoutMs] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->property(kClosingProperty).toBool()) {
-            promise->setException(
-                std::make_exception_ptr(BackendException(u"Permintaan dibatalkan"_s, true)));
-        } else if (!status.isValid()) {
-            const auto error = reply->error();
-            promise->setException(std::make_exception_ptr(BackendException(
-                networkFailureMessage(error, reply->errorString(), timeoutMs), true)));
-        } else {
-            promise->addResult(Reply{status.toInt(), reply->readAll(),
-                                     reply->rawHeader("x-sb-error-code")});
-        }
-        promise->finish();
-    });
+    const Timeouts timeouts = m_options.timeouts;
+    connect(reply, &QNetworkReply::finished, this,
+            [reply, promise, received, takeAvailable, timeouts] {
+                reply->deleteLater();
+                try {
+                    if (abortReasonOf(reply) == AbortReason::None && reply->isOpen()
+                        && !takeAvailable())
+                        markAborted(reply, AbortReason::TooLarge);
+                    promise->addResult(takeReply(reply, *received, timeouts));
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            });
     return promise->future();
 }
 
@@ -207,14 +320,21 @@ QFuture<QJsonObject> BackendClient::authPost(const QString &path, const QString 
                                              const QJsonObject &body, const QString &bearer)
 {
     return send("POST", path, query, body, bearer).then(this, [](const Reply &reply) {
-        if (reply.status < 200 || reply.status >= 300)
+        if (reply.status < 200 || reply.status >= 300) {
+            // Only a JSON error of the service is its refusal; a server error, a
+            // gateway's HTML page or an empty body is told by its status alone.
+            if (reply.status >= 500 || AuthException::messageFromBody(reply.body).isEmpty()) {
+                throw BackendException(BackendException::httpStatusMessage(reply.status),
+                                       BackendException::isRetryableStatus(reply.status));
+            }
             throw AuthException::fromReply(reply.status, reply.body, reply.errorCode);
+        }
         if (reply.body.trimmed().isEmpty())
             return QJsonObject{};
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject())
-            throw BackendException(u"Balasan server tidak dapat dibaca"_s);
+            throw BackendException(unreadableReplyMessage(reply.status));
         return doc.object();
     });
 }
@@ -317,18 +437,16 @@ QFuture<void> BackendClient::refreshSession(const AuthSession &session)
               })
         .onFailed(this,
                   [this, generation](const AuthException &e) {
-                      if (generation != m_sessionGeneration)
+                      if (generation != m_sessionGeneration || !e.rejectsSession())
                           return;
-                      // A 4xx means the service no longer knows this sign-in.
-                      if (e.httpStatus() >= 400 && e.httpStatus() < 500) {
-                          try {
-                              forget();
-                          } catch (const BackendException &) {
-                          }
+                      try {
+                          forget();
+                      } catch (const BackendException &) {
                       }
                   })
         .onFailed(this, [] {
-            // No network or a busy gateway: keep the sign-in and try at the next start.
+            // No network, a time-out, a rate limit, a busy gateway: keep the
+            // sign-in and try again at the next start.
         });
 }
 
@@ -341,14 +459,12 @@ QFuture<QJsonArray> BackendClient::selectWhereIn(const QString &table, const QSt
     query.addQueryItem(column, postgrestInList(values));
     return send("GET", u"/rest/v1/"_s + table, query.toString(QUrl::FullyEncoded), std::nullopt)
         .then(this, [](const Reply &reply) {
-            if (reply.status != 200) {
-                throw BackendException(restErrorMessage(reply.status, reply.body),
-                                       isRetryableStatus(reply.status));
-            }
+            if (reply.status != 200)
+                throw restError(reply.status, reply.body);
             QJsonParseError error;
             const QJsonDocument doc = QJsonDocument::fromJson(reply.body, &error);
             if (error.error != QJsonParseError::NoError || !doc.isArray())
-                throw BackendException(u"Balasan server tidak dapat dibaca"_s);
+                throw BackendException(unreadableReplyMessage(reply.status));
             return doc.array();
         });
 }

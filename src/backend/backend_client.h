@@ -22,24 +22,36 @@ namespace warmika {
 // password reset and sign-out, and one table read. Every operation returns a
 // future resolved on this object's thread; failures are exceptions in it:
 // AuthException for the authentication service's refusals, BackendException for
-// everything else. Every request has a time limit.
+// everything else. Every request has a time limit for silence and one for the
+// whole exchange, follows no redirect and reads at most kMaxReplyBytes.
 class BackendClient : public QObject
 {
     Q_OBJECT
 
 public:
+    struct Timeouts
+    {
+        // A request that gets no byte for this long fails.
+        int silenceMs = 10000;
+        // A request that has not ended after this long fails, however slowly
+        // bytes still trickle in.
+        int totalMs = 15000;
+    };
+
     struct Options
     {
         QString baseUrl;
         QString anonKey;
         // Where the sign-in is kept between runs; empty means SessionStore's default.
         QString sessionFile;
-        // A request that gets no byte for this long fails.
-        int timeoutMs = 10000;
+        Timeouts timeouts;
     };
 
     // A sign-in with less than this left is refreshed at start-up.
     static constexpr qint64 kRefreshMarginSeconds = 90;
+    // A reply body longer than this fails instead of being read on: no answer
+    // of this protocol comes near it.
+    static constexpr qint64 kMaxReplyBytes = 1024 * 1024;
 
     explicit BackendClient(Options options, QObject *parent = nullptr);
     ~BackendClient() override;
@@ -88,6 +100,9 @@ private:
         QByteArray body;
         QByteArray errorCode;
     };
+
+    // What a finished reply gave, or the BackendException that says why it failed.
+    static Reply takeReply(QNetworkReply *reply, const QByteArray &body, const Timeouts &timeouts);
 
     QFuture<Reply> send(const QByteArray &method, const QString &path, const QString &query,
                         const std::optional<QJsonObject> &body, const QString &bearer = {});

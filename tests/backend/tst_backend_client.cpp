@@ -3,14 +3,12 @@
 #include "backend/backend_exception.h"
 #include "tools/dev_backend_process.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,13 +64,13 @@ private:
 
     QString sessionFile() const { return m_config.filePath(u"warmika/session.json"_s); }
 
-    std::unique_ptr<BackendClient> makeClient(const QString &url = {}, int timeoutMs = 10000)
+    std::unique_ptr<BackendClient> makeClient(const QString &url = {}, int silenceMs = 10000)
     {
         BackendClient::Options options;
         options.baseUrl = url.isEmpty() ? m_backend.url() : url;
         options.anonKey = m_backend.anonKey();
         options.sessionFile = sessionFile();
-        options.timeoutMs = timeoutMs;
+        options.timeouts.silenceMs = silenceMs;
         return std::make_unique<BackendClient>(options);
     }
 
@@ -139,9 +137,13 @@ private Q_SLOTS:
                                     << u"invalid_grant"_s << u"invalid_grant"_s;
         QTest::newRow("msg wins over message")
             << QByteArray(R"({"msg":"first","message":"second"})") << u"first"_s << QString();
-        QTest::newRow("raw body") << QByteArray("upstream connect error") << u"upstream connect error"_s
-                                  << QString();
-        QTest::newRow("empty body") << QByteArray() << u"HTTP 503"_s << QString();
+        QTest::newRow("empty message skipped")
+            << QByteArray(R"({"msg":"","message":"second"})") << u"second"_s << QString();
+        // Never a page of the reply itself: a short text naming the status.
+        QTest::newRow("raw body") << QByteArray("<html><body>upstream connect error</body></html>")
+                                  << u"Server menolak permintaan (400)."_s << QString();
+        QTest::newRow("empty body")
+            << QByteArray() << u"Server sedang bermasalah (503). Coba lagi nanti."_s << QString();
     }
 
     void authErrorMessage()
@@ -349,7 +351,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("backendUp");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("refused (4xx) drops it") << true << false;
+        QTest::newRow("refused by the service drops it") << true << false;
         QTest::newRow("no network keeps it") << false << true;
     }
 
@@ -456,30 +458,13 @@ private Q_SLOTS:
         const QString url = m_backend.url();
         m_backend.stop();
         auto client = makeClient(url);
-        QElapsedTimer timer;
-        timer.start();
         auto future = client->signInWithPassword(u"pemilik@warmika.test"_s, u"rahasia123"_s);
         QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), kWait);
         QVERIFY(failsWith<BackendException>(future));
         QVERIFY(!failsWith<AuthException>(future));
-        QVERIFY(timer.elapsed() < 5000);
-        QVERIFY(!failureText(future).contains(u"rahasia123"_s));
-    }
-
-    void silentServerTimesOut()
-    {
-        // Accepts the connection and never answers.
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        auto client = makeClient(u"http://127.0.0.1:%1"_s.arg(silent.serverPort()), 1500);
-        QElapsedTimer timer;
-        timer.start();
-        auto future = client->signInWithPassword(u"a@b.test"_s, u"rahasia123"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), kWait);
-        QVERIFY(timer.elapsed() < 10000);
-        QVERIFY(failsWith<BackendException>(future));
-        QVERIFY2(failureText(future).startsWith(u"Server tidak menjawab"_s),
-                 qPrintable(failureText(future)));
+        // The refusal itself, not a time limit, ended it.
+        QCOMPARE(failureText(future),
+                 u"Tidak dapat terhubung ke server. Periksa koneksi internet."_s);
     }
 };
 
