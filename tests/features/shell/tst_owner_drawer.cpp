@@ -256,10 +256,18 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
-        Program::press(Qt::Key_F10);
-        Program::press(Qt::Key_Down);
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
+        // The keyboard help names the drawer's key in owner mode.
+        Program::press(Qt::Key_F1);
+        QVERIFY(counter->isHelpOpen());
+        QTest::qWait(400);
+        QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
+        Program::press(Qt::Key_F1);
+        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+
+        Program::press(Qt::Key_F10);
+        Program::press(Qt::Key_Down);
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             program.navigator->resize(size);
             QTest::qWait(400); // past the screen fade
