@@ -1,5 +1,7 @@
 #include "ui/app_theme.h"
 
+#include "ui/focus_ring.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -96,6 +98,7 @@ void AppTheme::applyLight(QApplication &app)
 
     app.setFont(font(14));
     app.setStyleSheet(lightStyleSheet());
+    FocusRing::install(app);
 }
 
 QString AppTheme::lightStyleSheet()

@@ -54,7 +54,8 @@ public:
     // resources. Safe to call more than once.
     static void loadFonts();
 
-    // AppTheme.light: style, palette, default font and style sheet.
+    // AppTheme.light: style, palette, default font, style sheet and the focus
+    // ring (FocusRing).
     static void applyLight(QApplication &app);
     static QString lightStyleSheet();
 

@@ -3,6 +3,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -107,6 +108,9 @@ bool KeyHub::dispatch(QObject *receiver, QKeyEvent *event)
     const int key = event->key();
     const bool escape = key == Qt::Key_Escape;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Where the event is going: a window hands it to its focus widget.
+    QWidget *target = receiver->isWidgetType() ? static_cast<QWidget *>(receiver)
+                                               : QApplication::focusWidget();
     OverlayRoute *overlay = m_navigator->topmostOverlay();
     if ((escape || enter) && overlay && overlay->kind() == Navigator::RouteKind::Dialog) {
         if (escape) {
@@ -115,11 +119,13 @@ bool KeyHub::dispatch(QObject *receiver, QKeyEvent *event)
             event->accept();
             return true;
         }
-        // Where the event is going: a window hands it to its focus widget.
-        QWidget *target = receiver->isWidgetType() ? static_cast<QWidget *>(receiver)
-                                                   : QApplication::focusWidget();
-        if (target && (target == overlay || overlay->isAncestorOf(target)))
+        if (target && (target == overlay || overlay->isAncestorOf(target))) {
+            if (pressFocusedButton(target)) {
+                event->accept();
+                return true;
+            }
             return false; // the dialog's control, then the dialog itself
+        }
         QKeyEvent copy(event->type(), key, event->modifiers(), event->text());
         QCoreApplication::sendEvent(overlay, &copy);
         event->accept();
@@ -145,7 +151,20 @@ bool KeyHub::dispatch(QObject *receiver, QKeyEvent *event)
             return true;
         }
     }
+    if (enter && self && pressFocusedButton(target)) {
+        event->accept();
+        return true;
+    }
     return false;
+}
+
+bool KeyHub::pressFocusedButton(QWidget *target)
+{
+    auto *button = qobject_cast<QAbstractButton *>(target);
+    if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
 }
 
 } // namespace warmika

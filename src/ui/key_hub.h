@@ -21,6 +21,10 @@ class Navigator;
 // - Otherwise every handler sees the event in registration order until one
 //   returns true; that consumes the event. An event no handler takes goes on
 //   to the focused widget as usual.
+// - Enter (Return or the keypad's Enter) on a focused button presses it, as
+//   Space does: in a dialog at once, elsewhere once no handler took the key
+//   (so a sheet's "Enter finishes" still wins). This is the program's one way
+//   of letting Enter activate a button; buttons keep autoDefault off.
 // - Keys typed into another window (a file dialog, a popup menu) are left alone.
 //
 // A screen registers when it opens and keeps the registration as a member;
@@ -92,6 +96,7 @@ private:
     bool isRepeatDelivery(QObject *receiver, const QEvent *event) const;
     bool inScope(QObject *receiver) const;
     bool dispatch(QObject *receiver, QKeyEvent *event);
+    static bool pressFocusedButton(QWidget *target);
 
     Navigator *m_navigator;
     std::vector<Entry> m_handlers;

@@ -365,8 +365,11 @@ void Navigator::focusRoute(const Route &route)
             && chosen->isEnabled())
             target = chosen;
     }
+    // Content with a focus proxy hands the focus on to it (a form's first field).
+    if (!target && (route.kind == RouteKind::Screen || route.content->focusProxy()))
+        target = route.content.data();
     if (!target)
-        target = route.kind == RouteKind::Screen ? route.content.data() : route.host.data();
+        target = route.host.data();
     target->setFocus(Qt::OtherFocusReason);
 }
 

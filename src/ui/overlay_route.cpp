@@ -135,13 +135,11 @@ void OverlayRoute::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         event->accept();
+        // The KeyHub presses a focused button; a field that did not take
+        // Enter leaves it to the default button.
         QWidget *focus = QApplication::focusWidget();
-        auto *button = qobject_cast<QAbstractButton *>(focus);
-        if (button && m_panel->isAncestorOf(button) && button->isEnabled()) {
-            button->click();
-            return;
-        }
-        activateDefaultButton();
+        if (!qobject_cast<QAbstractButton *>(focus) || !m_panel->isAncestorOf(focus))
+            activateDefaultButton();
         return;
     }
     default:

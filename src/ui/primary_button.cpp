@@ -47,12 +47,7 @@ void PrimaryButton::paintEvent(QPaintEvent *)
             painter.setBrush(overlay);
             painter.drawRoundedRect(body, AppTheme::kButtonRadius, AppTheme::kButtonRadius);
         }
-        if (hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor(255, 255, 255, 150), 2));
-            painter.drawRoundedRect(body.adjusted(3, 3, -3, -3), AppTheme::kButtonRadius - 3,
-                                    AppTheme::kButtonRadius - 3);
-        }
+        // The keyboard focus itself is the program's focus ring (FocusRing).
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/fade_transition.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
+#include "ui/navigator.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -127,8 +128,13 @@ void AuthGate::rebuild()
     m_current = screen;
     m_outcome = next;
     m_built = true;
+    // The new screen takes the keyboard (the login its "Email" field, through
+    // its focus proxy) unless something lies above the gate.
+    const Navigator *navigator = Navigator::of(this);
     if (chosen)
         chosen->setFocus();
+    else if (!navigator || navigator->isOnTop(this))
+        screen->setFocus(Qt::OtherFocusReason);
     Q_EMIT outcomeChanged(next);
 }
 

@@ -76,6 +76,7 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from field to field
     outer->addWidget(scroll, 1);
     auto *page = new QWidget;
     auto *pageLayout = new QHBoxLayout(page);

@@ -67,7 +67,7 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator,
     column->setSpacing(0);
 
     m_appBar = new KasirAppBar(u"Kasir"_s, this);
-    m_menuButton = KasirAppBar::makeIconButton(u"menu"_s, u"Menu"_s);
+    m_menuButton = KasirAppBar::makeIconButton(u"menu"_s, u"Menu (F10)"_s);
     m_menuButton->setObjectName(u"drawerButton"_s);
     connect(m_menuButton, &QToolButton::clicked, this, &CashierScreen::openDrawer);
     m_appBar->setLeading(m_menuButton);
@@ -198,6 +198,13 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         if (!isPaying())
             holdCart();
         return true;
+    case Qt::Key_F10:
+        // The owner's menu; nothing with a cashier on duty or under a sheet.
+        if (m_drawer)
+            closeDrawer();
+        else if (m_navigator.isOnTop(this))
+            openDrawer();
+        return true;
     case Qt::Key_Escape:
         m_search->clear();
         if (m_drawer) {
@@ -235,7 +242,8 @@ void CashierScreen::toggleHelp()
         m_navigator.pop(m_help);
         return;
     }
-    auto *dialog = new KeyboardHelpDialog;
+    auto *dialog =
+        new KeyboardHelpDialog(m_context.cashierSession().isOwner() && bool(m_drawerFactory));
     m_help = dialog;
     m_navigator.showDialog<bool>(dialog);
 }

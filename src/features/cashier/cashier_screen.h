@@ -24,7 +24,8 @@ class Navigator;
 // "Kasir": the counter. Search box, category chips and product grid, with the
 // cart beside them on a wide window or in a bar under them on a narrow one.
 // Its keys work program-wide while it is open: F1 help, F2 pay, F3 search,
-// F4 held carts, F9 hold, Esc clear the search.
+// F4 held carts, F9 hold, F10 the owner's drawer, Esc clear the search (or
+// close the drawer).
 class CashierScreen : public QWidget
 {
     Q_OBJECT

@@ -25,7 +25,23 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
     };
 }
 
-KeyboardHelpDialog::KeyboardHelpDialog(QWidget *parent)
+QList<std::pair<QString, QString>> KeyboardHelpDialog::ownerShortcuts()
+{
+    return {
+        {u"F10"_s, u"Buka atau tutup menu Pemilik"_s},
+    };
+}
+
+QList<std::pair<QString, QString>> KeyboardHelpDialog::navigationShortcuts()
+{
+    return {
+        {u"Tab"_s, u"Pindah ke tombol atau kolom berikutnya"_s},
+        {u"Panah"_s, u"Pindah antar pilihan di menu dan daftar"_s},
+        {u"Enter"_s, u"Pilih tombol yang sedang ditandai"_s},
+    };
+}
+
+KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"keyboardHelpDialog"_s);
@@ -40,14 +56,27 @@ KeyboardHelpDialog::KeyboardHelpDialog(QWidget *parent)
     grid->setVerticalSpacing(12);
     grid->setColumnMinimumWidth(0, 48);
     int row = 0;
-    for (const auto &[key, text] : shortcuts()) {
-        grid->addWidget(new KeyBadge(key, 0, card), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        auto *label = new QLabel(text, card);
-        label->setObjectName(u"shortcutText"_s);
-        label->setStyleSheet(u"font-size: 15px;"_s);
-        grid->addWidget(label, row, 1);
-        ++row;
-    }
+    const auto addGroup = [&](const QString &heading,
+                              const QList<std::pair<QString, QString>> &keys) {
+        if (!heading.isEmpty()) {
+            auto *caption = new QLabel(heading, card);
+            caption->setObjectName(u"shortcutGroup"_s);
+            caption->setProperty("role", u"caption"_s);
+            grid->addWidget(caption, row++, 0, 1, 2);
+        }
+        for (const auto &[key, text] : keys) {
+            grid->addWidget(new KeyBadge(key, 0, card), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+            auto *label = new QLabel(text, card);
+            label->setObjectName(u"shortcutText"_s);
+            label->setStyleSheet(u"font-size: 15px;"_s);
+            grid->addWidget(label, row, 1);
+            ++row;
+        }
+    };
+    addGroup({}, shortcuts());
+    if (ownerMenu)
+        addGroup(u"Mode Pemilik"_s, ownerShortcuts());
+    addGroup(u"Di semua layar"_s, navigationShortcuts());
     grid->setColumnStretch(1, 1);
     card->body()->addLayout(grid);
 

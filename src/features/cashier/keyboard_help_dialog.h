@@ -4,16 +4,21 @@
 
 namespace warmika {
 
-// "Pintasan Keyboard": the counter's six keys and what they do.
+// "Pintasan Keyboard": the counter's six keys and what they do, then the key of
+// the owner's menu (in owner mode) and the keys that work on every screen.
 class KeyboardHelpDialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit KeyboardHelpDialog(QWidget *parent = nullptr);
+    explicit KeyboardHelpDialog(bool ownerMenu = false, QWidget *parent = nullptr);
 
-    // The keys listed, top to bottom, with their texts.
+    // The counter's keys, top to bottom, with their texts.
     static QList<std::pair<QString, QString>> shortcuts();
+    // The owner's drawer, shown while the owner is on duty.
+    static QList<std::pair<QString, QString>> ownerShortcuts();
+    // Moving about any screen without a mouse.
+    static QList<std::pair<QString, QString>> navigationShortcuts();
 };
 
 } // namespace warmika

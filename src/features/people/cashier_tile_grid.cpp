@@ -1,5 +1,7 @@
 #include "features/people/cashier_tile_grid.h"
 
+#include "ui/arrow_key_focus.h"
+
 #include <QResizeEvent>
 
 #include <cmath>
@@ -12,6 +14,8 @@ CashierTileGrid::CashierTileGrid(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_arrows = new ArrowKeyFocus(this);
+    m_arrows->setColumns([this] { return columnCount(); });
 }
 
 void CashierTileGrid::setTiles(const QList<QWidget *> &tiles)
@@ -22,6 +26,7 @@ void CashierTileGrid::setTiles(const QList<QWidget *> &tiles)
         tile->setParent(this);
         tile->show();
     }
+    m_arrows->setItems(m_tiles);
     relayout();
     updateGeometry();
 }

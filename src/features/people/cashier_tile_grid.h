@@ -4,8 +4,11 @@
 
 namespace warmika {
 
+class ArrowKeyFocus;
+
 // Lays its child tiles out in rows: tiles at most 160 wide, 16 apart both ways,
-// width to height 0.85, so the number of columns follows the width.
+// width to height 0.85, so the number of columns follows the width. The arrow
+// keys move the focus between the tiles as they stand in the rows.
 class CashierTileGrid : public QWidget
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ private:
     void relayout();
 
     QList<QWidget *> m_tiles;
+    ArrowKeyFocus *m_arrows = nullptr;
 };
 
 } // namespace warmika

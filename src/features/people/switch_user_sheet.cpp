@@ -6,9 +6,11 @@
 #include "data/repositories/settings_repository.h"
 #include "features/people/pin_dialogs.h"
 #include "ui/app_theme.h"
+#include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -36,6 +38,8 @@ SwitchUserSheet::SwitchUserSheet(AppContext &context, Navigator &navigator, QWid
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows are the stops
+    m_arrows = new ArrowKeyFocus(this);
     auto *body = new QWidget;
     m_rows = new QVBoxLayout(body);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +63,13 @@ void SwitchUserSheet::show(AppContext &context, Navigator &navigator)
 
 void SwitchUserSheet::rebuild()
 {
+    // The keyboard starts on the row of whoever is on duty, and stays on a row
+    // when the list changes under it.
+    QWidget *focus = QApplication::focusWidget();
+    const bool takeFocus =
+        !Navigator::of(this) // still being built
+        || (focus && (focus->isAncestorOf(this) // the sheet's own frame holds the keys
+                      || (isAncestorOf(focus) && qobject_cast<QPushButton *>(focus))));
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -98,6 +109,20 @@ void SwitchUserSheet::rebuild()
         }
     }
     m_rows->addStretch();
+
+    QList<QWidget *> rows;
+    QWidget *current = nullptr;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        auto *row = qobject_cast<QPushButton *>(m_rows->itemAt(i)->widget());
+        if (!row)
+            continue;
+        rows << row;
+        if (row->property("current").toBool())
+            current = row;
+    }
+    m_arrows->setItems(rows);
+    if (takeFocus && current)
+        current->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *SwitchUserSheet::makeRow(const QString &objectName, const QString &label,

@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace warmika {
 
 class AppContext;
+class ArrowKeyFocus;
 class Navigator;
 
 // "Ganti Pengguna": hands the counter to another person without leaving the
@@ -38,6 +39,7 @@ private:
     Navigator &m_navigator;
     std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
     QVBoxLayout *m_rows = nullptr;
+    ArrowKeyFocus *m_arrows = nullptr;
 };
 
 } // namespace warmika

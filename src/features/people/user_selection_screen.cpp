@@ -11,6 +11,7 @@
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,6 +115,8 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own: the tiles are, and scroll into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll, 1);
 
     // The content stays a readable column in the middle of a wide window.
@@ -167,8 +170,9 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
 
     // The owner's sign-out at the foot of the screen.
     if (m_routes.logoutButton) {
-        if (QWidget *logout = m_routes.logoutButton(this))
-            outer->addWidget(logout, 0, Qt::AlignHCenter);
+        m_logout = m_routes.logoutButton(this);
+        if (m_logout)
+            outer->addWidget(m_logout, 0, Qt::AlignHCenter);
         outer->addSpacing(16);
     }
 
@@ -190,14 +194,38 @@ void UserSelectionScreen::rebuildTiles()
         m_error->setText(u"Gagal memuat pengguna: "_s + m_cashiers->errorText());
     if (failed || loading)
         return;
+    // The keyboard stays where it was: on the same person's tile when the list
+    // changes, or on the first tile while the screen itself holds the focus.
+    QWidget *focus = QApplication::focusWidget();
+    const bool onTile = focus && m_grid->tiles().contains(focus);
+    const QString focusedPerson = onTile ? focus->property("person").toString() : QString();
+    const bool takeFocus = onTile
+                           || ((!focus || focus == this || focus->isAncestorOf(this))
+                               && m_navigator.isOnTop(this));
+
     QList<QWidget *> tiles;
     tiles << makeTile(u"ownerTile"_s, u"admin_panel_settings"_s, u"Pemilik"_s, u"Akses penuh"_s,
                       [this] { enterAsPemilik(); });
+    tiles.constLast()->setProperty("person", u"owner"_s);
     for (const Cashier &cashier : m_cashiers->value()) {
         tiles << makeTile(u"cashierTile"_s, u"person"_s, cashier.name, u"Kasir"_s,
                           [this, cashier] { enterAsKasir(cashier); });
+        tiles.constLast()->setProperty("person", cashier.id);
     }
     m_grid->setTiles(tiles);
+    // Tab goes through the tiles in reading order, then to the sign-out.
+    for (qsizetype i = 1; i < tiles.size(); ++i)
+        setTabOrder(tiles.at(i - 1), tiles.at(i));
+    if (m_logout)
+        setTabOrder(tiles.constLast(), m_logout);
+    if (!takeFocus)
+        return;
+    QWidget *target = tiles.constFirst();
+    for (QWidget *tile : std::as_const(tiles)) {
+        if (!focusedPerson.isEmpty() && tile->property("person").toString() == focusedPerson)
+            target = tile;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *UserSelectionScreen::makeTile(const QString &objectName, const QString &iconName,

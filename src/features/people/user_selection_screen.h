@@ -4,6 +4,7 @@
 #include "data/db/tables/cashiers_table.h"
 #include "features/people/people_routes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +50,7 @@ private:
     QProgressBar *m_loading = nullptr;
     QLabel *m_error = nullptr;
     CashierTileGrid *m_grid = nullptr;
+    QPointer<QWidget> m_logout;
 };
 
 } // namespace warmika

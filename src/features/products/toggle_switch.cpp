@@ -72,13 +72,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(on ? QColor(Qt::white) : outline);
     painter.drawEllipse(centre, thumb / 2, thumb / 2);
-
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(primary, 1, Qt::DotLine));
-        painter.drawRoundedRect(track.adjusted(-3, -3, 3, 3), kTrackHeight / 2.0 + 3,
-                                kTrackHeight / 2.0 + 3);
-    }
+    // The focus shows as the program's focus ring around the whole row.
 }
 
 } // namespace warmika

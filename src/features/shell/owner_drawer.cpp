@@ -7,9 +7,11 @@
 #include "features/products/product_list_screen.h"
 #include "features/update/update_info_screen.h"
 #include "ui/app_theme.h"
+#include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,6 +71,7 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // the entries are the stops
     auto *listHost = new QWidget;
     m_list = new QVBoxLayout(listHost);
     m_list->setContentsMargins(0, 8, 0, 8);
@@ -90,9 +93,26 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     }
     m_list->addStretch(1);
 
+    // Up and Down move through the entries, Enter or Space opens one, Esc
+    // (the cashier screen's) closes the drawer.
+    auto *arrows = new ArrowKeyFocus(this);
+    arrows->setItems({m_entries.begin(), m_entries.end()});
     setFocusPolicy(Qt::StrongFocus);
     if (!m_entries.isEmpty())
         setFocusProxy(m_entries.constFirst());
+}
+
+bool OwnerDrawer::focusNextPrevChild(bool next)
+{
+    // Tab goes round the entries: the screen under the scrim is out of reach.
+    if (m_entries.isEmpty())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    const auto at = m_entries.indexOf(qobject_cast<QPushButton *>(focus));
+    const qsizetype count = m_entries.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    m_entries.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 std::function<QWidget *(std::function<void()>)>
@@ -113,6 +133,7 @@ QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &ico
     auto *button = new QPushButton(this);
     button->setObjectName(objectName);
     button->setProperty("drawerEntry", true);
+    button->setProperty("focusRadius", 0); // a square row from edge to edge
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(button);

@@ -49,6 +49,9 @@ public:
     void openUserSelection();
     void logOut();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QPushButton *addEntry(const QString &objectName, const QString &iconName,
                           const QString &label, void (OwnerDrawer::*action)(),

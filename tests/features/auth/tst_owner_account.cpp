@@ -581,6 +581,66 @@ private Q_SLOTS:
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
     }
 
+    // The cursor starts in "Email"; Tab, typing and Enter sign in, and the
+    // registration form starts in its first field.
+    void signInByKeyboardAlone()
+    {
+        startBackend();
+        openProgram();
+        LoginScreen *login = loginScreen();
+        QVERIFY(login);
+        auto *email = login->findChild<QLineEdit *>(u"emailField"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), email);
+
+        QTest::keyClicks(QApplication::focusWidget(), kOwnerA);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), login->findChild<QLineEdit *>(u"passwordField"_s));
+        QTest::keyClicks(QApplication::focusWidget(), kPassword);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(showsUserSelection());
+    }
+
+    void registrationStartsInItsFirstField()
+    {
+        startBackend();
+        openProgram();
+        LoginScreen *login = loginScreen();
+        QVERIFY(login);
+        auto *open = login->findChild<QPushButton *>(u"registerButton"_s);
+        open->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(open, Qt::Key_Return); // Enter presses the focused button
+        RegisterScreen *form = nullptr;
+        QTRY_VERIFY((form = m_navigator->findChild<RegisterScreen *>()) != nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QLineEdit *>(u"nameField"_s));
+    }
+
+    // The login with the cursor in "Email", then with the ring on a button.
+    void focusScreenshots()
+    {
+        startBackend();
+        openProgram();
+        LoginScreen *login = loginScreen();
+        QVERIFY(login);
+        QTRY_COMPARE(QApplication::focusWidget(), login->findChild<QLineEdit *>(u"emailField"_s));
+        const QString dir = QString::fromUtf8(WARMIKA_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        for (const int width : {1280, 480}) {
+            m_navigator->resize(width, 800);
+            QTest::qWait(600); // past the gate's fade
+            QVERIFY(m_navigator->grab().save(dir + u"/login_focus_email_%1.png"_s.arg(width)));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), kOwnerA);
+        auto *forgot = login->findChild<QPushButton *>(u"forgotPasswordButton"_s);
+        for (int tab = 0; tab < 6 && QApplication::focusWidget() != forgot; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), forgot);
+        for (const int width : {1280, 480}) {
+            m_navigator->resize(width, 800);
+            QTest::qWait(100);
+            QVERIFY(m_navigator->grab().save(dir + u"/login_focus_button_%1.png"_s.arg(width)));
+        }
+    }
+
     void screenshots()
     {
         startBackend();

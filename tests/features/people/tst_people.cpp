@@ -9,6 +9,7 @@
 #include "support/await_future.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
+#include "ui/focus_ring.h"
 #include "ui/navigator.h"
 #include "ui/pin_field.h"
 
@@ -313,6 +314,97 @@ private Q_SLOTS:
         SwitchUserSheet::show(*f.context, *f.navigator);
         QTest::qWait(500);
         QVERIFY(f.navigator->grab().save(out + u"/switch_user_sheet.png"_s));
+    }
+
+    // Without a mouse: the owner's tile has the focus, Tab and the arrows move
+    // it with a ring, Enter opens the PIN and Enter again lets the cashier in.
+    void keyboardAloneChoosesACashier()
+    {
+        Fixture f;
+        await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1111"_s));
+        await(f.context->cashierRepository().createCashier(u"Budi"_s, u"2222"_s));
+        PeopleRoutes routes = f.routes();
+        routes.logoutButton = [](QWidget *) {
+            auto *button = new QPushButton(u"Keluar dari akun"_s);
+            button->setObjectName(u"logoutButton"_s);
+            return button;
+        };
+        f.navigator->resetTo(new UserSelectionScreen(*f.context, *f.navigator, routes));
+        QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 2);
+        QPushButton *owner = f.tiles(u"ownerTile"_s).at(0);
+        QPushButton *ani = f.cashierTile(u"Ani"_s);
+        QPushButton *budi = f.cashierTile(u"Budi"_s);
+        auto *logout = f.navigator->findChild<QPushButton *>(u"logoutButton"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), owner);
+
+        // Tab: the tiles in reading order, then the sign-out, and back.
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ani);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), budi);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), logout);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), budi);
+
+        // The arrows go along the row.
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), owner);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), budi);
+        QVERIFY(FocusRing::instance()->isShown());
+        QCOMPARE(FocusRing::instance()->target(), budi);
+
+        press(Qt::Key_Return);
+        QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Dialog);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"pinField"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"2222"_s);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+        QCOMPARE(f.context->cashierSession().displayName(), u"Budi"_s);
+    }
+
+    // The focus stays on the same person's tile when the list changes.
+    void focusSurvivesALiveChange()
+    {
+        Fixture f;
+        CashierRepository &repo = f.context->cashierRepository();
+        await(repo.createCashier(u"Budi"_s, u"1"_s));
+        f.openSelection();
+        QTRY_VERIFY(f.cashierTile(u"Budi"_s));
+        QTRY_COMPARE(QApplication::focusWidget(), f.tiles(u"ownerTile"_s).at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), f.cashierTile(u"Budi"_s));
+        await(repo.createCashier(u"Ani"_s, u"1"_s)); // sorts in before Budi
+        QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), f.cashierTile(u"Budi"_s));
+    }
+
+    // Pictures of the focus ring on a tile; only when WARMIKA_SCREENSHOT_DIR is set.
+    void focusScreenshots()
+    {
+        const QString out = qEnvironmentVariable("WARMIKA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("WARMIKA_SCREENSHOT_DIR not set");
+        Fixture f;
+        for (const QString &name : {u"Ani Lestari"_s, u"Budi"_s, u"Citra Dewi Anggraini Putri"_s,
+                                    u"Dodi"_s})
+            await(f.context->cashierRepository().createCashier(name, u"1234"_s));
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 4);
+        QTRY_COMPARE(QApplication::focusWidget(), f.tiles(u"ownerTile"_s).at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+            f.navigator->resize(size);
+            QTest::qWait(400);
+            QVERIFY(f.navigator->grab().save(
+                u"%1/user_selection_focus_%2.png"_s.arg(out).arg(size.width())));
+        }
     }
 
     void switchSheetMarksCurrentAndChecksPins()

@@ -355,6 +355,14 @@ private Q_SLOTS:
         QCOMPARE(rowNames(dialog->list()), expected);
     }
 
+    // The dialog opens with the cursor in its "add a category" field.
+    void categoryDialogStartsInItsField()
+    {
+        CatalogFixture f;
+        CategoryManagementDialog *dialog = openDialogWithABC(f);
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->addRow()->field());
+    }
+
     void droppingInPlaceWritesNothing()
     {
         CatalogFixture f;

@@ -10,6 +10,7 @@
 #include "data/providers/computed_flag.h"
 #include "features/auth/login_screen.h"
 #include "features/cashier/cashier_screen.h"
+#include "features/cashier/cashier_search_bar.h"
 #include "features/people/user_selection_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/shell/owner_drawer.h"
@@ -18,11 +19,13 @@
 #include "support/await_future.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
+#include "ui/focus_ring.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +110,14 @@ struct Program
         return counter;
     }
 
+    // A key to whatever has the focus, as a person at the keyboard sends it.
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+
     OwnerDrawer *openDrawer(CashierScreen *counter)
     {
         QTest::mouseClick(counter->menuButton(), Qt::LeftButton);
@@ -159,6 +170,110 @@ private Q_SLOTS:
         QDir().mkpath(dir);
         const QImage shot = program.navigator->grab().toImage();
         QVERIFY(shot.save(QDir(dir).filePath(u"owner_drawer.png"_s)));
+    }
+
+    // The owner comes in and reaches a management screen without the mouse.
+    void ownerReachesAScreenByKeysAlone()
+    {
+        Program program(false);
+        await(program.context->settingsRepository().setOwnerPin(u"2468"_s));
+        program.navigator->resetTo(program.userSelection());
+        QPushButton *owner = nullptr;
+        QTRY_VERIFY((owner = program.navigator->findChild<QPushButton *>(u"ownerTile"_s)));
+        QTRY_COMPARE(QApplication::focusWidget(), owner);
+        Program::press(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"pinField"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"2468"_s);
+        Program::press(Qt::Key_Return);
+        CashierScreen *counter = nullptr;
+        QTRY_VERIFY((counter = qobject_cast<CashierScreen *>(program.navigator->currentScreen())));
+        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+
+        Program::press(Qt::Key_F10);
+        QVERIFY(counter->isDrawerOpen());
+        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
+        Program::press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), drawer->entry(u"Info Update Sistem"_s));
+        QVERIFY(FocusRing::instance()->isShown());
+        QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
+        Program::press(Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<UpdateInfoScreen *>(program.navigator->currentScreen()));
+        QVERIFY(!counter->isDrawerOpen());
+        QCOMPARE(program.navigator->screenCount(), 2);
+    }
+
+    void drawerKeys()
+    {
+        Program program(true);
+        CashierScreen *counter = program.openCounter();
+        QLineEdit *search = counter->searchBar()->field();
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+
+        // F10 opens and closes it; Esc closes it. The search box gets the keys back.
+        Program::press(Qt::Key_F10);
+        QVERIFY(counter->isDrawerOpen());
+        Program::press(Qt::Key_F10);
+        QVERIFY(!counter->isDrawerOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        Program::press(Qt::Key_F10);
+        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        QVERIFY(drawer);
+
+        // Tab and the arrows stay among the entries: the counter is under the scrim.
+        const QList<QPushButton *> entries = drawer->entries();
+        QTRY_COMPARE(QApplication::focusWidget(), entries.constFirst());
+        for (qsizetype i = 1; i <= entries.size(); ++i) {
+            Program::press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), entries.at(i % entries.size()));
+        }
+        Program::press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), entries.constLast());
+        Program::press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), entries.constLast());
+        Program::press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), entries.at(entries.size() - 2));
+        Program::press(Qt::Key_Home);
+        QCOMPARE(QApplication::focusWidget(), entries.constFirst());
+
+        Program::press(Qt::Key_Escape);
+        QVERIFY(!counter->isDrawerOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), search);
+        QCOMPARE(program.navigator->currentScreen(), counter);
+
+        // A cashier on duty has no drawer to open.
+        await(program.context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
+        auto cashiers = program.context->cashierRepository().watchActiveCashiers();
+        QTRY_VERIFY(cashiers->hasValue() && cashiers->value().size() == 1);
+        program.context->cashierSession().enterAsCashier(cashiers->value().constFirst());
+        Program::press(Qt::Key_F10);
+        QVERIFY(!counter->isDrawerOpen());
+    }
+
+    // Pictures of the drawer opened by key with a focused entry, wide and narrow.
+    void drawerFocusScreenshots()
+    {
+        Program program(true);
+        CashierScreen *counter = program.openCounter();
+        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        // The keyboard help names the drawer's key in owner mode.
+        Program::press(Qt::Key_F1);
+        QVERIFY(counter->isHelpOpen());
+        QTest::qWait(400);
+        QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
+        Program::press(Qt::Key_F1);
+        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+
+        Program::press(Qt::Key_F10);
+        Program::press(Qt::Key_Down);
+        for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
+            program.navigator->resize(size);
+            QTest::qWait(400); // past the screen fade
+            QVERIFY(program.navigator->grab().save(
+                QDir(dir).filePath(u"owner_drawer_focus_%1.png"_s.arg(size.width()))));
+        }
     }
 
     void cashierOnDutyHasNoDrawer()
