@@ -10,7 +10,6 @@
 #include "features/auth/auth_gate.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/logout_button.h"
-#include "features/auth/password_field.h"
 #include "features/auth/register_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
@@ -18,6 +17,7 @@
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
+#include "ui/password_field.h"
 #include "ui/primary_button.h"
 
 #include <QAction>

@@ -4,11 +4,11 @@
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
 
-#include "features/cashier/amount_field.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/product_tile.h"
 #include "features/receipt/receipt_screen.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 
 #include <QDir>

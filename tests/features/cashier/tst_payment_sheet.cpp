@@ -2,12 +2,12 @@
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
 
-#include "features/cashier/amount_field.h"
-#include "features/cashier/image_box.h"
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
+#include "ui/image_box.h"
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 

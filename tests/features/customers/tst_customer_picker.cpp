@@ -56,7 +56,7 @@ struct Fixture
 
     QString addCustomer(const QString &name, std::optional<QString> phone = std::nullopt)
     {
-        return await(context->customerRepository().createCustomer(name, phone));
+        return await(context->customerRepository().createCustomer(name, phone)).id;
     }
 
     CustomerPickerSheet *openPicker(QFuture<std::optional<Customer>> &result)

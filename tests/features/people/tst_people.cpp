@@ -51,9 +51,9 @@ struct Fixture
         navigator->show();
     }
 
-    PeopleRoutes routes()
+    AppRoutes routes()
     {
-        PeopleRoutes r;
+        AppRoutes r;
         r.cashierScreen = [] { return placeholder(u"cashierScreen"_s); };
         r.signOut = [this] {
             ++signOuts;
@@ -64,7 +64,8 @@ struct Fixture
 
     UserSelectionScreen *openSelection()
     {
-        auto *screen = new UserSelectionScreen(*context, *navigator, routes());
+        navigator->setAppRoutes(routes());
+        auto *screen = new UserSelectionScreen(*context, *navigator);
         navigator->resetTo(screen);
         return screen;
     }

@@ -3,12 +3,9 @@
 #include "catalog_fixture.h"
 
 #include "data/providers/product_filter_notifier.h"
-#include "features/cashier/category_filter_chips.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
 #include "features/products/category_reorder_list.h"
-#include "features/products/floating_add_button.h"
-#include "features/products/form_field.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_tile.h"
@@ -16,6 +13,9 @@
 #include "features/products/stock_on_hand_badge.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
+#include "ui/floating_add_button.h"
+#include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/overlay_route.h"
 

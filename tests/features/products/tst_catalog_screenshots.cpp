@@ -7,10 +7,10 @@
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_view.h"
-#include "features/products/toggle_switch.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
 #include "ui/primary_button.h"
+#include "ui/toggle_switch.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The receipt card and screen: what the card shows, the four ways to hand the
 // receipt out through the platform's fakes, the WhatsApp link and its keys.
 #include "data/providers/app_context.h"
+#include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
-#include "features/receipt/receipt_service.h"
 #include "features/receipt/receipt_view.h"
 #include "features/receipt/whatsapp_link.h"
 #include "platform/testing/test_platform.h"

@@ -1,13 +1,14 @@
 // The owner's drawer on the real cashier screen: its entries, where they lead
 // and what can be reached back. The log-out runs against the dev backend.
+#include "app/app_routes.h"
 #include "backend/backend_client.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/computed_flag.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "features/auth/auth_gate.h"
-#include "data/providers/computed_flag.h"
 #include "features/auth/login_screen.h"
 #include "features/cashier/cashier_screen.h"
 #include "features/people/user_selection_screen.h"
@@ -64,6 +65,10 @@ struct Program
         context = std::make_unique<AppContext>(std::move(options));
         navigator = std::make_unique<Navigator>();
         navigator->resize(1100, 760);
+        // The program's routes, without the user selection's logout button.
+        AppRoutes routes = appRoutes(*context, *navigator);
+        routes.logoutButton = nullptr;
+        navigator->setAppRoutes(std::move(routes));
         navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
             screens.login = [this] { return new LoginScreen(*context, *navigator); };
@@ -80,21 +85,9 @@ struct Program
         context.reset();
     }
 
-    PeopleRoutes routes()
-    {
-        PeopleRoutes r;
-        r.cashierScreen = [this] { return cashierScreen(); };
-        r.signOut = [this] { return context->authRepository().signOut(); };
-        return r;
-    }
+    QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator); }
 
-    QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator, routes()); }
-
-    CashierScreen *cashierScreen()
-    {
-        return new CashierScreen(*context, *navigator,
-                                 OwnerDrawer::factory(*context, *navigator, [this] { return routes(); }));
-    }
+    CashierScreen *cashierScreen() { return new CashierScreen(*context, *navigator); }
 
     // The cashier screen in owner mode, above a user selection.
     CashierScreen *openCounter()
