@@ -18,6 +18,7 @@
 #include "features/cashier/payment_sheet.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -65,16 +66,15 @@ struct CounterFixture
 
     ~CounterFixture()
     {
-        // Let every read under way come back before the screens go, so no
-        // live query is destroyed with a result still queued for it.
-        for (int round = 0; round < 3; ++round) {
-            (void)waitFor(context->database().run([](SQLite::Database &) { return 0; }));
-            QCoreApplication::processEvents();
-        }
+        // Let every read under way come back before the screens go.
+        (void)settle();
         // Screens first: they hold live queries over the registry's database.
         navigator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Everything under way has come back (see test::settle).
+    bool settle() { return test::settle(context->database()); }
 
     CartNotifier &cart() { return context->cart(); }
     HeldCartsNotifier &held() { return context->heldCarts(); }

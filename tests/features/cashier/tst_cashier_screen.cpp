@@ -138,14 +138,14 @@ private Q_SLOTS:
 
         // A code two products share adds nothing and stays for the grid.
         f.scan(u"DUP"_s);
-        QTest::qWait(100);
+        QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
         QCOMPARE(f.search()->text(), u"DUP"_s);
         QTRY_COMPARE(f.screen->grid()->products().size(), 2);
 
         f.screen->searchBar()->clear();
         f.scan(u"OLD"_s);
-        QTest::qWait(100);
+        QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
 
         // An inactive product is off the grid but still sells by its code.
@@ -159,7 +159,7 @@ private Q_SLOTS:
         // Enter on blanks does nothing.
         QTest::keyClicks(f.search(), u"   "_s);
         QTest::keyClick(f.search(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.search()->text(), u"   "_s);
         QCOMPARE(f.cart().items().size(), 1);
     }

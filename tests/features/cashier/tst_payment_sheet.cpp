@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->changeRow()->amount(), qint64(0));
         QVERIFY(!sheet->finishButton()->isEnabled());
         f.key(Qt::Key_Return); // Enter is taken, and does nothing
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QVERIFY(f.paymentSheet());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
         QVERIFY(!sheet->finishButton()->isEnabled());
         f.key(Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTRY_COMPARE(picker->customerRows().size(), 2);
         // Enter belongs to the picker now, not to the sheet underneath.
         f.key(Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QTest::keyClicks(picker->searchField(), u"bud"_s);
         QTRY_COMPARE(picker->customerRows().size(), 1);

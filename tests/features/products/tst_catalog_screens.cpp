@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(confirmButton(f, u"confirmAction"_s)->text(), u"Hapus"_s);
         QTest::mouseClick(confirmButton(f, u"confirmCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(screen->list()->visibleTiles().size(), 2);
         QCOMPARE(await(f.products().getProductById(kopi.id))->deletedAt, std::nullopt);
 
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(field->placeholderText(), u"Nama kategori baru"_s);
         QTest::keyClicks(field, u"   "_s);
         QTest::mouseClick(dialog->addRow()->addButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).size(), 3);
 
         field->clear();
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, u"   "_s);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(f.topDialog() == dialog);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).at(1).name, u"B"_s); // blank keeps the old name
 
         QTest::mouseClick(dialog->list()->rows().at(1), Qt::LeftButton, {}, QPoint(120, 20));
@@ -496,7 +496,7 @@ private Q_SLOTS:
         QCOMPARE(f.topDialog()->findChild<QLabel *>() != nullptr, true);
         fill(u"  "_s, u"X"_s, u"100"_s, u"200"_s);
         QTRY_VERIFY(!f.topDialog());
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(await(f.products().getVariants(kaos.id)).size(), 0);
         QVERIFY(f.message().isEmpty());
 

@@ -213,7 +213,7 @@ private Q_SLOTS:
             QCOMPARE(shown, errors);
             QVERIFY(f.navigator->isShown(form));
             QVERIFY(!form->isSaving());
-            QTest::qWait(50);
+            QVERIFY(f.settle());
             QCOMPARE(await(f.products().getProducts()).size(), 0);
             return;
         }
@@ -365,7 +365,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(field, Qt::LeftButton); // cancelled: nothing changes
         QTRY_COMPARE(f.platform.imagePicker->calls, 2);
-        QTest::qWait(20);
+        QVERIFY(f.settle());
         QCOMPARE(form->imagePath(), first);
 
         QTest::mouseClick(field, Qt::LeftButton);

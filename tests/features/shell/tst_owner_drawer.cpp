@@ -17,6 +17,8 @@
 #include "features/update/update_info_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -147,7 +149,8 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         QVERIFY(program.openDrawer(counter));
-        QTest::qWait(800); // past the screen fade
+        QVERIFY(settle(program.context->database())); // the counter's lists read
+        QVERIFY(settleScreen(program.navigator.get())); // past the screen fade
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         const QImage shot = program.navigator->grab().toImage();
@@ -239,7 +242,7 @@ private Q_SLOTS:
         QTest::mouseClick(answer, Qt::LeftButton);
 
         if (!confirm) {
-            QTest::qWait(200);
+            QVERIFY(settle(program.context->database()));
             QVERIFY(program.navigator->currentScreen() == counter);
             QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
                      std::optional<QString>(u"true"_s));
@@ -269,7 +272,7 @@ private Q_SLOTS:
         auto *elsewhere = new QWidget;
         program.navigator->resetTo(elsewhere);
         QTRY_VERIFY(program.navigator->currentScreen() == elsewhere);
-        QTest::qWait(100);
+        QVERIFY(settle(program.context->database()));
         QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
                  std::nullopt);
         QVERIFY(program.navigator->currentScreen() == elsewhere);
