@@ -1,5 +1,7 @@
 #include "app/startup_sequence.h"
 
+#include "core/guarded_future.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QPromise>
@@ -56,9 +58,9 @@ void StartupSequence::start()
     m_minimum = m_delay(kMinimumSplash);
     // Locale data that fails to load only costs the month names their
     // polish; start-up goes on.
-    runStep(m_steps.loadLocaleData)
-        .then(this, [this] { afterLocale(); })
-        .onFailed(this, [this] { afterLocale(); });
+    const auto loaded =
+        guarded::then(runStep(m_steps.loadLocaleData), this, [this] { afterLocale(); });
+    guarded::onFailed(loaded, this, [this](const QString &) { afterLocale(); });
 }
 
 void StartupSequence::afterLocale()
@@ -67,26 +69,25 @@ void StartupSequence::afterLocale()
         afterBackend();
         return;
     }
-    runStep(m_steps.initBackend)
-        .then(this, [this] { afterBackend(); })
-        .onFailed(this, [this] {
-            m_backendFailed = true;
-            afterBackend();
-        });
+    const auto started =
+        guarded::then(runStep(m_steps.initBackend), this, [this] { afterBackend(); });
+    guarded::onFailed(started, this, [this](const QString &) {
+        m_backendFailed = true;
+        afterBackend();
+    });
 }
 
 void StartupSequence::afterBackend()
 {
-    m_minimum
-        .then(this,
-              [this] {
-                  m_ready = true;
-                  Q_EMIT ready();
-              })
-        .onFailed(this, [this] {
-            m_ready = true;
-            Q_EMIT ready();
-        });
+    // The minimum time ends either way.
+    const auto waited = guarded::then(m_minimum, this, [this] {
+        m_ready = true;
+        Q_EMIT ready();
+    });
+    guarded::onFailed(waited, this, [this](const QString &) {
+        m_ready = true;
+        Q_EMIT ready();
+    });
 }
 
 } // namespace warmika

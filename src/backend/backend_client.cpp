@@ -2,6 +2,7 @@
 
 #include "backend/auth_exception.h"
 #include "backend/backend_exception.h"
+#include "core/guarded_future.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -319,7 +320,7 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
 QFuture<QJsonObject> BackendClient::authPost(const QString &path, const QString &query,
                                              const QJsonObject &body, const QString &bearer)
 {
-    return send("POST", path, query, body, bearer).then(this, [](const Reply &reply) {
+    return guarded::then(send("POST", path, query, body, bearer), this, [](const Reply &reply) {
         if (reply.status < 200 || reply.status >= 300) {
             // Only a JSON error of the service is its refusal; a server error, a
             // gateway's HTML page or an empty body is told by its status alone.
@@ -365,14 +366,15 @@ void BackendClient::forget()
 QFuture<void> BackendClient::signInWithPassword(const QString &email, const QString &password)
 {
     const QJsonObject body{{u"email"_s, email}, {u"password"_s, password}};
-    return authPost(u"/auth/v1/token"_s, u"grant_type=password"_s, body)
-        .then(this, [this](const QJsonObject &response) {
-            std::optional<AuthSession> session =
-                AuthSession::fromTokenResponse(response, nowSeconds());
-            if (!session)
-                throw BackendException(u"Balasan masuk dari server tidak lengkap"_s);
-            adopt(*session);
-        });
+    return guarded::then(authPost(u"/auth/v1/token"_s, u"grant_type=password"_s, body), this,
+                         [this](const QJsonObject &response) {
+                             std::optional<AuthSession> session =
+                                 AuthSession::fromTokenResponse(response, nowSeconds());
+                             if (!session)
+                                 throw BackendException(
+                                     u"Balasan masuk dari server tidak lengkap"_s);
+                             adopt(*session);
+                         });
 }
 
 QFuture<void> BackendClient::signUp(const QString &email, const QString &password,
@@ -380,13 +382,14 @@ QFuture<void> BackendClient::signUp(const QString &email, const QString &passwor
 {
     const QJsonObject body{
         {u"email"_s, email}, {u"password"_s, password}, {u"data"_s, userMetadata}};
-    return authPost(u"/auth/v1/signup"_s, {}, body).then(this, [](const QJsonObject &) {});
+    return guarded::then(authPost(u"/auth/v1/signup"_s, {}, body), this,
+                         [](const QJsonObject &) {});
 }
 
 QFuture<void> BackendClient::resetPasswordForEmail(const QString &email)
 {
-    return authPost(u"/auth/v1/recover"_s, {}, QJsonObject{{u"email"_s, email}})
-        .then(this, [](const QJsonObject &) {});
+    return guarded::then(authPost(u"/auth/v1/recover"_s, {}, QJsonObject{{u"email"_s, email}}),
+                         this, [](const QJsonObject &) {});
 }
 
 QFuture<void> BackendClient::signOut()
@@ -402,16 +405,17 @@ QFuture<void> BackendClient::signOut()
     // The sign-in is gone from this computer already; ending it on the service
     // as well is best effort, so logging out works without a network. An
     // expired or unknown token (401/403/404) means it is over there too.
-    send("POST", u"/auth/v1/logout"_s, u"scope=local"_s, QJsonObject{}, accessToken)
-        .then(this, [](const Reply &reply) {
+    const auto answered = guarded::then(
+        send("POST", u"/auth/v1/logout"_s, u"scope=local"_s, QJsonObject{}, accessToken), this,
+        [](const Reply &reply) {
             if (reply.status >= 300 && reply.status != 401 && reply.status != 403
                 && reply.status != 404)
                 qInfo("Sign-out on the server answered HTTP %d", reply.status);
-        })
-        .onFailed(this, [this](const BackendException &e) {
-            if (!m_closing)
-                qInfo("Sign-out on the server failed: %s", e.what());
         });
+    guarded::recover<BackendException>(answered, this, [this](const BackendException &e) {
+        if (!m_closing)
+            qInfo("Sign-out on the server failed: %s", e.what());
+    });
     return QtFuture::makeReadyFuture();
 }
 
@@ -426,28 +430,28 @@ QFuture<void> BackendClient::refreshSession(const AuthSession &session)
 {
     const quint64 generation = m_sessionGeneration;
     const QJsonObject body{{u"refresh_token"_s, session.refreshToken}};
-    return authPost(u"/auth/v1/token"_s, u"grant_type=refresh_token"_s, body)
-        .then(this,
-              [this, generation](const QJsonObject &response) {
-                  if (generation != m_sessionGeneration)
-                      return; // signed in or out meanwhile
-                  if (std::optional<AuthSession> fresh =
-                          AuthSession::fromTokenResponse(response, nowSeconds()))
-                      adopt(*fresh); // the old refresh token is spent: store the new one now
-              })
-        .onFailed(this,
-                  [this, generation](const AuthException &e) {
-                      if (generation != m_sessionGeneration || !e.rejectsSession())
-                          return;
-                      try {
-                          forget();
-                      } catch (const BackendException &) {
-                      }
-                  })
-        .onFailed(this, [] {
-            // No network, a time-out, a rate limit, a busy gateway: keep the
-            // sign-in and try again at the next start.
+    const auto refreshed = guarded::then(
+        authPost(u"/auth/v1/token"_s, u"grant_type=refresh_token"_s, body), this,
+        [this, generation](const QJsonObject &response) {
+            if (generation != m_sessionGeneration)
+                return; // signed in or out meanwhile
+            if (std::optional<AuthSession> fresh =
+                    AuthSession::fromTokenResponse(response, nowSeconds()))
+                adopt(*fresh); // the old refresh token is spent: store the new one now
         });
+    const auto refused = guarded::recover<AuthException>(
+        refreshed, this, [this, generation](const AuthException &e) {
+            if (generation != m_sessionGeneration || !e.rejectsSession())
+                return;
+            try {
+                forget();
+            } catch (const BackendException &) {
+            }
+        });
+    return guarded::recover(refused, this, [] {
+        // No network, a time-out, a rate limit, a busy gateway: keep the
+        // sign-in and try again at the next start.
+    });
 }
 
 QFuture<QJsonArray> BackendClient::selectWhereIn(const QString &table, const QStringList &columns,
@@ -457,8 +461,9 @@ QFuture<QJsonArray> BackendClient::selectWhereIn(const QString &table, const QSt
     QUrlQuery query;
     query.addQueryItem(u"select"_s, columns.join(u','));
     query.addQueryItem(column, postgrestInList(values));
-    return send("GET", u"/rest/v1/"_s + table, query.toString(QUrl::FullyEncoded), std::nullopt)
-        .then(this, [](const Reply &reply) {
+    return guarded::then(
+        send("GET", u"/rest/v1/"_s + table, query.toString(QUrl::FullyEncoded), std::nullopt),
+        this, [](const Reply &reply) {
             if (reply.status != 200)
                 throw restError(reply.status, reply.body);
             QJsonParseError error;

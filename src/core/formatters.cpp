@@ -47,4 +47,17 @@ QString formatInvoiceStamp(const QDateTime &dateTime)
     return formatLocal(dateTime, u"yyyyMMdd-HHmmss"_s);
 }
 
+qint64 parseAmount(const QString &digits)
+{
+    if (digits.isEmpty())
+        return 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+    }
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
 } // namespace warmika

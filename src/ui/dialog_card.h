@@ -22,7 +22,7 @@ namespace warmika {
 //         Navigator::of(card)->finish(card, name->text().trimmed());
 //     });
 //     name->setFocus();
-//     navigator.showDialog<QString>(card).then(this, ...);
+//     guarded::then(navigator.showDialog<QString>(card), this, ...);
 class DialogCard : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/app_routes.h"
+
 #include <QFuture>
 #include <QPointer>
 #include <QPromise>
@@ -43,11 +45,11 @@ class OverlayRoute;
 //     void ReceiptScreen::askPhone()
 //     {
 //         auto *dialog = new PhonePromptDialog(phone);   // a QWidget
-//         m_navigator.showDialog<QString>(dialog)
-//             .then(this, [this](std::optional<QString> phone) {
-//                 if (phone) // nothing when "Batal", Esc or a click on the scrim
-//                     sendTo(*phone);
-//             });
+//         guarded::then(m_navigator.showDialog<QString>(dialog), this,
+//                       [this](std::optional<QString> phone) {
+//                           if (phone) // nothing when "Batal", Esc or a click on the scrim
+//                               sendTo(*phone);
+//                       });
 //     }
 //
 //     // Inside the dialog: close with a result, or with nothing.
@@ -56,12 +58,17 @@ class OverlayRoute;
 //     });
 //     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
 //
-//     m_navigator.confirm({u"Keluar?"_s, u"…"_s, u"Keluar"_s, true})
-//         .then(this, [this](bool yes) { if (yes) logOut(); });
+//     guarded::then(m_navigator.confirm({u"Keluar?"_s, u"…"_s, u"Keluar"_s, true}), this,
+//                   [this](bool yes) { if (yes) logOut(); });
 //     m_navigator.showMessage(u"Gagal menyimpan transaksi: "_s + error);
 //
-// Continuations take the screen as context, so they are dropped once the
-// screen is gone. Overlay content is laid out in a white panel that already
+//     // Another area's screen: through the routes the program's wiring gave.
+//     if (const auto &products = m_navigator.appRoutes().productList)
+//         m_navigator.push(products());
+//
+// Continue after a future only with the guarded helpers (core/guarded_future.h)
+// and the screen as owner, so a result that comes back after the screen is
+// gone is dropped. Overlay content is laid out in a white panel that already
 // has padding (24 px); a long list inside a sheet should bring its own scroll
 // area. To focus a field when a route opens, call setFocus() on it before
 // showing the route or make it the content's focus proxy; otherwise the route
@@ -99,6 +106,10 @@ public:
 
     // Program-wide key handlers for this window.
     KeyHub &keyHub() const { return *m_keyHub; }
+
+    // The screens of other areas, as the program's wiring gave them.
+    const AppRoutes &appRoutes() const { return m_appRoutes; }
+    void setAppRoutes(AppRoutes routes) { m_appRoutes = std::move(routes); }
 
     // Screens. The future resolves when the screen leaves the stack.
     QFuture<void> push(QWidget *screen);
@@ -198,6 +209,7 @@ private:
     void focusRoute(const Route &route);
 
     std::vector<Route> m_routes;
+    AppRoutes m_appRoutes;
     std::function<QWidget *()> m_homeFactory;
     KeyHub *m_keyHub = nullptr;
     FloatingMessage *m_message = nullptr;

@@ -6,6 +6,7 @@
 #include "data/providers/app_context.h"
 #include "features/auth/auth_gate.h"
 #include "platform/testing/test_platform.h"
+#include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPromise>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
@@ -218,9 +221,12 @@ void TestStartup::screenshots()
     testing::TestPlatform platform;
     AppContext::Options options;
     const QString documents = platform.directories->documentsDir();
-    // A slow disk keeps the gate on its spinner long enough to be seen.
-    options.documentsDir = [documents] {
-        QThread::msleep(1500);
+    // A disk that answers only once the picture is taken keeps the gate on
+    // its spinner.
+    auto disk = std::make_shared<QSemaphore>();
+    const auto answerDisk = qScopeGuard([disk] { disk->release(1000); });
+    options.documentsDir = [documents, disk] {
+        disk->acquire();
         return documents;
     };
     options.supabaseConfigured = configured;
@@ -230,7 +236,7 @@ void TestStartup::screenshots()
     window.resize(width, 800);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(250);
+    QVERIFY(test::settleScreen(&window));
     auto *gate = qobject_cast<AuthGate *>(window.navigator().currentScreen());
     QCOMPARE(gate->outcome(),
              configured ? AuthGate::Outcome::Splash : AuthGate::Outcome::NotConfigured);
@@ -241,6 +247,7 @@ void TestStartup::screenshots()
     if (width == 1280)
         QVERIFY(splashPicture(u"1.0.0"_s).save(m_out.filePath(u"launch_splash.png"_s)));
     // Let the slow read finish before the registry goes.
+    disk->release();
     QTRY_VERIFY_WITH_TIMEOUT(!configured || gate->outcome() != AuthGate::Outcome::Splash, 5000);
 }
 

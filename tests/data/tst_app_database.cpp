@@ -4,9 +4,11 @@
 #include "data/db/sql.h"
 #include "data/db/tables/products_table.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "support/temp_database.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -157,7 +159,7 @@ private Q_SLOTS:
     void creationIsLazyAndMakesVersion5()
     {
         TempDatabase t;
-        QTest::qWait(50);
+        drainEvents();
         QVERIFY2(!QFile::exists(t.filePath()), "nothing touches the disk before a statement");
 
         const QStringList tables = await(t->run([](SQLite::Database &db) { return tableNames(db); }));
@@ -321,7 +323,7 @@ private Q_SLOTS:
                  })
                 db.exec(stmt);
         }));
-        QTest::qWait(50); // let the set-up's own change notice arrive first
+        QVERIFY(settle(*t)); // let the set-up's own change notice arrive first
         QSignalSpy changed(t.db.get(), &AppDatabase::tablesChanged);
         await(t->wipeBusinessData());
         for (const char *table :
@@ -344,13 +346,13 @@ private Q_SLOTS:
                     "BEGIN SELECT RAISE(ABORT, 'blocked'); END");
             db.exec("INSERT INTO categories VALUES ('c', 'A', 0, 0, 0, NULL)");
         }));
-        QTest::qWait(50);
+        QVERIFY(settle(*t));
         QSignalSpy changed(t.db.get(), &AppDatabase::tablesChanged);
         QVERIFY(failureOf(t->wipeBusinessData()).contains(u"blocked"_s));
         QCOMPARE(countRows(*t, u"products"_s), qint64(1));
         QCOMPARE(countRows(*t, u"customers"_s), qint64(1));
         QCOMPARE(countRows(*t, u"categories"_s), qint64(1));
-        QTest::qWait(50);
+        QVERIFY(settle(*t));
         QCOMPARE(changed.size(), 0);
     }
 
@@ -409,7 +411,7 @@ private Q_SLOTS:
                      insertProduct(db, u"b"_s);
                      throw std::runtime_error("batal");
                  })).isEmpty());
-        QTest::qWait(100);
+        QVERIFY(settle(*t));
         QCOMPARE(changed.size(), 2);
         QCOMPARE(count.value(), qint64(1));
     }
@@ -436,6 +438,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!count.isRunning());
         QVERIFY2(*runs <= 4, qPrintable(QString::number(runs->load())));
         QCOMPARE(count.status(), LiveQueryBase::Status::Value);
+    }
+
+    // A screen that closes while its list is being read destroys the live query
+    // with the read still on the worker: nothing may crash or assert, and the
+    // late value or error reaches no one.
+    void liveQueryDestroyedWhileItsReadRuns_data()
+    {
+        QTest::addColumn<bool>("readFails");
+        QTest::newRow("value") << false;
+        QTest::newRow("error") << true;
+    }
+
+    void liveQueryDestroyedWhileItsReadRuns()
+    {
+        QFETCH(bool, readFails);
+        TempDatabase t;
+        auto started = std::make_shared<QSemaphore>();
+        auto release = std::make_shared<QSemaphore>();
+        auto query = std::make_unique<LiveQuery<qint64>>(
+            t.db.get(), TableSet{u"products"_s},
+            [started, release, readFails](SQLite::Database &) -> qint64 {
+                started->release();
+                release->acquire();
+                if (readFails)
+                    throw std::runtime_error("late failure");
+                return 42;
+            });
+        int delivered = 0;
+        QObject listener;
+        connect(query.get(), &LiveQueryBase::changed, &listener, [&delivered] { ++delivered; });
+        QVERIFY(started->tryAcquire(1, 10000)); // the read is on the worker now
+        query.reset();
+        release->release();
+        QVERIFY(settle(*t));
+        QCOMPARE(delivered, 0);
     }
 
     void liveQueryReportsErrors()

@@ -94,8 +94,11 @@ private Q_SLOTS:
         const auto opt = [](const QString &v) {
             return v == u"-"_s ? std::nullopt : std::optional<QString>(v);
         };
-        const QString id = await(m_customers->createCustomer(u"Pak Joko"_s, opt(phone), opt(note)));
+        const Customer created =
+            await(m_customers->createCustomer(u"Pak Joko"_s, opt(phone), opt(note)));
+        const QString id = created.id;
         const Customer c = *await(m_customers->getById(id));
+        QCOMPARE(created, c); // the record as stored
         QCOMPARE(c.id, id);
         QCOMPARE(c.name, u"Pak Joko"_s);
         QCOMPARE(c.phone, std::optional<QString>());
@@ -105,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(c.deletedAt, std::optional<QDateTime>());
 
         const QString withPhone =
-            await(m_customers->createCustomer(u"Bu Ani"_s, u"0812"_s, u"langganan"_s));
+            await(m_customers->createCustomer(u"Bu Ani"_s, u"0812"_s, u"langganan"_s)).id;
         const Customer d = *await(m_customers->getById(withPhone));
         QCOMPARE(d.phone, std::optional<QString>(u"0812"_s));
         QCOMPARE(d.note, std::optional<QString>(u"langganan"_s));
@@ -133,7 +136,7 @@ private Q_SLOTS:
         await(m_customers->createCustomer(u"Citra"_s, u"0899 100"_s));
         await(m_customers->createCustomer(u"andi"_s));
         await(m_customers->createCustomer(u"Budi Santoso"_s, u"081234567"_s));
-        hide(await(m_customers->createCustomer(u"Budi Hapus"_s, u"081234000"_s)));
+        hide(await(m_customers->createCustomer(u"Budi Hapus"_s, u"081234000"_s)).id);
 
         auto list = m_customers->watchCustomers(text);
         QTRY_VERIFY(list->hasValue() && !list->isRunning());
@@ -163,7 +166,7 @@ private Q_SLOTS:
 
     void debtLedgerSumsSalesAndRepayments()
     {
-        const QString id = await(m_customers->createCustomer(u"Bu Sari"_s));
+        const QString id = await(m_customers->createCustomer(u"Bu Sari"_s)).id;
         QCOMPARE(await(m_customers->outstandingDebt(id)), 0);
 
         sell(id, 75000, 20000, PaymentMethod::credit); // owes 55000
@@ -196,14 +199,14 @@ private Q_SLOTS:
         QCOMPARE(ledger.at(2).amount, -10000);
 
         // Another customer's ledger is separate.
-        const QString other = await(m_customers->createCustomer(u"Pak Budi"_s));
+        const QString other = await(m_customers->createCustomer(u"Pak Budi"_s)).id;
         QCOMPARE(await(m_customers->outstandingDebt(other)), 0);
     }
 
     void historyIsNewestFirstWhateverTheStatus()
     {
-        const QString id = await(m_customers->createCustomer(u"Bu Tini"_s));
-        const QString other = await(m_customers->createCustomer(u"Lain"_s));
+        const QString id = await(m_customers->createCustomer(u"Bu Tini"_s)).id;
+        const QString other = await(m_customers->createCustomer(u"Lain"_s)).id;
         const QString first = sell(id, 1000, 1000, PaymentMethod::cash);
         const QString second = sell(id, 2000, 0, PaymentMethod::credit);
         sell(other, 3000, 3000, PaymentMethod::qris);
@@ -237,7 +240,7 @@ private Q_SLOTS:
 
     void hiddenCustomerFoundById()
     {
-        const QString id = await(m_customers->createCustomer(u"Lama"_s));
+        const QString id = await(m_customers->createCustomer(u"Lama"_s)).id;
         hide(id);
         const auto c = await(m_customers->getById(id));
         QVERIFY(c.has_value());

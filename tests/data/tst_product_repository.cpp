@@ -2,6 +2,8 @@
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
 #include "data/repositories/product_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
 #include "support/temp_database.h"
 
@@ -287,6 +289,29 @@ private Q_SLOTS:
         // An id that names no row changes nothing and is no error.
         await(m_repo->updateProduct(u"missing"_s, {.name = u"X"_s, .unit = u"pcs"_s}));
         await(m_repo->softDeleteProduct(u"missing"_s));
+        QCOMPARE(countRows(**m_db, "products"), 1);
+    }
+
+    // A product with its opening stock is one transaction: both, or neither.
+    void openingStockIsWrittenWithTheProduct()
+    {
+        const Product p = await(m_repo->createProduct(
+            {.name = u"Kopi"_s, .unit = u"pcs"_s, .openingStock = 12}));
+        StockRepository stock(**m_db);
+        const auto movements = await(stock.history(p.id));
+        QCOMPARE(movements.size(), 1);
+        QCOMPARE(movements.first().qtyChange, 12);
+        QCOMPARE(movements.first().type, StockMovementType::initial);
+        QCOMPARE(movements.first().note, std::optional<QString>(u"Stok awal"_s));
+        QCOMPARE(movements.first().deviceId, await(SettingsRepository(**m_db).deviceId()));
+
+        await((*m_db)->run([](SQLite::Database &db) {
+            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
+                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        QVERIFY(failureOf(m_repo->createProduct({.name = u"Teh"_s, .unit = u"pcs"_s,
+                                                 .openingStock = 3}))
+                    .contains(u"disk penuh"_s));
         QCOMPARE(countRows(**m_db, "products"), 1);
     }
 

@@ -4,6 +4,7 @@
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
 #include "support/temp_database.h"
 
@@ -79,7 +80,7 @@ private:
     // A customer whose timestamps lie in the past, so a change is visible.
     QString addCustomer(bool hidden = false)
     {
-        const QString id = await(m_customers->createCustomer(u"Bu Sari"_s));
+        const QString id = await(m_customers->createCustomer(u"Bu Sari"_s)).id;
         await(db().run([id, hidden](SQLite::Database &c) {
             SQLite::Statement st(c, "UPDATE customers SET created_at = 1000, updated_at = 1000, "
                                     "deleted_at = ? WHERE id = ?");
@@ -106,6 +107,26 @@ private Q_SLOTS:
         m_customers.reset();
         m_sales.reset();
         m_db.reset();
+    }
+
+    // The screen gives no device id: each write's own job stamps this
+    // installation's on every row it writes.
+    void rowsWithoutDeviceIdAreStampedInsideTheirJob()
+    {
+        const Customer sari = await(m_customers->createCustomer(u"Bu Sari"_s));
+        await(m_customers->recordDebtPayment(1, sari.id));
+        await(m_sales->createSale({.invoiceNo = u"INV-1"_s,
+                                   .items = {line(u"a"_s, 5000, 1)},
+                                   .paid = 5000}));
+        const QString device = await(SettingsRepository(db()).deviceId());
+        QCOMPARE(device.size(), 36);
+        QCOMPARE(readAll<Transaction>(db(), TransactionsTable::info()).first().deviceId, device);
+        QCOMPARE(readAll<StockMovement>(db(), StockMovementsTable::info()).first().deviceId,
+                 device);
+        QCOMPARE(readAll<CustomerDebtPayment>(db(), CustomerDebtPaymentsTable::info())
+                     .first()
+                     .deviceId,
+                 device);
     }
 
     void cashSaleWritesHeaderLinesAndMovements()

@@ -92,6 +92,19 @@ private Q_SLOTS:
         QCOMPARE(await(s.verifyOwnerPin(QString())), false);
     }
 
+    // "Lupa PIN": the PIN and the computer's set-up go together.
+    void resetOwnerPinClearsPinAndSetUp()
+    {
+        TempDatabase t;
+        SettingsRepository s(*t);
+        await(s.setOwnerPin(u"4321"_s));
+        await(s.markDeviceSetup());
+        await(s.resetOwnerPin());
+        QCOMPARE(await(s.hasOwnerPin()), false);
+        QCOMPARE(await(s.hasDeviceSetup()), false);
+        QCOMPARE(await(s.get(u"has_device_setup"_s)), std::optional<QString>(u"false"_s));
+    }
+
     void deviceIdIsMadeOnce()
     {
         TempDatabase t;

@@ -76,7 +76,11 @@ void TestAppSounds::missingFilesStaySilent()
     AppSounds sounds(nullptr, u"qrc:/no-such-folder/"_s);
     sounds.playAdd();
     sounds.playSuccess();
-    QTest::qWait(50); // any failure arrives as a status, never as an exception
+    // Any failure arrives as a status, never as an exception.
+    (void)QTest::qWaitFor([&sounds] {
+        const QSoundEffect *player = sounds.player(AppSounds::Sound::Add);
+        return player && player->status() == QSoundEffect::Error;
+    });
     QVERIFY(sounds.player(AppSounds::Sound::Add));
     QVERIFY(!sounds.player(AppSounds::Sound::Add)->isPlaying());
 }

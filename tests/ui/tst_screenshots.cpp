@@ -2,6 +2,7 @@
 // program draws it, at the wide and the narrow window size. The pictures land
 // in the build tree (screenshots/) for a look by eye; the test checks that they
 // were drawn and that nothing spills out of the window.
+#include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/kasir_app_bar.h"
@@ -203,7 +204,7 @@ void TestScreenshots::sampleScreen()
                            u"Keluar"_s, true});
         navigator.showMessage(u"Gagal menyimpan transaksi: disk penuh"_s);
     }
-    QTest::qWait(300); // let the fade finish
+    QVERIFY(test::settleScreen(&navigator)); // let the fade finish
     const QImage picture = navigator.grab().toImage();
     QCOMPARE(picture.size(), QSize(width, 800));
     const QString name = u"sample_%1%2.png"_s.arg(width).arg(overlay.isEmpty() ? QString() : u"_"_s + overlay);

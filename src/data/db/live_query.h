@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/guarded_future.h"
 #include "data/db/app_database.h"
-#include "data/db/guarded_future.h"
 
 #include <QFuture>
 #include <QObject>
@@ -91,26 +91,13 @@ public:
 protected:
     void startRun(quint64 generation) override
     {
-        // A carrier that is never destroyed brings the result back; a query
-        // destroyed meanwhile drops it. (Qt 6.4 asserts when a continuation's
-        // context dies before the future ends, so the query cannot be it.)
-        QPointer<LiveQuery> self(this);
-        QObject *carrier = guarded::carrier();
-        m_db->run(m_reader)
-            .then(carrier,
-                  [self, generation](T value) {
-                      if (self)
-                          self->finishRun(generation, [&] { self->m_value = std::move(value); });
-                  })
-            .onFailed(carrier,
-                      [self, generation](const std::exception &e) {
-                          if (self)
-                              self->finishError(generation, QString::fromUtf8(e.what()));
-                      })
-            .onFailed(carrier, [self, generation] {
-                if (self)
-                    self->finishError(generation, QStringLiteral("kesalahan tidak dikenal"));
-            });
+        // A query destroyed meanwhile drops the result.
+        const auto read = guarded::then(m_db->run(m_reader), this, [this, generation](T value) {
+            finishRun(generation, [&] { m_value = std::move(value); });
+        });
+        guarded::onFailed(read, this, [this, generation](const QString &error) {
+            finishError(generation, error);
+        });
     }
 
 private:

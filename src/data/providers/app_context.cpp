@@ -3,20 +3,22 @@
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
 #include "data/db/app_database.h"
+#include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
-#include "data/repositories/cashier_repository.h"
-#include "data/providers/report_date_range_notifier.h"
-#include "data/repositories/report_repository.h"
-#include "data/repositories/settings_repository.h"
-#include "data/repositories/auth_repository.h"
-#include "data/repositories/update_info_repository.h"
+#include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/report_date_range_notifier.h"
 #include "data/providers/search_text_notifier.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
+#include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
+#include "data/repositories/update_info_repository.h"
 
 namespace warmika {
 
@@ -142,6 +144,20 @@ SearchTextNotifier &AppContext::customerSearch()
     if (!m_customerSearch)
         m_customerSearch = std::make_unique<SearchTextNotifier>();
     return *m_customerSearch;
+}
+
+CartNotifier &AppContext::cart()
+{
+    if (!m_cart)
+        m_cart = std::make_unique<CartNotifier>(m_options.platform.sounds);
+    return *m_cart;
+}
+
+HeldCartsNotifier &AppContext::heldCarts()
+{
+    if (!m_heldCarts)
+        m_heldCarts = std::make_unique<HeldCartsNotifier>(m_options.platform.sounds);
+    return *m_heldCarts;
 }
 
 ComputedFlag &AppContext::deviceSetup()

@@ -14,6 +14,7 @@ namespace warmika {
 class AppDatabase;
 class AuthRepository;
 class BackendClient;
+class CartNotifier;
 class CashierRepository;
 class CustomerRepository;
 class ProductFilterNotifier;
@@ -23,6 +24,7 @@ class SearchTextNotifier;
 class StockRepository;
 class CashierSession;
 class ComputedFlag;
+class HeldCartsNotifier;
 class ReportDateRangeNotifier;
 class ReportRepository;
 class SettingsRepository;
@@ -73,6 +75,11 @@ public:
     // The search text the customer list and the customer picker share.
     SearchTextNotifier &customerSearch();
 
+    // The counter's one cart and its held carts, in memory for the whole run;
+    // both beep through the platform's sounds.
+    CartNotifier &cart();
+    HeldCartsNotifier &heldCarts();
+
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
 
@@ -105,6 +112,8 @@ private:
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
     std::unique_ptr<SearchTextNotifier> m_customerSearch;
+    std::unique_ptr<CartNotifier> m_cart;
+    std::unique_ptr<HeldCartsNotifier> m_heldCarts;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;

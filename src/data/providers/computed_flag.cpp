@@ -1,6 +1,6 @@
 #include "data/providers/computed_flag.h"
 
-#include "data/db/guarded_future.h"
+#include "core/guarded_future.h"
 
 #include <exception>
 

@@ -2,6 +2,7 @@
 
 #include "backend/auth_exception.h"
 #include "backend/backend_client.h"
+#include "core/guarded_future.h"
 #include "data/repositories/auth_repository_exception.h"
 
 #include <QJsonObject>
@@ -16,7 +17,7 @@ namespace {
 // else goes through as it came.
 QFuture<void> guard(BackendClient &client, QFuture<void> future)
 {
-    return future.onFailed(&client, [](const AuthException &e) {
+    return guarded::recover<AuthException>(std::move(future), &client, [](const AuthException &e) {
         throw AuthRepositoryException(e.message());
     });
 }

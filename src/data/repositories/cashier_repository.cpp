@@ -31,14 +31,14 @@ QList<Cashier> readCashiers(SQLite::Database &db, bool activeOnly)
 std::unique_ptr<LiveQuery<QList<Cashier>>> CashierRepository::watchActiveCashiers(QObject *parent)
 {
     return std::make_unique<LiveQuery<QList<Cashier>>>(
-        &m_db, TableSet{u"cashiers"_s},
+        &m_db, TableSet{QLatin1String(CashiersTable::kName)},
         [](SQLite::Database &db) { return readCashiers(db, true); }, parent);
 }
 
 std::unique_ptr<LiveQuery<QList<Cashier>>> CashierRepository::watchAllCashiers(QObject *parent)
 {
     return std::make_unique<LiveQuery<QList<Cashier>>>(
-        &m_db, TableSet{u"cashiers"_s},
+        &m_db, TableSet{QLatin1String(CashiersTable::kName)},
         [](SQLite::Database &db) { return readCashiers(db, false); }, parent);
 }
 

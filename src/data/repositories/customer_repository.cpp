@@ -6,6 +6,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/repositories/record_rows.h"
+#include "data/repositories/repository_support.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +14,7 @@ namespace warmika {
 
 namespace {
 
-const QString kCustomers = u"customers"_s;
+const QString kCustomers = QLatin1String(CustomersTable::kName);
 
 std::optional<QString> noneWhenEmpty(std::optional<QString> text)
 {
@@ -51,9 +52,9 @@ CustomerRepository::watchCustomers(std::optional<QString> searchQuery)
         &m_db, TableSet{kCustomers}, customerListReader(std::move(searchQuery)));
 }
 
-QFuture<QString> CustomerRepository::createCustomer(const QString &name,
-                                                    std::optional<QString> phone,
-                                                    std::optional<QString> note)
+QFuture<Customer> CustomerRepository::createCustomer(const QString &name,
+                                                     std::optional<QString> phone,
+                                                     std::optional<QString> note)
 {
     return m_db.run([name, phone = noneWhenEmpty(std::move(phone)),
                      note = noneWhenEmpty(std::move(note))](SQLite::Database &db) {
@@ -67,7 +68,7 @@ QFuture<QString> CustomerRepository::createCustomer(const QString &name,
         row.createdAt = now;
         row.updatedAt = now;
         sql::insert(db, CustomersTable::info(), row);
-        return id;
+        return readBackCreated<Customer>(db, CustomersTable::info(), id);
     });
 }
 
@@ -118,7 +119,7 @@ QFuture<void> CustomerRepository::recordDebtPayment(qint64 amount, const QString
         row.amount = stored;
         row.note = std::optional<QString>();
         row.createdAt = nowUtc();
-        row.deviceId = deviceId;
+        row.deviceId = deviceId.isEmpty() ? deviceIdOn(db) : deviceId;
         sql::insert(db, CustomerDebtPaymentsTable::info(), row);
     });
 }

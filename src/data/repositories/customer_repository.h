@@ -30,8 +30,8 @@ public:
     watchCustomers(std::optional<QString> searchQuery = std::nullopt);
     static LiveQuery<CustomerList>::Reader customerListReader(std::optional<QString> searchQuery);
 
-    // Returns the new id. An empty phone or note is stored as no value.
-    QFuture<QString> createCustomer(const QString &name,
+    // Returns the stored customer. An empty phone or note is stored as no value.
+    QFuture<Customer> createCustomer(const QString &name,
                                     std::optional<QString> phone = std::nullopt,
                                     std::optional<QString> note = std::nullopt);
     // Hidden customers included.
@@ -40,9 +40,10 @@ public:
     QFuture<qint64> outstandingDebt(const QString &customerId);
     // Every sale linked to the customer, any status, newest first.
     QFuture<QList<Transaction>> transactionHistory(const QString &customerId);
-    // Stores minus the absolute amount; not limited to the outstanding debt.
+    // Stores minus the absolute amount; not limited to the outstanding debt. An
+    // empty device id stamps this installation's.
     QFuture<void> recordDebtPayment(qint64 amount, const QString &customerId,
-                                    const QString &deviceId);
+                                    const QString &deviceId = {});
 
 private:
     AppDatabase &m_db;

@@ -4,7 +4,9 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/record_rows.h"
+#include "data/repositories/repository_support.h"
 
 #include <stdexcept>
 
@@ -14,34 +16,9 @@ namespace warmika {
 
 namespace {
 
-const QString kCategories = u"categories"_s;
-const QString kProducts = u"products"_s;
-const QString kVariants = u"product_variants"_s;
-
-// Rows are listed in the order they were added; naming it keeps that order
-// when an index is added later.
-QString selectFrom(const TableInfo &table)
-{
-    return u"SELECT "_s + selectList(table) + u" FROM \""_s + QLatin1String(table.name) +
-           u"\" "_s;
-}
-
-template <typename Record>
-std::optional<Record> readById(SQLite::Database &db, const TableInfo &table, const QString &id)
-{
-    SQLite::Statement st = sql::prepare(db, selectFrom(table) + u"WHERE \"id\" = ?"_s);
-    sql::bind(st, 1, id);
-    return readFirstRecord<Record>(st);
-}
-
-template <typename Record>
-Record readBackCreated(SQLite::Database &db, const TableInfo &table, const QString &id)
-{
-    if (auto row = readById<Record>(db, table, id))
-        return *row;
-    throw std::runtime_error("Baris baru tidak ditemukan: " + std::string(table.name) + " " +
-                             id.toStdString());
-}
+const QString kCategories = QLatin1String(CategoriesTable::kName);
+const QString kProducts = QLatin1String(ProductsTable::kName);
+const QString kVariants = QLatin1String(ProductVariantsTable::kName);
 
 ProductRepository::CategoryList readCategories(SQLite::Database &db)
 {
@@ -189,7 +166,9 @@ QFuture<ProductRepository::ProductList> ProductRepository::findAllBySku(const QS
 
 QFuture<Product> ProductRepository::createProduct(const NewProduct &product)
 {
-    return m_db.run([product](SQLite::Database &db) {
+    // The product and its opening stock are one transaction: a failure leaves
+    // neither, so trying again cannot make a second product.
+    return m_db.transaction([product](SQLite::Database &db) {
         const QDateTime now = nowUtc();
         const QString id = newId();
         ProductsCompanion row;
@@ -206,6 +185,22 @@ QFuture<Product> ProductRepository::createProduct(const NewProduct &product)
         row.createdAt = now;
         row.updatedAt = now;
         sql::insert(db, ProductsTable::info(), row);
+        // Zero or less writes no stock. It is the product's own, also when it
+        // has variants.
+        if (product.openingStock > 0) {
+            StockMovementsCompanion movement;
+            movement.id = newId();
+            movement.productId = id;
+            movement.variantId = std::optional<QString>();
+            movement.qtyChange = product.openingStock;
+            movement.type = StockMovementType::initial;
+            movement.refType = std::optional<QString>();
+            movement.refId = std::optional<QString>();
+            movement.note = std::optional<QString>(kOpeningStockNote);
+            movement.createdAt = now;
+            movement.deviceId = deviceIdOn(db);
+            sql::insert(db, StockMovementsTable::info(), movement);
+        }
         return readBackCreated<Product>(db, ProductsTable::info(), id);
     });
 }

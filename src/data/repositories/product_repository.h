@@ -37,7 +37,11 @@ public:
         std::optional<qint64> discountPrice{};
         bool hasVariants = false;
         std::optional<QString> imagePath{};
+        // Written with the product as its first stock movement ("initial").
+        qint64 openingStock = 0;
     };
+
+    static inline const QString kOpeningStockNote = QStringLiteral("Stok awal");
 
     struct ProductUpdate
     {
@@ -94,6 +98,7 @@ public:
     QFuture<std::optional<Product>> getProductById(const QString &id);
     // Exact SKU match among products not hidden, active or not.
     QFuture<ProductList> findAllBySku(const QString &sku);
+    // One transaction: the product and, when given, its opening stock.
     QFuture<Product> createProduct(const NewProduct &product);
     QFuture<void> updateProduct(const QString &id, const ProductUpdate &update);
     QFuture<void> softDeleteProduct(const QString &id);

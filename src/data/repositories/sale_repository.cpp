@@ -7,6 +7,7 @@
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/record_rows.h"
+#include "data/repositories/repository_support.h"
 
 #include <QPromise>
 
@@ -79,6 +80,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
     const QDateTime now = nowUtc();
 
     return m_db.transaction([sale, amounts, saleId, now](SQLite::Database &db) {
+        const QString deviceId = sale.deviceId.isEmpty() ? deviceIdOn(db) : sale.deviceId;
         TransactionsCompanion header;
         header.id = saleId;
         header.invoiceNo = sale.invoiceNo;
@@ -96,7 +98,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
         header.note = sale.note;
         header.createdAt = now;
         header.updatedAt = now;
-        header.deviceId = sale.deviceId;
+        header.deviceId = deviceId;
         header.syncedAt = std::optional<QDateTime>();
         sql::insert(db, TransactionsTable::info(), header);
 
@@ -126,7 +128,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             movement.refId = std::optional<QString>(saleId);
             movement.note = std::optional<QString>();
             movement.createdAt = now;
-            movement.deviceId = sale.deviceId;
+            movement.deviceId = deviceId;
             sql::insert(db, StockMovementsTable::info(), movement);
         }
 
@@ -149,7 +151,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             debt.amount = amounts.unpaid;
             debt.note = std::optional<QString>();
             debt.createdAt = now;
-            debt.deviceId = sale.deviceId;
+            debt.deviceId = deviceId;
             sql::insert(db, CustomerDebtPaymentsTable::info(), debt);
         }
         return saleId;

@@ -22,6 +22,7 @@ public:
     struct NewSale
     {
         std::optional<QString> customerId{};
+        // Left empty, the job stamps this installation's id.
         QString deviceId{};
         QString invoiceNo{};
         QList<SaleItemInput> items{};

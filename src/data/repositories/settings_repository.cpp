@@ -4,27 +4,15 @@
 #include "core/pin_hash.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
+#include "data/repositories/repository_support.h"
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
 namespace {
-
-std::optional<QString> readSetting(SQLite::Database &db, const QString &key)
-{
-    SQLite::Statement st(db, "SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?");
-    sql::bind(st, 1, key);
-    if (st.executeStep())
-        return readText(st, 0);
-    return std::nullopt;
-}
-
-void writeSetting(SQLite::Database &db, const QString &key, const QString &value)
-{
-    sql::insertOrUpdate(db, SettingsTable::info(), SettingsCompanion{key, value}.toColumns());
-}
 
 // A whole decimal number, or nothing.
 std::optional<int> parseWholeNumber(const std::optional<QString> &stored)
@@ -104,12 +92,20 @@ QFuture<bool> SettingsRepository::verifyOwnerPin(const QString &pin)
     });
 }
 
+QFuture<void> SettingsRepository::resetOwnerPin()
+{
+    return m_db.transaction([](SQLite::Database &db) {
+        writeSetting(db, kOwnerPinHash, QString());
+        writeSetting(db, kHasDeviceSetup, u"false"_s);
+    });
+}
+
 QFuture<void> SettingsRepository::wipeForNewOwner(const QString &newOwnerUserId)
 {
     // One worker job, three steps: the wipe commits on its own, then the two
     // settings writes follow it with nothing in between.
     TableSet touched = AppDatabase::businessTables();
-    touched.insert(u"settings"_s);
+    touched.insert(QLatin1String(SettingsTable::kName));
     return m_db.run(
         [newOwnerUserId](SQLite::Database &db) {
             AppDatabase::wipeBusinessTables(db);
@@ -121,14 +117,7 @@ QFuture<void> SettingsRepository::wipeForNewOwner(const QString &newOwnerUserId)
 
 QFuture<QString> SettingsRepository::deviceId()
 {
-    // Read and, when missing, write in one job so two callers cannot race.
-    return m_db.run([](SQLite::Database &db) {
-        if (auto stored = readSetting(db, kDeviceId))
-            return *stored;
-        const QString id = newId();
-        writeSetting(db, kDeviceId, id);
-        return id;
-    });
+    return m_db.run([](SQLite::Database &db) { return deviceIdOn(db); });
 }
 
 int SettingsRepository::taxRateOrDefault(const std::optional<QString> &stored)

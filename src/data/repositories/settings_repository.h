@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/db/tables/setting_keys.h"
+
 #include <QFuture>
 #include <QString>
 
@@ -31,22 +33,26 @@ public:
     QFuture<void> setOwnerPin(const QString &pin);
     QFuture<void> clearOwnerPin();
     QFuture<bool> verifyOwnerPin(const QString &pin);
+    // "Lupa PIN": clears the owner PIN and the device set-up in one transaction.
+    QFuture<void> resetOwnerPin();
 
     // Empties the business tables, clears the owner PIN and records the new owner.
     // Three steps, not one transaction: a later step failing leaves the tables empty.
     QFuture<void> wipeForNewOwner(const QString &newOwnerUserId);
 
-    // Made once per installation, on first request, and never changed.
+    // Made once per installation, on first request, and never changed. Writes
+    // that stamp it read it inside their own job (deviceIdOn).
     QFuture<QString> deviceId();
 
     // Readers of keys with a numeric default.
     static int taxRateOrDefault(const std::optional<QString> &stored);
     static int lowStockThresholdOrDefault(const std::optional<QString> &stored);
 
-    static inline const QString kHasDeviceSetup = QStringLiteral("has_device_setup");
-    static inline const QString kOwnerUserId = QStringLiteral("owner_user_id");
-    static inline const QString kOwnerPinHash = QStringLiteral("owner_pin_hash");
-    static inline const QString kDeviceId = QStringLiteral("device_id");
+    // The keys this store keeps for the computer and its owner.
+    static inline const QString &kHasDeviceSetup = SettingKeys::kHasDeviceSetup;
+    static inline const QString &kOwnerUserId = SettingKeys::kOwnerUserId;
+    static inline const QString &kOwnerPinHash = SettingKeys::kOwnerPinHash;
+    static inline const QString &kDeviceId = SettingKeys::kDeviceId;
 
 private:
     AppDatabase &m_db;

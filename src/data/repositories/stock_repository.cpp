@@ -4,7 +4,9 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/repositories/record_rows.h"
+#include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 
 #include <QHash>
@@ -18,7 +20,7 @@ namespace warmika {
 
 namespace {
 
-const QString kStockMovements = u"stock_movements"_s;
+const QString kStockMovements = QLatin1String(StockMovementsTable::kName);
 
 // The key condition: a product's own stock is the rows without a variant.
 QString keyCondition(const std::optional<QString> &variantId)
@@ -75,7 +77,7 @@ QFuture<QString> StockRepository::addMovement(const NewMovement &movement)
         row.refId = std::optional<QString>();
         row.note = movement.note;
         row.createdAt = nowUtc();
-        row.deviceId = movement.deviceId;
+        row.deviceId = movement.deviceId.isEmpty() ? deviceIdOn(db) : movement.deviceId;
         sql::insert(db, StockMovementsTable::info(), row);
         return id;
     });
@@ -135,15 +137,29 @@ QFuture<std::optional<QDateTime>> StockRepository::lastMovementDate(const QStrin
 
 QFuture<int> StockRepository::lowStockThreshold()
 {
-    // The settings store owns its table; this only reads the number out of it.
-    return SettingsRepository(m_db).get(kLowStockThresholdKey).then([](std::optional<QString> v) {
-        return SettingsRepository::lowStockThresholdOrDefault(v);
-    });
+    return m_db.run([](SQLite::Database &db) { return readLowStockThreshold(db); });
+}
+
+int StockRepository::readLowStockThreshold(SQLite::Database &db)
+{
+    return SettingsRepository::lowStockThresholdOrDefault(
+        readSetting(db, SettingKeys::kLowStockThreshold));
+}
+
+QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries()
+{
+    return m_db.run(
+        [](SQLite::Database &db) { return readLowStockEntries(db, readLowStockThreshold(db)); });
 }
 
 QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
 {
-    return m_db.run([threshold](SQLite::Database &db) {
+    return m_db.run(
+        [threshold](SQLite::Database &db) { return readLowStockEntries(db, threshold); });
+}
+
+QList<LowStockEntry> StockRepository::readLowStockEntries(SQLite::Database &db, qint64 threshold)
+{
         // One pass over the ledger instead of one query per product: the same
         // sums, without a catalog-sized number of statements.
         QHash<QString, qint64> ownStock;
@@ -204,7 +220,6 @@ QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
                              return a.stock < b.stock;
                          });
         return entries;
-    });
 }
 
 QString StockRepository::typeLabel(StockMovementType type)

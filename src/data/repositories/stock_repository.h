@@ -31,10 +31,9 @@ public:
         qint64 qtyChange = 0;
         StockMovementType type = StockMovementType::adjustment;
         std::optional<QString> note{};
+        // Left empty, the job stamps this installation's id.
         QString deviceId{};
     };
-
-    static inline const QString kLowStockThresholdKey = QStringLiteral("low_stock_threshold");
 
     explicit StockRepository(AppDatabase &db) : m_db(db) {}
 
@@ -60,9 +59,13 @@ public:
     // The setting low_stock_threshold as a whole number; 5 when it is missing or
     // not a number.
     QFuture<int> lowStockThreshold();
+    static int readLowStockThreshold(SQLite::Database &db);
     // Active, not hidden products (per variant when has_variants is set) whose
-    // stock is at most the threshold, lowest stock first.
+    // stock is at most the threshold, lowest stock first. Without a threshold
+    // the job reads the stored one.
+    QFuture<QList<LowStockEntry>> lowStockEntries();
     QFuture<QList<LowStockEntry>> lowStockEntries(qint64 threshold);
+    static QList<LowStockEntry> readLowStockEntries(SQLite::Database &db, qint64 threshold);
 
     // Display label of a movement type ("Stok Awal", "Penjualan", ...).
     static QString typeLabel(StockMovementType type);

@@ -1,14 +1,15 @@
 #include "features/auth/login_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/auth_repository.h"
 #include "features/auth/owner_sign_in_flow.h"
-#include "features/auth/password_field.h"
 #include "features/auth/register_screen.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/password_field.h"
 #include "ui/primary_button.h"
 
 #include <QCoreApplication>
@@ -28,11 +29,6 @@ namespace warmika {
 namespace {
 
 constexpr int kColumnWidth = 400;
-
-QString errorText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
@@ -187,30 +183,20 @@ void LoginScreen::onMasuk()
         return;
     setBusy(true);
 
-    // Continuations hang on the application object and check the screen
-    // themselves: a sign-in can outlive this screen (the gate replaces it as
-    // soon as the computer is set up).
+    // A sign-in can outlive this screen (the gate replaces it as soon as the
+    // computer is set up); the steps below are then dropped.
     QPointer<LoginScreen> self(this);
     auto confirm = [self]() -> QFuture<bool> {
         return self ? self->confirmAccountSwitch() : QtFuture::makeReadyFuture(false);
     };
-    OwnerSignInFlow::run(m_context, m_email->text().trimmed(), m_password->text(), confirm)
-        .then(qApp,
-              [self](OwnerSignInFlow::Outcome) {
-                  if (self)
-                      self->setBusy(false);
-              })
-        .onFailed(qApp,
-                  [self](const std::exception &e) {
-                      if (!self)
-                          return;
-                      self->m_navigator.showMessage(u"Gagal masuk: "_s + errorText(e));
-                      self->setBusy(false);
-                  })
-        .onFailed(qApp, [self] {
-            if (self)
-                self->setBusy(false);
-        });
+    const auto done =
+        guarded::then(OwnerSignInFlow::run(m_context, m_email->text().trimmed(),
+                                           m_password->text(), confirm),
+                      this, [this](OwnerSignInFlow::Outcome) { setBusy(false); });
+    guarded::onFailed(done, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal masuk: "_s + error);
+        setBusy(false);
+    });
 }
 
 QFuture<bool> LoginScreen::confirmAccountSwitch()
@@ -232,8 +218,11 @@ QFuture<bool> LoginScreen::confirmAccountSwitch()
     connect(cancel, &QPushButton::clicked, card,
             [card] { Navigator::of(card)->finish(card, false); });
     connect(wipe, &QPushButton::clicked, card, [card] { Navigator::of(card)->finish(card, true); });
-    return m_navigator.showDialog<bool>(card, {.dismissible = false})
-        .then(qApp, [](const std::optional<bool> &yes) { return yes.value_or(false); });
+    // The sign-in flow waits for this answer even when the screen is gone by
+    // then, so the window's navigator carries it.
+    return guarded::then(m_navigator.showDialog<bool>(card, {.dismissible = false}),
+                         &m_navigator,
+                         [](const std::optional<bool> &yes) { return yes.value_or(false); });
 }
 
 void LoginScreen::onLupaSandi()
@@ -243,10 +232,9 @@ void LoginScreen::onLupaSandi()
         sendReset(typed);
         return;
     }
-    QPointer<LoginScreen> self(this);
-    askEmail().then(qApp, [self](const std::optional<QString> &email) {
-        if (self && email && !email->isEmpty())
-            self->sendReset(*email);
+    guarded::then(askEmail(), this, [this](const std::optional<QString> &email) {
+        if (email && !email->isEmpty())
+            sendReset(*email);
     });
 }
 
@@ -276,21 +264,16 @@ QFuture<std::optional<QString>> LoginScreen::askEmail()
 
 void LoginScreen::sendReset(const QString &email)
 {
-    QPointer<LoginScreen> self(this);
-    m_context.authRepository()
-        .resetPassword(email)
-        .then(qApp,
-              [self, email] {
-                  if (self) {
-                      self->m_navigator.showMessage(u"Link reset kata sandi dikirim ke "_s + email
-                                                        + u". Cek kotak masuk Anda."_s,
-                                                    std::chrono::seconds(5));
-                  }
-              })
-        .onFailed(qApp, [self](const std::exception &e) {
-            if (self)
-                self->m_navigator.showMessage(u"Gagal kirim email reset: "_s + errorText(e));
-        });
+    const auto sent = guarded::then(m_context.authRepository().resetPassword(email), this,
+                                    [this, email] {
+                                        m_navigator.showMessage(
+                                            u"Link reset kata sandi dikirim ke "_s + email
+                                                + u". Cek kotak masuk Anda."_s,
+                                            std::chrono::seconds(5));
+                                    });
+    guarded::onFailed(sent, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal kirim email reset: "_s + error);
+    });
 }
 
 } // namespace warmika

@@ -1,36 +1,24 @@
 #include "features/auth/owner_logout.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "ui/navigator.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-// Steps hang on the application object, which outlives every screen and the
-// registry; each step checks that what it needs is still there.
+// The steps belong to the registry: they stop when it is gone.
 QFuture<void> OwnerLogout::logOut(AppContext &context)
 {
-    QPointer<AppContext> guard(&context);
-    return context.settingsRepository()
-        .clearDeviceSetup()
-        .then(qApp,
-              [guard] {
-                  if (!guard)
-                      throw std::runtime_error("Program sedang ditutup");
-                  return guard->authRepository().signOut();
-              })
-        .unwrap()
-        .then(qApp, [guard] {
-            if (guard)
-                guard->deviceSetup().markStale();
-        });
+    const auto signedOut = guarded::then(context.settingsRepository().clearDeviceSetup(), &context,
+                                         [&context] { return context.authRepository().signOut(); });
+    return guarded::then(signedOut, &context, [&context] { context.deviceSetup().markStale(); });
 }
 
 QFuture<bool> OwnerLogout::confirm(Navigator &navigator)
@@ -41,20 +29,20 @@ QFuture<bool> OwnerLogout::confirm(Navigator &navigator)
          u"Keluar"_s, true});
 }
 
-void OwnerLogout::confirmAndLogOut(AppContext &context, Navigator &navigator)
+void OwnerLogout::confirmAndLogOut(AppContext &context, Navigator &navigator, QObject *host)
 {
-    QPointer<AppContext> contextGuard(&context);
-    QPointer<Navigator> navigatorGuard(&navigator);
-    confirm(navigator).then(qApp, [contextGuard, navigatorGuard](bool yes) {
-        if (!yes || !contextGuard || !navigatorGuard)
+    QObject *owner = host ? host : &navigator;
+    QPointer<QObject> guard(owner);
+    QPointer<Navigator> window(&navigator);
+    guarded::then(confirm(navigator), owner, [&context, guard, window](bool yes) {
+        if (!yes)
             return;
-        logOut(*contextGuard)
-            .then(qApp,
-                  [navigatorGuard] {
-                      if (navigatorGuard)
-                          navigatorGuard->resetToHome();
-                  })
-            .onFailed(qApp, [] {});
+        // A failed step is not reported; the steps after it do not run.
+        const auto done = guarded::then(logOut(context), guard, [window] {
+            if (window)
+                window->resetToHome();
+        });
+        guarded::onFailed(done, guard, [](const QString &) {});
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFuture>
 
+class QObject;
+
 namespace warmika {
 
 class AppContext;
@@ -21,8 +23,11 @@ public:
     static QFuture<bool> confirm(Navigator &navigator);
 
     // Asks, logs out and shows the gate (which shows the login) in place of
-    // every screen. A failure is not reported: the screen simply stays.
-    static void confirmAndLogOut(AppContext &context, Navigator &navigator);
+    // every screen. A failure is not reported: the screen simply stays. `host`
+    // (the navigator when none) carries the flow: once it is gone, nothing
+    // more is done.
+    static void confirmAndLogOut(AppContext &context, Navigator &navigator,
+                                 QObject *host = nullptr);
 };
 
 } // namespace warmika

@@ -1,5 +1,6 @@
 #include "features/auth/owner_sign_in_flow.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "data/repositories/auth_repository.h"
@@ -7,25 +8,13 @@
 
 namespace warmika {
 
-// The flow object is the context of its own steps and deletes itself only once
-// its promise is settled, so a step never runs without it.
+// The flow object owns its own steps and deletes itself only once its promise
+// is settled, so a step never runs without it.
 template <typename T, typename Next>
 void OwnerSignInFlow::then(QFuture<T> future, Next next)
 {
-    future
-        .then(this,
-              [this, next = std::move(next)](const QFuture<T> &done) mutable {
-                  try {
-                      if constexpr (std::is_void_v<T>) {
-                          QFuture<T>(done).waitForFinished(); // rethrows a failure
-                          next();
-                      } else {
-                          next(done.result());
-                      }
-                  } catch (...) {
-                      fail(std::current_exception());
-                  }
-              });
+    const auto step = guarded::then(future, this, std::move(next));
+    guarded::onFailed(step, this, [this](std::exception_ptr error) { fail(error); });
 }
 
 OwnerSignInFlow::OwnerSignInFlow(AppContext &context, ConfirmSwitch confirmSwitch)

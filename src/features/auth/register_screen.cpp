@@ -1,14 +1,15 @@
 #include "features/auth/register_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/auth_repository.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/password_field.h"
 #include "ui/app_theme.h"
 #include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/password_field.h"
 #include "ui/primary_button.h"
 
 #include <QCoreApplication>
@@ -199,25 +200,19 @@ void RegisterScreen::onDaftar()
     if (!canSubmit())
         return;
     setBusy(true);
-    // Hung on the application object: the screen may be closed while the
-    // service answers, and then nothing more happens.
-    QPointer<RegisterScreen> self(this);
-    m_context.authRepository()
-        .signUp(m_email->text().trimmed(), m_name->text().trimmed(), m_password->text(),
-                m_phone->text().trimmed())
-        .then(qApp,
-              [self] {
-                  if (!self)
-                      return;
-                  self->setBusy(false);
-                  self->showCheckEmail();
-              })
-        .onFailed(qApp, [self](const std::exception &e) {
-            if (!self)
-                return;
-            self->m_navigator.showMessage(u"Gagal daftar: "_s + QString::fromUtf8(e.what()));
-            self->setBusy(false);
+    // The screen may be closed while the service answers; then nothing more
+    // happens.
+    const auto done = guarded::then(
+        m_context.authRepository().signUp(m_email->text().trimmed(), m_name->text().trimmed(),
+                                          m_password->text(), m_phone->text().trimmed()),
+        this, [this] {
+            setBusy(false);
+            showCheckEmail();
         });
+    guarded::onFailed(done, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal daftar: "_s + error);
+        setBusy(false);
+    });
 }
 
 void RegisterScreen::showCheckEmail()
@@ -235,13 +230,11 @@ void RegisterScreen::showCheckEmail()
     ok->setObjectName(u"checkEmailOk"_s);
     connect(ok, &QPushButton::clicked, card, [card] { Navigator::of(card)->finish(card, true); });
 
-    QPointer<RegisterScreen> self(this);
-    m_navigator.showDialog<bool>(card, {.dismissible = false})
-        .then(qApp, [self](const std::optional<bool> &) {
-            // Back to the login screen below.
-            if (self)
-                self->m_navigator.pop(self);
-        });
+    guarded::then(m_navigator.showDialog<bool>(card, {.dismissible = false}), this,
+                  [this](const std::optional<bool> &) {
+                      // Back to the login screen below.
+                      m_navigator.pop(this);
+                  });
 }
 
 } // namespace warmika

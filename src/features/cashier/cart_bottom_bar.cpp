@@ -1,9 +1,9 @@
 #include "features/cashier/cart_bottom_bar.h"
 
 #include "core/formatters.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
 #include "features/cashier/cart_detail_sheet.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/counter_state.h"
 #include "features/cashier/payment_sheet.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
@@ -25,7 +25,7 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
     : QFrame(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_cart(CounterState::cart(context))
+    , m_cart(context.cart())
     , m_afterSale(std::move(afterSale))
 {
     setObjectName(u"cartBottomBar"_s);

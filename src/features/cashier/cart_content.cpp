@@ -1,9 +1,9 @@
 #include "features/cashier/cart_content.h"
 
+#include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
+#include "data/providers/held_carts_notifier.h"
 #include "features/cashier/cart_line_row.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/counter_state.h"
-#include "features/cashier/held_carts_notifier.h"
 #include "features/cashier/payment_sheet.h"
 #include "ui/primary_button.h"
 #include "ui/secondary_button.h"
@@ -37,7 +37,7 @@ CartContent::CartContent(AppContext &context, Navigator &navigator, Actions acti
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_cart(CounterState::cart(context))
+    , m_cart(context.cart())
     , m_actions(std::move(actions))
 {
     setObjectName(u"cartContent"_s);
@@ -157,7 +157,7 @@ void CartContent::hold()
 {
     if (m_cart.isEmpty())
         return;
-    CounterState::heldCarts(m_context).hold(m_cart.items());
+    m_context.heldCarts().hold(m_cart.items());
     m_cart.clear();
     if (m_actions.afterHold)
         m_actions.afterHold();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cashier/cart_item.h"
+#include "data/providers/cart_item.h"
 
 #include <QHash>
 #include <QWidget>

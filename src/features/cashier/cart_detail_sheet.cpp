@@ -1,5 +1,6 @@
 #include "features/cashier/cart_detail_sheet.h"
 
+#include "core/guarded_future.h"
 #include "features/cashier/cart_content.h"
 #include "ui/navigator.h"
 
@@ -43,8 +44,9 @@ CartDetailSheet::CartDetailSheet(AppContext &context, Navigator &navigator,
 QFuture<void> CartDetailSheet::show(AppContext &context, Navigator &navigator,
                                     std::function<void()> afterSale)
 {
-    return navigator.showSheet<bool>(new CartDetailSheet(context, navigator, std::move(afterSale)))
-        .then([](const std::optional<bool> &) {});
+    return guarded::then(
+        navigator.showSheet<bool>(new CartDetailSheet(context, navigator, std::move(afterSale))),
+        &navigator, [](const std::optional<bool> &) {});
 }
 
 } // namespace warmika

@@ -1,9 +1,9 @@
 #include "features/cashier/cart_line_row.h"
 
 #include "core/formatters.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/elided_label.h"
+#include "data/providers/cart_notifier.h"
 #include "ui/app_theme.h"
+#include "ui/elided_label.h"
 #include "ui/material_icon.h"
 #include "ui/qty_stepper.h"
 

@@ -4,7 +4,6 @@
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/cashier/product_tile.h"
-#include "features/customers/live_query_retirement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -51,10 +50,7 @@ CashierProductGrid::CashierProductGrid(AppContext &context, ProductFilterNotifie
     onListChanged();
 }
 
-CashierProductGrid::~CashierProductGrid()
-{
-    retireLiveQuery(std::move(m_list), m_context.database());
-}
+CashierProductGrid::~CashierProductGrid() = default;
 
 QList<Product> CashierProductGrid::products() const
 {

@@ -1,25 +1,24 @@
 #include "features/cashier/cashier_screen.h"
 
+#include "core/guarded_future.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
 #include "data/repositories/product_repository.h"
 #include "features/cashier/cart_bottom_bar.h"
-#include "features/cashier/cart_notifier.h"
 #include "features/cashier/cart_side_panel.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/cashier_search_bar.h"
-#include "features/cashier/category_filter_chips.h"
-#include "features/cashier/counter_state.h"
-#include "features/cashier/held_carts_notifier.h"
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/payment_sheet.h"
 #include "features/cashier/product_tile.h"
 #include "features/cashier/variant_picker_sheet.h"
-#include "features/people/switch_user_sheet.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/key_badge.h"
 #include "ui/navigator.h"
@@ -44,20 +43,10 @@ constexpr int kDrawerWidth = 304;
 
 } // namespace
 
-std::function<QWidget *()> CashierScreen::factory(AppContext &context, Navigator &navigator,
-                                                  DrawerFactory drawerFactory)
-{
-    return [&context, &navigator, drawerFactory] {
-        return new CashierScreen(context, navigator, drawerFactory);
-    };
-}
-
-CashierScreen::CashierScreen(AppContext &context, Navigator &navigator,
-                             DrawerFactory drawerFactory, QWidget *parent)
+CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_drawerFactory(std::move(drawerFactory))
 {
     setObjectName(u"cashierScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -75,7 +64,10 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator,
                         [this] { toggleHeldCarts(); })
         ->setObjectName(u"heldCartsButton"_s);
     m_appBar->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
-                        [this] { SwitchUserSheet::show(m_context, m_navigator); })
+                        [this] {
+                            if (const auto &switchUser = m_navigator.appRoutes().switchUser)
+                                switchUser();
+                        })
         ->setObjectName(u"switchUserButton"_s);
     auto *help = new QWidget;
     auto *helpRow = new QHBoxLayout(help);
@@ -99,7 +91,15 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator,
     ProductFilterNotifier &filter = m_context.cashierProductFilter();
     m_search = new CashierSearchBar(filter, this);
     body->addWidget(m_search);
-    m_chips = new CategoryFilterChips(m_context, filter, this);
+    m_chips = new ChoiceChips(u"Semua"_s, this);
+    m_chips->setObjectName(u"categoryChips"_s);
+    m_chips->setSelected(filter.categoryId());
+    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
+    connect(&filter, &ProductFilterNotifier::changed, m_chips,
+            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
+    m_categories = m_context.productRepository().watchCategories();
+    connect(m_categories.get(), &LiveQueryBase::changed, this, &CashierScreen::showCategories);
+    showCategories();
     body->addWidget(m_chips);
     body->addSpacing(8);
     m_grid = new CashierProductGrid(m_context, filter, this);
@@ -224,7 +224,7 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
 
 void CashierScreen::pay()
 {
-    CartNotifier &cart = CounterState::cart(m_context);
+    CartNotifier &cart = m_context.cart();
     if (cart.itemCount() == 0)
         return;
     QPointer<CashierScreen> self(this);
@@ -243,7 +243,7 @@ void CashierScreen::toggleHelp()
         return;
     }
     auto *dialog =
-        new KeyboardHelpDialog(m_context.cashierSession().isOwner() && bool(m_drawerFactory));
+        new KeyboardHelpDialog(m_context.cashierSession().isOwner() && bool(m_navigator.appRoutes().ownerDrawer));
     m_help = dialog;
     m_navigator.showDialog<bool>(dialog);
 }
@@ -265,10 +265,10 @@ void CashierScreen::toggleHeldCarts()
 
 void CashierScreen::holdCart()
 {
-    CartNotifier &cart = CounterState::cart(m_context);
+    CartNotifier &cart = m_context.cart();
     if (cart.isEmpty())
         return;
-    CounterState::heldCarts(m_context).hold(cart.items());
+    m_context.heldCarts().hold(cart.items());
     cart.clear();
     if (m_navigator.isOnTop(this))
         focusSearch();
@@ -276,12 +276,24 @@ void CashierScreen::holdCart()
 
 void CashierScreen::addProduct(const Product &product)
 {
-    CounterState::cart(m_context).addProduct({.productId = product.id,
+    m_context.cart().addProduct({.productId = product.id,
                                               .variantId = std::nullopt,
                                               .name = product.name,
                                               .sku = product.sku,
                                               .price = ProductTile::counterPrice(product),
                                               .costPrice = product.costPrice});
+}
+
+void CashierScreen::showCategories()
+{
+    if (!m_categories->hasValue() || m_categories->hasError()) {
+        m_chips->clearChoices(); // an empty strip of the same height stands in
+        return;
+    }
+    QList<ChoiceChips::Choice> choices;
+    for (const Category &category : m_categories->value())
+        choices.append({category.id, category.name});
+    m_chips->setChoices(choices);
 }
 
 void CashierScreen::lookUpCode(const QString &text)
@@ -294,24 +306,17 @@ void CashierScreen::lookUpCode(const QString &text)
     if (code.isEmpty())
         return;
     m_pendingCodes += submitted;
-    QPointer<CashierScreen> self(this);
-    m_context.productRepository()
-        .findAllBySku(code)
-        // The registry is the context and the pointer the guard, so a screen
-        // closed meanwhile simply drops the answer.
-        .then(&m_context,
-              [self, submitted](const QList<Product> &found) {
-                  if (self)
-                      self->codeFound(submitted, found);
-              })
-        .onFailed(&m_context, [self, submitted](const std::exception &e) {
-            if (!self)
-                return;
-            if (self->m_pendingCodes.startsWith(submitted))
-                self->m_pendingCodes.remove(0, submitted.size());
-            self->m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-            self->focusSearch();
-        });
+    // A screen closed meanwhile simply drops the answer.
+    const auto found = guarded::then(m_context.productRepository().findAllBySku(code), this,
+                                     [this, submitted](const QList<Product> &products) {
+                                         codeFound(submitted, products);
+                                     });
+    guarded::onFailed(found, this, [this, submitted](const QString &error) {
+        if (m_pendingCodes.startsWith(submitted))
+            m_pendingCodes.remove(0, submitted.size());
+        m_navigator.showMessage(u"Gagal: "_s + error);
+        focusSearch();
+    });
 }
 
 void CashierScreen::codeFound(const QString &submitted, const QList<Product> &found)
@@ -333,10 +338,11 @@ void CashierScreen::codeFound(const QString &submitted, const QList<Product> &fo
         focusSearch();
         return;
     }
-    VariantPickerSheet::show(m_context, m_navigator, product).then(this, [this, submitted] {
-        clearAfterLookup(submitted);
-        focusSearch();
-    });
+    guarded::then(VariantPickerSheet::show(m_context, m_navigator, product), this,
+                  [this, submitted] {
+                      clearAfterLookup(submitted);
+                      focusSearch();
+                  });
 }
 
 void CashierScreen::clearAfterLookup(const QString &submitted)
@@ -355,7 +361,7 @@ void CashierScreen::updateForUser()
     const CashierSession &session = m_context.cashierSession();
     m_appBar->setTitle(session.isOwner() ? u"Kasir"_s
                                          : u"Kasir — "_s + session.current()->name);
-    const bool drawer = session.isOwner() && bool(m_drawerFactory);
+    const bool drawer = session.isOwner() && bool(m_navigator.appRoutes().ownerDrawer);
     m_menuButton->setVisible(drawer);
     if (!drawer)
         closeDrawer();
@@ -377,7 +383,8 @@ void CashierScreen::updateLayout()
 
 void CashierScreen::openDrawer()
 {
-    if (m_drawer || !m_drawerFactory || !m_context.cashierSession().isOwner())
+    const auto &ownerDrawer = m_navigator.appRoutes().ownerDrawer;
+    if (m_drawer || !ownerDrawer || !m_context.cashierSession().isOwner())
         return;
     auto *scrim = new QWidget(this);
     scrim->setObjectName(u"drawerScrim"_s);
@@ -386,7 +393,7 @@ void CashierScreen::openDrawer()
     scrim->installEventFilter(this);
     m_drawerScrim = scrim;
     QPointer<CashierScreen> self(this);
-    QWidget *drawer = m_drawerFactory([self] {
+    QWidget *drawer = ownerDrawer([self] {
         if (self)
             self->closeDrawer();
     });

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "data/db/tables/products_table.h"
+#include "data/db/live_query.h"
+#include "data/repositories/product_repository.h"
 #include "ui/key_hub.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QToolButton;
 
@@ -17,7 +19,7 @@ class CartBottomBar;
 class CartSidePanel;
 class CashierProductGrid;
 class CashierSearchBar;
-class CategoryFilterChips;
+class ChoiceChips;
 class KasirAppBar;
 class Navigator;
 
@@ -31,21 +33,14 @@ class CashierScreen : public QWidget
     Q_OBJECT
 
 public:
-    // Builds the owner's navigation drawer; calling `close` hides it again.
-    // Without one, owner mode simply has no drawer.
-    using DrawerFactory = std::function<QWidget *(std::function<void()> close)>;
-
-    CashierScreen(AppContext &context, Navigator &navigator, DrawerFactory drawerFactory = {},
-                  QWidget *parent = nullptr);
+    // The owner's drawer is the navigator's ownerDrawer route; without one,
+    // owner mode simply has no drawer.
+    CashierScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~CashierScreen() override;
-
-    // What the program's wiring and the user-selection screen use to open it.
-    static std::function<QWidget *()> factory(AppContext &context, Navigator &navigator,
-                                              DrawerFactory drawerFactory = {});
 
     KasirAppBar *appBar() const { return m_appBar; }
     CashierSearchBar *searchBar() const { return m_search; }
-    CategoryFilterChips *categoryChips() const { return m_chips; }
+    ChoiceChips *categoryChips() const { return m_chips; }
     CashierProductGrid *grid() const { return m_grid; }
     CartSidePanel *sidePanel() const { return m_sidePanel; }
     CartBottomBar *bottomBar() const { return m_bottomBar; }
@@ -77,18 +72,19 @@ private:
     void pay();
     void codeFound(const QString &submitted, const QList<Product> &found);
     void clearAfterLookup(const QString &submitted);
+    void showCategories();
     void updateForUser();
     void updateLayout();
     void placeDrawer();
 
     AppContext &m_context;
     Navigator &m_navigator;
-    DrawerFactory m_drawerFactory;
     KeyHub::Registration m_keys;
     KasirAppBar *m_appBar = nullptr;
     QToolButton *m_menuButton = nullptr;
     CashierSearchBar *m_search = nullptr;
-    CategoryFilterChips *m_chips = nullptr;
+    ChoiceChips *m_chips = nullptr;
+    std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
     CashierProductGrid *m_grid = nullptr;
     CartSidePanel *m_sidePanel = nullptr;
     CartBottomBar *m_bottomBar = nullptr;

@@ -1,9 +1,10 @@
 #include "features/cashier/held_carts_sheet.h"
 
 #include "core/formatters.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/counter_state.h"
-#include "features/cashier/held_carts_notifier.h"
+#include "core/guarded_future.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
+#include "data/providers/held_carts_notifier.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -70,7 +71,7 @@ QFrame#heldCartRow[selected="true"] { background: #E8EEF6; border-color: #B9CBE2
     column->addWidget(m_scroll, 1);
     setMinimumHeight(240);
 
-    connect(&CounterState::heldCarts(m_context), &HeldCartsNotifier::changed, this,
+    connect(&m_context.heldCarts(), &HeldCartsNotifier::changed, this,
             &HeldCartsSheet::rebuild);
     rebuild();
     setFocus();
@@ -103,7 +104,7 @@ void HeldCartsSheet::rebuild()
     while (QLayoutItem *item = m_list->takeAt(0))
         delete item;
 
-    const QList<HeldCart> &held = CounterState::heldCarts(m_context).heldCarts();
+    const QList<HeldCart> &held = m_context.heldCarts().heldCarts();
     QWidget *list = m_list->parentWidget();
     for (const HeldCart &cart : held) {
         auto *row = new QFrame(list);
@@ -137,7 +138,7 @@ void HeldCartsSheet::rebuild()
         discard->setCursor(Qt::PointingHandCursor);
         const QString id = cart.id;
         connect(discard, &QToolButton::clicked, this,
-                [this, id] { CounterState::heldCarts(m_context).discard(id); });
+                [this, id] { m_context.heldCarts().discard(id); });
         layout->addWidget(discard);
 
         auto *resumeButton = new QPushButton(u"Lanjutkan"_s, row);
@@ -197,26 +198,26 @@ void HeldCartsSheet::resume(const QString &heldCartId)
 {
     if (m_asking)
         return;
-    if (CounterState::cart(m_context).isEmpty()) {
+    if (m_context.cart().isEmpty()) {
         resumeNow(heldCartId);
         return;
     }
     m_asking = true;
-    m_navigator
-        .confirm({u"Ganti keranjang aktif?"_s,
-                  u"Keranjang yang sedang berjalan akan diganti dengan keranjang yang ditahan ini."_s,
-                  u"Ganti"_s, false})
-        .then(this, [this, heldCartId](bool replace) {
-            m_asking = false;
-            if (replace)
-                resumeNow(heldCartId);
-        });
+    const auto answer = m_navigator.confirm(
+        {u"Ganti keranjang aktif?"_s,
+         u"Keranjang yang sedang berjalan akan diganti dengan keranjang yang ditahan ini."_s,
+         u"Ganti"_s, false});
+    guarded::then(answer, this, [this, heldCartId](bool replace) {
+        m_asking = false;
+        if (replace)
+            resumeNow(heldCartId);
+    });
 }
 
 void HeldCartsSheet::resumeNow(const QString &heldCartId)
 {
-    if (auto items = CounterState::heldCarts(m_context).resume(heldCartId))
-        CounterState::cart(m_context).replaceItems(*items);
+    if (auto items = m_context.heldCarts().resume(heldCartId))
+        m_context.cart().replaceItems(*items);
     const std::function<void()> afterResume = m_afterResume;
     if (m_navigator.isShown(this))
         m_navigator.finish(this, true);

@@ -10,19 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace warmika::PaymentCalculations {
 
-qint64 parseAmount(const QString &digits)
-{
-    if (digits.isEmpty())
-        return 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return 0;
-    }
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : 0;
-}
-
 QList<qint64> quickAmounts(qint64 total)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();

@@ -11,10 +11,6 @@ namespace warmika {
 // The arithmetic of the payment sheet, apart from any widget.
 namespace PaymentCalculations {
 
-// The amount typed in a digits-only field. Empty, non-digits or a number too
-// big for the money type read as 0, never as a wrapped value.
-qint64 parseAmount(const QString &digits);
-
 // T, T rounded up to 5.000, and that plus 10.000, 20.000 and 50.000; without
 // duplicates, ascending. Candidates past the largest amount are left out.
 QList<qint64> quickAmounts(qint64 total);

@@ -1,23 +1,18 @@
 #include "features/cashier/payment_sheet.h"
 
 #include "core/formatters.h"
+#include "core/guarded_future.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
-#include "data/providers/cashier_session.h"
-#include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
-#include "features/cashier/amount_field.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/counter_state.h"
-#include "features/cashier/image_box.h"
+#include "features/cashier/checkout.h"
 #include "features/cashier/payment_calculations.h"
-#include "features/customers/customer_picker_sheet.h"
-#include "features/receipt/flow_layout.h"
-#include "features/receipt/receipt_screen.h"
-#include "features/receipt/receipt_service.h"
-#include "platform/sounds.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
+#include "ui/flow_layout.h"
+#include "ui/image_box.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
@@ -43,10 +38,6 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 namespace {
-
-const QString kTaxEnabledKey = u"tax_enabled"_s;
-const QString kTaxRateKey = u"tax_rate"_s;
-const QString kQrisImageKey = u"store_qris_image"_s;
 
 QFrame *divider(QWidget *parent)
 {
@@ -96,7 +87,8 @@ QFuture<void> showPaymentSheet(AppContext &context, Navigator &navigator,
         return QtFuture::makeReadyFuture();
     }
     auto *sheet = new PaymentSheet(context, navigator, subtotal, std::move(afterSale));
-    return navigator.showSheet<bool>(sheet).then([](const std::optional<bool> &) {});
+    return guarded::then(navigator.showSheet<bool>(sheet), &navigator,
+                         [](const std::optional<bool> &) {});
 }
 
 PaymentSheet *PaymentSheet::openSheet(const Navigator &navigator)
@@ -335,16 +327,13 @@ PaymentSheet::~PaymentSheet() = default;
 void PaymentSheet::loadSettings()
 {
     SettingsRepository &settings = m_context.settingsRepository();
-    QList<QFuture<std::optional<QString>>> reads{settings.get(kTaxEnabledKey),
-                                                  settings.get(kTaxRateKey),
-                                                  settings.get(kQrisImageKey)};
-    // The registry is the context and the pointer the guard: the sheet may be
-    // closed before the settings come back.
-    QPointer<PaymentSheet> self(this);
-    QtFuture::whenAll(reads.begin(), reads.end())
-        .then(&m_context, [self](const QList<QFuture<std::optional<QString>>> &reads) {
-            if (!self)
-                return;
+    QList<QFuture<std::optional<QString>>> reads{settings.get(SettingKeys::kTaxEnabled),
+                                                  settings.get(SettingKeys::kTaxRate),
+                                                  settings.get(SettingKeys::kStoreQrisImage)};
+    // The sheet may be closed before the settings come back.
+    guarded::then(
+        QtFuture::whenAll(reads.begin(), reads.end()), this,
+        [this](const QList<QFuture<std::optional<QString>>> &reads) {
             std::optional<QString> stored[3];
             bool failed = false;
             for (int i = 0; i < 3; ++i) {
@@ -357,7 +346,7 @@ void PaymentSheet::loadSettings()
             // Settings that cannot be read leave the tax off; the sale can
             // still be made.
             const TaxSettings tax = failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
-            self->applySettings(tax, failed ? std::nullopt : stored[2]);
+            applySettings(tax, failed ? std::nullopt : stored[2]);
         });
 }
 
@@ -503,12 +492,14 @@ void PaymentSheet::rebuildQuickAmounts()
 
 void PaymentSheet::chooseCustomer()
 {
-    CustomerPickerSheet::show(m_context, m_navigator)
-        .then(this, [this](const std::optional<Customer> &chosen) {
-            // Closing the picker without a choice keeps the previous one.
-            if (chosen)
-                setCustomer(*chosen);
-        });
+    const auto &pickCustomer = m_navigator.appRoutes().pickCustomer;
+    if (!pickCustomer)
+        return;
+    guarded::then(pickCustomer(), this, [this](const std::optional<Customer> &chosen) {
+        // Closing the picker without a choice keeps the previous one.
+        if (chosen)
+            setCustomer(*chosen);
+    });
 }
 
 void PaymentSheet::showQrisLarge()
@@ -561,91 +552,40 @@ void PaymentSheet::finish()
     m_saving = true;
     refresh();
 
-    // Everything the sale needs is taken now. The steps below run with the
-    // registry as their context, so once the sale is stored the cart is
-    // emptied even if the sheet is gone by then: a stored sale must never stay
-    // in the cart to be charged a second time.
-    AppContext &context = m_context;
-    Navigator &navigator = m_navigator;
-    QPointer<PaymentSheet> self(this);
-    const QList<CartItem> items = CounterState::cart(context).items();
     const QString bank = m_bank->text().trimmed();
-    const bool edc = m_method == PaymentMethod::edc;
+    CheckoutOrder order;
+    order.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
+    order.method = m_method;
+    order.paid = paid();
+    order.change = change();
+    order.tax = m_tax;
+    if (m_method == PaymentMethod::edc && !bank.isEmpty())
+        order.edcBank = bank;
 
-    SaleRepository::NewSale sale;
-    sale.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
-    for (const CartItem &item : items)
-        sale.items.append(toSaleItemInput(item));
-    if (edc && !bank.isEmpty())
-        sale.note = u"EDC: "_s + bank;
-    sale.paid = paid();
-    sale.paymentMethod = m_method;
-    sale.tax = m_tax;
+    const auto shown = guarded::then(checkout(m_context, order), this,
+                                     [this](const Receipt &receipt) { showReceipt(receipt); });
+    guarded::onFailed(shown, this, [this](const QString &error) { saveFailed(error); });
+}
 
-    ReceiptService::SaleDetails details;
-    const CashierSession &session = context.cashierSession();
-    if (session.current())
-        details.cashierName = session.current()->name;
-    details.change = change();
-    details.edcBank = edc && !bank.isEmpty() ? std::optional<QString>(bank) : std::nullopt;
-    details.items = items;
-    details.paid = sale.paid;
-    details.paymentMethod = m_method;
-    details.tax = m_tax;
-
+void PaymentSheet::showReceipt(const Receipt &receipt)
+{
+    if (!m_navigator.isShown(this))
+        return;
+    // Taken before this sheet closes; it is deleted soon after.
+    Navigator &navigator = m_navigator;
     const std::optional<QString> phone = m_customer ? m_customer->phone : std::nullopt;
     const std::function<void()> afterSale = m_afterSale;
-
-    const auto failed = [self](const QString &error) {
-        if (self)
-            self->saveFailed(error);
-    };
-    const auto showReceipt = [&context, &navigator, self, phone, afterSale](const Receipt &receipt) {
-        if (!self || !navigator.isShown(self))
-            return;
-        navigator.pop(self);
-        navigator.push(new ReceiptScreen(context, navigator, receipt, phone))
-            .then(&navigator, [afterSale] {
-                if (afterSale)
-                    afterSale();
-            });
-    };
-
-    context.settingsRepository()
-        .deviceId()
-        .then(&context,
-              [&context, sale, details, failed, showReceipt](const QString &deviceId) mutable {
-                  sale.deviceId = deviceId;
-                  sale.invoiceNo =
-                      PaymentCalculations::makeInvoiceNumber(QDateTime::currentDateTime());
-                  details.invoiceNo = sale.invoiceNo;
-                  context.saleRepository()
-                      .createSale(sale)
-                      .then(&context,
-                            [&context, details, showReceipt](const QString &) {
-                                if (const auto &sounds = context.platform().sounds)
-                                    sounds->playSuccess();
-                                CounterState::cart(context).clear();
-                                ReceiptService()
-                                    .buildReceipt(details, context.settingsRepository())
-                                    .then(&context, showReceipt)
-                                    .onFailed(&context, [details, showReceipt] {
-                                        // The sale is stored; without the shop's
-                                        // details the receipt still shows the sale.
-                                        showReceipt(ReceiptService::assemble(
-                                            details, std::nullopt, std::nullopt, std::nullopt,
-                                            std::nullopt, std::nullopt,
-                                            QDateTime::currentDateTimeUtc()));
-                                    });
-                            })
-                      .onFailed(&context,
-                                [failed](const std::exception &e) {
-                                    failed(QString::fromUtf8(e.what()));
-                                })
-                      .onFailed(&context, [failed] { failed(u"kesalahan tidak dikenal"_s); });
-              })
-        .onFailed(&context, [failed](const std::exception &e) { failed(QString::fromUtf8(e.what())); })
-        .onFailed(&context, [failed] { failed(u"kesalahan tidak dikenal"_s); });
+    const auto receiptScreen = navigator.appRoutes().receiptScreen;
+    navigator.pop(this);
+    if (!receiptScreen) {
+        if (afterSale)
+            afterSale();
+        return;
+    }
+    guarded::then(navigator.push(receiptScreen(receipt, phone)), &navigator, [afterSale] {
+        if (afterSale)
+            afterSale();
+    });
 }
 
 void PaymentSheet::saveFailed(const QString &error)

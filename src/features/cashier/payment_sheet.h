@@ -27,6 +27,7 @@ class ImageBox;
 class Navigator;
 class PrimaryButton;
 class SummaryRow;
+struct Receipt;
 
 // Opens the payment sheet for the cart, unless one is open already: then the
 // open one closes (the pay key pressed again). `afterSale` runs once the
@@ -91,6 +92,7 @@ private:
     void chooseCustomer();
     void showQrisLarge();
     void fitHeight();
+    void showReceipt(const Receipt &receipt);
     void saveFailed(const QString &error);
 
     AppContext &m_context;

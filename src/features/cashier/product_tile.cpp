@@ -3,10 +3,9 @@
 #include "core/formatters.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/stock_repository.h"
-#include "features/cashier/elided_label.h"
-#include "features/cashier/image_box.h"
-#include "features/customers/live_query_retirement.h"
 #include "ui/app_theme.h"
+#include "ui/elided_label.h"
+#include "ui/image_box.h"
 #include "ui/material_icon.h"
 
 #include <QHBoxLayout>
@@ -129,10 +128,7 @@ ProductTile::ProductTile(AppContext &context, const Product &product,
     showStock();
 }
 
-ProductTile::~ProductTile()
-{
-    retireLiveQuery(std::move(m_stock), m_context.database());
-}
+ProductTile::~ProductTile() = default;
 
 qint64 ProductTile::counterPrice(const Product &product)
 {

@@ -1,10 +1,9 @@
 #include "features/cashier/variant_picker_sheet.h"
 
 #include "core/formatters.h"
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/counter_state.h"
-#include "features/customers/live_query_retirement.h"
+#include "data/providers/cart_notifier.h"
 #include "ui/navigator.h"
 
 #include <QKeyEvent>
@@ -67,16 +66,13 @@ VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &produ
     setFocus();
 }
 
-VariantPickerSheet::~VariantPickerSheet()
-{
-    retireLiveQuery(std::move(m_variants), m_context.database());
-}
+VariantPickerSheet::~VariantPickerSheet() = default;
 
 QFuture<void> VariantPickerSheet::show(AppContext &context, Navigator &navigator,
                                        const Product &product)
 {
-    return navigator.showSheet<bool>(new VariantPickerSheet(context, product))
-        .then([](const std::optional<bool> &) {});
+    return guarded::then(navigator.showSheet<bool>(new VariantPickerSheet(context, product)),
+                         &navigator, [](const std::optional<bool> &) {});
 }
 
 QString VariantPickerSheet::stateText() const
@@ -153,7 +149,7 @@ void VariantPickerSheet::rebuild()
 void VariantPickerSheet::choose(const ProductVariant &variant)
 {
     // A product's discount price never applies to its variants.
-    CounterState::cart(m_context).addProduct({.productId = m_product.id,
+    m_context.cart().addProduct({.productId = m_product.id,
                                               .variantId = variant.id,
                                               .name = m_product.name + u" - "_s + variant.name,
                                               .sku = variant.sku,

@@ -1,10 +1,10 @@
 #include "features/customers/customer_picker_sheet.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/filtered_lists.h"
 #include "data/providers/search_text_notifier.h"
 #include "features/customers/add_customer_dialog.h"
-#include "features/customers/live_query_retirement.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -133,10 +133,7 @@ CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigat
     m_search->setFocus();
 }
 
-CustomerPickerSheet::~CustomerPickerSheet()
-{
-    retireLiveQuery(std::move(m_customers), m_context.database());
-}
+CustomerPickerSheet::~CustomerPickerSheet() = default;
 
 QFuture<std::optional<Customer>> CustomerPickerSheet::show(AppContext &context,
                                                            Navigator &navigator)
@@ -198,30 +195,18 @@ void CustomerPickerSheet::rebuild()
 
 void CustomerPickerSheet::addCustomer()
 {
-    AddCustomerDialog::ask(m_navigator)
-        .then(this, [this](std::optional<AddCustomerDialog::Result> added) {
-            if (!added)
-                return;
-            AppContext &context = m_context;
-            QPointer<CustomerPickerSheet> self(this);
-            // A failed write is not reported; the sheet stays as it was. The
-            // registry is the context and the pointer the guard: the sheet may
-            // be closed before the database answers.
-            context.customerRepository()
-                .createCustomer(added->name, added->phone, added->note)
-                .then(&context,
-                      [&context, self](const QString &id) {
-                          context.customerRepository()
-                              .getById(id)
-                              .then(&context,
-                                    [self](const std::optional<Customer> &customer) {
-                                        if (customer && self && self->m_navigator.isShown(self))
-                                            self->m_navigator.finish(self.data(), *customer);
-                                    })
-                              .onFailed(&context, [](const std::exception &) {});
-                      })
-                .onFailed(&context, [](const std::exception &) {});
-        });
+    guarded::then(AddCustomerDialog::ask(m_navigator), this,
+                  [this](const std::optional<AddCustomerDialog::Result> &added) {
+                      if (!added)
+                          return;
+                      // A failed write is not reported; the sheet stays as it was.
+                      guarded::then(m_context.customerRepository().createCustomer(
+                                        added->name, added->phone, added->note),
+                                    this, [this](const Customer &customer) {
+                                        if (m_navigator.isShown(this))
+                                            m_navigator.finish(this, customer);
+                                    });
+                  });
 }
 
 void CustomerPickerSheet::moveFocus(int step)

@@ -1,5 +1,6 @@
 #include "features/people/switch_user_sheet.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
@@ -164,63 +165,59 @@ QWidget *SwitchUserSheet::makeRow(const QString &objectName, const QString &labe
 
 void SwitchUserSheet::selectKasir(const Cashier &cashier)
 {
-    PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, QString())
-        .then(this, [this, cashier](std::optional<QString> pin) {
-            if (!pin || pin->isEmpty())
-                return;
-            m_context.cashierRepository()
-                .verifyPin(cashier.id, *pin)
-                .then(this,
-                      [this, cashier](bool ok) {
-                          if (!m_navigator.isShown(this))
-                              return;
-                          if (!ok) {
-                              m_navigator.showMessage(u"PIN salah."_s);
-                              return;
-                          }
-                          m_context.cashierSession().enterAsCashier(cashier);
-                          m_navigator.finish(this, true);
-                      })
-                .onFailed(this, [this](const std::exception &e) {
-                    m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-                });
+    const auto pin = PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, QString());
+    guarded::then(pin, this, [this, cashier](const std::optional<QString> &pin) {
+        if (!pin || pin->isEmpty())
+            return;
+        const auto checked = guarded::then(
+            m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
+            [this, cashier](bool ok) {
+                if (!m_navigator.isShown(this))
+                    return;
+                if (!ok) {
+                    m_navigator.showMessage(u"PIN salah."_s);
+                    return;
+                }
+                m_context.cashierSession().enterAsCashier(cashier);
+                m_navigator.finish(this, true);
+            });
+        guarded::onFailed(checked, this, [this](const QString &error) {
+            m_navigator.showMessage(u"Gagal: "_s + error);
         });
+    });
 }
 
 void SwitchUserSheet::selectPemilik()
 {
-    m_context.settingsRepository()
-        .hasOwnerPin()
-        .then(this,
-              [this](bool hasPin) {
-                  if (!m_navigator.isShown(this))
-                      return;
-                  if (!hasPin) {
-                      m_navigator.showMessage(u"PIN Pemilik belum diatur. Masuk sebagai Pemilik "
-                                              u"dari layar utama."_s);
-                      return;
-                  }
-                  PinDialogs::askPin(m_navigator, u"PIN Pemilik"_s, QString())
-                      .then(this, [this](std::optional<QString> pin) {
-                          if (!pin || pin->isEmpty())
-                              return;
-                          m_context.settingsRepository()
-                              .verifyOwnerPin(*pin)
-                              .then(this, [this](bool ok) {
-                                  if (!m_navigator.isShown(this))
-                                      return;
-                                  if (!ok) {
-                                      m_navigator.showMessage(u"PIN salah."_s);
-                                      return;
-                                  }
-                                  m_context.cashierSession().enterAsOwner();
-                                  m_navigator.finish(this, true);
-                              });
-                      });
-              })
-        .onFailed(this, [this](const std::exception &e) {
-            m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+    SettingsRepository &settings = m_context.settingsRepository();
+    const auto asked = guarded::then(settings.hasOwnerPin(), this, [this](bool hasPin) {
+        if (!m_navigator.isShown(this))
+            return;
+        if (!hasPin) {
+            m_navigator.showMessage(u"PIN Pemilik belum diatur. Masuk sebagai Pemilik "
+                                    u"dari layar utama."_s);
+            return;
+        }
+        const auto pin = PinDialogs::askPin(m_navigator, u"PIN Pemilik"_s, QString());
+        guarded::then(pin, this, [this](const std::optional<QString> &pin) {
+            if (!pin || pin->isEmpty())
+                return;
+            guarded::then(m_context.settingsRepository().verifyOwnerPin(*pin), this,
+                          [this](bool ok) {
+                              if (!m_navigator.isShown(this))
+                                  return;
+                              if (!ok) {
+                                  m_navigator.showMessage(u"PIN salah."_s);
+                                  return;
+                              }
+                              m_context.cashierSession().enterAsOwner();
+                              m_navigator.finish(this, true);
+                          });
         });
+    });
+    guarded::onFailed(asked, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal: "_s + error);
+    });
 }
 
 } // namespace warmika

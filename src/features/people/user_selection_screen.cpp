@@ -1,5 +1,6 @@
 #include "features/people/user_selection_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
@@ -101,11 +102,10 @@ private:
 } // namespace
 
 UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigator,
-                                         PeopleRoutes routes, QWidget *parent)
+                                         QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_routes(std::move(routes))
 {
     setObjectName(u"userSelectionScreen"_s);
     setAutoFillBackground(true);
@@ -169,8 +169,8 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
     column->addStretch();
 
     // The owner's sign-out at the foot of the screen.
-    if (m_routes.logoutButton) {
-        m_logout = m_routes.logoutButton(this);
+    if (const auto &logoutButton = m_navigator.appRoutes().logoutButton) {
+        m_logout = logoutButton(this);
         if (m_logout)
             outer->addWidget(m_logout, 0, Qt::AlignHCenter);
         outer->addSpacing(16);
@@ -245,133 +245,125 @@ bool UserSelectionScreen::stillShown() const
 
 void UserSelectionScreen::enterAsKasir(const Cashier &cashier)
 {
-    PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, u"Masukkan PIN"_s)
-        .then(this, [this, cashier](std::optional<QString> pin) {
-            if (!pin || pin->isEmpty())
-                return;
-            m_context.cashierRepository()
-                .verifyPin(cashier.id, *pin)
-                .then(this,
-                      [this, cashier](bool ok) {
-                          if (!stillShown())
-                              return;
-                          if (!ok) {
-                              m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
-                              return;
-                          }
-                          m_context.cashierSession().enterAsCashier(cashier);
-                          if (m_routes.cashierScreen)
-                              m_navigator.replace(m_routes.cashierScreen());
-                      })
-                .onFailed(this, [this](const std::exception &e) {
-                    m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-                });
-        });
+    const auto pin =
+        PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, u"Masukkan PIN"_s);
+    guarded::then(pin, this, [this, cashier](const std::optional<QString> &pin) {
+        if (!pin || pin->isEmpty())
+            return;
+        const auto checked = guarded::then(
+            m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
+            [this, cashier](bool ok) {
+                if (!stillShown())
+                    return;
+                if (!ok) {
+                    m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                    return;
+                }
+                m_context.cashierSession().enterAsCashier(cashier);
+                if (const auto &counter = m_navigator.appRoutes().cashierScreen)
+                    m_navigator.replace(counter());
+            });
+        showFailure(checked);
+    });
 }
 
 void UserSelectionScreen::enterAsPemilik()
 {
-    m_context.settingsRepository()
-        .hasOwnerPin()
-        .then(this,
-              [this](bool hasPin) {
-                  if (!stillShown())
-                      return;
-                  if (hasPin)
-                      verifyOwnerPin();
-                  else
-                      setupOwnerPin();
-              })
-        .onFailed(this, [this](const std::exception &e) {
-            m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
+    const auto asked =
+        guarded::then(m_context.settingsRepository().hasOwnerPin(), this, [this](bool hasPin) {
+            if (!stillShown())
+                return;
+            if (hasPin)
+                verifyOwnerPin();
+            else
+                setupOwnerPin();
         });
+    showFailure(asked);
 }
 
 void UserSelectionScreen::verifyOwnerPin()
 {
-    PinDialogs::askOwnerPin(m_navigator).then(this, [this](std::optional<OwnerPinResult> result) {
-        if (!result)
-            return;
-        if (result->forgot) {
-            logoutAndReset();
-            return;
-        }
-        m_context.settingsRepository()
-            .verifyOwnerPin(result->pin)
-            .then(this,
-                  [this](bool ok) {
-                      if (!stillShown())
+    guarded::then(PinDialogs::askOwnerPin(m_navigator), this,
+                  [this](const std::optional<OwnerPinResult> &result) {
+                      if (!result)
                           return;
-                      if (ok)
-                          goToCashierAsPemilik();
-                      else
-                          m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
-                  })
-            .onFailed(this, [this](const std::exception &e) {
-                m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-            });
-    });
+                      if (result->forgot) {
+                          logoutAndReset();
+                          return;
+                      }
+                      const auto checked = guarded::then(
+                          m_context.settingsRepository().verifyOwnerPin(result->pin), this,
+                          [this](bool ok) {
+                              if (!stillShown())
+                                  return;
+                              if (ok)
+                                  goToCashierAsPemilik();
+                              else
+                                  m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                          });
+                      showFailure(checked);
+                  });
 }
 
 void UserSelectionScreen::setupOwnerPin()
 {
-    PinDialogs::askNewOwnerPin(m_navigator).then(this, [this](std::optional<QString> pin) {
-        if (!pin)
-            return;
-        m_context.settingsRepository()
-            .setOwnerPin(*pin)
-            .then(this,
-                  [this] {
-                      m_context.ownerPinSet().markStale();
-                      if (!stillShown())
+    guarded::then(PinDialogs::askNewOwnerPin(m_navigator), this,
+                  [this](const std::optional<QString> &pin) {
+                      if (!pin)
                           return;
-                      m_navigator.showMessage(u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
-                      goToCashierAsPemilik();
-                  })
-            .onFailed(this, [this](const std::exception &e) {
-                m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-            });
-    });
+                      const auto stored = guarded::then(
+                          m_context.settingsRepository().setOwnerPin(*pin), this, [this] {
+                              m_context.ownerPinSet().markStale();
+                              if (!stillShown())
+                                  return;
+                              m_navigator.showMessage(
+                                  u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
+                              goToCashierAsPemilik();
+                          });
+                      showFailure(stored);
+                  });
 }
 
 void UserSelectionScreen::goToCashierAsPemilik()
 {
     m_context.cashierSession().enterAsOwner();
-    if (m_routes.cashierScreen)
-        m_navigator.replace(m_routes.cashierScreen());
+    if (const auto &counter = m_navigator.appRoutes().cashierScreen)
+        m_navigator.replace(counter());
 }
 
 void UserSelectionScreen::logoutAndReset()
 {
-    m_navigator
-        .confirm({u"Reset PIN Pemilik?"_s,
-                  u"Anda akan keluar dari akun ini. Setelah login ulang, Anda bisa membuat PIN "
-                  u"Pemilik baru."_s,
-                  u"Ya, Keluar"_s, true})
-        .then(this, [this](bool yes) {
-            if (!yes)
-                return;
-            SettingsRepository &settings = m_context.settingsRepository();
-            settings.clearOwnerPin()
-                .then(this, [&settings] { return settings.clearDeviceSetup(); })
-                .unwrap()
-                .then(this,
-                      [this] {
-                          return m_routes.signOut ? m_routes.signOut() : QtFuture::makeReadyFuture();
-                      })
-                .unwrap()
-                .then(this,
-                      [this] {
-                          m_context.deviceSetup().markStale();
-                          m_context.ownerPinSet().markStale();
-                          if (stillShown())
-                              m_navigator.resetToHome();
-                      })
-                .onFailed(this, [this](const std::exception &e) {
-                    if (stillShown())
-                        m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-                });
+    const auto answer = m_navigator.confirm(
+        {u"Reset PIN Pemilik?"_s,
+         u"Anda akan keluar dari akun ini. Setelah login ulang, Anda bisa membuat PIN "
+         u"Pemilik baru."_s,
+         u"Ya, Keluar"_s, true});
+    guarded::then(answer, this, [this](bool yes) {
+        if (!yes)
+            return;
+        const auto signedOut =
+            guarded::then(m_context.settingsRepository().resetOwnerPin(), this, [this] {
+                const auto &signOut = m_navigator.appRoutes().signOut;
+                return signOut ? signOut() : QtFuture::makeReadyFuture();
+            });
+        const auto done = guarded::then(signedOut, this, [this] {
+            m_context.deviceSetup().markStale();
+            m_context.ownerPinSet().markStale();
+            if (stillShown())
+                m_navigator.resetToHome();
         });
+        guarded::onFailed(done, this, [this](const QString &error) {
+            if (stillShown())
+                m_navigator.showMessage(u"Gagal: "_s + error);
+        });
+    });
+}
+
+void UserSelectionScreen::showFailure(const QFuture<void> &step)
+{
+    guarded::onFailed(step, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal: "_s + error);
+    });
 }
 
 } // namespace warmika

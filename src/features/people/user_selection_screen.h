@@ -2,8 +2,8 @@
 
 #include "data/db/live_query.h"
 #include "data/db/tables/cashiers_table.h"
-#include "features/people/people_routes.h"
 
+#include <QFuture>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,8 +25,9 @@ class UserSelectionScreen : public QWidget
     Q_OBJECT
 
 public:
-    UserSelectionScreen(AppContext &context, Navigator &navigator, PeopleRoutes routes,
-                        QWidget *parent = nullptr);
+    // The cashier screen, the sign-out and the logout button come from the
+    // navigator's routes.
+    UserSelectionScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~UserSelectionScreen() override;
 
     CashierTileGrid *grid() const { return m_grid; }
@@ -42,10 +43,11 @@ private:
     void goToCashierAsPemilik();
     void logoutAndReset();
     bool stillShown() const;
+    // Shows the failure of a step, if it fails.
+    void showFailure(const QFuture<void> &step);
 
     AppContext &m_context;
     Navigator &m_navigator;
-    PeopleRoutes m_routes;
     std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
     QProgressBar *m_loading = nullptr;
     QLabel *m_error = nullptr;

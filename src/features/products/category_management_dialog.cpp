@@ -1,14 +1,14 @@
 #include "features/products/category_management_dialog.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_name_dialog.h"
 #include "features/products/category_reorder_list.h"
-#include "data/db/guarded_future.h"
-#include "ui/progress_spinner.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/progress_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

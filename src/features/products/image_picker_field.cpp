@@ -1,10 +1,10 @@
 #include "features/products/image_picker_field.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/cashier/image_box.h"
-#include "data/db/guarded_future.h"
 #include "features/products/product_image_store.h"
 #include "ui/app_theme.h"
+#include "ui/image_box.h"
 #include "ui/material_icon.h"
 
 #include <QKeyEvent>

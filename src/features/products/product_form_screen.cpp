@@ -1,22 +1,22 @@
 #include "features/products/product_form_screen.h"
 
+#include "core/guarded_future.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/products/category_name_dialog.h"
-#include "features/products/drop_down_box.h"
-#include "features/products/form_field.h"
-#include "data/db/guarded_future.h"
 #include "features/products/image_picker_field.h"
 #include "features/products/product_form_rules.h"
-#include "features/products/toggle_switch.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
+#include "ui/drop_down_box.h"
+#include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/toggle_switch.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -483,49 +483,21 @@ void ProductFormScreen::save()
         return;
     }
 
-    const qint64 opening = ProductFormRules::initialStock(m_stock->text());
-    QFuture<QString> written =
-        m_createdId
-            ? products.updateProduct(*m_createdId, update).then([id = *m_createdId] { return id; })
-            : products
-                  .createProduct({.name = name,
-                                  .sku = sku,
-                                  .categoryId = m_categoryId,
-                                  .unit = unit,
-                                  .costPrice = cost,
-                                  .sellPrice = sell,
-                                  .discountPrice = discount,
-                                  .hasVariants = m_hasVariants->isChecked(),
-                                  .imagePath = image})
-                  .then([](const Product &product) { return product.id; });
-    const auto stored = guarded::then(written, this, [this, opening](const QString &id) {
-        m_createdId = id;
-        writeInitialStock(id, opening);
-    });
-    guarded::onFailed(stored, this, [this](const QString &) { saveFailed(); });
-}
-
-void ProductFormScreen::writeInitialStock(const QString &productId, qint64 quantity)
-{
-    // Zero or less writes nothing. The opening stock is the product's own,
-    // also when it has variants.
-    if (quantity <= 0) {
-        saved();
-        return;
-    }
-    const auto device = guarded::then(
-        m_context.settingsRepository().deviceId(), this,
-        [this, productId, quantity](const QString &deviceId) {
-            const auto written = guarded::then(
-                m_context.stockRepository().addMovement({.productId = productId,
-                                                         .qtyChange = quantity,
-                                                         .type = StockMovementType::initial,
-                                                         .note = u"Stok awal"_s,
-                                                         .deviceId = deviceId}),
-                this, [this](const QString &) { saved(); });
-            guarded::onFailed(written, this, [this](const QString &) { saveFailed(); });
-        });
-    guarded::onFailed(device, this, [this](const QString &) { saveFailed(); });
+    // One call: the product and its opening stock are stored together or not
+    // at all, so a failed save can simply be tried again.
+    const auto created = guarded::then(
+        products.createProduct({.name = name,
+                                .sku = sku,
+                                .categoryId = m_categoryId,
+                                .unit = unit,
+                                .costPrice = cost,
+                                .sellPrice = sell,
+                                .discountPrice = discount,
+                                .hasVariants = m_hasVariants->isChecked(),
+                                .imagePath = image,
+                                .openingStock = ProductFormRules::initialStock(m_stock->text())}),
+        this, [this](const Product &) { saved(); });
+    guarded::onFailed(created, this, [this](const QString &) { saveFailed(); });
 }
 
 void ProductFormScreen::saved()

@@ -93,16 +93,12 @@ private:
     void loadProduct();
     void fill(const Product &product);
     void setSaving(bool saving);
-    void writeInitialStock(const QString &productId, qint64 quantity);
     void saved();
     void saveFailed();
 
     AppContext &m_context;
     Navigator &m_navigator;
     std::optional<QString> m_productId;
-    // A new product already written by an attempt whose opening stock then
-    // failed: trying again updates it instead of creating a second one.
-    std::optional<QString> m_createdId;
     std::optional<QString> m_categoryId;
     QString m_imagePath;
     bool m_saving = false;

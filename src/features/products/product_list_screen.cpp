@@ -1,15 +1,15 @@
 #include "features/products/product_list_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/product_filter_notifier.h"
 #include "data/repositories/product_repository.h"
-#include "features/cashier/category_filter_chips.h"
 #include "features/products/category_management_dialog.h"
-#include "features/products/floating_add_button.h"
-#include "data/db/guarded_future.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_view.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
+#include "ui/floating_add_button.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -57,7 +57,12 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     top->addWidget(m_search);
     column->addLayout(top);
 
-    m_chips = new CategoryFilterChips(context, filter, this);
+    m_chips = new ChoiceChips(u"Semua"_s, this);
+    m_chips->setObjectName(u"categoryChips"_s);
+    m_chips->setSelected(filter.categoryId());
+    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
+    connect(&filter, &ProductFilterNotifier::changed, m_chips,
+            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
     column->addWidget(m_chips);
 
     m_list = new ProductListView(context, filter, this);
@@ -71,10 +76,24 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
 
     m_categories = context.productRepository().watchCategories();
     connect(m_categories.get(), &LiveQueryBase::changed, this,
-            &ProductListScreen::dropHiddenCategoryFilter);
+            &ProductListScreen::showCategories);
+    showCategories();
 }
 
 ProductListScreen::~ProductListScreen() = default;
+
+void ProductListScreen::showCategories()
+{
+    if (!m_categories->hasValue() || m_categories->hasError()) {
+        m_chips->clearChoices(); // an empty strip of the same height stands in
+        return;
+    }
+    QList<ChoiceChips::Choice> choices;
+    for (const Category &category : m_categories->value())
+        choices.append({category.id, category.name});
+    m_chips->setChoices(choices);
+    dropHiddenCategoryFilter();
+}
 
 void ProductListScreen::dropHiddenCategoryFilter()
 {

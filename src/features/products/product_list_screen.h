@@ -12,7 +12,7 @@ class QLineEdit;
 namespace warmika {
 
 class AppContext;
-class CategoryFilterChips;
+class ChoiceChips;
 class FloatingAddButton;
 class KasirAppBar;
 class Navigator;
@@ -33,7 +33,7 @@ public:
 
     KasirAppBar *appBar() const { return m_appBar; }
     QLineEdit *searchField() const { return m_search; }
-    CategoryFilterChips *categoryChips() const { return m_chips; }
+    ChoiceChips *categoryChips() const { return m_chips; }
     ProductListView *list() const { return m_list; }
     FloatingAddButton *addButton() const { return m_add; }
 
@@ -42,13 +42,14 @@ public:
     void askToHide(const Product &product);
 
 private:
+    void showCategories();
     void dropHiddenCategoryFilter();
 
     AppContext &m_context;
     Navigator &m_navigator;
     KasirAppBar *m_appBar = nullptr;
     QLineEdit *m_search = nullptr;
-    CategoryFilterChips *m_chips = nullptr;
+    ChoiceChips *m_chips = nullptr;
     ProductListView *m_list = nullptr;
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;

@@ -1,10 +1,10 @@
 #include "features/products/product_list_tile.h"
 
 #include "core/formatters.h"
-#include "features/cashier/elided_label.h"
-#include "features/cashier/image_box.h"
 #include "features/products/stock_on_hand_badge.h"
 #include "ui/app_theme.h"
+#include "ui/elided_label.h"
+#include "ui/image_box.h"
 #include "ui/material_icon.h"
 
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "features/products/variant_management_screen.h"
 
 #include "core/formatters.h"
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/products/floating_add_button.h"
-#include "data/db/guarded_future.h"
-#include "ui/progress_spinner.h"
 #include "features/products/variant_dialog.h"
 #include "ui/app_theme.h"
+#include "ui/floating_add_button.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/progress_spinner.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "features/receipt/receipt_pdf_writer.h"
 
 #include "core/formatters.h"
-#include "features/receipt/payment_method_label.h"
-#include "features/receipt/receipt.h"
+#include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt.h"
 
 #include <QBuffer>
 #include <QFont>

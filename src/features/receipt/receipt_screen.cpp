@@ -1,7 +1,9 @@
 #include "features/receipt/receipt_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/receipt/receipt_service.h"
+#include "data/repositories/receipt_service.h"
+#include "features/receipt/receipt_pdf_writer.h"
 #include "features/receipt/receipt_view.h"
 #include "features/receipt/whatsapp_link.h"
 #include "platform/pdf_printer.h"
@@ -189,53 +191,39 @@ void ReceiptScreen::run(const std::function<QFuture<void>()> &action)
     } catch (...) {
         future = QtFuture::makeExceptionalFuture(std::current_exception());
     }
-    // The registry is the context (Qt 6.4 asserts when a continuation's
-    // context is gone) and the pointer the guard: "Tutup" works while an
-    // action runs.
-    QPointer<ReceiptScreen> self(this);
-    future
-        .then(&m_context,
-              [self] {
-                  if (self)
-                      self->setBusy(false);
-              })
-        .onFailed(&m_context, [self](const std::exception &e) {
-            if (!self)
-                return;
-            self->m_navigator.showMessage(u"Gagal: "_s + QString::fromUtf8(e.what()));
-            self->setBusy(false);
-        })
-        .onFailed(&m_context, [self] {
-            if (!self)
-                return;
-            self->m_navigator.showMessage(u"Gagal: kesalahan tidak dikenal"_s);
-            self->setBusy(false);
-        });
+    // "Tutup" works while an action runs; a closed screen drops the outcome.
+    const auto done = guarded::then(future, this, [this] { setBusy(false); });
+    guarded::onFailed(done, this, [this](const QString &error) {
+        m_navigator.showMessage(u"Gagal: "_s + error);
+        setBusy(false);
+    });
 }
 
 void ReceiptScreen::printPdf()
 {
     run([this] {
-        const QByteArray pdf = ReceiptService::renderAsPdfBytes(m_receipt);
-        return m_context.platform().pdfPrinter->printPdf(pdf, m_receipt.invoiceNo).then([](bool) {});
+        const QByteArray pdf = ReceiptPdfWriter::render(m_receipt);
+        return guarded::then(m_context.platform().pdfPrinter->printPdf(pdf, m_receipt.invoiceNo),
+                             this, [](bool) {});
     });
 }
 
 void ReceiptScreen::shareText()
 {
     run([this] {
-        return m_context.platform().sharer->shareText(ReceiptService::renderAsText(m_receipt))
-            .then([](Sharer::Outcome) {});
+        return guarded::then(
+            m_context.platform().sharer->shareText(ReceiptService::renderAsText(m_receipt)), this,
+            [](Sharer::Outcome) {});
     });
 }
 
 void ReceiptScreen::sharePdf()
 {
     run([this] {
-        const QByteArray pdf = ReceiptService::renderAsPdfBytes(m_receipt);
-        return m_context.platform()
-            .sharer->shareFile(pdf, m_receipt.invoiceNo + u".pdf"_s, u"application/pdf"_s)
-            .then([](Sharer::Outcome) {});
+        const QByteArray pdf = ReceiptPdfWriter::render(m_receipt);
+        return guarded::then(m_context.platform().sharer->shareFile(
+                                 pdf, m_receipt.invoiceNo + u".pdf"_s, u"application/pdf"_s),
+                             this, [](Sharer::Outcome) {});
     });
 }
 
@@ -267,7 +255,8 @@ QFuture<void> ReceiptScreen::askAndOpenWhatsApp()
             [card, field] { Navigator::of(card)->finish(card, field->text()); });
     field->setFocus();
 
-    return m_navigator.showDialog<QString>(card).then(this, [this](const std::optional<QString> &phone) {
+    return guarded::then(m_navigator.showDialog<QString>(card), this,
+                         [this](const std::optional<QString> &phone) {
         if (!phone || phone->trimmed().isEmpty())
             return; // cancelled or blank: nothing is sent, nothing is said
         const QUrl link = WhatsAppLink::build(*phone, ReceiptService::renderAsText(m_receipt));

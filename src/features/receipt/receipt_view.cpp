@@ -1,7 +1,7 @@
 #include "features/receipt/receipt_view.h"
 
 #include "core/formatters.h"
-#include "features/receipt/payment_method_label.h"
+#include "data/repositories/payment_method_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/receipt/receipt.h"
+#include "data/repositories/receipt.h"
 
 #include <QFrame>
 

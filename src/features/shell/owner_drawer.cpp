@@ -1,11 +1,6 @@
 #include "features/shell/owner_drawer.h"
 
 #include "data/providers/app_context.h"
-#include "features/auth/owner_logout.h"
-#include "features/people/user_selection_screen.h"
-#include "data/db/guarded_future.h"
-#include "features/products/product_list_screen.h"
-#include "features/update/update_info_screen.h"
 #include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
@@ -24,12 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-OwnerDrawer::OwnerDrawer(AppContext &context, Navigator &navigator, PeopleRoutes userSelection,
-                         std::function<void()> close, QWidget *parent)
+OwnerDrawer::OwnerDrawer(AppContext &context, Navigator &navigator, std::function<void()> close,
+                         QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_userSelection(std::move(userSelection))
     , m_close(std::move(close))
 {
     setObjectName(u"ownerDrawer"_s);
@@ -80,14 +74,22 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     column->addWidget(scroll, 1);
 
     // "Kelola Kasir", "Pelanggan", "Riwayat Penjualan", "Laporan" and
-    // "Pengaturan Toko" join in their places as their screens arrive.
-    addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s, &OwnerDrawer::openProducts);
-    addDivider();
-    addEntry(u"drawerUpdateInfo"_s, u"system_update"_s, u"Info Update Sistem"_s,
-             &OwnerDrawer::openUpdateInfo);
-    addEntry(u"drawerUserSelection"_s, u"switch_account"_s, u"Pilih Pengguna"_s,
-             &OwnerDrawer::openUserSelection);
-    if (m_context.isSupabaseConfigured()) {
+    // "Pengaturan Toko" join in their places as their routes arrive.
+    const AppRoutes &routes = m_navigator.appRoutes();
+    if (routes.productList) {
+        addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s,
+                 &OwnerDrawer::openProducts);
+        addDivider();
+    }
+    if (routes.updateInfo) {
+        addEntry(u"drawerUpdateInfo"_s, u"system_update"_s, u"Info Update Sistem"_s,
+                 &OwnerDrawer::openUpdateInfo);
+    }
+    if (routes.userSelection) {
+        addEntry(u"drawerUserSelection"_s, u"switch_account"_s, u"Pilih Pengguna"_s,
+                 &OwnerDrawer::openUserSelection);
+    }
+    if (m_context.isSupabaseConfigured() && routes.ownerLogout) {
         addDivider();
         addEntry(u"drawerLogout"_s, u"logout"_s, u"Keluar"_s, &OwnerDrawer::logOut, true);
     }
@@ -113,16 +115,6 @@ bool OwnerDrawer::focusNextPrevChild(bool next)
     const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
     m_entries.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
-}
-
-std::function<QWidget *(std::function<void()>)>
-OwnerDrawer::factory(AppContext &context, Navigator &navigator,
-                     std::function<PeopleRoutes()> userSelection)
-{
-    return [&context, &navigator, userSelection](std::function<void()> close) -> QWidget * {
-        return new OwnerDrawer(context, navigator, userSelection ? userSelection() : PeopleRoutes{},
-                               std::move(close));
-    };
 }
 
 QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &iconName,
@@ -193,42 +185,28 @@ QWidget *OwnerDrawer::closeAndTakeHost()
 void OwnerDrawer::openProducts()
 {
     closeAndTakeHost();
-    m_navigator.push(new ProductListScreen(m_context, m_navigator));
+    m_navigator.push(m_navigator.appRoutes().productList());
 }
 
 void OwnerDrawer::openUpdateInfo()
 {
     closeAndTakeHost();
-    m_navigator.push(new UpdateInfoScreen(m_context, m_navigator));
+    m_navigator.push(m_navigator.appRoutes().updateInfo());
 }
 
 void OwnerDrawer::openUserSelection()
 {
     closeAndTakeHost();
     // In place of the cashier screen: there is no way back to it.
-    m_navigator.replace(new UserSelectionScreen(m_context, m_navigator, m_userSelection));
+    m_navigator.replace(m_navigator.appRoutes().userSelection());
 }
 
 void OwnerDrawer::logOut()
 {
-    QWidget *host = closeAndTakeHost();
-    AppContext &context = m_context;
-    QPointer<Navigator> navigator(&m_navigator);
     // The screen the drawer was opened on carries the flow: when it is gone by
     // the time the answer or a step comes back, nothing more is done.
-    QObject *owner = host ? static_cast<QObject *>(host) : static_cast<QObject *>(&m_navigator);
-    QPointer<QObject> guard(owner);
-    guarded::then(OwnerLogout::confirm(m_navigator), owner, [&context, navigator, guard](bool yes) {
-        if (!yes || !guard)
-            return;
-        // A failed step is not reported; the steps after it do not run and
-        // the cashier screen stays.
-        const auto done = guarded::then(OwnerLogout::logOut(context), guard, [navigator] {
-            if (navigator)
-                navigator->resetToHome();
-        });
-        guarded::onFailed(done, guard, [](const QString &) {});
-    });
+    QWidget *host = closeAndTakeHost();
+    m_navigator.appRoutes().ownerLogout(host);
 }
 
 } // namespace warmika

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "features/people/people_routes.h"
-
 #include <QWidget>
 
 #include <functional>
@@ -19,10 +17,9 @@ class Navigator;
 // closes the drawer; the screens open on top of the cashier screen, so going
 // back returns to it. "Pilih Pengguna" replaces the cashier screen, and
 // "Keluar" (only in a build with a backend) logs the owner out and shows the
-// first-screen gate in place of every screen. Entries whose screens do not
-// exist yet are left out.
-//
-//     CashierScreen(context, navigator, OwnerDrawer::factory(context, navigator, routes));
+// first-screen gate in place of every screen. Every entry opens its screen
+// through the navigator's routes, and an entry whose route is not set is left
+// out, so a new area's screen joins the drawer once its route is filled in.
 class OwnerDrawer : public QWidget
 {
     Q_OBJECT
@@ -30,14 +27,9 @@ class OwnerDrawer : public QWidget
 public:
     static constexpr QRgb kHeaderOrange = 0xFFFF9800;
 
-    // `userSelection` is what the user-selection screen needs when "Pilih
-    // Pengguna" opens it; `close` hides the drawer (the cashier screen's).
-    OwnerDrawer(AppContext &context, Navigator &navigator, PeopleRoutes userSelection,
-                std::function<void()> close, QWidget *parent = nullptr);
-
-    // What CashierScreen takes to build the drawer when it opens.
-    static std::function<QWidget *(std::function<void()> close)>
-    factory(AppContext &context, Navigator &navigator, std::function<PeopleRoutes()> userSelection);
+    // `close` hides the drawer (the cashier screen's).
+    OwnerDrawer(AppContext &context, Navigator &navigator, std::function<void()> close,
+                QWidget *parent = nullptr);
 
     // The entries in order, found by their labels.
     QList<QPushButton *> entries() const { return m_entries; }
@@ -63,7 +55,6 @@ private:
 
     AppContext &m_context;
     Navigator &m_navigator;
-    PeopleRoutes m_userSelection;
     std::function<void()> m_close;
     QVBoxLayout *m_list = nullptr;
     QList<QPushButton *> m_entries;

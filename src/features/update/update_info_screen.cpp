@@ -1,12 +1,13 @@
 #include "features/update/update_info_screen.h"
 
+#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/update_info_repository.h"
 #include "ui/app_theme.h"
-#include "ui/progress_spinner.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/progress_spinner.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -191,16 +192,14 @@ void UpdateInfoScreen::check()
         return;
     }
 
-    // Hung on the application object and checked here: the owner may leave the
-    // screen before the backend answers.
-    QPointer<UpdateInfoScreen> self(this);
-    m_context.updateInfoRepository().getLatestVersionInfo().then(
-        qApp, [self, generation, current](const LatestVersionInfo &latest) {
-            if (!self || generation != self->m_generation)
-                return; // a newer check is under way
-            self->m_checking = false;
-            self->showStatus(UpdateStatus::from(current, latest));
-        });
+    // The owner may leave the screen before the backend answers.
+    guarded::then(m_context.updateInfoRepository().getLatestVersionInfo(), this,
+                  [this, generation, current](const LatestVersionInfo &latest) {
+                      if (generation != m_generation)
+                          return; // a newer check is under way
+                      m_checking = false;
+                      showStatus(UpdateStatus::from(current, latest));
+                  });
 }
 
 void UpdateInfoScreen::showStatus(const UpdateStatus &status)

@@ -7,6 +7,7 @@
 #include "ui/app_theme.h"
 
 #include "support/await_future.h"
+#include "support/barrier.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -183,11 +184,15 @@ void TestAuthGate::unconfiguredBuildShowsOnlyTheNotice()
     QVERIFY(notice->findChildren<QAbstractButton *>().isEmpty());
     QVERIFY(notice->findChildren<QLineEdit *>().isEmpty());
 
-    // Nothing was read, so nothing was opened: give the worker time to prove it.
-    QTest::qWait(200);
+    // Nothing was read, so nothing was opened.
+    test::drainEvents();
     QCOMPARE(gate.outcome(), AuthGate::Outcome::NotConfigured);
     QVERIFY(!QFile::exists(fixture.databaseFile()));
     QCOMPARE(fixture.loginsBuilt + fixture.selectionsBuilt, 0);
+    // And no read was on its way: once every job sent so far is done, the
+    // flag has still seen no answer.
+    QVERIFY(test::settle(fixture.context->database()));
+    QVERIFY(!fixture.context->deviceSetup().hasSettled());
 }
 
 void TestAuthGate::staleFlagKeepsTheScreenUntilTheNewValue()
@@ -285,7 +290,7 @@ void TestAuthGate::flagIgnoresOvertakenRuns()
     compute.answer(1, true);
     QTRY_VERIFY(flag.hasSettled());
     compute.answer(0, false); // the stale answer arrives late
-    QTest::qWait(20);
+    test::drainEvents();
     QCOMPARE(flag.value(), std::optional<bool>(true));
 }
 

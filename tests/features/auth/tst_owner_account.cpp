@@ -10,14 +10,16 @@
 #include "features/auth/auth_gate.h"
 #include "features/auth/login_screen.h"
 #include "features/auth/logout_button.h"
-#include "features/auth/password_field.h"
 #include "features/auth/register_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
+#include "ui/password_field.h"
 #include "ui/primary_button.h"
 
 #include <QAction>
@@ -194,8 +196,18 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // Everything under way has come back: the database's jobs and every
+    // request to the backend.
+    void settleAll()
+    {
+        QVERIFY(test::settle(m_context->database()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->findChildren<QNetworkReply *>().isEmpty(), kWait);
+        test::drainEvents();
+    }
+
     void saveScreenshot(const QString &name)
     {
+        QVERIFY(test::settleScreen(m_navigator));
         const QString dir = QString::fromUtf8(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         QVERIFY(m_navigator->grab().save(dir + u'/' + name));
@@ -321,7 +333,6 @@ private Q_SLOTS:
         QCOMPARE(submit->label(), u"Memproses…"_s);
 
         QTRY_VERIFY_WITH_TIMEOUT(visibleChild(m_navigator, u"checkEmailOk"_s), kWait);
-        QTest::qWait(300);
         saveScreenshot(u"check-email.png"_s);
         clickWhenShown(u"checkEmailOk"_s);
         // Back on the login screen; nothing stored, nobody signed in.
@@ -408,7 +419,11 @@ private Q_SLOTS:
         // Enter submits only when "Daftar" could; with no backend here the
         // attempt ends in the failure message.
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
-        QTest::qWait(50);
+        test::drainEvents();
+        (void)QTest::qWaitFor([&] {
+            return !enabled
+                   || navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s);
+        });
         QCOMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
     }
 
@@ -450,7 +465,7 @@ private Q_SLOTS:
         QTest::mouseClick(visibleChild<QPushButton>(m_navigator, u"logoutButton"_s),
                           Qt::LeftButton);
         clickWhenShown(u"confirmCancel"_s);
-        QTest::qWait(100);
+        settleAll();
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(m_client->currentUserId());
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::UserSelection);
@@ -485,7 +500,6 @@ private Q_SLOTS:
         QVERIFY(text.endsWith(u"\n\nLanjutkan masuk dan hapus data lama?"_s));
         LoginScreen *login = m_navigator->findChild<LoginScreen *>();
         QVERIFY(login->isBusy()); // busy through the question
-        QTest::qWait(300);
         saveScreenshot(u"account-switch.png"_s);
 
         clickWhenShown(accept ? u"switchConfirm"_s : u"switchCancel"_s);
@@ -536,7 +550,7 @@ private Q_SLOTS:
             QTest::keyClicks(field, kOwnerA + u" "_s);
             QTest::keyClick(field, Qt::Key_Return);
         } else {
-            QTest::qWait(50);
+            test::drainEvents();
             QVERIFY(!visibleChild(m_navigator, u"resetPasswordDialog"_s));
         }
         QTRY_COMPARE_WITH_TIMEOUT(message(),
@@ -556,7 +570,7 @@ private Q_SLOTS:
         QTest::mouseClick(login->findChild<QPushButton *>(u"forgotPasswordButton"_s),
                           Qt::LeftButton);
         clickWhenShown(u"resetCancel"_s);
-        QTest::qWait(200);
+        settleAll();
         QVERIFY(message().isEmpty() || !m_navigator->floatingMessage()->isShowing());
         QVERIFY(!m_backend.log().contains(u"Reset your password"_s));
 
@@ -649,7 +663,7 @@ private Q_SLOTS:
         QVERIFY(login);
         const QString dir = QString::fromUtf8(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
-        QTest::qWait(600); // past the gate's fade
+        QVERIFY(test::settleScreen(m_navigator)); // past the gate's fade
         QVERIFY(m_navigator->grab().save(dir + u"/login.png"_s));
 
         QTest::mouseClick(login->findChild<QPushButton *>(u"registerButton"_s), Qt::LeftButton);
@@ -657,11 +671,11 @@ private Q_SLOTS:
         QTRY_VERIFY((form = m_navigator->findChild<RegisterScreen *>()) != nullptr);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"nameField"_s), u"Sari Dewi"_s);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"passwordField"_s), u"123"_s);
-        QTest::qWait(400); // past the fade
+        QVERIFY(test::settleScreen(m_navigator)); // past the fade
         QVERIFY(m_navigator->grab().save(dir + u"/register.png"_s));
 
         m_navigator->resize(400, 760);
-        QTest::qWait(100);
+        QVERIFY(test::settleScreen(m_navigator));
         QVERIFY(m_navigator->grab().save(dir + u"/register-narrow.png"_s));
     }
 };

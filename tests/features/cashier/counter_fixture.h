@@ -2,22 +2,23 @@
 
 // A window with a navigator and the cashier screen over a real database in a
 // temporary folder, with the platform's recording fakes.
+#include "app/app_routes.h"
 #include "data/db/app_database.h"
 #include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
-#include "features/cashier/cart_notifier.h"
 #include "features/cashier/cashier_screen.h"
 #include "features/cashier/cashier_search_bar.h"
-#include "features/cashier/counter_state.h"
-#include "features/cashier/held_carts_notifier.h"
 #include "features/cashier/payment_sheet.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -52,6 +53,11 @@ struct CounterFixture
         QApplication::setActiveWindow(navigator.get());
         if (!QTest::qWaitForWindowActive(navigator.get()))
             qWarning("the test window did not become active");
+        // The program's routes (receipt, customer picker, ...); the counter has
+        // no owner's drawer unless a test gives it one.
+        AppRoutes routes = appRoutes(*context, *navigator);
+        routes.ownerDrawer = nullptr;
+        navigator->setAppRoutes(std::move(routes));
         if (openScreen) {
             screen = new CashierScreen(*context, *navigator);
             navigator->resetTo(screen);
@@ -60,19 +66,18 @@ struct CounterFixture
 
     ~CounterFixture()
     {
-        // Let every read under way come back before the screens go, so no
-        // live query is destroyed with a result still queued for it.
-        for (int round = 0; round < 3; ++round) {
-            (void)waitFor(context->database().run([](SQLite::Database &) { return 0; }));
-            QCoreApplication::processEvents();
-        }
+        // Let every read under way come back before the screens go.
+        (void)settle();
         // Screens first: they hold live queries over the registry's database.
         navigator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    CartNotifier &cart() { return CounterState::cart(*context); }
-    HeldCartsNotifier &held() { return CounterState::heldCarts(*context); }
+    // Everything under way has come back (see test::settle).
+    bool settle() { return test::settle(context->database()); }
+
+    CartNotifier &cart() { return context->cart(); }
+    HeldCartsNotifier &held() { return context->heldCarts(); }
     QLineEdit *search() const { return screen->searchBar()->field(); }
 
     Product product(const QString &name, std::optional<QString> sku, qint64 sellPrice,
@@ -112,8 +117,7 @@ struct CounterFixture
 
     Customer customer(const QString &name, std::optional<QString> phone = std::nullopt)
     {
-        const QString id = await(context->customerRepository().createCustomer(name, phone));
-        return *await(context->customerRepository().getById(id));
+        return await(context->customerRepository().createCustomer(name, phone));
     }
 
     void setting(const QString &key, const QString &value)

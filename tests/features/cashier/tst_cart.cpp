@@ -1,5 +1,5 @@
-#include "features/cashier/cart_notifier.h"
-#include "features/cashier/held_carts_notifier.h"
+#include "data/providers/cart_notifier.h"
+#include "data/providers/held_carts_notifier.h"
 #include "platform/testing/recording_sounds.h"
 
 #include <QRegularExpression>
@@ -122,6 +122,22 @@ private Q_SLOTS:
         cart.clear();
         QVERIFY(cart.isEmpty());
         QCOMPARE(cart.subtotal(), 0);
+    }
+
+    // After a sale only what was sold leaves: a unit added while the sale was
+    // being stored stays for the next customer.
+    void removeSoldTakesOutExactlyTheSale()
+    {
+        CartNotifier cart;
+        cart.addProduct(product(u"kopi"_s, 10000));
+        cart.addProduct(product(u"teh"_s, 5000));
+        const QList<CartItem> sold = cart.items();
+        cart.addProduct(product(u"kopi"_s, 10000));
+        cart.addProduct(product(u"roti"_s, 8000));
+        cart.removeSold(sold);
+        QCOMPARE(keysOf(cart.items()), (QStringList{u"kopi|x1"_s, u"roti|x1"_s}));
+        cart.removeSold(cart.items());
+        QVERIFY(cart.isEmpty());
     }
 
     void heldCartKeepsWhatItSaw()

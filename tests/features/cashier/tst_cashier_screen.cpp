@@ -8,14 +8,14 @@
 #include "features/cashier/cart_line_row.h"
 #include "features/cashier/cart_side_panel.h"
 #include "features/cashier/cashier_product_grid.h"
-#include "features/cashier/category_filter_chips.h"
-#include "features/cashier/elided_label.h"
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/product_tile.h"
 #include "features/cashier/variant_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
+#include "ui/elided_label.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 #include "ui/secondary_button.h"
@@ -138,14 +138,14 @@ private Q_SLOTS:
 
         // A code two products share adds nothing and stays for the grid.
         f.scan(u"DUP"_s);
-        QTest::qWait(100);
+        QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
         QCOMPARE(f.search()->text(), u"DUP"_s);
         QTRY_COMPARE(f.screen->grid()->products().size(), 2);
 
         f.screen->searchBar()->clear();
         f.scan(u"OLD"_s);
-        QTest::qWait(100);
+        QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
 
         // An inactive product is off the grid but still sells by its code.
@@ -159,7 +159,7 @@ private Q_SLOTS:
         // Enter on blanks does nothing.
         QTest::keyClicks(f.search(), u"   "_s);
         QTest::keyClick(f.search(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.search()->text(), u"   "_s);
         QCOMPARE(f.cart().items().size(), 1);
     }
@@ -566,7 +566,7 @@ private Q_SLOTS:
                  u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
 
         // The plain wheel turns the chip row sideways, within its ends.
-        CategoryFilterChips *chips = f.screen->categoryChips();
+        ChoiceChips *chips = f.screen->categoryChips();
         QScrollBar *bar = chips->horizontalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         const QPoint at = chips->viewport()->rect().center();
@@ -597,13 +597,15 @@ private Q_SLOTS:
     {
         CounterFixture f({1280, 800}, false);
         int made = 0;
-        auto *screen = new CashierScreen(*f.context, *f.navigator,
-                                         [&made](std::function<void()>) {
-                                             ++made;
-                                             auto *drawer = new QWidget;
-                                             drawer->setObjectName(u"ownerDrawer"_s);
-                                             return drawer;
-                                         });
+        AppRoutes routes = f.navigator->appRoutes();
+        routes.ownerDrawer = [&made](std::function<void()>) {
+            ++made;
+            auto *drawer = new QWidget;
+            drawer->setObjectName(u"ownerDrawer"_s);
+            return drawer;
+        };
+        f.navigator->setAppRoutes(routes);
+        auto *screen = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(screen);
         QVERIFY(screen->menuButton()->isVisibleTo(screen));
         QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
@@ -622,6 +624,8 @@ private Q_SLOTS:
 
         // Without a factory the owner has no drawer either.
         f.context->cashierSession().enterAsOwner();
+        routes.ownerDrawer = nullptr;
+        f.navigator->setAppRoutes(routes);
         auto *plain = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(plain);
         QVERIFY(!plain->menuButton()->isVisibleTo(plain));

@@ -3,12 +3,13 @@
 // sheet in each way of payment, the held carts and the receipt. They land in
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
+#include "support/screen_settle.h"
 
-#include "features/cashier/amount_field.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/product_tile.h"
 #include "features/receipt/receipt_screen.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 
 #include <QDir>
@@ -29,11 +30,12 @@ QString shotPath(const QString &name)
     return dir.filePath(name + u".png"_s);
 }
 
-bool save(QWidget *window, const QString &name)
+bool save(CounterFixture &f, const QString &name)
 {
-    QCoreApplication::processEvents();
-    QTest::qWait(250); // the fade between routes
-    const QImage image = window->grab().toImage();
+    // Reads under way back, the fade between routes over.
+    if (!f.settle() || !settleScreen(f.navigator.get()))
+        return false;
+    const QImage image = f.navigator->grab().toImage();
     return !image.isNull() && image.save(shotPath(name));
 }
 
@@ -140,7 +142,7 @@ void fillCart(CounterFixture &f)
                                 u"8995005"_s, u"8998008"_s, u"8996006"_s, u"8996006"_s,
                                 u"8996006"_s}) {
         f.scan(code);
-        QTest::qWait(30);
+        QVERIFY(f.settle()); // each code looked up before the next
     }
 }
 
@@ -166,20 +168,20 @@ private Q_SLOTS:
         QTRY_COMPARE(f.cart().items().size(), 6);
         QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 15);
         QTRY_VERIFY(!f.screen->grid()->visibleTiles().constFirst()->stockText().isEmpty());
-        QVERIFY(save(f.navigator.get(), u"cashier_wide"_s));
+        QVERIFY(save(f, u"cashier_wide"_s));
 
         f.key(Qt::Key_F1);
-        QVERIFY(save(f.navigator.get(), u"cashier_help"_s));
+        QVERIFY(save(f, u"cashier_help"_s));
         f.key(Qt::Key_F1);
 
         f.setting(u"tax_enabled"_s, u"true"_s);
         f.key(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        QVERIFY(save(f.navigator.get(), u"payment_cash"_s));
+        QVERIFY(save(f, u"payment_cash"_s));
         f.paymentSheet()->setMethod(PaymentMethod::qris);
-        QVERIFY(save(f.navigator.get(), u"payment_qris_missing"_s));
+        QVERIFY(save(f, u"payment_qris_missing"_s));
         f.paymentSheet()->setMethod(PaymentMethod::edc);
-        QVERIFY(save(f.navigator.get(), u"payment_edc"_s));
+        QVERIFY(save(f, u"payment_edc"_s));
         f.key(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
 
@@ -188,14 +190,14 @@ private Q_SLOTS:
         f.key(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         f.paymentSheet()->setMethod(PaymentMethod::qris);
-        QVERIFY(save(f.navigator.get(), u"payment_qris"_s));
+        QVERIFY(save(f, u"payment_qris"_s));
         f.paymentSheet()->setCustomer(
             await(f.context->customerRepository().getById(
                       f.text(u"SELECT id FROM customers"_s)))
                 .value());
         f.paymentSheet()->setMethod(PaymentMethod::credit);
         f.paymentSheet()->amountField()->setText(u"50000"_s);
-        QVERIFY(save(f.navigator.get(), u"payment_credit"_s));
+        QVERIFY(save(f, u"payment_credit"_s));
         f.key(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
     }
@@ -213,7 +215,7 @@ private Q_SLOTS:
         }
         f.key(Qt::Key_F4);
         f.key(Qt::Key_Down);
-        QVERIFY(save(f.navigator.get(), u"held_carts"_s));
+        QVERIFY(save(f, u"held_carts"_s));
         f.key(Qt::Key_F4);
 
         f.setting(u"store_name"_s, u"Warung Bu Sari"_s);
@@ -226,7 +228,7 @@ private Q_SLOTS:
         f.paymentSheet()->amountField()->setText(u"200000"_s);
         f.key(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        QVERIFY(save(f.navigator.get(), u"receipt"_s));
+        QVERIFY(save(f, u"receipt"_s));
     }
 
     void cashierScreenNarrow()
@@ -237,11 +239,10 @@ private Q_SLOTS:
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
         QTRY_VERIFY(!f.screen->isWide());
-        QTest::qWait(200);
-        QVERIFY(save(f.navigator.get(), u"cashier_narrow"_s));
+        QVERIFY(save(f, u"cashier_narrow"_s));
         f.key(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        QVERIFY(save(f.navigator.get(), u"payment_narrow"_s));
+        QVERIFY(save(f, u"payment_narrow"_s));
     }
 };
 

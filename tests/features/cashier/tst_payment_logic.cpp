@@ -96,28 +96,6 @@ private Q_SLOTS:
         QCOMPARE(PaymentCalculations::quickAmounts(total), amounts);
     }
 
-    void parseAmount_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("amount");
-        QTest::newRow("empty") << QString() << qint64(0);
-        QTest::newRow("digits") << u"50000"_s << qint64(50000);
-        QTest::newRow("leading zeros") << u"00120"_s << qint64(120);
-        QTest::newRow("largest") << u"9223372036854775807"_s
-                                 << std::numeric_limits<qint64>::max();
-        QTest::newRow("one past the largest") << u"9223372036854775808"_s << qint64(0);
-        QTest::newRow("forty digits") << QString(40, u'9') << qint64(0);
-        QTest::newRow("sign") << u"-5"_s << qint64(0);
-        QTest::newRow("separators") << u"50.000"_s << qint64(0);
-    }
-
-    void parseAmount()
-    {
-        QFETCH(QString, text);
-        QFETCH(qint64, amount);
-        QCOMPARE(PaymentCalculations::parseAmount(text), amount);
-    }
-
     void paidAndChangePerMethod()
     {
         using namespace PaymentCalculations;

@@ -2,12 +2,12 @@
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
 
-#include "features/cashier/amount_field.h"
-#include "features/cashier/image_box.h"
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
+#include "ui/image_box.h"
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->changeRow()->amount(), qint64(0));
         QVERIFY(!sheet->finishButton()->isEnabled());
         f.key(Qt::Key_Return); // Enter is taken, and does nothing
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QVERIFY(f.paymentSheet());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
         QVERIFY(!sheet->finishButton()->isEnabled());
         f.key(Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QTRY_COMPARE(picker->customerRows().size(), 2);
         // Enter belongs to the picker now, not to the sheet underneath.
         f.key(Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QTest::keyClicks(picker->searchField(), u"bud"_s);
         QTRY_COMPARE(picker->customerRows().size(), 1);

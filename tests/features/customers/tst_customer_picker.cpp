@@ -7,6 +7,7 @@
 #include "features/customers/customer_picker_sheet.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
@@ -56,7 +57,7 @@ struct Fixture
 
     QString addCustomer(const QString &name, std::optional<QString> phone = std::nullopt)
     {
-        return await(context->customerRepository().createCustomer(name, phone));
+        return await(context->customerRepository().createCustomer(name, phone)).id;
     }
 
     CustomerPickerSheet *openPicker(QFuture<std::optional<Customer>> &result)
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->noteField(), u" langganan "_s);
         // Enter submits nothing.
         QTest::keyClick(dialog->noteField(), Qt::Key_Return);
-        QTest::qWait(20);
+        drainEvents();
         QVERIFY(!result.isFinished());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());

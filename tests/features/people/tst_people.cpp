@@ -7,6 +7,8 @@
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/focus_ring.h"
@@ -52,9 +54,9 @@ struct Fixture
         navigator->show();
     }
 
-    PeopleRoutes routes()
+    AppRoutes routes()
     {
-        PeopleRoutes r;
+        AppRoutes r;
         r.cashierScreen = [] { return placeholder(u"cashierScreen"_s); };
         r.signOut = [this] {
             ++signOuts;
@@ -65,7 +67,8 @@ struct Fixture
 
     UserSelectionScreen *openSelection()
     {
-        auto *screen = new UserSelectionScreen(*context, *navigator, routes());
+        navigator->setAppRoutes(routes());
+        auto *screen = new UserSelectionScreen(*context, *navigator);
         navigator->resetTo(screen);
         return screen;
     }
@@ -184,7 +187,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(f.cashierTile(u"Ani"_s), Qt::LeftButton);
         f.typePin(QString());
-        QTest::qWait(100);
+        QVERIFY(settle(f.context->database()));
         QCOMPARE(f.message(), QString());
         QCOMPARE(f.navigator->currentScreen()->objectName(), u"userSelectionScreen"_s);
 
@@ -217,7 +220,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
         QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"newOwnerPinDialog"_s);
         f.navigator->closeTopmost();
-        QTest::qWait(50);
+        QVERIFY(settle(f.context->database()));
         QCOMPARE(f.navigator->currentScreen()->objectName(), u"userSelectionScreen"_s);
 
         QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
@@ -302,17 +305,19 @@ private Q_SLOTS:
         QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 3);
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             f.navigator->resize(size);
-            QTest::qWait(400);
+            QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(
                 u"%1/user_selection_%2.png"_s.arg(out).arg(size.width())));
         }
         f.navigator->resize(1280, 800);
         QTest::mouseClick(f.cashierTile(u"Budi"_s), Qt::LeftButton);
-        QTest::qWait(400);
+        QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Dialog);
+        QVERIFY(settleScreen(f.navigator.get()));
         QVERIFY(f.navigator->grab().save(out + u"/pin_dialog.png"_s));
         f.navigator->closeTopmost();
         SwitchUserSheet::show(*f.context, *f.navigator);
-        QTest::qWait(500);
+        QVERIFY(settle(f.context->database()));
+        QVERIFY(settleScreen(f.navigator.get()));
         QVERIFY(f.navigator->grab().save(out + u"/switch_user_sheet.png"_s));
     }
 
@@ -323,13 +328,14 @@ private Q_SLOTS:
         Fixture f;
         await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1111"_s));
         await(f.context->cashierRepository().createCashier(u"Budi"_s, u"2222"_s));
-        PeopleRoutes routes = f.routes();
-        routes.logoutButton = [](QWidget *) {
+        AppRoutes routes = f.routes();
+        routes.logoutButton = [](QWidget *) -> QWidget * {
             auto *button = new QPushButton(u"Keluar dari akun"_s);
             button->setObjectName(u"logoutButton"_s);
             return button;
         };
-        f.navigator->resetTo(new UserSelectionScreen(*f.context, *f.navigator, routes));
+        f.navigator->setAppRoutes(routes);
+        f.navigator->resetTo(new UserSelectionScreen(*f.context, *f.navigator));
         QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 2);
         QPushButton *owner = f.tiles(u"ownerTile"_s).at(0);
         QPushButton *ani = f.cashierTile(u"Ani"_s);

@@ -5,6 +5,7 @@
 #include "data/repositories/stock_repository.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -46,6 +47,9 @@ struct CatalogFixture
         navigator.reset();
         context.reset();
     }
+
+    // Everything under way has come back (see test::settle).
+    bool settle() { return test::settle(context->database()); }
 
     ProductRepository &products() { return context->productRepository(); }
     StockRepository &stock() { return context->stockRepository(); }

@@ -3,12 +3,9 @@
 #include "catalog_fixture.h"
 
 #include "data/providers/product_filter_notifier.h"
-#include "features/cashier/category_filter_chips.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
 #include "features/products/category_reorder_list.h"
-#include "features/products/floating_add_button.h"
-#include "features/products/form_field.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_tile.h"
@@ -16,6 +13,9 @@
 #include "features/products/stock_on_hand_badge.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
+#include "ui/floating_add_button.h"
+#include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/overlay_route.h"
 
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(confirmButton(f, u"confirmAction"_s)->text(), u"Hapus"_s);
         QTest::mouseClick(confirmButton(f, u"confirmCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(screen->list()->visibleTiles().size(), 2);
         QCOMPARE(await(f.products().getProductById(kopi.id))->deletedAt, std::nullopt);
 
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(field->placeholderText(), u"Nama kategori baru"_s);
         QTest::keyClicks(field, u"   "_s);
         QTest::mouseClick(dialog->addRow()->addButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).size(), 3);
 
         field->clear();
@@ -438,7 +438,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, u"   "_s);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(f.topDialog() == dialog);
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).at(1).name, u"B"_s); // blank keeps the old name
 
         QTest::mouseClick(dialog->list()->rows().at(1), Qt::LeftButton, {}, QPoint(120, 20));
@@ -504,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(f.topDialog()->findChild<QLabel *>() != nullptr, true);
         fill(u"  "_s, u"X"_s, u"100"_s, u"200"_s);
         QTRY_VERIFY(!f.topDialog());
-        QTest::qWait(50);
+        QVERIFY(f.settle());
         QCOMPARE(await(f.products().getVariants(kaos.id)).size(), 0);
         QVERIFY(f.message().isEmpty());
 

@@ -1,16 +1,17 @@
 // Renders the catalog screens over a small shop, as the program draws them, to
 // PNG files in the build tree (screenshots/) for a look by eye.
 #include "catalog_fixture.h"
+#include "support/screen_settle.h"
 
 #include "features/products/category_management_dialog.h"
 #include "features/products/category_reorder_list.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_view.h"
-#include "features/products/toggle_switch.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
 #include "ui/primary_button.h"
+#include "ui/toggle_switch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,10 +94,12 @@ QString shotPath(const QString &name)
     return QDir(dir).filePath(name + u".png"_s);
 }
 
-void shoot(QWidget *window, const QString &name)
+void shoot(CatalogFixture &f, const QString &name)
 {
-    QTest::qWait(150); // let the fade and the live lists settle
-    const QImage image = window->grab().toImage();
+    // The live lists and the fade settled.
+    QVERIFY(f.settle());
+    QVERIFY(settleScreen(f.navigator.get()));
+    const QImage image = f.navigator->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(shotPath(name)));
 }
@@ -117,10 +120,10 @@ private Q_SLOTS:
         fillShop(f, pictures);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
         QTRY_COMPARE(screen->list()->products().size(), 5);
-        shoot(f.navigator.get(), u"catalog_product_list"_s);
+        shoot(f, u"catalog_product_list"_s);
 
         f.navigator->resize(420, 760);
-        shoot(f.navigator.get(), u"catalog_product_list_narrow"_s);
+        shoot(f, u"catalog_product_list_narrow"_s);
     }
 
     void productForm_data()
@@ -148,7 +151,7 @@ private Q_SLOTS:
             form->variantsSwitch()->setChecked(true);
             form->saveButton()->click();
         }
-        shoot(f.navigator.get(), QString::fromLatin1(QTest::currentDataTag()));
+        shoot(f, QString::fromLatin1(QTest::currentDataTag()));
     }
 
     void variantsAndCategories()
@@ -158,7 +161,7 @@ private Q_SLOTS:
         const Shop shop = fillShop(f, pictures);
         auto *variants = f.push(new VariantManagementScreen(*f.context, *f.navigator, shop.kaosId));
         QTRY_COMPARE(variants->rows().size(), 3);
-        shoot(f.navigator.get(), u"catalog_variants"_s);
+        shoot(f, u"catalog_variants"_s);
 
         f.navigator->pop(variants);
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
@@ -167,7 +170,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<CategoryManagementDialog *>(f.topDialog()));
         auto *dialog = qobject_cast<CategoryManagementDialog *>(f.topDialog());
         QTRY_COMPARE(dialog->list()->rows().size(), 4);
-        shoot(f.navigator.get(), u"catalog_categories"_s);
+        shoot(f, u"catalog_categories"_s);
     }
 };
 

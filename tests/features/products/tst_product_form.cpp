@@ -4,16 +4,16 @@
 
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
-#include "features/products/form_field.h"
 #include "features/products/image_picker_field.h"
 #include "features/products/product_form_rules.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/product_image_store.h"
-#include "features/products/toggle_switch.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
+#include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
+#include "ui/toggle_switch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -213,7 +213,7 @@ private Q_SLOTS:
             QCOMPARE(shown, errors);
             QVERIFY(f.navigator->isShown(form));
             QVERIFY(!form->isSaving());
-            QTest::qWait(50);
+            QVERIFY(f.settle());
             QCOMPARE(await(f.products().getProducts()).size(), 0);
             return;
         }
@@ -304,8 +304,8 @@ private Q_SLOTS:
         QCOMPARE(m.deviceId, await(f.context->settingsRepository().deviceId()));
     }
 
-    // A product stored whose opening stock then failed: the form stays open, and
-    // trying again writes the stock onto that product, not a second product.
+    // The opening stock fails, so the whole save fails: the form stays open,
+    // nothing is stored, and trying again makes exactly one product.
     void retryAfterAFailedOpeningStockMakesNoDuplicate()
     {
         CatalogFixture f;
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(form->saveButton()->label(), u"Simpan"_s);
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
-        QCOMPARE(await(f.products().getProducts()).size(), 1);
+        QCOMPARE(await(f.products().getProducts()).size(), 0);
 
         await(f.context->database().run(
             [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
@@ -365,7 +365,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(field, Qt::LeftButton); // cancelled: nothing changes
         QTRY_COMPARE(f.platform.imagePicker->calls, 2);
-        QTest::qWait(20);
+        QVERIFY(f.settle());
         QCOMPARE(form->imagePath(), first);
 
         QTest::mouseClick(field, Qt::LeftButton);

@@ -1,7 +1,7 @@
+#include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt_service.h"
 #include "data/repositories/settings_repository.h"
-#include "features/receipt/payment_method_label.h"
 #include "features/receipt/receipt_pdf_writer.h"
-#include "features/receipt/receipt_service.h"
 #include "support/await_future.h"
 #include "support/temp_database.h"
 
@@ -374,7 +374,7 @@ private Q_SLOTS:
 
     void pdfPageAndText()
     {
-        const QByteArray pdf = ReceiptService::renderAsPdfBytes(fullReceipt());
+        const QByteArray pdf = ReceiptPdfWriter::render(fullReceipt());
         QVERIFY(pdf.startsWith("%PDF-"));
         const PdfText doc = readBack(pdf);
         QCOMPARE(doc.pages, 1);
@@ -397,7 +397,7 @@ private Q_SLOTS:
 
     void pdfWithoutTaxAndWithDebt()
     {
-        const PdfText doc = readBack(ReceiptService::renderAsPdfBytes(bareCreditReceipt()));
+        const PdfText doc = readBack(ReceiptPdfWriter::render(bareCreditReceipt()));
         QCOMPARE(doc.pages, 1);
         const QString text = doc.text.simplified();
         QVERIFY2(!text.contains(u"Pajak"_s), qPrintable(text));
@@ -414,8 +414,8 @@ private Q_SLOTS:
         const QString longName = u"Nama barang yang sangat panjang sekali melebihi lebar kertas struk"_s;
         for (int i = 0; i < 40; ++i)
             longReceipt.lines.append({longName, 1, 1000, 1000});
-        const PdfText shortDoc = readBack(ReceiptService::renderAsPdfBytes(bareCreditReceipt()));
-        const PdfText longDoc = readBack(ReceiptService::renderAsPdfBytes(longReceipt));
+        const PdfText shortDoc = readBack(ReceiptPdfWriter::render(bareCreditReceipt()));
+        const PdfText longDoc = readBack(ReceiptPdfWriter::render(longReceipt));
         QCOMPARE(longDoc.pages, 1);
         QCOMPARE(longDoc.pageSize.width(), shortDoc.pageSize.width());
         // 40 more lines, each at least a name row and an amount row.
@@ -428,7 +428,7 @@ private Q_SLOTS:
 
     void pdfFontsEmbeddedAndTextExtractable()
     {
-        const QByteArray pdf = ReceiptService::renderAsPdfBytes(fullReceipt());
+        const QByteArray pdf = ReceiptPdfWriter::render(fullReceipt());
         const std::optional<QString> fonts = poppler(u"pdffonts"_s, pdf, {});
         if (!fonts)
             QSKIP("poppler-utils not installed");
@@ -458,13 +458,13 @@ private Q_SLOTS:
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QVERIFY(ReceiptService::writePdf(fullReceipt(), &buffer));
+        QVERIFY(ReceiptPdfWriter::write(fullReceipt(), &buffer));
         QCOMPARE(readBack(buffer.data()).pages, 1);
 
         QBuffer readOnly;
         readOnly.open(QIODevice::ReadOnly);
-        QVERIFY(!ReceiptService::writePdf(fullReceipt(), &readOnly));
-        QVERIFY(!ReceiptService::writePdf(fullReceipt(), nullptr));
+        QVERIFY(!ReceiptPdfWriter::write(fullReceipt(), &readOnly));
+        QVERIFY(!ReceiptPdfWriter::write(fullReceipt(), nullptr));
     }
 };
 

@@ -1,11 +1,12 @@
 // The receipt card and screen: what the card shows, the four ways to hand the
 // receipt out through the platform's fakes, the WhatsApp link and its keys.
 #include "data/providers/app_context.h"
+#include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
-#include "features/receipt/receipt_service.h"
 #include "features/receipt/receipt_view.h"
 #include "features/receipt/whatsapp_link.h"
 #include "platform/testing/test_platform.h"
+#include "support/barrier.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
@@ -322,7 +323,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.screen->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         sharer->close(); // the late answer finds no screen, and nothing breaks
-        QTest::qWait(20);
+        test::drainEvents();
     }
 };
 

@@ -1,13 +1,14 @@
 // The owner's drawer on the real cashier screen: its entries, where they lead
 // and what can be reached back. The log-out runs against the dev backend.
+#include "app/app_routes.h"
 #include "backend/backend_client.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/computed_flag.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "features/auth/auth_gate.h"
-#include "data/providers/computed_flag.h"
 #include "features/auth/login_screen.h"
 #include "features/cashier/cashier_screen.h"
 #include "features/cashier/cashier_search_bar.h"
@@ -17,6 +18,8 @@
 #include "features/update/update_info_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/focus_ring.h"
@@ -67,6 +70,10 @@ struct Program
         context = std::make_unique<AppContext>(std::move(options));
         navigator = std::make_unique<Navigator>();
         navigator->resize(1100, 760);
+        // The program's routes, without the user selection's logout button.
+        AppRoutes routes = appRoutes(*context, *navigator);
+        routes.logoutButton = nullptr;
+        navigator->setAppRoutes(std::move(routes));
         navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
             screens.login = [this] { return new LoginScreen(*context, *navigator); };
@@ -83,21 +90,9 @@ struct Program
         context.reset();
     }
 
-    PeopleRoutes routes()
-    {
-        PeopleRoutes r;
-        r.cashierScreen = [this] { return cashierScreen(); };
-        r.signOut = [this] { return context->authRepository().signOut(); };
-        return r;
-    }
+    QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator); }
 
-    QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator, routes()); }
-
-    CashierScreen *cashierScreen()
-    {
-        return new CashierScreen(*context, *navigator,
-                                 OwnerDrawer::factory(*context, *navigator, [this] { return routes(); }));
-    }
+    CashierScreen *cashierScreen() { return new CashierScreen(*context, *navigator); }
 
     // The cashier screen in owner mode, above a user selection.
     CashierScreen *openCounter()
@@ -165,7 +160,8 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         QVERIFY(program.openDrawer(counter));
-        QTest::qWait(800); // past the screen fade
+        QVERIFY(settle(program.context->database())); // the counter's lists read
+        QVERIFY(settleScreen(program.navigator.get())); // past the screen fade
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         const QImage shot = program.navigator->grab().toImage();
@@ -361,7 +357,7 @@ private Q_SLOTS:
         QTest::mouseClick(answer, Qt::LeftButton);
 
         if (!confirm) {
-            QTest::qWait(200);
+            QVERIFY(settle(program.context->database()));
             QVERIFY(program.navigator->currentScreen() == counter);
             QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
                      std::optional<QString>(u"true"_s));
@@ -391,7 +387,7 @@ private Q_SLOTS:
         auto *elsewhere = new QWidget;
         program.navigator->resetTo(elsewhere);
         QTRY_VERIFY(program.navigator->currentScreen() == elsewhere);
-        QTest::qWait(100);
+        QVERIFY(settle(program.context->database()));
         QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
                  std::nullopt);
         QVERIFY(program.navigator->currentScreen() == elsewhere);

@@ -4,6 +4,7 @@
 #include "features/update/update_info_screen.h"
 #include "features/update/update_status.h"
 #include "platform/testing/test_platform.h"
+#include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -67,7 +68,7 @@ private:
 
     void screenshot(const QString &name)
     {
-        QTest::qWait(300);
+        QVERIFY(test::settleScreen(m_navigator.get()));
         const QString dir = QString::fromUtf8(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         QVERIFY(m_navigator->grab().save(dir + u"/update-"_s + name + u".png"_s));

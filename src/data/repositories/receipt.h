@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/db/tables/enums.h"
-#include "features/receipt/receipt_line.h"
+#include "data/repositories/receipt_line.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cashier/held_cart.h"
+#include "data/providers/held_cart.h"
 
 #include <QList>
 #include <QObject>

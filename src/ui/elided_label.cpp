@@ -1,4 +1,4 @@
-#include "features/cashier/elided_label.h"
+#include "ui/elided_label.h"
 
 #include <QEvent>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cashier/cart_item.h"
+#include "data/providers/cart_item.h"
 
 #include <QList>
 #include <QObject>
@@ -49,6 +49,9 @@ public:
     void setQty(const QString &lineKey, qint64 qty);
     void removeItem(const QString &lineKey);
     void clear();
+    // Takes the sold quantities out, line by line; what was added since the
+    // sale was taken stays. The cart as it was sold ends up empty.
+    void removeSold(const QList<CartItem> &sold);
     // Makes `items` the cart's content as it is (a resumed held cart).
     void replaceItems(const QList<CartItem> &items);
 

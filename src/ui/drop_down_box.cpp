@@ -1,4 +1,4 @@
-#include "features/products/drop_down_box.h"
+#include "ui/drop_down_box.h"
 
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"

@@ -1,4 +1,4 @@
-#include "features/receipt/flow_layout.h"
+#include "ui/flow_layout.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/cashier/held_cart.h"
+#include "data/providers/held_cart.h"
 
 namespace warmika {
 

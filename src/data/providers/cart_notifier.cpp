@@ -1,6 +1,8 @@
-#include "features/cashier/cart_notifier.h"
+#include "data/providers/cart_notifier.h"
 
 #include "platform/sounds.h"
+
+#include <QHash>
 
 namespace warmika {
 
@@ -85,6 +87,20 @@ void CartNotifier::removeItem(const QString &lineKey)
 void CartNotifier::clear()
 {
     publish({});
+}
+
+void CartNotifier::removeSold(const QList<CartItem> &sold)
+{
+    QHash<QString, qint64> soldQty;
+    for (const CartItem &item : sold)
+        soldQty[item.lineKey()] += item.qty;
+    QList<CartItem> next;
+    for (CartItem item : std::as_const(m_items)) {
+        item.qty -= soldQty.value(item.lineKey());
+        if (item.qty > 0)
+            next.append(item);
+    }
+    publish(std::move(next));
 }
 
 void CartNotifier::replaceItems(const QList<CartItem> &items)

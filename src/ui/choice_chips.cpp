@@ -1,8 +1,4 @@
-#include "features/cashier/category_filter_chips.h"
-
-#include "data/providers/app_context.h"
-#include "data/providers/product_filter_notifier.h"
-#include "features/customers/live_query_retirement.h"
+#include "ui/choice_chips.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -13,13 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-CategoryFilterChips::CategoryFilterChips(AppContext &context, ProductFilterNotifier &filter,
-                                         QWidget *parent)
+ChoiceChips::ChoiceChips(const QString &allLabel, QWidget *parent)
     : QScrollArea(parent)
-    , m_context(context)
-    , m_filter(filter)
+    , m_allLabel(allLabel)
 {
-    setObjectName(u"categoryChips"_s);
     setFixedHeight(kHeight);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -38,24 +31,9 @@ QPushButton[chip="true"] { min-height: 30px; max-height: 30px; padding: 0 14px; 
     m_layout->setContentsMargins(12, 2, 12, 5);
     m_layout->setSpacing(8);
     setWidget(m_row);
-
-    m_categories = m_context.productRepository().watchCategories();
-    connect(m_categories.get(), &LiveQueryBase::changed, this, &CategoryFilterChips::rebuild);
-    connect(&m_filter, &ProductFilterNotifier::changed, this, &CategoryFilterChips::showSelection);
-    rebuild();
 }
 
-CategoryFilterChips::~CategoryFilterChips()
-{
-    retireLiveQuery(std::move(m_categories), m_context.database());
-}
-
-QList<QPushButton *> CategoryFilterChips::chips() const
-{
-    return m_chips;
-}
-
-void CategoryFilterChips::rebuild()
+void ChoiceChips::clearChoices()
 {
     for (QPushButton *chip : std::as_const(m_chips)) {
         chip->hide();
@@ -64,39 +42,47 @@ void CategoryFilterChips::rebuild()
     m_chips.clear();
     while (QLayoutItem *item = m_layout->takeAt(0))
         delete item;
-    if (!m_categories->hasValue() || m_categories->hasError())
-        return; // an empty strip of the same height stands in
+}
 
-    const auto addChip = [this](const QString &label, std::optional<QString> categoryId) {
+void ChoiceChips::setChoices(const QList<Choice> &choices)
+{
+    clearChoices();
+    const auto addChip = [this](const QString &label, std::optional<QString> id) {
         auto *chip = new QPushButton(label, m_row);
-        chip->setObjectName(u"categoryChip"_s);
+        chip->setObjectName(u"choiceChip"_s);
         chip->setProperty("chip", true);
-        chip->setProperty("categoryId", categoryId.value_or(QString()));
+        chip->setProperty("choiceId", id.value_or(QString()));
         chip->setCheckable(true);
         chip->setFocusPolicy(Qt::NoFocus); // the search box keeps the keyboard
         chip->setCursor(Qt::PointingHandCursor);
-        connect(chip, &QPushButton::clicked, this, [this, categoryId] {
-            m_filter.setCategoryId(categoryId);
+        connect(chip, &QPushButton::clicked, this, [this, id] {
+            Q_EMIT chosen(id);
             showSelection(); // a tap on the selected chip keeps it selected
         });
         m_layout->addWidget(chip);
         m_chips.append(chip);
     };
-    addChip(u"Semua"_s, std::nullopt);
-    for (const Category &category : m_categories->value())
-        addChip(category.name, category.id);
+    addChip(m_allLabel, std::nullopt);
+    for (const Choice &choice : choices)
+        addChip(choice.name, choice.id);
     m_layout->addStretch(1);
     showSelection();
 }
 
-void CategoryFilterChips::showSelection()
+void ChoiceChips::setSelected(const std::optional<QString> &id)
 {
-    const QString selected = m_filter.categoryId().value_or(QString());
-    for (QPushButton *chip : std::as_const(m_chips))
-        chip->setChecked(chip->property("categoryId").toString() == selected);
+    m_selected = id;
+    showSelection();
 }
 
-void CategoryFilterChips::wheelEvent(QWheelEvent *event)
+void ChoiceChips::showSelection()
+{
+    const QString selected = m_selected.value_or(QString());
+    for (QPushButton *chip : std::as_const(m_chips))
+        chip->setChecked(chip->property("choiceId").toString() == selected);
+}
+
+void ChoiceChips::wheelEvent(QWheelEvent *event)
 {
     // The wheel's up/down turns the row sideways; the bar clamps to its range.
     QScrollBar *bar = horizontalScrollBar();

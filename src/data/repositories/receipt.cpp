@@ -1,4 +1,4 @@
-#include "features/receipt/receipt.h"
+#include "data/repositories/receipt.h"
 
 #include <limits>
 

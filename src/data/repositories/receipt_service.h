@@ -1,28 +1,26 @@
 #pragma once
 
 #include "data/db/tables/enums.h"
-#include "features/cashier/cart_item.h"
-#include "features/receipt/receipt.h"
+#include "data/providers/cart_item.h"
+#include "data/repositories/receipt.h"
 
-#include <QByteArray>
 #include <QFuture>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class QIODevice;
-
 namespace warmika {
 
 class SettingsRepository;
 
-// Builds a finished sale's receipt and renders it as text or as a PDF. Holds no
-// state; one shared instance serves the whole program.
+// Builds a finished sale's receipt and renders it as text (the PDF is the
+// receipt area's ReceiptPdfWriter). Holds no state; one shared instance serves
+// the whole program.
 class ReceiptService
 {
 public:
-    // What the payment sheet knows once the sale is stored.
+    // What the checkout knows once the sale is stored.
     struct SaleDetails
     {
         std::optional<QString> cashierName; // none: the owner served
@@ -51,10 +49,6 @@ public:
 
     // One row per line, each ending with a line feed; no alignment or wrapping.
     static QString renderAsText(const Receipt &receipt);
-
-    // A one-page PDF 57 mm wide, as tall as the receipt.
-    static QByteArray renderAsPdfBytes(const Receipt &receipt);
-    static bool writePdf(const Receipt &receipt, QIODevice *out);
 };
 
 } // namespace warmika

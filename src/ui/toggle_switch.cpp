@@ -1,4 +1,4 @@
-#include "features/products/toggle_switch.h"
+#include "ui/toggle_switch.h"
 
 #include "ui/app_theme.h"
 

@@ -1,10 +1,11 @@
-#include "features/receipt/receipt_service.h"
+#include "data/repositories/receipt_service.h"
 
 #include "core/clock.h"
 #include "core/formatters.h"
+#include "core/guarded_future.h"
+#include "data/db/tables/setting_keys.h"
+#include "data/repositories/payment_method_label.h"
 #include "data/repositories/settings_repository.h"
-#include "features/receipt/payment_method_label.h"
-#include "features/receipt/receipt_pdf_writer.h"
 
 #include <QStringList>
 
@@ -24,18 +25,19 @@ QFuture<Receipt> ReceiptService::buildReceipt(const SaleDetails &sale,
 {
     // The five reads queue one after another on the database worker.
     QList<QFuture<std::optional<QString>>> reads{
-        settings.get(u"store_name"_s),  settings.get(u"store_address"_s),
-        settings.get(u"store_phone"_s), settings.get(u"store_email"_s),
-        settings.get(u"receipt_footer"_s),
+        settings.get(SettingKeys::kStoreName),  settings.get(SettingKeys::kStoreAddress),
+        settings.get(SettingKeys::kStorePhone), settings.get(SettingKeys::kStoreEmail),
+        settings.get(SettingKeys::kReceiptFooter),
     };
     // Taken now, after the sale was stored: the receipt's own time.
     const QDateTime now = nowUtc();
-    return QtFuture::whenAll(reads.begin(), reads.end())
-        .then([sale, now](const QList<QFuture<std::optional<QString>>> &done) {
-            // result() rethrows a failed read into the returned future.
-            return assemble(sale, done.at(0).result(), done.at(1).result(), done.at(2).result(),
-                            done.at(3).result(), done.at(4).result(), now);
-        });
+    return guarded::then(QtFuture::whenAll(reads.begin(), reads.end()),
+                         [sale, now](const QList<QFuture<std::optional<QString>>> &done) {
+                             // result() rethrows a failed read into the returned future.
+                             return assemble(sale, done.at(0).result(), done.at(1).result(),
+                                             done.at(2).result(), done.at(3).result(),
+                                             done.at(4).result(), now);
+                         });
 }
 
 Receipt ReceiptService::assemble(const SaleDetails &sale, const std::optional<QString> &storeName,
@@ -98,16 +100,6 @@ QString ReceiptService::renderAsText(const Receipt &receipt)
     rows << kEquals;
     rows << receipt.footer;
     return rows.join(u'\n') + u'\n';
-}
-
-QByteArray ReceiptService::renderAsPdfBytes(const Receipt &receipt)
-{
-    return ReceiptPdfWriter::render(receipt);
-}
-
-bool ReceiptService::writePdf(const Receipt &receipt, QIODevice *out)
-{
-    return ReceiptPdfWriter::write(receipt, out);
 }
 
 } // namespace warmika

@@ -1,4 +1,4 @@
-#include "features/products/floating_add_button.h"
+#include "ui/floating_add_button.h"
 
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"

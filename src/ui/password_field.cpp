@@ -1,4 +1,4 @@
-#include "features/auth/password_field.h"
+#include "ui/password_field.h"
 
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"

@@ -1,6 +1,6 @@
-#include "features/cashier/amount_field.h"
+#include "ui/amount_field.h"
 
-#include "features/cashier/payment_calculations.h"
+#include "core/formatters.h"
 
 namespace warmika {
 
@@ -13,7 +13,7 @@ AmountField::AmountField(QWidget *parent)
 
 qint64 AmountField::amount() const
 {
-    return PaymentCalculations::parseAmount(text());
+    return parseAmount(text());
 }
 
 void AmountField::setAmount(qint64 amount)

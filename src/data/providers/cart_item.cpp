@@ -1,4 +1,4 @@
-#include "features/cashier/cart_item.h"
+#include "data/providers/cart_item.h"
 
 namespace warmika {
 

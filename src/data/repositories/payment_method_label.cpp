@@ -1,4 +1,4 @@
-#include "features/receipt/payment_method_label.h"
+#include "data/repositories/payment_method_label.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "features/cashier/image_box.h"
+#include "ui/image_box.h"
 
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"

@@ -1,4 +1,4 @@
-#include "features/cashier/held_carts_notifier.h"
+#include "data/providers/held_carts_notifier.h"
 
 #include "core/clock.h"
 #include "core/ids.h"

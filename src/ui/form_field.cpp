@@ -1,4 +1,4 @@
-#include "features/products/form_field.h"
+#include "ui/form_field.h"
 
 #include "ui/app_theme.h"
 

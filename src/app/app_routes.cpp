@@ -1,0 +1,57 @@
+#include "app/app_routes.h"
+
+#include "data/providers/app_context.h"
+#include "data/repositories/auth_repository.h"
+#include "features/auth/logout_button.h"
+#include "features/auth/owner_logout.h"
+#include "features/cashier/cashier_screen.h"
+#include "features/customers/customer_picker_sheet.h"
+#include "features/people/switch_user_sheet.h"
+#include "features/people/user_selection_screen.h"
+#include "features/products/product_list_screen.h"
+#include "features/receipt/receipt_screen.h"
+#include "features/shell/owner_drawer.h"
+#include "features/update/update_info_screen.h"
+#include "ui/navigator.h"
+
+namespace warmika {
+
+AppRoutes appRoutes(AppContext &context, Navigator &navigator)
+{
+    AppRoutes routes;
+    routes.userSelection = [&context, &navigator] {
+        return new UserSelectionScreen(context, navigator);
+    };
+    routes.cashierScreen = [&context, &navigator] {
+        return new CashierScreen(context, navigator);
+    };
+    routes.switchUser = [&context, &navigator] { SwitchUserSheet::show(context, navigator); };
+    routes.signOut = [&context] { return context.authRepository().signOut(); };
+    routes.logoutButton = [&context, &navigator](QWidget *) {
+        return new LogoutButton(context, navigator);
+    };
+    routes.ownerLogout = [&context, &navigator](QWidget *host) {
+        OwnerLogout::confirmAndLogOut(context, navigator, host);
+    };
+
+    routes.ownerDrawer = [&context, &navigator](std::function<void()> close) {
+        return new OwnerDrawer(context, navigator, std::move(close));
+    };
+    routes.pickCustomer = [&context, &navigator] {
+        return CustomerPickerSheet::show(context, navigator);
+    };
+    routes.receiptScreen = [&context, &navigator](const Receipt &receipt,
+                                                  const std::optional<QString> &phone) {
+        return new ReceiptScreen(context, navigator, receipt, phone);
+    };
+
+    routes.productList = [&context, &navigator] {
+        return new ProductListScreen(context, navigator);
+    };
+    routes.updateInfo = [&context, &navigator] {
+        return new UpdateInfoScreen(context, navigator);
+    };
+    return routes;
+}
+
+} // namespace warmika

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the "settings" table, in one place: every reader and writer names
+// a key through these.
+namespace warmika::SettingKeys {
+
+// The computer and its owner.
+inline const QString kHasDeviceSetup = QStringLiteral("has_device_setup");
+inline const QString kOwnerUserId = QStringLiteral("owner_user_id");
+inline const QString kOwnerPinHash = QStringLiteral("owner_pin_hash");
+inline const QString kDeviceId = QStringLiteral("device_id");
+
+// The shop as its receipts show it.
+inline const QString kStoreName = QStringLiteral("store_name");
+inline const QString kStoreAddress = QStringLiteral("store_address");
+inline const QString kStorePhone = QStringLiteral("store_phone");
+inline const QString kStoreEmail = QStringLiteral("store_email");
+inline const QString kReceiptFooter = QStringLiteral("receipt_footer");
+inline const QString kStoreQrisImage = QStringLiteral("store_qris_image");
+
+// Tax and stock.
+inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
+inline const QString kTaxRate = QStringLiteral("tax_rate");
+inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
+
+} // namespace warmika::SettingKeys

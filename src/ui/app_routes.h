@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace warmika {
+
+struct Customer;
+struct Receipt;
+
+// How one area opens another area's screen. A feature never includes another
+// feature's files: it asks the navigator for a route here, and src/app
+// (app/app_routes.cpp) fills every route in. Tests put stand-ins in with
+// Navigator::setAppRoutes. An empty route means "not available": check it.
+//
+//     if (const auto &receipt = m_navigator.appRoutes().receiptScreen)
+//         m_navigator.push(receipt(sold, phone));
+struct AppRoutes
+{
+    // People and sign-in.
+    std::function<QWidget *()> userSelection;
+    // The counter, opened after a correct PIN.
+    std::function<QWidget *()> cashierScreen;
+    // "Ganti Pengguna" on the counter: a sheet over it.
+    std::function<void()> switchUser;
+    // Signs the owner's account out of the backend; the flows wait for it.
+    std::function<QFuture<void>()> signOut;
+    // "Keluar dari akun" at the foot of the user-selection screen.
+    std::function<QWidget *(QWidget *screen)> logoutButton;
+    // The owner's logout from the drawer: asks, logs out, shows the first
+    // screen; `host` is the screen the drawer was opened on.
+    std::function<void(QWidget *host)> ownerLogout;
+
+    // The counter's side drawer for the owner; calling `close` hides it again.
+    std::function<QWidget *(std::function<void()> close)> ownerDrawer;
+    // The customer picker sheet: the chosen customer, or nothing.
+    std::function<QFuture<std::optional<Customer>>()> pickCustomer;
+    // A finished sale's receipt; `phone` fills the WhatsApp prompt.
+    std::function<QWidget *(const Receipt &receipt, const std::optional<QString> &phone)>
+        receiptScreen;
+
+    // The owner's management screens, opened from the drawer. The next areas
+    // (stock, customers, sales history, reports, store settings, cashiers)
+    // add theirs here, fill them in app/app_routes.cpp, and the drawer lists
+    // an entry for each route that is set.
+    std::function<QWidget *()> productList;
+    std::function<QWidget *()> updateInfo;
+};
+
+} // namespace warmika
