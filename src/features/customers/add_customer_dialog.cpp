@@ -81,6 +81,8 @@ AddCustomerDialog::AddCustomerDialog(QWidget *parent)
 
     connect(m_name, &QLineEdit::textChanged, this, &AddCustomerDialog::updateSave);
     updateSave();
+    // The cursor starts in "Nama", so the dialog can be filled without a mouse.
+    setFocusProxy(m_name);
 }
 
 QFuture<std::optional<AddCustomerDialog::Result>> AddCustomerDialog::ask(Navigator &navigator)

@@ -90,8 +90,8 @@ private Q_SLOTS:
         auto result = AddCustomerDialog::ask(*f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
         QVERIFY(dialog);
-        // No field has the keyboard at first.
-        QVERIFY(QApplication::focusWidget() != dialog->nameField());
+        // The cursor starts in "Nama".
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->nameField());
         QVERIFY(!dialog->saveButton()->isEnabled());
         QTest::keyClicks(dialog->nameField(), u"   "_s);
         QVERIFY(!dialog->saveButton()->isEnabled());
