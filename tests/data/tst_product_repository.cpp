@@ -3,6 +3,7 @@
 #include "data/providers/product_filter_notifier.h"
 #include "data/repositories/product_repository.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QRegularExpression>
@@ -12,8 +13,6 @@
 #include <SQLiteCpp/Database.h>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 using namespace Qt::StringLiterals;
 using namespace warmika;

@@ -11,6 +11,7 @@
 #include "features/products/product_image_store.h"
 #include "features/products/toggle_switch.h"
 #include "features/products/variant_management_screen.h"
+#include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
@@ -29,8 +30,6 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
