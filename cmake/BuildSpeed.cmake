@@ -7,6 +7,21 @@ option(WARMIKA_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(WARMIKA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 option(WARMIKA_LLD "Link with lld when the compiler can" ON)
 
+# ccache leaves every compile that uses a precompiled header uncached unless
+# it is told that the header's macros and times may be trusted and GCC marks
+# the header in its preprocessed output.
+if(WARMIKA_PCH AND CMAKE_CXX_COMPILER_LAUNCHER)
+    list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 _warmika_launcher)
+    get_filename_component(_warmika_launcher "${_warmika_launcher}" NAME)
+    find_program(WARMIKA_ENV_PROGRAM env)
+    if(_warmika_launcher STREQUAL "ccache" AND WARMIKA_ENV_PROGRAM)
+        set(CMAKE_CXX_COMPILER_LAUNCHER ${WARMIKA_ENV_PROGRAM}
+            CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+            ${CMAKE_CXX_COMPILER_LAUNCHER})
+        add_compile_options(-fpch-preprocess)
+    endif()
+endif()
+
 # Two precompiled headers: one over Qt Core for the layers without widgets,
 # one that adds Qt Gui and Widgets. A library without Widgets never gets the
 # second, so a widget header included there still fails to compile.
