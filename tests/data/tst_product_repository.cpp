@@ -5,6 +5,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QRegularExpression>
@@ -14,8 +15,6 @@
 #include <SQLiteCpp/Database.h>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 using namespace Qt::StringLiterals;
 using namespace warmika;

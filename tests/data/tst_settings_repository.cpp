@@ -1,6 +1,7 @@
 #include "data/db/app_database.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -164,8 +165,6 @@ private Q_SLOTS:
         QCOMPARE(await(s.hasDeviceSetup()), true);
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_GUILESS_MAIN(TestSettingsRepository)
 #include "tst_settings_repository.moc"

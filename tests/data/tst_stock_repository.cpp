@@ -5,6 +5,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QSignalSpy>
@@ -13,8 +14,6 @@
 #include <SQLiteCpp/Database.h>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace Qt::StringLiterals;
 using namespace warmika;

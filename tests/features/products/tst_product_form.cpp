@@ -9,6 +9,7 @@
 #include "features/products/product_form_screen.h"
 #include "features/products/product_image_store.h"
 #include "features/products/variant_management_screen.h"
+#include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
@@ -29,8 +30,6 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 using namespace Qt::StringLiterals;
 using namespace warmika;

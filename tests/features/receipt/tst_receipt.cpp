@@ -3,6 +3,7 @@
 #include "data/repositories/settings_repository.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QBuffer>
@@ -128,7 +129,6 @@ std::optional<QString> poppler(const QString &tool, const QByteArray &pdf, QStri
 } // namespace
 
 Q_DECLARE_METATYPE(warmika::Receipt)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestReceipt : public QObject
 {

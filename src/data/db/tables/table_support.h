@@ -26,12 +26,15 @@ class Value
 {
 public:
     Value() = default;
+    // clang-format 14 cannot lay out requires-clauses; the NOLINTs stay on their lines.
+    // clang-format off
     Value(T value) : m_value(std::move(value)) {} // NOLINT: implicit on purpose, like a plain field
     template <typename U>
         requires std::is_constructible_v<T, U &&> && (!std::is_same_v<std::decay_t<U>, Value>)
     Value(U &&value) : m_value(T(std::forward<U>(value))) // NOLINT
     {
     }
+    // clang-format on
 
     static Value absent() { return Value(); }
     bool present() const { return m_value.has_value(); }
@@ -65,12 +68,14 @@ inline SqlValue toSql(qint64 v) { return v; }
 inline SqlValue toSql(int v) { return qint64(v); }
 inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
 inline SqlValue toSql(const QDateTime &v) { return qint64(v.toSecsSinceEpoch()); }
+// clang-format off
 template <typename E>
     requires std::is_enum_v<E>
 SqlValue toSql(E v)
 {
     return toStored(v);
 }
+// clang-format on
 template <typename T>
 SqlValue toSql(const std::optional<T> &v)
 {
