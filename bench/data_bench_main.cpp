@@ -191,7 +191,8 @@ void addCases(BenchShop &shop)
                 return timed([&] {
                     SQLite::Database file(path, SQLite::OPEN_READWRITE);
                     benchmark::DoNotOptimize(file.execAndGet("PRAGMA user_version").getInt());
-                    SQLite::Statement st(file, "SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?");
+                    SQLite::Statement st(file,
+                                         "SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?");
                     st.bind(1, "has_device_setup");
                     readAll(st);
                 });
@@ -225,7 +226,8 @@ void addCases(BenchShop &shop)
     // One keystroke: the counter's watched list (the registry's filter and the
     // list the grid shows) gets a new search text and re-runs; the time runs
     // until it has published the new list.
-    auto searchList = std::make_shared<std::unique_ptr<LiveQuery<ProductRepository::ProductList>>>();
+    auto searchList =
+        std::make_shared<std::unique_ptr<LiveQuery<ProductRepository::ProductList>>>();
     auto searchSeen = std::make_shared<ChangeCounter>();
     addCase(
         "search_keystroke", within(30),
@@ -283,25 +285,25 @@ void addCases(BenchShop &shop)
                     subtotal += item.price * item.qty;
                 SQLite::Transaction tx(bare);
                 SQLite::Statement header(bare, insertOf(TransactionsTable::info()));
-                sql::bindAll(header, {QString::fromStdString(saleId), sale.invoiceNo, SqlValue{},
-                                      SqlValue{}, subtotal, qint64(0), qint64(0), qint64(0),
-                                      subtotal, sale.paid, sale.paid - subtotal, u"cash"_s,
-                                      u"completed"_s, SqlValue{}, now, now, sale.deviceId,
-                                      SqlValue{}});
+                sql::bindAll(header,
+                             {QString::fromStdString(saleId), sale.invoiceNo, SqlValue{},
+                              SqlValue{}, subtotal, qint64(0), qint64(0), qint64(0), subtotal,
+                              sale.paid, sale.paid - subtotal, u"cash"_s, u"completed"_s,
+                              SqlValue{}, now, now, sale.deviceId, SqlValue{}});
                 header.exec();
                 SQLite::Statement line(bare, insertOf(TransactionItemsTable::info()));
                 SQLite::Statement movement(bare, insertOf(StockMovementsTable::info()));
                 for (const SaleItemInput &item : sale.items) {
-                    sql::bindAll(line, {newId(), QString::fromStdString(saleId), item.productId,
-                                        SqlValue{}, item.name, *item.sku, item.price,
-                                        item.costPrice, item.qty, qint64(0),
-                                        item.price * item.qty});
+                    sql::bindAll(line,
+                                 {newId(), QString::fromStdString(saleId), item.productId,
+                                  SqlValue{}, item.name, *item.sku, item.price, item.costPrice,
+                                  item.qty, qint64(0), item.price * item.qty});
                     line.exec();
                     line.reset();
-                    sql::bindAll(movement, {newId(), item.productId, SqlValue{}, -item.qty,
-                                            u"sale"_s, u"transaction"_s,
-                                            QString::fromStdString(saleId), SqlValue{}, now,
-                                            sale.deviceId});
+                    sql::bindAll(movement,
+                                 {newId(), item.productId, SqlValue{}, -item.qty, u"sale"_s,
+                                  u"transaction"_s, QString::fromStdString(saleId), SqlValue{}, now,
+                                  sale.deviceId});
                     movement.exec();
                     movement.reset();
                 }
@@ -373,7 +375,8 @@ void addCases(BenchShop &shop)
         [badges] { badges->reset(); });
 
     // ---- customers ----
-    auto customerList = std::make_shared<std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>>();
+    auto customerList =
+        std::make_shared<std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>>();
     auto customerSeen = std::make_shared<ChangeCounter>();
     addCase(
         "customer_search", read,
@@ -418,7 +421,9 @@ void addCases(BenchShop &shop)
         "customer_debt", read,
         [&ctx, customerIds](int n) {
             const QString id = customerIds.at(n % customerIds.size());
-            return timed([&] { benchmark::DoNotOptimize(await(ctx.customerRepository().outstandingDebt(id))); });
+            return timed([&] {
+                benchmark::DoNotOptimize(await(ctx.customerRepository().outstandingDebt(id)));
+            });
         },
         [&bare, customerIds](int n) {
             const std::string id = customerIds.at(n % customerIds.size()).toStdString();
@@ -453,9 +458,7 @@ void addCases(BenchShop &shop)
         "GROUP BY \"product_id\", \"variant_id\"";
     addCase(
         "low_stock_list", within(500),
-        [&ctx](int) {
-            return timed([&] { await(ctx.stockRepository().lowStockEntries(5)); });
-        },
+        [&ctx](int) { return timed([&] { await(ctx.stockRepository().lowStockEntries(5)); }); },
         [&bare, lowStockGroups](int) {
             return timed([&] {
                 SQLite::Statement groups(bare, lowStockGroups);
@@ -480,7 +483,8 @@ void addCases(BenchShop &shop)
             return timed([&] { await(ctx.stockRepository().stockCard(id, std::nullopt)); });
         },
         [&bare, &plain, movements](int n) {
-            const std::string id = plain.at(size_t(n * 7919) % plain.size()).productId.toStdString();
+            const std::string id =
+                plain.at(size_t(n * 7919) % plain.size()).productId.toStdString();
             return timed([&] {
                 SQLite::Statement st(bare, "SELECT " + movements +
                                                " FROM \"stock_movements\" WHERE \"product_id\" = ? "
@@ -524,7 +528,8 @@ void addCases(BenchShop &shop)
         [&ctx, end](int) {
             return timed([&] { await(ctx.reportRepository().slowMovingProducts(end)); });
         },
-        [&bare, products, cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
+        [&bare, products,
+         cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
             return timed([&] {
                 SQLite::Statement st(bare, "SELECT " + products +
                                                " FROM \"products\" WHERE \"deleted_at\" IS NULL "
@@ -609,8 +614,7 @@ Options takeOptions(int &argc, char **argv)
         if (std::strncmp(arg, "--shop=", 7) == 0) {
             options.shop = QString::fromLocal8Bit(arg + 7);
         } else if (std::strncmp(arg, "--drop-index=", 13) == 0) {
-            options.dropIndexes +=
-                QString::fromLocal8Bit(arg + 13).split(u',', Qt::SkipEmptyParts);
+            options.dropIndexes += QString::fromLocal8Bit(arg + 13).split(u',', Qt::SkipEmptyParts);
         } else {
             argv[kept++] = argv[i];
         }

@@ -43,8 +43,8 @@ void FigureTable::add(const std::string &name, Side side, double seconds)
 int FigureTable::print(std::FILE *out) const
 {
     int missed = 0;
-    std::fprintf(out, "\n%-28s %6s %11s %11s %7s  %-22s %s\n", "case", "runs", "ours ms",
-                 "bare ms", "ratio", "target", "met");
+    std::fprintf(out, "\n%-28s %6s %11s %11s %7s  %-22s %s\n", "case", "runs", "ours ms", "bare ms",
+                 "ratio", "target", "met");
     for (const Case &c : m_cases) {
         if (c.ours.empty() && c.bare.empty())
             continue;
@@ -78,8 +78,8 @@ int FigureTable::print(std::FILE *out) const
         if (both)
             std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
         std::fprintf(out, "%-28s %6zu %11.3f %11.3f %7s  %-22s %s\n", c.name.c_str(),
-                     std::max(c.ours.size(), c.bare.size()), ours, bare, ratioText,
-                     target.c_str(), judged ? (met ? "yes" : "NO") : "-");
+                     std::max(c.ours.size(), c.bare.size()), ours, bare, ratioText, target.c_str(),
+                     judged ? (met ? "yes" : "NO") : "-");
     }
     return missed;
 }

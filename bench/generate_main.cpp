@@ -13,16 +13,15 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Writes a large generated shop into a new database file."_s);
     parser.addHelpOption();
-    parser.addOption({u"preset"_s, u"large (default) or small (one tenth)."_s, u"preset"_s,
-                      u"large"_s});
+    parser.addOption(
+        {u"preset"_s, u"large (default) or small (one tenth)."_s, u"preset"_s, u"large"_s});
     parser.addPositionalArgument(u"file"_s, u"The database file to create."_s);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(1);
 
-    const auto size = parser.value(u"preset"_s) == u"small"_s
-                          ? warmika::bench::ShopSize::small()
-                          : warmika::bench::ShopSize::large();
+    const auto size = parser.value(u"preset"_s) == u"small"_s ? warmika::bench::ShopSize::small()
+                                                              : warmika::bench::ShopSize::large();
     try {
         const auto times = warmika::bench::generateShop(parser.positionalArguments().at(0), size);
         std::printf("rows written in %.1f s, speed indexes built in %.1f s\n", times.rows,

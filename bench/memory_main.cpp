@@ -31,8 +31,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -126,7 +126,8 @@ int main(int argc, char *argv[])
         std::vector<std::unique_ptr<LiveQuery<qint64>>> badges;
         int badgeValues = 0;
         for (qsizetype i = 0; i < 36; ++i) {
-            badges.push_back(ctx.stockRepository().watchStockOnHand(products.at(i).id, std::nullopt));
+            badges.push_back(
+                ctx.stockRepository().watchStockOnHand(products.at(i).id, std::nullopt));
             QObject::connect(badges.back().get(), &LiveQueryBase::changed,
                              [&badgeValues] { ++badgeValues; });
         }
@@ -189,7 +190,8 @@ int main(int argc, char *argv[])
             filter.setSearchQuery(u"kop"_s);
             settle([&] { return !grid->isLoading() && grid->products().size() < products.size(); });
             filter.setSearchQuery(QString());
-            settle([&] { return !grid->isLoading() && grid->products().size() == products.size(); });
+            settle(
+                [&] { return !grid->isLoading() && grid->products().size() == products.size(); });
             report("scan, search and back on the screen");
 
             // Let reads under way come back before the screen goes.

@@ -86,12 +86,12 @@ private:
     std::unique_ptr<SQLite::Statement> m_statement;
 };
 
-const QStringList kBrands = {u"Indo"_s,  u"Sari"_s,  u"Maju"_s,  u"Jaya"_s,  u"Sinar"_s,
+const QStringList kBrands = {u"Indo"_s,  u"Sari"_s,   u"Maju"_s,  u"Jaya"_s,  u"Sinar"_s,
                              u"Mekar"_s, u"Berkah"_s, u"Sehat"_s, u"Segar"_s, u"Prima"_s};
-const QStringList kGoods = {u"Mie Goreng"_s, u"Kopi Susu"_s, u"Teh Manis"_s, u"Sabun Mandi"_s,
-                            u"Beras"_s,      u"Gula Pasir"_s, u"Minyak Goreng"_s, u"Susu UHT"_s,
-                            u"Roti Tawar"_s, u"Kecap Manis"_s, u"Sambal"_s,  u"Air Mineral"_s,
-                            u"Biskuit"_s,    u"Keripik"_s,   u"Shampo"_s,    u"Pasta Gigi"_s};
+const QStringList kGoods = {u"Mie Goreng"_s, u"Kopi Susu"_s,   u"Teh Manis"_s,     u"Sabun Mandi"_s,
+                            u"Beras"_s,      u"Gula Pasir"_s,  u"Minyak Goreng"_s, u"Susu UHT"_s,
+                            u"Roti Tawar"_s, u"Kecap Manis"_s, u"Sambal"_s,        u"Air Mineral"_s,
+                            u"Biskuit"_s,    u"Keripik"_s,     u"Shampo"_s,        u"Pasta Gigi"_s};
 const QStringList kSizes = {u"Kecil"_s, u"Sedang"_s, u"Besar"_s};
 
 struct Item
@@ -140,8 +140,8 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     std::vector<QString> categoryIds;
     for (int i = 0; i < size.categories; ++i) {
         categoryIds.push_back(newId());
-        categories.write({categoryIds.back(), u"Kategori %1"_s.arg(i + 1), qint64(i), start, start,
-                          SqlValue{}});
+        categories.write(
+            {categoryIds.back(), u"Kategori %1"_s.arg(i + 1), qint64(i), start, start, SqlValue{}});
     }
 
     RowWriter products(db, ProductsTable::info());
@@ -205,8 +205,7 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     RowWriter sales(db, TransactionsTable::info());
     RowWriter lines(db, TransactionItemsTable::info());
     RowWriter debts(db, CustomerDebtPaymentsTable::info());
-    const QStringList methods = {u"cash"_s, u"cash"_s, u"cash"_s, u"qris"_s, u"edc"_s,
-                                 u"credit"_s};
+    const QStringList methods = {u"cash"_s, u"cash"_s, u"cash"_s, u"qris"_s, u"edc"_s, u"credit"_s};
     int linesLeft = size.lines;
     // Zipf-like popularity so best-seller lists have a real shape.
     std::vector<double> weights(items.size());
@@ -215,8 +214,9 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     std::discrete_distribution<size_t> popular(weights.begin(), weights.end());
     for (int s = 0; s < size.sales; ++s) {
         const int salesLeft = size.sales - s;
-        const int count = salesLeft == 1 ? linesLeft
-                                         : int(std::clamp<qint64>(pick(1, 5), 1, linesLeft - (salesLeft - 1)));
+        const int count = salesLeft == 1
+                              ? linesLeft
+                              : int(std::clamp<qint64>(pick(1, 5), 1, linesLeft - (salesLeft - 1)));
         linesLeft -= count;
         const qint64 at = start + (end - start) * s / size.sales + pick(0, 3600);
         const QString saleId = newId();
@@ -242,8 +242,8 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
         if (credit) {
             debts.write({newId(), customer, saleId, subtotal - paid, SqlValue{}, at, device});
             if (s % 2 == 0)
-                debts.write({newId(), customer, SqlValue{}, -(subtotal - paid) / 2,
-                             u"Cicilan"_s, at + 86400, device});
+                debts.write({newId(), customer, SqlValue{}, -(subtotal - paid) / 2, u"Cicilan"_s,
+                             at + 86400, device});
         }
     }
     tx.commit();

@@ -22,9 +22,7 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.userSelection = [&context, &navigator] {
         return new UserSelectionScreen(context, navigator);
     };
-    routes.cashierScreen = [&context, &navigator] {
-        return new CashierScreen(context, navigator);
-    };
+    routes.cashierScreen = [&context, &navigator] { return new CashierScreen(context, navigator); };
     routes.switchUser = [&context, &navigator] { SwitchUserSheet::show(context, navigator); };
     routes.signOut = [&context] { return context.authRepository().signOut(); };
     routes.logoutButton = [&context, &navigator](QWidget *) {
@@ -48,9 +46,7 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.productList = [&context, &navigator] {
         return new ProductListScreen(context, navigator);
     };
-    routes.updateInfo = [&context, &navigator] {
-        return new UpdateInfoScreen(context, navigator);
-    };
+    routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
     return routes;
 }
 

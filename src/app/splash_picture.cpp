@@ -35,8 +35,7 @@ QPixmap splashPicture(const QString &version)
     painter.drawText(QRectF(0, 156, size.width(), 44), Qt::AlignCenter, u"Warmika"_s);
     painter.setPen(QColor(255, 255, 255, 190));
     painter.setFont(AppTheme::font(14));
-    painter.drawText(QRectF(0, 200, size.width(), 24), Qt::AlignCenter,
-                     u"Kasir untuk toko Anda"_s);
+    painter.drawText(QRectF(0, 200, size.width(), 24), Qt::AlignCenter, u"Kasir untuk toko Anda"_s);
     painter.setPen(QColor(255, 255, 255, 130));
     painter.setFont(AppTheme::font(12));
     painter.drawText(QRectF(0, size.height() - 36, size.width(), 20), Qt::AlignCenter,

@@ -73,8 +73,8 @@ bool isTransportError(QNetworkReply::NetworkError error)
 // A reply Qt could not take apart, told apart from the HTTP error statuses it maps here.
 bool isBrokenReply(QNetworkReply::NetworkError error, int status)
 {
-    return error >= QNetworkReply::ProtocolUnknownError && error <= QNetworkReply::ProtocolFailure
-           && status < 400;
+    return error >= QNetworkReply::ProtocolUnknownError &&
+           error <= QNetworkReply::ProtocolFailure && status < 400;
 }
 
 // What the user reads for a request that failed below HTTP. Qt's own text goes
@@ -166,9 +166,8 @@ QString BackendClient::postgrestInList(const QStringList &values)
     for (const QString &value : values) {
         static const QString kReserved = u",.:()\" \\"_s;
         const bool needsQuotes =
-            value.isEmpty()
-            || std::any_of(value.begin(), value.end(),
-                           [](QChar c) { return kReserved.contains(c); });
+            value.isEmpty() ||
+            std::any_of(value.begin(), value.end(), [](QChar c) { return kReserved.contains(c); });
         if (!needsQuotes) {
             items.append(value);
             continue;
@@ -259,9 +258,9 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("apikey", m_options.anonKey.toUtf8());
-    request.setRawHeader("Authorization",
-                         QByteArray("Bearer " + (bearer.isEmpty() ? m_options.anonKey : bearer)
-                                                    .toUtf8()));
+    request.setRawHeader(
+        "Authorization",
+        QByteArray("Bearer " + (bearer.isEmpty() ? m_options.anonKey : bearer).toUtf8()));
     request.setRawHeader("X-Supabase-Api-Version", "2024-01-01");
     request.setRawHeader("X-Client-Info", "warmika-desktop");
     request.setRawHeader("Accept", "application/json");
@@ -305,8 +304,8 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
             [reply, promise, received, takeAvailable, timeouts] {
                 reply->deleteLater();
                 try {
-                    if (abortReasonOf(reply) == AbortReason::None && reply->isOpen()
-                        && !takeAvailable())
+                    if (abortReasonOf(reply) == AbortReason::None && reply->isOpen() &&
+                        !takeAvailable())
                         markAborted(reply, AbortReason::TooLarge);
                     promise->addResult(takeReply(reply, *received, timeouts));
                 } catch (...) {
@@ -408,8 +407,8 @@ QFuture<void> BackendClient::signOut()
     const auto answered = guarded::then(
         send("POST", u"/auth/v1/logout"_s, u"scope=local"_s, QJsonObject{}, accessToken), this,
         [](const Reply &reply) {
-            if (reply.status >= 300 && reply.status != 401 && reply.status != 403
-                && reply.status != 404)
+            if (reply.status >= 300 && reply.status != 401 && reply.status != 403 &&
+                reply.status != 404)
                 qInfo("Sign-out on the server answered HTTP %d", reply.status);
         });
     guarded::recover<BackendException>(answered, this, [this](const BackendException &e) {
@@ -455,15 +454,14 @@ QFuture<void> BackendClient::refreshSession(const AuthSession &session)
 }
 
 QFuture<QJsonArray> BackendClient::selectWhereIn(const QString &table, const QStringList &columns,
-                                                 const QString &column,
-                                                 const QStringList &values)
+                                                 const QString &column, const QStringList &values)
 {
     QUrlQuery query;
     query.addQueryItem(u"select"_s, columns.join(u','));
     query.addQueryItem(column, postgrestInList(values));
     return guarded::then(
-        send("GET", u"/rest/v1/"_s + table, query.toString(QUrl::FullyEncoded), std::nullopt),
-        this, [](const Reply &reply) {
+        send("GET", u"/rest/v1/"_s + table, query.toString(QUrl::FullyEncoded), std::nullopt), this,
+        [](const Reply &reply) {
             if (reply.status != 200)
                 throw restError(reply.status, reply.body);
             QJsonParseError error;

@@ -27,8 +27,7 @@ SessionStore::SessionStore(QString filePath)
 
 QString SessionStore::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + u"/session.json"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/session.json"_s;
 }
 
 std::optional<QJsonObject> SessionStore::load() const

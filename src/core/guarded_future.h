@@ -163,23 +163,24 @@ auto then(QFuture<T> future, QObject *owner, F function)
     QFuture<R> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(std::move(future),
-                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-                       if (guard) {
-                           detail::run(promise, done, function);
-                           return;
-                       }
-                       // A failure still reaches the next onFailed; anything else
-                       // stops here.
-                       try {
-                           done.waitForFinished(); // rethrows a failure
-                           detail::cancel(*promise);
-                       } catch (...) {
-                           promise->setException(std::current_exception());
-                           promise->finish();
-                       }
-                   },
-                   [](const QFuture<T> &done) { return !detail::hasFailed(done); })
+    detail::attach(
+        std::move(future),
+        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+            if (guard) {
+                detail::run(promise, done, function);
+                return;
+            }
+            // A failure still reaches the next onFailed; anything else
+            // stops here.
+            try {
+                done.waitForFinished(); // rethrows a failure
+                detail::cancel(*promise);
+            } catch (...) {
+                promise->setException(std::current_exception());
+                promise->finish();
+            }
+        },
+        [](const QFuture<T> &done) { return !detail::hasFailed(done); })
         .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
     return result;
 }
@@ -201,28 +202,29 @@ QFuture<void> onFailed(QFuture<T> future, QObject *owner, F function)
     QFuture<void> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(std::move(future),
-                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-                       std::exception_ptr failure;
-                       QString error;
-                       try {
-                           done.waitForFinished(); // rethrows a failure
-                       } catch (const std::exception &e) {
-                           failure = std::current_exception();
-                           error = QString::fromUtf8(e.what());
-                       } catch (...) {
-                           failure = std::current_exception();
-                           error = QStringLiteral("kesalahan tidak dikenal");
-                       }
-                       if (failure && guard) {
-                           if constexpr (std::is_invocable_v<F &, std::exception_ptr>)
-                               function(failure);
-                           else
-                               function(error);
-                       }
-                       promise->finish();
-                   },
-                   [](const QFuture<T> &done) { return detail::hasFailed(done); })
+    detail::attach(
+        std::move(future),
+        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+            std::exception_ptr failure;
+            QString error;
+            try {
+                done.waitForFinished(); // rethrows a failure
+            } catch (const std::exception &e) {
+                failure = std::current_exception();
+                error = QString::fromUtf8(e.what());
+            } catch (...) {
+                failure = std::current_exception();
+                error = QStringLiteral("kesalahan tidak dikenal");
+            }
+            if (failure && guard) {
+                if constexpr (std::is_invocable_v<F &, std::exception_ptr>)
+                    function(failure);
+                else
+                    function(error);
+            }
+            promise->finish();
+        },
+        [](const QFuture<T> &done) { return detail::hasFailed(done); })
         .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
     return result;
 }
@@ -238,51 +240,52 @@ QFuture<T> recover(QFuture<T> future, QObject *owner, F function)
     QFuture<T> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(std::move(future),
-                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-                       const auto handle = [&](const auto *failure) {
-                           if (!guard) {
-                               detail::cancel(*promise);
-                               return;
-                           }
-                           try {
-                               const auto call = [&] {
-                                   if constexpr (std::is_void_v<E>)
-                                       return function();
-                                   else
-                                       return function(*failure);
-                               };
-                               if constexpr (std::is_void_v<T>)
-                                   call();
-                               else
-                                   promise->addResult(call());
-                           } catch (...) {
-                               promise->setException(std::current_exception());
-                           }
-                           promise->finish();
-                       };
-                       if constexpr (std::is_void_v<E>) {
-                           try {
-                               done.waitForFinished(); // rethrows a failure
-                           } catch (...) {
-                               handle(static_cast<const void *>(nullptr));
-                               return;
-                           }
-                       } else {
-                           try {
-                               done.waitForFinished();
-                           } catch (const E &e) {
-                               handle(&e);
-                               return;
-                           } catch (...) {
-                               promise->setException(std::current_exception());
-                               promise->finish();
-                               return;
-                           }
-                       }
-                       detail::forward(*promise, done);
-                   },
-                   [](const QFuture<T> &done) { return detail::hasFailed(done); })
+    detail::attach(
+        std::move(future),
+        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+            const auto handle = [&](const auto *failure) {
+                if (!guard) {
+                    detail::cancel(*promise);
+                    return;
+                }
+                try {
+                    const auto call = [&] {
+                        if constexpr (std::is_void_v<E>)
+                            return function();
+                        else
+                            return function(*failure);
+                    };
+                    if constexpr (std::is_void_v<T>)
+                        call();
+                    else
+                        promise->addResult(call());
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            };
+            if constexpr (std::is_void_v<E>) {
+                try {
+                    done.waitForFinished(); // rethrows a failure
+                } catch (...) {
+                    handle(static_cast<const void *>(nullptr));
+                    return;
+                }
+            } else {
+                try {
+                    done.waitForFinished();
+                } catch (const E &e) {
+                    handle(&e);
+                    return;
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                    promise->finish();
+                    return;
+                }
+            }
+            detail::forward(*promise, done);
+        },
+        [](const QFuture<T> &done) { return detail::hasFailed(done); })
         .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
     return result;
 }

@@ -21,10 +21,9 @@ QFuture<std::optional<QString>> DesktopImagePicker::pickImage()
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
 
-    auto *dialog = new QFileDialog(QApplication::activeWindow(), u"Pilih Gambar"_s,
-                                   QStandardPaths::writableLocation(
-                                       QStandardPaths::PicturesLocation),
-                                   nameFilter());
+    auto *dialog = new QFileDialog(
+        QApplication::activeWindow(), u"Pilih Gambar"_s,
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), nameFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

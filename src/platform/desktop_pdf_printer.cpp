@@ -26,8 +26,7 @@ std::shared_ptr<QPdfDocument> loadDocument(const QByteArray &pdf)
     if (!file.open() || file.write(pdf) != pdf.size() || !file.flush())
         throw std::runtime_error("berkas sementara untuk pencetakan tidak bisa ditulis");
     auto document = std::make_shared<QPdfDocument>();
-    if (document->load(file.fileName()) != QPdfDocument::Error::None
-        || document->pageCount() <= 0)
+    if (document->load(file.fileName()) != QPdfDocument::Error::None || document->pageCount() <= 0)
         throw std::runtime_error("dokumen PDF tidak bisa dibaca");
     return document;
 }
@@ -47,26 +46,26 @@ QFuture<bool> DesktopPdfPrinter::printPdf(const QByteArray &pdf, const QString &
     printer->setDocName(jobName);
     printer->setFullPage(true);
     const QSizeF firstPage = document->pagePointSize(0);
-    printer->setPageSize(QPageSize(firstPage, QPageSize::Point, QString(),
-                                   QPageSize::FuzzyOrientationMatch));
+    printer->setPageSize(
+        QPageSize(firstPage, QPageSize::Point, QString(), QPageSize::FuzzyOrientationMatch));
 
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     auto *dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(u"Cetak"_s);
-    QObject::connect(dialog, &QPrintDialog::finished, dialog,
-                     [promise, printer, document](int result) {
-                         if (result != QDialog::Accepted) {
-                             promise->addResult(false);
-                         } else if (PdfPageRenderer::render(*document, *printer) > 0) {
-                             promise->addResult(true);
-                         } else {
-                             promise->setException(std::make_exception_ptr(
-                                 std::runtime_error("printer tidak bisa dipakai")));
-                         }
-                         promise->finish();
-                     });
+    QObject::connect(
+        dialog, &QPrintDialog::finished, dialog, [promise, printer, document](int result) {
+            if (result != QDialog::Accepted) {
+                promise->addResult(false);
+            } else if (PdfPageRenderer::render(*document, *printer) > 0) {
+                promise->addResult(true);
+            } else {
+                promise->setException(
+                    std::make_exception_ptr(std::runtime_error("printer tidak bisa dipakai")));
+            }
+            promise->finish();
+        });
     dialog->open();
     return promise->future();
 }

@@ -132,24 +132,23 @@ void DesktopSharer::saveCopy(const QByteArray &bytes, const QString &fileName,
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(fileName);
-    QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [this, dialog, bytes, promise](int result) {
-                         const QStringList files = dialog->selectedFiles();
-                         if (result != QDialog::Accepted || files.isEmpty()) {
-                             succeed(promise, Outcome::Dismissed);
-                             return;
-                         }
-                         try {
-                             writeFile(bytes, files.constFirst());
-                         } catch (const std::exception &error) {
-                             fail(promise, error);
-                             return;
-                         }
-                         if (m_notify)
-                             m_notify(u"Berkas disimpan: "_s
-                                      + QDir::toNativeSeparators(files.constFirst()));
-                         succeed(promise, Outcome::Shared);
-                     });
+    QObject::connect(
+        dialog, &QFileDialog::finished, dialog, [this, dialog, bytes, promise](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty()) {
+                succeed(promise, Outcome::Dismissed);
+                return;
+            }
+            try {
+                writeFile(bytes, files.constFirst());
+            } catch (const std::exception &error) {
+                fail(promise, error);
+                return;
+            }
+            if (m_notify)
+                m_notify(u"Berkas disimpan: "_s + QDir::toNativeSeparators(files.constFirst()));
+            succeed(promise, Outcome::Shared);
+        });
     dialog->open();
 }
 

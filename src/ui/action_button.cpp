@@ -12,8 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-ActionButton::ActionButton(const QString &label, Action action, int height, int fontPx,
-                           int iconPx, QWidget *parent)
+ActionButton::ActionButton(const QString &label, Action action, int height, int fontPx, int iconPx,
+                           QWidget *parent)
     : QPushButton(parent)
     , m_height(height)
     , m_iconPx(iconPx)
@@ -107,8 +107,8 @@ void ActionButton::refreshContent()
     QPalette pal = m_text->palette();
     pal.setColor(QPalette::WindowText, color);
     m_text->setPalette(pal);
-    m_text->setStyleSheet(m_text->styleSheet().section(u"color:"_s, 0, 0)
-                          + u"color: %1;"_s.arg(color.name(QColor::HexArgb)));
+    m_text->setStyleSheet(m_text->styleSheet().section(u"color:"_s, 0, 0) +
+                          u"color: %1;"_s.arg(color.name(QColor::HexArgb)));
     if (m_iconName.isEmpty()) {
         m_icon->hide();
     } else {

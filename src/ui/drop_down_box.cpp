@@ -22,8 +22,9 @@ void DropDownBox::paintEvent(QPaintEvent *event)
     constexpr int side = 24;
     const QColor colour = isEnabled() ? AppTheme::color(AppTheme::kOnSurfaceVariant)
                                       : AppTheme::color(AppTheme::kOutline);
-    painter.drawPixmap(QPointF(width() - side - 10, (height() - side) / 2.0),
-                       MaterialIcon::pixmap(u"arrow_drop_down"_s, side, colour, devicePixelRatioF()));
+    painter.drawPixmap(
+        QPointF(width() - side - 10, (height() - side) / 2.0),
+        MaterialIcon::pixmap(u"arrow_drop_down"_s, side, colour, devicePixelRatioF()));
 }
 
 } // namespace warmika

@@ -95,8 +95,8 @@ QSize ElidedLabel::minimumSizeHint() const
 int ElidedLabel::heightForWidth(int width) const
 {
     const QFontMetrics metrics(font());
-    const int lines = m_reserveAllLines ? m_maxLines
-                                        : int(std::max<qsizetype>(1, layoutLines(width).size()));
+    const int lines =
+        m_reserveAllLines ? m_maxLines : int(std::max<qsizetype>(1, layoutLines(width).size()));
     return lines * metrics.lineSpacing();
 }
 

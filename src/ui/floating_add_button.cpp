@@ -55,9 +55,8 @@ void FloatingAddButton::paintEvent(QPaintEvent *)
         fill = fill.darker(105);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, 16, 16);
-    const QPixmap plus = MaterialIcon::pixmap(u"add"_s, 26,
-                                              AppTheme::color(AppTheme::kOnPrimaryContainer),
-                                              devicePixelRatioF());
+    const QPixmap plus = MaterialIcon::pixmap(
+        u"add"_s, 26, AppTheme::color(AppTheme::kOnPrimaryContainer), devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - 26) / 2.0, (height() - 26) / 2.0), plus);
 }
 

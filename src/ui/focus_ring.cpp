@@ -119,9 +119,9 @@ bool FocusRing::wantsRing(const QWidget *widget)
     if (explicitChoice.isValid())
         return explicitChoice.toBool();
     // Fields show their focus in their own border.
-    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget))
+    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget) ||
+        qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
+        qobject_cast<const QPlainTextEdit *>(widget))
         return false;
     return qobject_cast<const QAbstractButton *>(widget) != nullptr;
 }

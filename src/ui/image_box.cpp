@@ -59,8 +59,8 @@ QImage ImageBox::loadImage(const QString &path, int maxSide)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    const QString key = path + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch())
-                        + u'|' + QString::number(maxSide);
+    const QString key = path + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+                        u'|' + QString::number(maxSide);
     if (const QImage *cached = imageCache().object(key))
         return *cached;
     QImageReader reader(path);
@@ -109,7 +109,8 @@ void ImageBox::paintEvent(QPaintEvent *)
     if (m_image.isNull()) {
         painter.fillRect(area, m_background);
         const int side = std::clamp(std::min(width(), height()) / 3, 16, 48);
-        const QPixmap icon = MaterialIcon::pixmap(u"image"_s, side, m_iconColor, devicePixelRatioF());
+        const QPixmap icon =
+            MaterialIcon::pixmap(u"image"_s, side, m_iconColor, devicePixelRatioF());
         painter.drawPixmap(QPointF((width() - side) / 2.0, (height() - side) / 2.0), icon);
         return;
     }

@@ -8,7 +8,6 @@
 class QHBoxLayout;
 class QLabel;
 
-
 namespace warmika {
 
 // The title bar of the program's screens: 56 high, navy, white semi-bold title

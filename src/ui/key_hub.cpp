@@ -109,8 +109,8 @@ bool KeyHub::dispatch(QObject *receiver, QKeyEvent *event)
     const bool escape = key == Qt::Key_Escape;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     // Where the event is going: a window hands it to its focus widget.
-    QWidget *target = receiver->isWidgetType() ? static_cast<QWidget *>(receiver)
-                                               : QApplication::focusWidget();
+    QWidget *target =
+        receiver->isWidgetType() ? static_cast<QWidget *>(receiver) : QApplication::focusWidget();
     OverlayRoute *overlay = m_navigator->topmostOverlay();
     if ((escape || enter) && overlay && overlay->kind() == Navigator::RouteKind::Dialog) {
         if (escape) {

@@ -57,8 +57,7 @@ QFuture<void> Navigator::push(QWidget *screen)
     return promise->future();
 }
 
-void Navigator::pushScreen(QWidget *screen, Completer complete,
-                           const std::type_info *resultType)
+void Navigator::pushScreen(QWidget *screen, Completer complete, const std::type_info *resultType)
 {
     startFade();
     addScreen(screen, std::move(complete), resultType);
@@ -199,10 +198,8 @@ void Navigator::removeFrom(int index, std::optional<std::any> result,
         }
         if (route.complete) {
             std::optional<std::any> value = target ? std::move(result) : std::nullopt;
-            pending.push_back(
-                [complete = std::move(route.complete), value = std::move(value)]() mutable {
-                    complete(std::move(value));
-                });
+            pending.push_back([complete = std::move(route.complete),
+                               value = std::move(value)]() mutable { complete(std::move(value)); });
         }
     }
 }
@@ -240,9 +237,9 @@ QFuture<bool> Navigator::confirm(const ConfirmRequest &request)
         card->addText(request.message);
     QPushButton *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
     cancel->setObjectName(u"confirmCancel"_s);
-    QPushButton *action = card->addButton(
-        request.actionLabel,
-        request.destructive ? DialogCard::Role::Destructive : DialogCard::Role::Action);
+    QPushButton *action =
+        card->addButton(request.actionLabel, request.destructive ? DialogCard::Role::Destructive
+                                                                 : DialogCard::Role::Action);
     action->setObjectName(u"confirmAction"_s);
     // Enter does not confirm by itself: only a deliberate press says yes.
     action->setDefault(false);
@@ -361,8 +358,8 @@ void Navigator::focusRoute(const Route &route)
     if (target && (!target->isVisible() || !target->isEnabled()))
         target = nullptr;
     for (QWidget *chosen : {route.initialFocus.data(), route.content->focusWidget()}) {
-        if (!target && chosen && route.content->isAncestorOf(chosen) && chosen->isVisible()
-            && chosen->isEnabled())
+        if (!target && chosen && route.content->isAncestorOf(chosen) && chosen->isVisible() &&
+            chosen->isEnabled())
             target = chosen;
     }
     // Content with a focus proxy hands the focus on to it (a form's first field).

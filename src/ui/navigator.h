@@ -143,8 +143,7 @@ public:
     // "Batal" and one action button; anything but the action counts as no.
     QFuture<bool> confirm(const ConfirmRequest &request);
 
-    void showMessage(const QString &text,
-                     std::chrono::milliseconds duration = kMessageDuration);
+    void showMessage(const QString &text, std::chrono::milliseconds duration = kMessageDuration);
     FloatingMessage *floatingMessage() const { return m_message; }
 
     int routeCount() const { return int(m_routes.size()); }
@@ -192,15 +191,14 @@ private:
 
     void pushScreen(QWidget *screen, Completer complete, const std::type_info *resultType);
     void addScreen(QWidget *screen, Completer complete, const std::type_info *resultType);
-    void openOverlay(QWidget *content, RouteKind kind, OverlayOptions options,
-                     Completer complete, const std::type_info *resultType);
+    void openOverlay(QWidget *content, RouteKind kind, OverlayOptions options, Completer complete,
+                     const std::type_info *resultType);
     // Removes routes from `index` up, top first; the one at `index` gets
     // `result`, the others nothing. Completers run after the stack is settled.
     void closeFrom(int index, std::optional<std::any> result);
     void removeFrom(int index, std::optional<std::any> result,
                     std::vector<std::function<void()>> &pending);
-    bool closeWithResult(const QWidget *insideRoute, std::any result,
-                         const std::type_info &type);
+    bool closeWithResult(const QWidget *insideRoute, std::any result, const std::type_info &type);
     void dismissOverlay(OverlayRoute *overlay);
     int indexOfRoute(const QWidget *insideRoute) const;
     void updateVisibility();

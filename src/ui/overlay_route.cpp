@@ -42,9 +42,8 @@ OverlayRoute::OverlayRoute(QWidget *content, Navigator::RouteKind kind, bool dis
     m_panel->setAttribute(Qt::WA_StyledBackground);
     const int r = AppTheme::kOverlayRadius;
     if (kind == Navigator::RouteKind::Sheet) {
-        m_panel->setStyleSheet(
-            u"#overlayPanel { background: #FFFFFF; border-top-left-radius: %1px;"
-            " border-top-right-radius: %1px; }"_s.arg(r));
+        m_panel->setStyleSheet(u"#overlayPanel { background: #FFFFFF; border-top-left-radius: %1px;"
+                               " border-top-right-radius: %1px; }"_s.arg(r));
     } else {
         m_panel->setStyleSheet(
             u"#overlayPanel { background: #FFFFFF; border-radius: %1px; }"_s.arg(r));
@@ -80,10 +79,11 @@ void OverlayRoute::relayout()
                                             : hint.height();
     };
     if (m_kind == Navigator::RouteKind::Dialog) {
-        const int maxWidth = std::max(200, std::min(kDialogMaxWidth, area.width() - 2 * kOuterMargin));
+        const int maxWidth =
+            std::max(200, std::min(kDialogMaxWidth, area.width() - 2 * kOuterMargin));
         const int width = std::clamp(hint.width(), std::min(kDialogMinWidth, maxWidth), maxWidth);
-        const int height = std::min(std::max(heightFor(width), hint.height()),
-                                    area.height() - 2 * kOuterMargin);
+        const int height =
+            std::min(std::max(heightFor(width), hint.height()), area.height() - 2 * kOuterMargin);
         m_panel->setGeometry((area.width() - width) / 2, (area.height() - height) / 2, width,
                              height);
     } else {
@@ -163,8 +163,8 @@ bool OverlayRoute::focusNextPrevChild(bool next)
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == start)
             break;
-        if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(this)
-            && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+        if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -174,8 +174,8 @@ bool OverlayRoute::focusNextPrevChild(bool next)
 
 bool OverlayRoute::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_panel || watched == m_content) && event->type() == QEvent::LayoutRequest
-        && !m_relayoutQueued) {
+    if ((watched == m_panel || watched == m_content) && event->type() == QEvent::LayoutRequest &&
+        !m_relayoutQueued) {
         // The content grew or shrank (a list arrived): place the panel again
         // once the layouts have settled.
         m_relayoutQueued = true;

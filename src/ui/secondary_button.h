@@ -17,8 +17,7 @@ class SecondaryButton : public ActionButton
 public:
     static constexpr int kHeight = 56;
 
-    explicit SecondaryButton(const QString &label, Action action = {},
-                             QWidget *parent = nullptr);
+    explicit SecondaryButton(const QString &label, Action action = {}, QWidget *parent = nullptr);
 
 protected:
     QColor foreground() const override;

@@ -67,7 +67,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
         painter.drawPath(trackPath);
     }
     const qreal thumb = on ? 24 : 16;
-    const QPointF centre(on ? track.right() - kTrackHeight / 2.0 : track.left() + kTrackHeight / 2.0,
+    const QPointF centre(on ? track.right() - kTrackHeight / 2.0
+                            : track.left() + kTrackHeight / 2.0,
                          track.center().y());
     painter.setPen(Qt::NoPen);
     painter.setBrush(on ? QColor(Qt::white) : outline);

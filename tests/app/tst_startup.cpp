@@ -200,8 +200,8 @@ void TestStartup::windowIsTitledAndStartsAtTheGate()
     QCOMPARE(homes, 2);
     QCOMPARE(window.navigator().routeCount(), 1);
     QVERIFY(qobject_cast<AuthGate *>(window.navigator().currentScreen()));
-    QVERIFY(!QFile::exists(QDir(platform.directories->documentsDir())
-                               .filePath(AppDatabase::kFileName)));
+    QVERIFY(!QFile::exists(
+        QDir(platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
 }
 
 void TestStartup::screenshots_data()
@@ -242,8 +242,8 @@ void TestStartup::screenshots()
              configured ? AuthGate::Outcome::Splash : AuthGate::Outcome::NotConfigured);
     const QImage picture = window.grab().toImage();
     QCOMPARE(picture.size(), QSize(width, 800));
-    QVERIFY(picture.save(
-        m_out.filePath(u"%1_%2.png"_s.arg(configured ? u"splash"_s : u"not_configured"_s).arg(width))));
+    QVERIFY(picture.save(m_out.filePath(
+        u"%1_%2.png"_s.arg(configured ? u"splash"_s : u"not_configured"_s).arg(width))));
     if (width == 1280)
         QVERIFY(splashPicture(u"1.0.0"_s).save(m_out.filePath(u"launch_splash.png"_s)));
     // Let the slow read finish before the registry goes.

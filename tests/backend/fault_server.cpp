@@ -196,9 +196,9 @@ void FaultServer::answer(QTcpSocket *socket)
 
 void FaultServer::sendReply(QTcpSocket *socket)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reasonPhrase(m_status)
-                      + "\r\nContent-Length: " + QByteArray::number(m_body.size())
-                      + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reasonPhrase(m_status) +
+                      "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                      "\r\nConnection: close\r\n";
     for (const auto &[name, value] : std::as_const(m_headers))
         head += name + ": " + value + "\r\n";
     socket->write(head + "\r\n" + m_body);

@@ -86,7 +86,8 @@ private:
 
     int rawRefresh(const QString &refreshToken)
     {
-        QNetworkRequest request(QUrl(m_backend.url() + u"/auth/v1/token?grant_type=refresh_token"_s));
+        QNetworkRequest request(
+            QUrl(m_backend.url() + u"/auth/v1/token?grant_type=refresh_token"_s));
         request.setRawHeader("apikey", m_backend.anonKey().toLatin1());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply *reply = m_network.post(
@@ -99,8 +100,8 @@ private:
 
     void startBackend(const QStringList &args = {})
     {
-        QVERIFY2(m_backend.start(args + QStringList{u"--demo-account"_s,
-                                                    u"pemilik@warmika.test:rahasia123"_s}),
+        QVERIFY2(m_backend.start(
+                     args + QStringList{u"--demo-account"_s, u"pemilik@warmika.test:rahasia123"_s}),
                  qPrintable(m_backend.errorText()));
     }
 
@@ -128,10 +129,12 @@ private Q_SLOTS:
             << QByteArray(R"({"code":"invalid_credentials","message":"Invalid login credentials"})")
             << u"Invalid login credentials"_s << u"invalid_credentials"_s;
         QTest::newRow("older form")
-            << QByteArray(R"({"code":400,"error_code":"email_not_confirmed","msg":"Email not confirmed"})")
+            << QByteArray(
+                   R"({"code":400,"error_code":"email_not_confirmed","msg":"Email not confirmed"})")
             << u"Email not confirmed"_s << u"email_not_confirmed"_s;
         QTest::newRow("oauth form")
-            << QByteArray(R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})")
+            << QByteArray(
+                   R"({"error":"invalid_grant","error_description":"Refresh Token Not Found"})")
             << u"Refresh Token Not Found"_s << u"invalid_grant"_s;
         QTest::newRow("error only") << QByteArray(R"({"error":"invalid_grant"})")
                                     << u"invalid_grant"_s << u"invalid_grant"_s;
@@ -213,8 +216,8 @@ private Q_SLOTS:
     {
         startBackend();
         auto client = makeClient();
-        auto signUp = client->signUp(u"sari@warmika.test"_s, u"rahasia123"_s,
-                                     {{u"full_name"_s, u"Sari"_s}});
+        auto signUp =
+            client->signUp(u"sari@warmika.test"_s, u"rahasia123"_s, {{u"full_name"_s, u"Sari"_s}});
         QTRY_VERIFY_WITH_TIMEOUT(signUp.isFinished(), kWait);
         QCOMPARE(failureText(signUp), QString());
         QCOMPARE(client->currentUserId(), std::nullopt);
@@ -256,10 +259,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << u"pemilik@warmika.test"_s << u"salah"_s
-                                        << u"Invalid login credentials"_s;
-        QTest::newRow("unknown address") << u"siapa@warmika.test"_s << u"rahasia123"_s
-                                         << u"Invalid login credentials"_s;
+        QTest::newRow("wrong password")
+            << u"pemilik@warmika.test"_s << u"salah"_s << u"Invalid login credentials"_s;
+        QTest::newRow("unknown address")
+            << u"siapa@warmika.test"_s << u"rahasia123"_s << u"Invalid login credentials"_s;
         QTest::newRow("no address") << QString() << u"rahasia123"_s << u"missing email or phone"_s;
     }
 
@@ -363,10 +366,11 @@ private Q_SLOTS:
         const QString url = m_backend.url();
         if (!backendUp)
             m_backend.stop();
-        const QJsonObject stale{{u"access_token"_s, u"x.y.z"_s},
-                                {u"refresh_token"_s, u"never-issued"_s},
-                                {u"expires_at"_s, 1000},
-                                {u"user"_s, QJsonObject{{u"id"_s, u"4b5d0c8e-0000-4000-8000-000000000001"_s}}}};
+        const QJsonObject stale{
+            {u"access_token"_s, u"x.y.z"_s},
+            {u"refresh_token"_s, u"never-issued"_s},
+            {u"expires_at"_s, 1000},
+            {u"user"_s, QJsonObject{{u"id"_s, u"4b5d0c8e-0000-4000-8000-000000000001"_s}}}};
         QDir().mkpath(QFileInfo(sessionFile()).path());
         writeJson(sessionFile(), stale);
 

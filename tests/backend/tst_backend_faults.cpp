@@ -205,8 +205,8 @@ private Q_SLOTS:
         QVERIFY(failsWith<BackendException>(future));
         // A resolver that takes its time is cut off by the deadline instead.
         const QString text = failureText(future);
-        QVERIFY2(text == u"Server tidak ditemukan. Periksa koneksi internet."_s
-                     || text == kDeadlineMessage,
+        QVERIFY2(text == u"Server tidak ditemukan. Periksa koneksi internet."_s ||
+                     text == kDeadlineMessage,
                  qPrintable(text));
     }
 

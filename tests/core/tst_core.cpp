@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 
 #include <cstdlib>
 #include <ctime>
@@ -58,8 +58,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << qint64(0);
         QTest::newRow("digits") << u"50000"_s << qint64(50000);
         QTest::newRow("leading zeros") << u"00120"_s << qint64(120);
-        QTest::newRow("largest") << u"9223372036854775807"_s
-                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("largest") << u"9223372036854775807"_s << std::numeric_limits<qint64>::max();
         QTest::newRow("one past the largest") << u"9223372036854775808"_s << qint64(0);
         QTest::newRow("forty digits") << QString(40, u'9') << qint64(0);
         QTest::newRow("sign") << u"-5"_s << qint64(0);
@@ -83,12 +82,12 @@ private Q_SLOTS:
         QTest::newRow("morning") << QDateTime(QDate(2024, 8, 5), QTime(0, 3), Qt::UTC)
                                  << u"5 Agu 2024 07:03"_s << u"5 Agu 2024, 07:03"_s
                                  << u"20240805-070300"_s;
-        QTest::newRow("end of May") << QDateTime(QDate(2024, 5, 31), QTime(16, 59), Qt::UTC)
-                                    << u"31 Mei 2024 23:59"_s << u"31 Mei 2024, 23:59"_s
-                                    << u"20240531-235900"_s;
+        QTest::newRow("end of May")
+            << QDateTime(QDate(2024, 5, 31), QTime(16, 59), Qt::UTC) << u"31 Mei 2024 23:59"_s
+            << u"31 Mei 2024, 23:59"_s << u"20240531-235900"_s;
         QTest::newRow("next local day")
-            << QDateTime(QDate(2024, 12, 31), QTime(17, 0, 9), Qt::UTC)
-            << u"1 Jan 2025 00:00"_s << u"1 Jan 2025, 00:00"_s << u"20250101-000009"_s;
+            << QDateTime(QDate(2024, 12, 31), QTime(17, 0, 9), Qt::UTC) << u"1 Jan 2025 00:00"_s
+            << u"1 Jan 2025, 00:00"_s << u"20250101-000009"_s;
         QTest::newRow("October") << QDateTime(QDate(2023, 10, 9), QTime(2, 30), Qt::UTC)
                                  << u"9 Okt 2023 09:30"_s << u"9 Okt 2023, 09:30"_s
                                  << u"20231009-093000"_s;

@@ -50,8 +50,8 @@ private Q_SLOTS:
             seen = v;
             return second.future();
         });
-        auto last = guarded::then(followed, &owner,
-                                  [](const QString &s) { return QString(s + u'!'); });
+        auto last =
+            guarded::then(followed, &owner, [](const QString &s) { return QString(s + u'!'); });
         first.finish(21);
         QVERIFY(waitFor(doubled));
         QVERIFY(!last.isFinished()); // still waiting for the returned future
@@ -90,9 +90,8 @@ private Q_SLOTS:
         int ran = 0;
         auto step = guarded::then(source.future(), owner.get(), [&ran](int) { ++ran; });
         auto after = guarded::then(step, owner.get(), [&ran] { ++ran; });
-        auto failed = guarded::onFailed(failing.future(), owner.get(), [&ran](const QString &) {
-            ++ran;
-        });
+        auto failed =
+            guarded::onFailed(failing.future(), owner.get(), [&ran](const QString &) { ++ran; });
         owner.reset(); // a screen closed while its read was running
         source.finish(1);
         failing.fail("late");
@@ -116,12 +115,12 @@ private Q_SLOTS:
         QCOMPARE(failureOf(guarded::recover<std::invalid_argument>(
                      failing(std::runtime_error("other")), &owner, fallback)),
                  QStringLiteral("other"));
-        QCOMPARE(await(guarded::recover<std::invalid_argument>(QtFuture::makeReadyFuture(3),
-                                                               &owner, fallback)),
+        QCOMPARE(await(guarded::recover<std::invalid_argument>(QtFuture::makeReadyFuture(3), &owner,
+                                                               fallback)),
                  3);
-        QCOMPARE(await(guarded::recover(failing(std::runtime_error("any")), &owner,
-                                        [] { return 9; })),
-                 9);
+        QCOMPARE(
+            await(guarded::recover(failing(std::runtime_error("any")), &owner, [] { return 9; })),
+            9);
     }
 
     // A step on a future that has already ended does not run inside the call

@@ -50,7 +50,8 @@ int userVersion(const QString &path)
 qint64 countRows(AppDatabase &db, const QString &table)
 {
     return await(db.run([table](SQLite::Database &c) {
-        return c.execAndGet(QString(u"SELECT COUNT(*) FROM \""_s + table + u"\""_s).toStdString()).getInt64();
+        return c.execAndGet(QString(u"SELECT COUNT(*) FROM \""_s + table + u"\""_s).toStdString())
+            .getInt64();
     }));
 }
 
@@ -162,11 +163,12 @@ private Q_SLOTS:
         drainEvents();
         QVERIFY2(!QFile::exists(t.filePath()), "nothing touches the disk before a statement");
 
-        const QStringList tables = await(t->run([](SQLite::Database &db) { return tableNames(db); }));
-        QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
-                                      u"customers"_s, u"product_variants"_s, u"products"_s,
-                                      u"settings"_s, u"stock_movements"_s,
-                                      u"transaction_items"_s, u"transactions"_s}));
+        const QStringList tables =
+            await(t->run([](SQLite::Database &db) { return tableNames(db); }));
+        QCOMPARE(tables,
+                 QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
+                              u"customers"_s, u"product_variants"_s, u"products"_s, u"settings"_s,
+                              u"stock_movements"_s, u"transaction_items"_s, u"transactions"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {
@@ -178,11 +180,11 @@ private Q_SLOTS:
 
         const QStringList productColumns =
             await(t->run([](SQLite::Database &db) { return columnsOf(db, "products"); }));
-        QCOMPARE(productColumns,
-                 QStringList({u"id"_s, u"name"_s, u"sku"_s, u"category_id"_s, u"unit"_s,
-                              u"cost_price"_s, u"sell_price"_s, u"discount_price"_s,
-                              u"has_variants"_s, u"image_path"_s, u"is_active"_s,
-                              u"created_at"_s, u"updated_at"_s, u"deleted_at"_s}));
+        QCOMPARE(
+            productColumns,
+            QStringList({u"id"_s, u"name"_s, u"sku"_s, u"category_id"_s, u"unit"_s, u"cost_price"_s,
+                         u"sell_price"_s, u"discount_price"_s, u"has_variants"_s, u"image_path"_s,
+                         u"is_active"_s, u"created_at"_s, u"updated_at"_s, u"deleted_at"_s}));
     }
 
     void upgrades_data()
@@ -199,7 +201,8 @@ private Q_SLOTS:
         TempDatabase t;
         writeVersion1File(t.filePath(), fromVersion);
 
-        const QStringList tables = await(t->run([](SQLite::Database &db) { return tableNames(db); }));
+        const QStringList tables =
+            await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         for (const char *name : {"cashiers", "customers", "customer_debt_payments"})
             QVERIFY2(tables.contains(QLatin1String(name)), name);
         QCOMPARE(userVersion(t.filePath()), 5);

@@ -53,8 +53,8 @@ private:
 
     void startBackend(const QStringList &args)
     {
-        QVERIFY2(m_backend.start(args + QStringList{u"--demo-account"_s,
-                                                    u"pemilik@warmika.test:rahasia123"_s}),
+        QVERIFY2(m_backend.start(
+                     args + QStringList{u"--demo-account"_s, u"pemilik@warmika.test:rahasia123"_s}),
                  qPrintable(m_backend.errorText()));
         makeRepository(m_backend.url());
     }
@@ -145,11 +145,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QJsonObject>("metadata");
-        QTest::newRow("with phone") << u"081234567890"_s
-                                    << QJsonObject{{u"full_name"_s, u"Sari Dewi"_s},
-                                                   {u"phone"_s, u"081234567890"_s}};
-        QTest::newRow("without phone") << QString()
-                                       << QJsonObject{{u"full_name"_s, u"Sari Dewi"_s}};
+        QTest::newRow("with phone")
+            << u"081234567890"_s
+            << QJsonObject{{u"full_name"_s, u"Sari Dewi"_s}, {u"phone"_s, u"081234567890"_s}};
+        QTest::newRow("without phone")
+            << QString() << QJsonObject{{u"full_name"_s, u"Sari Dewi"_s}};
     }
 
     void signUpMetadata()

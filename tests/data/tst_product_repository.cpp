@@ -40,9 +40,8 @@ bool settled(const LiveQuery<T> &query)
 qint64 countRows(AppDatabase &db, const char *table)
 {
     const std::string sqlText = std::string("SELECT COUNT(*) FROM ") + table;
-    return await(db.run([sqlText](SQLite::Database &c) {
-        return qint64(c.execAndGet(sqlText).getInt64());
-    }));
+    return await(db.run(
+        [sqlText](SQLite::Database &c) { return qint64(c.execAndGet(sqlText).getInt64()); }));
 }
 
 } // namespace
@@ -110,9 +109,10 @@ private Q_SLOTS:
                                                        .costPrice = 3000,
                                                        .sellPrice = 5000,
                                                        .discountPrice = 4500}));
-        QVERIFY(QRegularExpression(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"_s)
-                    .match(p.id)
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"_s)
+                .match(p.id)
+                .hasMatch());
         QCOMPARE(p.name, u"Kopi"_s);
         QCOMPARE(p.sku, std::optional<QString>(u"899001"_s));
         QCOMPARE(p.categoryId, std::nullopt);
@@ -294,8 +294,8 @@ private Q_SLOTS:
     // A product with its opening stock is one transaction: both, or neither.
     void openingStockIsWrittenWithTheProduct()
     {
-        const Product p = await(m_repo->createProduct(
-            {.name = u"Kopi"_s, .unit = u"pcs"_s, .openingStock = 12}));
+        const Product p =
+            await(m_repo->createProduct({.name = u"Kopi"_s, .unit = u"pcs"_s, .openingStock = 12}));
         StockRepository stock(**m_db);
         const auto movements = await(stock.history(p.id));
         QCOMPARE(movements.size(), 1);
@@ -308,8 +308,8 @@ private Q_SLOTS:
             db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
                     "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
         }));
-        QVERIFY(failureOf(m_repo->createProduct({.name = u"Teh"_s, .unit = u"pcs"_s,
-                                                 .openingStock = 3}))
+        QVERIFY(failureOf(
+                    m_repo->createProduct({.name = u"Teh"_s, .unit = u"pcs"_s, .openingStock = 3}))
                     .contains(u"disk penuh"_s));
         QCOMPARE(countRows(**m_db, "products"), 1);
     }
@@ -331,8 +331,8 @@ private Q_SLOTS:
         // Not given at all: kept.
         QCOMPARE(after.imagePath, std::optional<QString>(u"/a.jpg"_s));
 
-        const ProductVariant v = await(m_repo->createVariant(
-            {.productId = p.id, .name = u"L"_s, .sku = u"KL"_s}));
+        const ProductVariant v =
+            await(m_repo->createVariant({.productId = p.id, .name = u"L"_s, .sku = u"KL"_s}));
         await(m_repo->updateVariant(v.id, {.name = u"L"_s, .sku = std::optional<QString>()}));
         QCOMPARE(await(m_repo->getVariants(p.id)).first().sku, std::nullopt);
     }
@@ -367,16 +367,17 @@ private Q_SLOTS:
         search = m_repo->watchProducts(std::nullopt, u"kerip"_s);
         QTRY_VERIFY(settled(*search));
         QCOMPARE(namesOf(search->value()), QStringList{u"Keripik"_s});
-        QCOMPARE(await(m_repo->getProductById(p.id))->categoryId,
-                 std::optional<QString>(last.id));
+        QCOMPARE(await(m_repo->getProductById(p.id))->categoryId, std::optional<QString>(last.id));
     }
 
     void variantsNeverTouchTheFlag()
     {
         const Product plain = add(u"Kaos"_s);
-        const ProductVariant red = await(m_repo->createVariant(
-            {.productId = plain.id, .name = u"Merah"_s, .sku = u"KM"_s, .costPrice = 10,
-             .sellPrice = 20}));
+        const ProductVariant red = await(m_repo->createVariant({.productId = plain.id,
+                                                                .name = u"Merah"_s,
+                                                                .sku = u"KM"_s,
+                                                                .costPrice = 10,
+                                                                .sellPrice = 20}));
         const ProductVariant blue = await(m_repo->createVariant(
             {.productId = plain.id, .name = u"Biru"_s, .costPrice = 11, .sellPrice = 21}));
         QCOMPARE(red.createdAt, red.updatedAt);
@@ -387,15 +388,15 @@ private Q_SLOTS:
         QCOMPARE(namesOf(variants->value()), (QStringList{u"Merah"_s, u"Biru"_s}));
 
         // An absent SKU keeps the stored one.
-        await(m_repo->updateVariant(red.id, {.name = u"Merah Tua"_s, .costPrice = 12,
-                                             .sellPrice = 25}));
+        await(m_repo->updateVariant(red.id,
+                                    {.name = u"Merah Tua"_s, .costPrice = 12, .sellPrice = 25}));
         await(m_repo->softDeleteVariant(blue.id));
         QTRY_COMPARE(namesOf(variants->value()), QStringList{u"Merah Tua"_s});
         const ProductVariant updated = variants->value().first();
         QCOMPARE(updated.sku, std::optional<QString>(u"KM"_s));
         QCOMPARE(updated.sellPrice, 25);
-        await(m_repo->updateVariant(red.id, {.name = u"Merah Tua"_s, .costPrice = 12,
-                                             .sellPrice = 25, .sku = u"KM2"_s}));
+        await(m_repo->updateVariant(
+            red.id, {.name = u"Merah Tua"_s, .costPrice = 12, .sellPrice = 25, .sku = u"KM2"_s}));
         QCOMPARE(await(m_repo->getVariants(plain.id)).first().sku,
                  std::optional<QString>(u"KM2"_s));
 

@@ -41,8 +41,8 @@ SaleItemInput line(const QString &productId, qint64 price, qint64 qty,
 template <typename Record>
 QList<Record> readAll(AppDatabase &db, const TableInfo &table)
 {
-    const std::string text = "SELECT " + selectList(table).toStdString() + " FROM \"" +
-                             table.name + "\" ORDER BY rowid";
+    const std::string text =
+        "SELECT " + selectList(table).toStdString() + " FROM \"" + table.name + "\" ORDER BY rowid";
     return await(db.run([text](SQLite::Database &c) {
         SQLite::Statement st(c, text);
         QList<Record> out;
@@ -55,7 +55,8 @@ QList<Record> readAll(AppDatabase &db, const TableInfo &table)
 qint64 rowCount(AppDatabase &db, const char *table)
 {
     const std::string text = std::string("SELECT COUNT(*) FROM \"") + table + "\"";
-    return await(db.run([text](SQLite::Database &c) { return qint64(c.execAndGet(text).getInt64()); }));
+    return await(
+        db.run([text](SQLite::Database &c) { return qint64(c.execAndGet(text).getInt64()); }));
 }
 
 qint64 businessRows(AppDatabase &db)
@@ -115,27 +116,25 @@ private Q_SLOTS:
     {
         const Customer sari = await(m_customers->createCustomer(u"Bu Sari"_s));
         await(m_customers->recordDebtPayment(1, sari.id));
-        await(m_sales->createSale({.invoiceNo = u"INV-1"_s,
-                                   .items = {line(u"a"_s, 5000, 1)},
-                                   .paid = 5000}));
+        await(m_sales->createSale(
+            {.invoiceNo = u"INV-1"_s, .items = {line(u"a"_s, 5000, 1)}, .paid = 5000}));
         const QString device = await(SettingsRepository(db()).deviceId());
         QCOMPARE(device.size(), 36);
         QCOMPARE(readAll<Transaction>(db(), TransactionsTable::info()).first().deviceId, device);
         QCOMPARE(readAll<StockMovement>(db(), StockMovementsTable::info()).first().deviceId,
                  device);
-        QCOMPARE(readAll<CustomerDebtPayment>(db(), CustomerDebtPaymentsTable::info())
-                     .first()
-                     .deviceId,
-                 device);
+        QCOMPARE(
+            readAll<CustomerDebtPayment>(db(), CustomerDebtPaymentsTable::info()).first().deviceId,
+            device);
     }
 
     void cashSaleWritesHeaderLinesAndMovements()
     {
-        const QString id = await(m_sales->createSale({.deviceId = kDevice,
-                                                      .invoiceNo = u"INV-20240805-0001"_s,
-                                                      .items = {line(u"a"_s, 5000, 2),
-                                                                line(u"b"_s, 12000, 1)},
-                                                      .paid = 50000}));
+        const QString id =
+            await(m_sales->createSale({.deviceId = kDevice,
+                                       .invoiceNo = u"INV-20240805-0001"_s,
+                                       .items = {line(u"a"_s, 5000, 2), line(u"b"_s, 12000, 1)},
+                                       .paid = 50000}));
 
         const auto sales = readAll<Transaction>(db(), TransactionsTable::info());
         QCOMPARE(sales.size(), 1);
@@ -208,16 +207,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<qint64>("points");
-        QTest::newRow("22000 gives 2") << qint64(22000) << qint64(0) << int(PaymentMethod::cash)
-                                       << false << qint64(2);
-        QTest::newRow("9999 gives none") << qint64(9999) << qint64(0) << int(PaymentMethod::qris)
-                                         << false << qint64(0);
-        QTest::newRow("tax counts") << qint64(9000) << qint64(1000) << int(PaymentMethod::edc)
-                                    << false << qint64(1);
-        QTest::newRow("credit earns too") << qint64(30000) << qint64(0)
-                                          << int(PaymentMethod::credit) << false << qint64(3);
-        QTest::newRow("hidden customer") << qint64(10000) << qint64(0) << int(PaymentMethod::cash)
-                                         << true << qint64(1);
+        QTest::newRow("22000 gives 2")
+            << qint64(22000) << qint64(0) << int(PaymentMethod::cash) << false << qint64(2);
+        QTest::newRow("9999 gives none")
+            << qint64(9999) << qint64(0) << int(PaymentMethod::qris) << false << qint64(0);
+        QTest::newRow("tax counts")
+            << qint64(9000) << qint64(1000) << int(PaymentMethod::edc) << false << qint64(1);
+        QTest::newRow("credit earns too")
+            << qint64(30000) << qint64(0) << int(PaymentMethod::credit) << false << qint64(3);
+        QTest::newRow("hidden customer")
+            << qint64(10000) << qint64(0) << int(PaymentMethod::cash) << true << qint64(1);
     }
 
     void loyaltyPointsFromTheTotal()
@@ -242,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(sale.id, id);
         QCOMPARE(sale.customerId, std::optional<QString>(customer));
         // No points, no write: updated_at stays as it was.
-        QCOMPARE(after.updatedAt, points > 0 ? sale.createdAt : QDateTime::fromSecsSinceEpoch(1000));
+        QCOMPARE(after.updatedAt,
+                 points > 0 ? sale.createdAt : QDateTime::fromSecsSinceEpoch(1000));
         QCOMPARE(after.createdAt, QDateTime::fromSecsSinceEpoch(1000));
     }
 
@@ -263,16 +263,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("paid");
         QTest::addColumn<qint64>("change");
         QTest::addColumn<qint64>("debt"); // 0: no debt row
-        QTest::newRow("nothing paid") << int(PaymentMethod::credit) << qint64(0)
-                                      << qint64(-75000) << qint64(75000);
-        QTest::newRow("part paid") << int(PaymentMethod::credit) << qint64(20000)
-                                   << qint64(-55000) << qint64(55000);
-        QTest::newRow("paid in full") << int(PaymentMethod::credit) << qint64(75000) << qint64(0)
-                                      << qint64(0);
-        QTest::newRow("paid over") << int(PaymentMethod::credit) << qint64(80000) << qint64(5000)
-                                   << qint64(0);
-        QTest::newRow("cash short is no debt") << int(PaymentMethod::cash) << qint64(0)
-                                               << qint64(-75000) << qint64(0);
+        QTest::newRow("nothing paid")
+            << int(PaymentMethod::credit) << qint64(0) << qint64(-75000) << qint64(75000);
+        QTest::newRow("part paid")
+            << int(PaymentMethod::credit) << qint64(20000) << qint64(-55000) << qint64(55000);
+        QTest::newRow("paid in full")
+            << int(PaymentMethod::credit) << qint64(75000) << qint64(0) << qint64(0);
+        QTest::newRow("paid over")
+            << int(PaymentMethod::credit) << qint64(80000) << qint64(5000) << qint64(0);
+        QTest::newRow("cash short is no debt")
+            << int(PaymentMethod::cash) << qint64(0) << qint64(-75000) << qint64(0);
     }
 
     void creditLeavesTheUnpaidPartAsDebt()
@@ -322,11 +322,10 @@ private Q_SLOTS:
         QFETCH(qint64, price);
         QFETCH(QString, message);
         QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
-        const QFuture<QString> sale =
-            m_sales->createSale({.deviceId = kDevice,
-                                 .invoiceNo = u"INV-X"_s,
-                                 .items = {line(u"p"_s, price, 2)},
-                                 .paymentMethod = PaymentMethod(method)});
+        const QFuture<QString> sale = m_sales->createSale({.deviceId = kDevice,
+                                                           .invoiceNo = u"INV-X"_s,
+                                                           .items = {line(u"p"_s, price, 2)},
+                                                           .paymentMethod = PaymentMethod(method)});
         QVERIFY(sale.isFinished()); // at once, without a trip to the database
         QCOMPARE(failureOf(sale), message);
         QCOMPARE(businessRows(db()), 0);
@@ -347,22 +346,21 @@ private Q_SLOTS:
         const QString customer = addCustomer();
         // A real SQLite failure in the middle of the sale: the second row into
         // `table` aborts (the first for the debt ledger, which gets only one).
-        const std::string trigger =
-            "CREATE TRIGGER fail_sale BEFORE INSERT ON \"" + table.toStdString() +
-            "\" WHEN (SELECT COUNT(*) FROM \"" + table.toStdString() + "\") >= " +
-            (table == u"customer_debt_payments"_s ? "0" : "1") +
-            " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END";
+        const std::string trigger = "CREATE TRIGGER fail_sale BEFORE INSERT ON \"" +
+                                    table.toStdString() + "\" WHEN (SELECT COUNT(*) FROM \"" +
+                                    table.toStdString() +
+                                    "\") >= " + (table == u"customer_debt_payments"_s ? "0" : "1") +
+                                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END";
         await(db().run([trigger](SQLite::Database &c) { c.exec(trigger); }));
 
         QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
-        const QString error = failureOf(m_sales->createSale({.customerId = customer,
-                                                             .deviceId = kDevice,
-                                                             .invoiceNo = u"INV-F"_s,
-                                                             .items = {line(u"a"_s, 30000, 1),
-                                                                       line(u"b"_s, 20000, 2)},
-                                                             .paid = 0,
-                                                             .paymentMethod =
-                                                                 PaymentMethod::credit}));
+        const QString error = failureOf(
+            m_sales->createSale({.customerId = customer,
+                                 .deviceId = kDevice,
+                                 .invoiceNo = u"INV-F"_s,
+                                 .items = {line(u"a"_s, 30000, 1), line(u"b"_s, 20000, 2)},
+                                 .paid = 0,
+                                 .paymentMethod = PaymentMethod::credit}));
         QVERIFY2(error.contains(u"disk penuh"_s), qPrintable(error));
         QCOMPARE(businessRows(db()), 0);
         const Customer after = *await(m_customers->getById(customer));

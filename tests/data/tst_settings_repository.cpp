@@ -16,7 +16,8 @@ namespace {
 
 qint64 count(AppDatabase &db, const char *sqlText)
 {
-    return await(db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
+    return await(
+        db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
 }
 
 } // namespace

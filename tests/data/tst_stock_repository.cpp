@@ -232,8 +232,8 @@ private Q_SLOTS:
         move(cap.id, 40, StockMovementType::purchase, capVariant.id);
         // Inactive and hidden products never show, whatever their stock.
         const Product inactive = addProduct(u"Lama"_s);
-        await(m_products->updateProduct(inactive.id, {.name = u"Lama"_s, .unit = u"pcs"_s,
-                                                      .isActive = false}));
+        await(m_products->updateProduct(inactive.id,
+                                        {.name = u"Lama"_s, .unit = u"pcs"_s, .isActive = false}));
         await(m_products->softDeleteProduct(addProduct(u"Hapus"_s).id));
         move(addProduct(u"Sisa"_s).id, 2);
 
@@ -270,8 +270,11 @@ private Q_SLOTS:
         SaleRepository sales(**m_db);
         await(sales.createSale({.deviceId = kDevice,
                                 .invoiceNo = u"INV-1"_s,
-                                .items = {{.productId = p.id, .name = u"Roti"_s, .price = 5000,
-                                           .costPrice = 3000, .qty = 3}},
+                                .items = {{.productId = p.id,
+                                           .name = u"Roti"_s,
+                                           .price = 5000,
+                                           .costPrice = 3000,
+                                           .qty = 3}},
                                 .paid = 15000}));
         QTRY_COMPARE(own->value(), 4);
         QTRY_VERIFY(!variant->isRunning());

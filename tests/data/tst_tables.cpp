@@ -39,9 +39,9 @@ template <typename Record>
 Record readOne(AppDatabase &db, const TableInfo &table, const QString &id)
 {
     return await(db.run([&table, id](SQLite::Database &c) {
-        SQLite::Statement st = sql::prepare(c, u"SELECT "_s + selectList(table) + u" FROM \""_s +
-                                                   QLatin1String(table.name) +
-                                                   u"\" WHERE id = ?"_s);
+        SQLite::Statement st =
+            sql::prepare(c, u"SELECT "_s + selectList(table) + u" FROM \""_s +
+                                QLatin1String(table.name) + u"\" WHERE id = ?"_s);
         sql::bind(st, 1, id);
         if (!st.executeStep())
             throw std::runtime_error("missing row");
@@ -104,9 +104,8 @@ private Q_SLOTS:
         TempDatabase t;
         ProductsCompanion p = minimalProduct(u"p"_s);
         p.sellPrice = Value<qint64>::absent();
-        const QString error = failureOf(t->run([p](SQLite::Database &db) {
-            sql::insert(db, ProductsTable::info(), p);
-        }));
+        const QString error = failureOf(
+            t->run([p](SQLite::Database &db) { sql::insert(db, ProductsTable::info(), p); }));
         QVERIFY2(error.contains(u"sell_price"_s), qPrintable(error));
         QCOMPARE(await(t->run([](SQLite::Database &db) {
                      return db.execAndGet("SELECT COUNT(*) FROM products").getInt();
@@ -130,9 +129,8 @@ private Q_SLOTS:
         await(t->run([](SQLite::Database &db) {
             sql::insert(db, ProductsTable::info(), minimalProduct(u"p"_s));
         }));
-        const QString error = failureOf(t->run([statement](SQLite::Database &db) {
-            db.exec(statement.toStdString());
-        }));
+        const QString error = failureOf(
+            t->run([statement](SQLite::Database &db) { db.exec(statement.toStdString()); }));
         QVERIFY2(error.contains(u"CHECK"_s), qPrintable(error));
     }
 
@@ -155,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(m.createdAt.timeSpec(), Qt::LocalTime);
         QCOMPARE(m.type, StockMovementType::returnStock);
         const QString stored = await(t->run([](SQLite::Database &db) {
-            return QString::fromStdString(db.execAndGet("SELECT type FROM stock_movements").getString());
+            return QString::fromStdString(
+                db.execAndGet("SELECT type FROM stock_movements").getString());
         }));
         QCOMPARE(stored, u"return"_s);
     }
@@ -177,7 +176,8 @@ private Q_SLOTS:
             stockMovementTypeFromStored(u"returnStock"_s);
             QFAIL("accepted an unknown movement type");
         } catch (const std::invalid_argument &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), u"Tipe movement stok tidak dikenal: returnStock"_s);
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     u"Tipe movement stok tidak dikenal: returnStock"_s);
         }
         try {
             transactionStatusFromStored(u"voidStatus"_s);

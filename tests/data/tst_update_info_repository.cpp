@@ -39,12 +39,12 @@ private Q_SLOTS:
         QTest::newRow("other keys ignored")
             << QJsonArray{row(u"maintenance"_s, 1), row(u"latest_version"_s, u"2.0.0"_s)} << true
             << u"2.0.0"_s << QString();
-        QTest::newRow("number value") << QJsonArray{row(u"latest_version"_s, 140)} << false
-                                      << QString() << QString();
+        QTest::newRow("number value")
+            << QJsonArray{row(u"latest_version"_s, 140)} << false << QString() << QString();
         QTest::newRow("null value") << QJsonArray{row(u"latest_download_url"_s, QJsonValue())}
                                     << false << QString() << QString();
-        QTest::newRow("row not an object") << QJsonArray{u"latest_version"_s} << false << QString()
-                                           << QString();
+        QTest::newRow("row not an object")
+            << QJsonArray{u"latest_version"_s} << false << QString() << QString();
     }
 
     void fromRows()
@@ -70,14 +70,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("backendUp");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("url");
-        QTest::newRow("both") << QStringList{u"--latest-version"_s, u"1.4.0"_s,
-                                             u"--download-url"_s, u"https://example.com/w.exe"_s}
+        QTest::newRow("both") << QStringList{u"--latest-version"_s, u"1.4.0"_s, u"--download-url"_s,
+                                             u"https://example.com/w.exe"_s}
                               << true << u"1.4.0"_s << u"https://example.com/w.exe"_s;
         QTest::newRow("no download address")
             << QStringList{u"--latest-version"_s, u"1.4.0"_s} << true << u"1.4.0"_s << QString();
         QTest::newRow("nothing published") << QStringList{} << true << QString() << QString();
-        QTest::newRow("backend down") << QStringList{u"--latest-version"_s, u"1.4.0"_s} << false
-                                      << QString() << QString();
+        QTest::newRow("backend down")
+            << QStringList{u"--latest-version"_s, u"1.4.0"_s} << false << QString() << QString();
     }
 
     void readsThePublishedVersion()
@@ -106,7 +106,8 @@ private Q_SLOTS:
     void insecureAddressGivesNoVersion()
     {
         QTemporaryDir config;
-        BackendClient client({u"http://example.com"_s, u"key"_s, config.filePath(u"s.json"_s), 1000});
+        BackendClient client(
+            {u"http://example.com"_s, u"key"_s, config.filePath(u"s.json"_s), 1000});
         UpdateInfoRepository repository(client);
         auto future = repository.getLatestVersionInfo();
         QTRY_VERIFY(future.isFinished());

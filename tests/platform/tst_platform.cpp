@@ -152,7 +152,8 @@ void TestPlatform::sharedFileNamesStayInTheirFolder_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << u"struk_INV-20240805-070300.pdf"_s << u"struk_INV-20240805-070300.pdf"_s;
+    QTest::newRow("plain") << u"struk_INV-20240805-070300.pdf"_s
+                           << u"struk_INV-20240805-070300.pdf"_s;
     QTest::newRow("folder part") << u"../../.bashrc"_s << u".bashrc"_s;
     QTest::newRow("backslashes") << u"..\\..\\laporan.csv"_s << u"laporan.csv"_s;
     QTest::newRow("absolute") << u"/etc/cron.d/x"_s << u"x"_s;
@@ -202,7 +203,8 @@ void TestPlatform::testPlatformRecords()
     QCOMPARE(platform.documentsDirFn()(), services.directories->documentsDir());
 
     platform.imagePicker->answers = {u"/tmp/foto.png"_s};
-    QCOMPARE(test::await(services.imagePicker->pickImage()), std::optional<QString>(u"/tmp/foto.png"_s));
+    QCOMPARE(test::await(services.imagePicker->pickImage()),
+             std::optional<QString>(u"/tmp/foto.png"_s));
     QCOMPARE(test::await(services.imagePicker->pickImage()), std::optional<QString>());
     QCOMPARE(platform.imagePicker->calls, 2);
 

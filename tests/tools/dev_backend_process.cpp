@@ -100,9 +100,8 @@ QString DevBackendProcess::waitForLog(const QRegularExpression &pattern, int tim
 
 QString DevBackendProcess::latestLink(const QString &email, const QString &type, int timeoutMs)
 {
-    const QRegularExpression pattern(u"e-mail to "_s + QRegularExpression::escape(email)
-                                     + u":[^\\n]*\\n[^\\n]*\\n(http://\\S+type="_s + type
-                                     + u")"_s);
+    const QRegularExpression pattern(u"e-mail to "_s + QRegularExpression::escape(email) +
+                                     u":[^\\n]*\\n[^\\n]*\\n(http://\\S+type="_s + type + u")"_s);
     QDeadlineTimer deadline(timeoutMs);
     QString found;
     do {

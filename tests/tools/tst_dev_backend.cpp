@@ -40,16 +40,15 @@ QJsonObject jwtPayload(const QString &token)
     const QStringList parts = token.split(u'.');
     if (parts.size() != 3)
         return {};
-    return QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(),
-                                                          QByteArray::Base64UrlEncoding))
+    return QJsonDocument::fromJson(
+               QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding))
         .object();
 }
 
 QJsonObject jwtHeader(const QString &token)
 {
-    return QJsonDocument::fromJson(
-               QByteArray::fromBase64(token.section(u'.', 0, 0).toLatin1(),
-                                      QByteArray::Base64UrlEncoding))
+    return QJsonDocument::fromJson(QByteArray::fromBase64(token.section(u'.', 0, 0).toLatin1(),
+                                                          QByteArray::Base64UrlEncoding))
         .object();
 }
 
@@ -102,10 +101,9 @@ private:
 
     HttpResult signUp(const QString &email, const QString &password)
     {
-        return post(u"/auth/v1/signup"_s,
-                    {{u"email"_s, email},
-                     {u"password"_s, password},
-                     {u"data"_s, QJsonObject{{u"full_name"_s, u"Sari"_s}}}});
+        return post(u"/auth/v1/signup"_s, {{u"email"_s, email},
+                                           {u"password"_s, password},
+                                           {u"data"_s, QJsonObject{{u"full_name"_s, u"Sari"_s}}}});
     }
 
     HttpResult refresh(const QString &refreshToken)
@@ -124,8 +122,8 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY2(m_backend.start({u"--latest-version"_s, u"1.4.0"_s, u"--download-url"_s,
-                                  u"https://example.com/warmika-1.4.0.exe"_s,
-                                  u"--demo-account"_s, u"demo@warmika.test:rahasia123"_s}),
+                                  u"https://example.com/warmika-1.4.0.exe"_s, u"--demo-account"_s,
+                                  u"demo@warmika.test:rahasia123"_s}),
                  qPrintable(m_backend.errorText()));
     }
 
@@ -142,7 +140,8 @@ private Q_SLOTS:
 
         const QFileInfo database(m_backend.dataDir() + u"/dev-backend.sqlite"_s);
         QVERIFY(database.exists());
-        QCOMPARE(database.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(database.permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
 
         // A restart over the same folder keeps the key and the accounts.
         const QString firstKey = m_backend.anonKey();
@@ -166,20 +165,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QString() << u"No API key found in request"_s;
         QTest::newRow("garbage") << u"not-a-key"_s << u"Invalid API key"_s;
-        QTest::newRow("unsigned")
-            << u"eyJhbGciOiJub25lIn0.eyJyb2xlIjoiYW5vbiJ9."_s << u"Invalid API key"_s;
+        QTest::newRow("unsigned") << u"eyJhbGciOiJub25lIn0.eyJyb2xlIjoiYW5vbiJ9."_s
+                                  << u"Invalid API key"_s;
     }
 
     void apiKeyIsChecked()
     {
         QFETCH(QString, key);
         QFETCH(QString, message);
-        for (const QString &path : {u"/auth/v1/token?grant_type=password"_s, u"/auth/v1/signup"_s}) {
+        for (const QString &path :
+             {u"/auth/v1/token?grant_type=password"_s, u"/auth/v1/signup"_s}) {
             const HttpResult result = http("POST", path, "{}", {}, key);
             QCOMPARE(result.status, 401);
             QCOMPARE(result.object().value(u"message"_s).toString(), message);
         }
-        const HttpResult table = http("GET", u"/rest/v1/app_config?select=key,value"_s, {}, {}, key);
+        const HttpResult table =
+            http("GET", u"/rest/v1/app_config?select=key,value"_s, {}, {}, key);
         QCOMPARE(table.status, 401);
     }
 
@@ -222,12 +223,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("code");
         QTest::newRow("no email") << QString() << u"rahasia123"_s << 400 << u"validation_failed"_s;
-        QTest::newRow("bad email") << u"bukan-email"_s << u"rahasia123"_s << 400
-                                   << u"email_address_invalid"_s;
-        QTest::newRow("no password") << u"a@warmika.test"_s << QString() << 400
-                                     << u"validation_failed"_s;
-        QTest::newRow("five characters") << u"a@warmika.test"_s << u"12345"_s << 422
-                                         << u"weak_password"_s;
+        QTest::newRow("bad email")
+            << u"bukan-email"_s << u"rahasia123"_s << 400 << u"email_address_invalid"_s;
+        QTest::newRow("no password")
+            << u"a@warmika.test"_s << QString() << 400 << u"validation_failed"_s;
+        QTest::newRow("five characters")
+            << u"a@warmika.test"_s << u"12345"_s << 422 << u"weak_password"_s;
     }
 
     void signUpIsValidated()
@@ -242,12 +243,9 @@ private Q_SLOTS:
         if (code == u"weak_password"_s) {
             QCOMPARE(result.object().value(u"msg"_s).toString(),
                      u"Password should be at least 6 characters."_s);
-            QCOMPARE(result.object()
-                         .value(u"weak_password"_s)
-                         .toObject()
-                         .value(u"reasons"_s)
-                         .toArray(),
-                     QJsonArray{u"length"_s});
+            QCOMPARE(
+                result.object().value(u"weak_password"_s).toObject().value(u"reasons"_s).toArray(),
+                QJsonArray{u"length"_s});
         }
     }
 
@@ -276,8 +274,7 @@ private Q_SLOTS:
 
         const HttpResult session = signIn(u"sari@warmika.test"_s, u"rahasia123"_s);
         QCOMPARE(session.status, 200);
-        QCOMPARE(session.object().value(u"user"_s).toObject().value(u"id"_s),
-                 user.value(u"id"_s));
+        QCOMPARE(session.object().value(u"user"_s).toObject().value(u"id"_s), user.value(u"id"_s));
 
         // The address is taken now, but the answer does not say so.
         const HttpResult again = signUp(u"sari@warmika.test"_s, u"lainlain1"_s);
@@ -313,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(jwtPayload(access).value(u"sub"_s).toString(), userId);
         QCOMPARE(QUuid::fromString(userId).version(), QUuid::Random);
 
-        const QList<QPair<QByteArray, QByteArray>> bearer{{"Authorization", "Bearer " + access.toLatin1()}};
+        const QList<QPair<QByteArray, QByteArray>> bearer{
+            {"Authorization", "Bearer " + access.toLatin1()}};
         const HttpResult me = http("GET", u"/auth/v1/user"_s, {}, bearer);
         QCOMPARE(me.status, 200);
         QCOMPARE(me.object().value(u"id"_s).toString(), userId);
@@ -322,10 +320,13 @@ private Q_SLOTS:
         QStringList parts = access.split(u'.');
         QJsonObject forged = jwtPayload(access);
         forged.insert(u"sub"_s, u"00000000-0000-4000-8000-000000000000"_s);
-        parts[1] = QString::fromLatin1(QJsonDocument(forged).toJson(QJsonDocument::Compact).toBase64(
-            QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-        const HttpResult refused = http("GET", u"/auth/v1/user"_s, {},
-                                        {{"Authorization", "Bearer " + parts.join(u'.').toLatin1()}});
+        parts[1] = QString::fromLatin1(
+            QJsonDocument(forged)
+                .toJson(QJsonDocument::Compact)
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const HttpResult refused =
+            http("GET", u"/auth/v1/user"_s, {},
+                 {{"Authorization", "Bearer " + parts.join(u'.').toLatin1()}});
         QCOMPARE(refused.status, 401);
         QCOMPARE(refused.header("x-sb-error-code"), QByteArray("bad_jwt"));
 
@@ -363,7 +364,8 @@ private Q_SLOTS:
 
     void resetLinkSetsANewPassword()
     {
-        const HttpResult unknown = post(u"/auth/v1/recover"_s, {{u"email"_s, u"nobody@warmika.test"_s}});
+        const HttpResult unknown =
+            post(u"/auth/v1/recover"_s, {{u"email"_s, u"nobody@warmika.test"_s}});
         QCOMPARE(unknown.status, 200);
         QCOMPARE(unknown.object(), QJsonObject{});
         QVERIFY(!m_backend.log().contains(u"e-mail to nobody@warmika.test"_s));

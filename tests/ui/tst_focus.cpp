@@ -217,7 +217,8 @@ void TestFocus::enterPressesTheFocusedButton_data()
     QTest::addColumn<int>("route");
     QTest::addColumn<int>("key");
     QTest::newRow("screen, Return") << int(Navigator::RouteKind::Screen) << int(Qt::Key_Return);
-    QTest::newRow("screen, keypad Enter") << int(Navigator::RouteKind::Screen) << int(Qt::Key_Enter);
+    QTest::newRow("screen, keypad Enter")
+        << int(Navigator::RouteKind::Screen) << int(Qt::Key_Enter);
     QTest::newRow("sheet") << int(Navigator::RouteKind::Sheet) << int(Qt::Key_Return);
     QTest::newRow("dialog") << int(Navigator::RouteKind::Dialog) << int(Qt::Key_Return);
 }

@@ -229,8 +229,8 @@ void TestNavigator::overlayResults()
     QWidget *homeField = m_navigator->currentScreen()->findChild<QLineEdit *>();
     homeField->setFocus();
     DialogCard *card = prompt(u"No. WhatsApp"_s);
-    auto future = sheet ? m_navigator->showSheet<QString>(card)
-                        : m_navigator->showDialog<QString>(card);
+    auto future =
+        sheet ? m_navigator->showSheet<QString>(card) : m_navigator->showDialog<QString>(card);
     auto *field = m_navigator->findChild<QLineEdit *>(u"promptField"_s);
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(field, u"0812"_s);
@@ -292,8 +292,8 @@ void TestNavigator::confirmAnswers()
 {
     QFETCH(QString, how);
     QFETCH(bool, answer);
-    auto future = m_navigator->confirm({u"Keluar?"_s, u"Perangkat ini perlu login lagi."_s,
-                                        u"Keluar"_s, true});
+    auto future = m_navigator->confirm(
+        {u"Keluar?"_s, u"Perangkat ini perlu login lagi."_s, u"Keluar"_s, true});
     auto *card = m_navigator->findChild<DialogCard *>(u"confirmDialog"_s);
     QVERIFY(card);
     QCOMPARE(card->title(), u"Keluar?"_s);

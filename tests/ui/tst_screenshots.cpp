@@ -207,7 +207,8 @@ void TestScreenshots::sampleScreen()
     QVERIFY(test::settleScreen(&navigator)); // let the fade finish
     const QImage picture = navigator.grab().toImage();
     QCOMPARE(picture.size(), QSize(width, 800));
-    const QString name = u"sample_%1%2.png"_s.arg(width).arg(overlay.isEmpty() ? QString() : u"_"_s + overlay);
+    const QString name =
+        u"sample_%1%2.png"_s.arg(width).arg(overlay.isEmpty() ? QString() : u"_"_s + overlay);
     QVERIFY(picture.save(m_out.filePath(name)));
     // Every building block fits in the window.
     for (QWidget *child : navigator.currentScreen()->findChildren<QWidget *>()) {

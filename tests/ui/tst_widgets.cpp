@@ -22,8 +22,8 @@ namespace {
 // Equal but for the rounding of premultiplied alpha.
 bool sameColour(const QColor &a, const QColor &b)
 {
-    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2
-        && qAbs(a.blue() - b.blue()) <= 2;
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
+           qAbs(a.blue() - b.blue()) <= 2;
 }
 
 } // namespace

@@ -49,7 +49,8 @@ QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
 bool wantsNewErrorForm(const QHttpServerRequest &request)
 {
     static const QRegularExpression kDate(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
-    const QString version = QString::fromLatin1(header(request, "X-Supabase-Api-Version")).trimmed();
+    const QString version =
+        QString::fromLatin1(header(request, "X-Supabase-Api-Version")).trimmed();
     return kDate.match(version).hasMatch() && version >= u"2024-01-01"_s;
 }
 
@@ -86,10 +87,10 @@ QHttpServerResponse restError(int status, const QString &code, const QString &me
 
 QHttpServerResponse page(const QString &title, const QString &bodyHtml, int status = 200)
 {
-    const QString html = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>"_s + title
-                         + u"</title><style>body{font-family:sans-serif;max-width:28em;"
-                           "margin:4em auto;line-height:1.5}</style></head><body><h1>"_s
-                         + title + u"</h1>"_s + bodyHtml + u"</body></html>"_s;
+    const QString html = u"<!doctype html><html><head><meta charset=\"utf-8\"><title>"_s + title +
+                         u"</title><style>body{font-family:sans-serif;max-width:28em;"
+                         "margin:4em auto;line-height:1.5}</style></head><body><h1>"_s +
+                         title + u"</h1>"_s + bodyHtml + u"</body></html>"_s;
     return QHttpServerResponse("text/html; charset=utf-8", html.toUtf8(),
                                static_cast<Status>(status));
 }
@@ -191,24 +192,23 @@ DevBackendServer::DevBackendServer(DevBackendStore &store, Options options, QObj
                    [this](const QHttpServerRequest &r) { return verifyLink(r); });
     m_server.route(u"/dev/reset-password"_s, Method::Post,
                    [this](const QHttpServerRequest &r) { return resetPasswordForm(r); });
-    m_server.route(u"/rest/v1/<arg>"_s, Method::Get,
-                   [this](const QString &table, const QHttpServerRequest &r) {
-                       return readTable(table, r);
-                   });
+    m_server.route(
+        u"/rest/v1/<arg>"_s, Method::Get,
+        [this](const QString &table, const QHttpServerRequest &r) { return readTable(table, r); });
     m_server.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
         json({{u"message"_s, u"no Route matched with those values"_s}}, 404)
             .write(std::move(responder));
     });
-    m_server.afterRequest([this](QHttpServerResponse &&response,
-                                 const QHttpServerRequest &request) {
-        if (wantsNewErrorForm(request))
-            response.setHeader("X-Supabase-Api-Version", "2024-01-01");
-        const char *method = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
-            static_cast<int>(request.method()));
-        log(u"%1 %2 -> %3"_s.arg(QString::fromLatin1(method).toUpper(), request.url().path())
-                .arg(static_cast<int>(response.statusCode())));
-        return std::move(response);
-    });
+    m_server.afterRequest(
+        [this](QHttpServerResponse &&response, const QHttpServerRequest &request) {
+            if (wantsNewErrorForm(request))
+                response.setHeader("X-Supabase-Api-Version", "2024-01-01");
+            const char *method = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
+                static_cast<int>(request.method()));
+            log(u"%1 %2 -> %3"_s.arg(QString::fromLatin1(method).toUpper(), request.url().path())
+                    .arg(static_cast<int>(response.statusCode())));
+            return std::move(response);
+        });
 }
 
 void DevBackendServer::log(const QString &line)
@@ -285,14 +285,15 @@ std::optional<QHttpServerResponse> DevBackendServer::checkApiKey(const QHttpServ
                      {u"hint"_s, u"No `apikey` request header or url param was found."_s}},
                     401);
     }
-    const std::optional<QJsonObject> claims = Jwt::verify(QString::fromLatin1(key), m_secret, now());
+    const std::optional<QJsonObject> claims =
+        Jwt::verify(QString::fromLatin1(key), m_secret, now());
     if (!claims || claims->value(u"role"_s).toString() != u"anon"_s)
         return json({{u"message"_s, u"Invalid API key"_s}}, 401);
     return std::nullopt;
 }
 
 std::optional<QJsonObject> DevBackendServer::userClaims(const QHttpServerRequest &request,
-                                                       std::optional<QHttpServerResponse> *error)
+                                                        std::optional<QHttpServerResponse> *error)
 {
     const QString token = bearerToken(request);
     if (token.isEmpty()) {
@@ -310,8 +311,8 @@ std::optional<QJsonObject> DevBackendServer::userClaims(const QHttpServerRequest
                                : u"invalid JWT: unable to parse or verify signature"_s);
         return std::nullopt;
     }
-    if (claims->value(u"role"_s).toString() != u"authenticated"_s
-        || claims->value(u"sub"_s).toString().isEmpty()) {
+    if (claims->value(u"role"_s).toString() != u"authenticated"_s ||
+        claims->value(u"sub"_s).toString().isEmpty()) {
         *error = authError(request, 403, u"bad_jwt"_s, u"invalid claim: missing sub claim"_s);
         return std::nullopt;
     }
@@ -386,9 +387,9 @@ QHttpServerResponse DevBackendServer::signUp(const QHttpServerRequest &request)
         return authError(request, 400, u"validation_failed"_s,
                          u"Signup requires a valid password"_s);
     if (password.size() < kMinimumPasswordLength) {
-        return authError(request, 422, u"weak_password"_s,
-                         u"Password should be at least 6 characters."_s,
-                         {{u"weak_password"_s, QJsonObject{{u"reasons"_s, QJsonArray{u"length"_s}}}}});
+        return authError(
+            request, 422, u"weak_password"_s, u"Password should be at least 6 characters."_s,
+            {{u"weak_password"_s, QJsonObject{{u"reasons"_s, QJsonArray{u"length"_s}}}}});
     }
     if (!data.isUndefined() && !data.isNull() && !data.isObject())
         return authError(request, 400, u"validation_failed"_s, u"data must be an object"_s);
@@ -584,8 +585,8 @@ QHttpServerResponse DevBackendServer::verifyLink(const QHttpServerRequest &reque
         const std::optional<QString> userId = m_store.consumeOneTimeToken(token, type, t);
         std::optional<UserRecord> found = userId ? m_store.userById(*userId) : std::nullopt;
         if (!found)
-            return page(u"Link not valid"_s,
-                        u"<p>This link is not valid or has expired.</p>"_s, 403);
+            return page(u"Link not valid"_s, u"<p>This link is not valid or has expired.</p>"_s,
+                        403);
         if (!found->emailConfirmedAt)
             found->emailConfirmedAt = t;
         found->updatedAt = t;
@@ -598,11 +599,10 @@ QHttpServerResponse DevBackendServer::verifyLink(const QHttpServerRequest &reque
 
     if (type == u"recovery"_s) {
         const std::optional<QString> userId = m_store.peekOneTimeToken(token, type, t);
-        const std::optional<UserRecord> found =
-            userId ? m_store.userById(*userId) : std::nullopt;
+        const std::optional<UserRecord> found = userId ? m_store.userById(*userId) : std::nullopt;
         if (!found)
-            return page(u"Link not valid"_s,
-                        u"<p>This link is not valid or has expired.</p>"_s, 403);
+            return page(u"Link not valid"_s, u"<p>This link is not valid or has expired.</p>"_s,
+                        403);
         return page(u"Choose a new password"_s,
                     u"<p>For <b>%1</b>.</p>"
                     "<form method=\"post\" action=\"/dev/reset-password\">"
@@ -716,10 +716,10 @@ QHttpServerResponse DevBackendServer::readTable(const QString &table,
         result.append(object);
     }
     QHttpServerResponse response(result);
-    response.setHeader("Content-Range", result.isEmpty()
-                                            ? QByteArray("*/*")
-                                            : QByteArray("0-" + QByteArray::number(result.size() - 1)
-                                                         + "/*"));
+    response.setHeader("Content-Range",
+                       result.isEmpty()
+                           ? QByteArray("*/*")
+                           : QByteArray("0-" + QByteArray::number(result.size() - 1) + "/*"));
     return response;
 }
 

@@ -58,8 +58,8 @@ QByteArray randomBytes(int count)
 
 QString randomToken(int bytes)
 {
-    return QString::fromLatin1(
-        randomBytes(bytes).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(randomBytes(bytes).toBase64(QByteArray::Base64UrlEncoding |
+                                                           QByteArray::OmitTrailingEquals));
 }
 
 QString newUuid()
@@ -173,12 +173,13 @@ std::optional<UserRecord> DevBackendStore::userById(const QString &id)
 
 void DevBackendStore::insertUser(const UserRecord &user)
 {
-    SQLite::Statement st(m_db, std::string("INSERT INTO users (") + kUserColumns
-                                   + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SQLite::Statement st(m_db, std::string("INSERT INTO users (") + kUserColumns +
+                                   ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bindText(st, 1, user.id);
     bindText(st, 2, user.email);
     bindText(st, 3, user.passwordHash);
-    bindText(st, 4, QString::fromUtf8(QJsonDocument(user.userMetadata).toJson(QJsonDocument::Compact)));
+    bindText(st, 4,
+             QString::fromUtf8(QJsonDocument(user.userMetadata).toJson(QJsonDocument::Compact)));
     bindTime(st, 5, user.emailConfirmedAt);
     bindTime(st, 6, user.confirmationSentAt);
     bindTime(st, 7, user.recoverySentAt);
@@ -196,7 +197,8 @@ void DevBackendStore::updateUser(const UserRecord &user)
                          "last_sign_in_at = ?, updated_at = ? WHERE id = ?");
     bindText(st, 1, user.email);
     bindText(st, 2, user.passwordHash);
-    bindText(st, 3, QString::fromUtf8(QJsonDocument(user.userMetadata).toJson(QJsonDocument::Compact)));
+    bindText(st, 3,
+             QString::fromUtf8(QJsonDocument(user.userMetadata).toJson(QJsonDocument::Compact)));
     bindTime(st, 4, user.emailConfirmedAt);
     bindTime(st, 5, user.confirmationSentAt);
     bindTime(st, 6, user.recoverySentAt);
@@ -215,8 +217,9 @@ QString DevBackendStore::issueOneTimeToken(const QString &userId, const QString 
     bindText(drop, 2, type);
     drop.exec();
     const QString token = QString::fromLatin1(randomBytes(24).toHex());
-    SQLite::Statement st(m_db, "INSERT INTO one_time_tokens (token_hash, user_id, type, created_at) "
-                               "VALUES (?, ?, ?, ?)");
+    SQLite::Statement st(m_db,
+                         "INSERT INTO one_time_tokens (token_hash, user_id, type, created_at) "
+                         "VALUES (?, ?, ?, ?)");
     bindText(st, 1, digest(token));
     bindText(st, 2, userId);
     bindText(st, 3, type);
@@ -275,11 +278,9 @@ QPair<QString, QString> DevBackendStore::createSession(const QString &userId, qi
     return {sessionId, token};
 }
 
-DevBackendStore::RefreshOutcome DevBackendStore::rotateRefreshToken(const QString &refreshToken,
-                                                                    qint64 nowSeconds,
-                                                                    QString *sessionId,
-                                                                    QString *userId,
-                                                                    QString *newToken)
+DevBackendStore::RefreshOutcome
+DevBackendStore::rotateRefreshToken(const QString &refreshToken, qint64 nowSeconds,
+                                    QString *sessionId, QString *userId, QString *newToken)
 {
     SQLite::Transaction transaction(m_db);
     SQLite::Statement find(m_db, "SELECT r.session_id, r.revoked, s.user_id FROM refresh_tokens r "

@@ -31,9 +31,9 @@ int fail(const QString &message)
 // it is not reconfigured on every start.
 bool writeEnvFile(const QString &path, const QString &url, const QString &anonKey)
 {
-    const QByteArray content = QJsonDocument(QJsonObject{{u"SUPABASE_URL"_s, url},
-                                                         {u"SUPABASE_ANON_KEY"_s, anonKey}})
-                                   .toJson(QJsonDocument::Indented);
+    const QByteArray content =
+        QJsonDocument(QJsonObject{{u"SUPABASE_URL"_s, url}, {u"SUPABASE_ANON_KEY"_s, anonKey}})
+            .toJson(QJsonDocument::Indented);
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
         return true;
@@ -65,16 +65,15 @@ int main(int argc, char *argv[])
                                         u"DIR"_s);
     const QCommandLineOption autoconfirmOption(u"autoconfirm"_s,
                                                u"Confirm new addresses without an e-mail."_s);
-    const QCommandLineOption versionOption(u"latest-version"_s,
-                                           u"app_config latest_version."_s, u"V"_s);
+    const QCommandLineOption versionOption(u"latest-version"_s, u"app_config latest_version."_s,
+                                           u"V"_s);
     const QCommandLineOption urlOption(u"download-url"_s, u"app_config latest_download_url."_s,
                                        u"URL"_s);
-    const QCommandLineOption demoOption(u"demo-account"_s,
-                                        u"Create (or reset) a confirmed account; may be repeated."_s,
-                                        u"EMAIL:PASSWORD"_s);
-    const QCommandLineOption expiryOption(u"jwt-expiry"_s,
-                                          u"Lifetime of access tokens in seconds."_s,
-                                          u"SECONDS"_s, u"3600"_s);
+    const QCommandLineOption demoOption(
+        u"demo-account"_s, u"Create (or reset) a confirmed account; may be repeated."_s,
+        u"EMAIL:PASSWORD"_s);
+    const QCommandLineOption expiryOption(
+        u"jwt-expiry"_s, u"Lifetime of access tokens in seconds."_s, u"SECONDS"_s, u"3600"_s);
     parser.addOptions({portOption, dataOption, autoconfirmOption, versionOption, urlOption,
                        demoOption, expiryOption});
     parser.process(app);

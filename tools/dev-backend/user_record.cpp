@@ -26,8 +26,8 @@ void insertTime(QJsonObject &object, const QString &key, const std::optional<qin
 
 QJsonObject UserRecord::toJson() const
 {
-    QJsonObject identityData{{u"email"_s, email}, {u"sub"_s, id},
-                             {u"email_verified"_s, isConfirmed()}};
+    QJsonObject identityData{
+        {u"email"_s, email}, {u"sub"_s, id}, {u"email_verified"_s, isConfirmed()}};
     QJsonObject identity{{u"identity_id"_s, id},
                          {u"id"_s, id},
                          {u"user_id"_s, id},

@@ -22,11 +22,11 @@ namespace warmika::schema {
 
 void createAll(SQLite::Database &db)
 {
-    for (const TableInfo *table : {
-             &CategoriesTable::info(), &ProductsTable::info(), &ProductVariantsTable::info(),
-             &StockMovementsTable::info(), &TransactionsTable::info(),
-             &TransactionItemsTable::info(), &SettingsTable::info(), &CashiersTable::info(),
-             &CustomersTable::info(), &CustomerDebtPaymentsTable::info()}) {
+    for (const TableInfo *table :
+         {&CategoriesTable::info(), &ProductsTable::info(), &ProductVariantsTable::info(),
+          &StockMovementsTable::info(), &TransactionsTable::info(), &TransactionItemsTable::info(),
+          &SettingsTable::info(), &CashiersTable::info(), &CustomersTable::info(),
+          &CustomerDebtPaymentsTable::info()}) {
         db.exec(table->createSql);
     }
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");

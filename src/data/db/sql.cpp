@@ -58,8 +58,8 @@ void insertRow(SQLite::Database &db, const TableInfo &table, const ColumnValues 
             }
         }
         if (!found) {
-            throw std::invalid_argument("Kolom wajib tidak diisi: " + std::string(table.name) + "." +
-                                        required);
+            throw std::invalid_argument("Kolom wajib tidak diisi: " + std::string(table.name) +
+                                        "." + required);
         }
     }
     QStringList columns;
@@ -68,9 +68,9 @@ void insertRow(SQLite::Database &db, const TableInfo &table, const ColumnValues 
         columns << quoted(v.column);
         marks << u"?"_s;
     }
-    SQLite::Statement st = prepare(db, u"INSERT INTO "_s + quoted(table.name) + u" ("_s +
-                                           columns.join(u", "_s) + u") VALUES ("_s +
-                                           marks.join(u", "_s) + u')');
+    SQLite::Statement st =
+        prepare(db, u"INSERT INTO "_s + quoted(table.name) + u" ("_s + columns.join(u", "_s) +
+                        u") VALUES ("_s + marks.join(u", "_s) + u')');
     int index = 1;
     for (const ColumnValue &v : values)
         bind(st, index++, v.value);

@@ -37,5 +37,4 @@ void insert(SQLite::Database &db, const TableInfo &table, const Companion &row)
     insertRow(db, table, row.toColumns());
 }
 
-
 } // namespace warmika::sql

@@ -172,8 +172,8 @@ ComputedFlag &AppContext::deviceSetup()
 ComputedFlag &AppContext::ownerPinSet()
 {
     if (!m_ownerPinSet) {
-        m_ownerPinSet = std::make_unique<ComputedFlag>(
-            [this] { return settingsRepository().hasOwnerPin(); });
+        m_ownerPinSet =
+            std::make_unique<ComputedFlag>([this] { return settingsRepository().hasOwnerPin(); });
     }
     return *m_ownerPinSet;
 }

@@ -14,7 +14,10 @@ class ProductFilterNotifier : public QObject
     Q_OBJECT
 
 public:
-    explicit ProductFilterNotifier(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ProductFilterNotifier(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Exactly as typed: not trimmed.
     QString searchQuery() const { return m_searchQuery; }

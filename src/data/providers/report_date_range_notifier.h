@@ -16,7 +16,10 @@ class ReportDateRangeNotifier : public QObject
     Q_OBJECT
 
 public:
-    explicit ReportDateRangeNotifier(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ReportDateRangeNotifier(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     DateRange value();
     void setRange(const DateRange &range);

@@ -14,7 +14,10 @@ class SearchTextNotifier : public QObject
     Q_OBJECT
 
 public:
-    explicit SearchTextNotifier(QObject *parent = nullptr) : QObject(parent) {}
+    explicit SearchTextNotifier(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Exactly as typed: not trimmed.
     QString value() const { return m_text; }

@@ -15,7 +15,10 @@ class BackendClient;
 class AuthRepository
 {
 public:
-    explicit AuthRepository(BackendClient &client) : m_client(client) {}
+    explicit AuthRepository(BackendClient &client)
+        : m_client(client)
+    {
+    }
 
     QFuture<void> signIn(const QString &email, const QString &password);
     // The metadata carries full_name and, only when given, phone.

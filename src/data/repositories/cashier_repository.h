@@ -18,7 +18,10 @@ class AppDatabase;
 class CashierRepository
 {
 public:
-    explicit CashierRepository(AppDatabase &db) : m_db(db) {}
+    explicit CashierRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Not removed and active, by name.
     std::unique_ptr<LiveQuery<QList<Cashier>>> watchActiveCashiers(QObject *parent = nullptr);

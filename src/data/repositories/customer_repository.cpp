@@ -48,8 +48,8 @@ CustomerRepository::customerListReader(std::optional<QString> searchQuery)
 std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>
 CustomerRepository::watchCustomers(std::optional<QString> searchQuery)
 {
-    return std::make_unique<LiveQuery<CustomerList>>(
-        &m_db, TableSet{kCustomers}, customerListReader(std::move(searchQuery)));
+    return std::make_unique<LiveQuery<CustomerList>>(&m_db, TableSet{kCustomers},
+                                                     customerListReader(std::move(searchQuery)));
 }
 
 QFuture<Customer> CustomerRepository::createCustomer(const QString &name,
@@ -75,9 +75,8 @@ QFuture<Customer> CustomerRepository::createCustomer(const QString &name,
 QFuture<std::optional<Customer>> CustomerRepository::getById(const QString &id)
 {
     return m_db.run([id](SQLite::Database &db) {
-        SQLite::Statement st =
-            sql::prepare(db, u"SELECT "_s + selectList(CustomersTable::info()) +
-                                 u" FROM \"customers\" WHERE \"id\" = ?"_s);
+        SQLite::Statement st = sql::prepare(db, u"SELECT "_s + selectList(CustomersTable::info()) +
+                                                    u" FROM \"customers\" WHERE \"id\" = ?"_s);
         sql::bind(st, 1, id);
         return readFirstRecord<Customer>(st);
     });
@@ -97,10 +96,10 @@ QFuture<qint64> CustomerRepository::outstandingDebt(const QString &customerId)
 QFuture<QList<Transaction>> CustomerRepository::transactionHistory(const QString &customerId)
 {
     return m_db.run([customerId](SQLite::Database &db) {
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT "_s + selectList(TransactionsTable::info()) +
-                    u" FROM \"transactions\" WHERE \"customer_id\" = ? "
-                    u"ORDER BY \"created_at\" DESC, rowid DESC"_s);
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
+                                 u" FROM \"transactions\" WHERE \"customer_id\" = ? "
+                                 u"ORDER BY \"created_at\" DESC, rowid DESC"_s);
         sql::bind(st, 1, customerId);
         return readRecords<Transaction>(st);
     });

@@ -22,7 +22,10 @@ class CustomerRepository
 public:
     using CustomerList = QList<Customer>;
 
-    explicit CustomerRepository(AppDatabase &db) : m_db(db) {}
+    explicit CustomerRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Customers not hidden, by name; a non-empty search text keeps those whose
     // name or phone is LIKE %text%.
@@ -32,8 +35,8 @@ public:
 
     // Returns the stored customer. An empty phone or note is stored as no value.
     QFuture<Customer> createCustomer(const QString &name,
-                                    std::optional<QString> phone = std::nullopt,
-                                    std::optional<QString> note = std::nullopt);
+                                     std::optional<QString> phone = std::nullopt,
+                                     std::optional<QString> note = std::nullopt);
     // Hidden customers included.
     QFuture<std::optional<Customer>> getById(const QString &id);
     // Sum of the customer's ledger rows; 0 without any.

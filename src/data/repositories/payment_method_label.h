@@ -10,6 +10,7 @@ namespace warmika {
 
 // The method's name on receipts and in the sales history; a card payment names
 // its bank when one was given.
-QString paymentMethodLabel(PaymentMethod method, const std::optional<QString> &edcBank = std::nullopt);
+QString paymentMethodLabel(PaymentMethod method,
+                           const std::optional<QString> &edcBank = std::nullopt);
 
 } // namespace warmika

@@ -87,8 +87,7 @@ QFuture<void> ProductRepository::updateCategory(const QString &id, std::optional
 
 QFuture<void> ProductRepository::softDeleteCategory(const QString &id)
 {
-    return m_db.run(
-        [id](SQLite::Database &db) { hideRow(db, CategoriesTable::info(), id); });
+    return m_db.run([id](SQLite::Database &db) { hideRow(db, CategoriesTable::info(), id); });
 }
 
 // ---- products ----
@@ -97,8 +96,8 @@ ProductRepository::ProductList
 ProductRepository::readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
                                 const std::optional<QString> &searchQuery)
 {
-    QString text = selectFrom(ProductsTable::info()) +
-                   u"WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
+    QString text =
+        selectFrom(ProductsTable::info()) + u"WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
     const bool byCategory = categoryId.has_value();
     const bool bySearch = searchQuery.has_value() && !searchQuery->isEmpty();
     if (byCategory)
@@ -125,10 +124,8 @@ LiveQuery<ProductRepository::ProductList>::Reader
 ProductRepository::productListReader(std::optional<QString> categoryId,
                                      std::optional<QString> searchQuery)
 {
-    return [categoryId = std::move(categoryId),
-            searchQuery = std::move(searchQuery)](SQLite::Database &db) {
-        return readProducts(db, categoryId, searchQuery);
-    };
+    return [categoryId = std::move(categoryId), searchQuery = std::move(searchQuery)](
+               SQLite::Database &db) { return readProducts(db, categoryId, searchQuery); };
 }
 
 std::unique_ptr<LiveQuery<ProductRepository::ProductList>>
@@ -147,9 +144,8 @@ QFuture<ProductRepository::ProductList> ProductRepository::getProducts()
 
 QFuture<std::optional<Product>> ProductRepository::getProductById(const QString &id)
 {
-    return m_db.run([id](SQLite::Database &db) {
-        return readById<Product>(db, ProductsTable::info(), id);
-    });
+    return m_db.run(
+        [id](SQLite::Database &db) { return readById<Product>(db, ProductsTable::info(), id); });
 }
 
 QFuture<ProductRepository::ProductList> ProductRepository::findAllBySku(const QString &sku)
@@ -278,8 +274,7 @@ QFuture<void> ProductRepository::updateVariant(const QString &id, const VariantU
 
 QFuture<void> ProductRepository::softDeleteVariant(const QString &id)
 {
-    return m_db.run(
-        [id](SQLite::Database &db) { hideRow(db, ProductVariantsTable::info(), id); });
+    return m_db.run([id](SQLite::Database &db) { hideRow(db, ProductVariantsTable::info(), id); });
 }
 
 } // namespace warmika

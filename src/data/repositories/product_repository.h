@@ -78,7 +78,10 @@ public:
         Value<std::optional<QString>> sku{};
     };
 
-    explicit ProductRepository(AppDatabase &db) : m_db(db) {}
+    explicit ProductRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Categories not hidden, by sort order.
     std::unique_ptr<LiveQuery<CategoryList>> watchCategories();

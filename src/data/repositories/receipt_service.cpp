@@ -25,8 +25,8 @@ QFuture<Receipt> ReceiptService::buildReceipt(const SaleDetails &sale,
 {
     // The five reads queue one after another on the database worker.
     QList<QFuture<std::optional<QString>>> reads{
-        settings.get(SettingKeys::kStoreName),  settings.get(SettingKeys::kStoreAddress),
-        settings.get(SettingKeys::kStorePhone), settings.get(SettingKeys::kStoreEmail),
+        settings.get(SettingKeys::kStoreName),     settings.get(SettingKeys::kStoreAddress),
+        settings.get(SettingKeys::kStorePhone),    settings.get(SettingKeys::kStoreEmail),
         settings.get(SettingKeys::kReceiptFooter),
     };
     // Taken now, after the sale was stored: the receipt's own time.

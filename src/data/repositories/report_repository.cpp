@@ -86,10 +86,10 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
     const QString completed = toStored(TransactionStatus::completed);
     return m_db.run([from, until, completed](SQLite::Database &db) {
         ReportData data;
-        SQLite::Statement sales = sql::prepare(
-            db, u"SELECT "_s + selectList(TransactionsTable::info()) +
-                    u" FROM \"transactions\" WHERE \"status\" = ?"
-                    u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s);
+        SQLite::Statement sales =
+            sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
+                                 u" FROM \"transactions\" WHERE \"status\" = ?"
+                                 u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s);
         sql::bindAll(sales, {completed, from, until});
         while (sales.executeStep())
             data.transactions.append(Transaction::fromRow(sales));
@@ -103,10 +103,11 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
         // that order here rather than by the statement: on a long range SQLite
         // would sort the whole rows through temporary files.
         SQLite::Statement lines = sql::prepare(
-            db, u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
-                    u" FROM \"transaction_items\" AS i"
-                    u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
-                    u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
+            db,
+            u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
+                u" FROM \"transaction_items\" AS i"
+                u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
+                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
         sql::bindAll(lines, {completed, from, until});
         std::vector<qint64> rowids;
         while (lines.executeStep()) {

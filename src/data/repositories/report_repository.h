@@ -21,7 +21,10 @@ public:
     // Sales older than this count as no movement for the slow-moving list.
     static constexpr qint64 kSlowMovingSeconds = 30LL * 24 * 60 * 60;
 
-    explicit ReportRepository(AppDatabase &db) : m_db(db) {}
+    explicit ReportRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Completed sales with `start` <= created_at < `end` and their lines. Void and
     // refunded sales are left out, lines included.

@@ -44,13 +44,12 @@ struct SaleAmounts
 // wrapping into a wrong total.
 SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
 {
-    const auto overflow = [] {
-        throw std::overflow_error("Jumlah transaksi terlalu besar");
-    };
+    const auto overflow = [] { throw std::overflow_error("Jumlah transaksi terlalu besar"); };
     SaleAmounts out;
     for (const SaleItemInput &item : sale.items) {
         qint64 line = 0;
-        if (item.qty == std::numeric_limits<qint64>::min() || qMulOverflow(item.price, item.qty, &line) ||
+        if (item.qty == std::numeric_limits<qint64>::min() ||
+            qMulOverflow(item.price, item.qty, &line) ||
             qAddOverflow(out.subtotal, line, &out.subtotal))
             overflow();
         out.lineTotals.append(line);

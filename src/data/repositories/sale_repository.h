@@ -37,7 +37,10 @@ public:
     static inline const QString kCreditNeedsCustomer =
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");
 
-    explicit SaleRepository(AppDatabase &db) : m_db(db) {}
+    explicit SaleRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Writes the sale, its lines, one sale movement per line, the customer's
     // points and, on credit, the unpaid part as debt, all in one transaction;

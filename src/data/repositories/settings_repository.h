@@ -16,7 +16,10 @@ class AppDatabase;
 class SettingsRepository
 {
 public:
-    explicit SettingsRepository(AppDatabase &db) : m_db(db) {}
+    explicit SettingsRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     QFuture<std::optional<QString>> get(const QString &key);
     // One insert-or-update on the primary key.

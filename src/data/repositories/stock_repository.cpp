@@ -41,10 +41,10 @@ void bindKey(SQLite::Statement &st, const QString &productId,
 QList<StockMovement> readHistory(SQLite::Database &db, const QString &productId,
                                  const std::optional<QString> &variantId)
 {
-    SQLite::Statement st = sql::prepare(
-        db, u"SELECT "_s + selectList(StockMovementsTable::info()) +
-                u" FROM \"stock_movements\" WHERE "_s + keyCondition(variantId) +
-                u" ORDER BY \"created_at\" ASC, rowid ASC"_s);
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT "_s + selectList(StockMovementsTable::info()) +
+                             u" FROM \"stock_movements\" WHERE "_s + keyCondition(variantId) +
+                             u" ORDER BY \"created_at\" ASC, rowid ASC"_s);
     bindKey(st, productId, variantId);
     return readRecords<StockMovement>(st);
 }
@@ -94,11 +94,10 @@ QFuture<qint64> StockRepository::stockOnHand(const QString &productId,
 std::unique_ptr<LiveQuery<qint64>>
 StockRepository::watchStockOnHand(const QString &productId, std::optional<QString> variantId)
 {
-    return std::make_unique<LiveQuery<qint64>>(
-        &m_db, TableSet{kStockMovements},
-        [productId, variantId](SQLite::Database &db) {
-            return readStockOnHand(db, productId, variantId);
-        });
+    return std::make_unique<LiveQuery<qint64>>(&m_db, TableSet{kStockMovements},
+                                               [productId, variantId](SQLite::Database &db) {
+                                                   return readStockOnHand(db, productId, variantId);
+                                               });
 }
 
 QFuture<QList<StockMovement>> StockRepository::history(const QString &productId,
@@ -160,66 +159,65 @@ QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
 
 QList<LowStockEntry> StockRepository::readLowStockEntries(SQLite::Database &db, qint64 threshold)
 {
-        // One pass over the ledger instead of one query per product: the same
-        // sums, without a catalog-sized number of statements.
-        QHash<QString, qint64> ownStock;
-        QHash<std::pair<QString, QString>, qint64> variantStock;
-        {
-            SQLite::Statement st(db, "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") "
-                                     "FROM \"stock_movements\" GROUP BY \"product_id\", "
-                                     "\"variant_id\"");
-            while (st.executeStep()) {
-                const QString productId = readText(st, 0);
-                const std::optional<QString> variantId = readOptText(st, 1);
-                const qint64 sum = readInt(st, 2);
-                if (variantId)
-                    variantStock.insert({productId, *variantId}, sum);
-                else
-                    ownStock.insert(productId, sum);
-            }
+    // One pass over the ledger instead of one query per product: the same
+    // sums, without a catalog-sized number of statements.
+    QHash<QString, qint64> ownStock;
+    QHash<std::pair<QString, QString>, qint64> variantStock;
+    {
+        SQLite::Statement st(db, "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") "
+                                 "FROM \"stock_movements\" GROUP BY \"product_id\", "
+                                 "\"variant_id\"");
+        while (st.executeStep()) {
+            const QString productId = readText(st, 0);
+            const std::optional<QString> variantId = readOptText(st, 1);
+            const qint64 sum = readInt(st, 2);
+            if (variantId)
+                variantStock.insert({productId, *variantId}, sum);
+            else
+                ownStock.insert(productId, sum);
         }
-        // Only the columns the list shows: a whole record per product and variant
-        // would cost more than the ledger sums on a large catalog.
-        struct VariantName
-        {
-            QString id;
-            QString name;
-        };
-        QHash<QString, QList<VariantName>> variantsByProduct;
-        {
-            SQLite::Statement st(db, "SELECT \"id\", \"product_id\", \"name\" FROM "
-                                     "\"product_variants\" WHERE \"deleted_at\" IS NULL "
-                                     "ORDER BY rowid");
-            while (st.executeStep())
-                variantsByProduct[readText(st, 1)].append({readText(st, 0), readText(st, 2)});
-        }
+    }
+    // Only the columns the list shows: a whole record per product and variant
+    // would cost more than the ledger sums on a large catalog.
+    struct VariantName
+    {
+        QString id;
+        QString name;
+    };
+    QHash<QString, QList<VariantName>> variantsByProduct;
+    {
+        SQLite::Statement st(db, "SELECT \"id\", \"product_id\", \"name\" FROM "
+                                 "\"product_variants\" WHERE \"deleted_at\" IS NULL "
+                                 "ORDER BY rowid");
+        while (st.executeStep())
+            variantsByProduct[readText(st, 1)].append({readText(st, 0), readText(st, 2)});
+    }
 
-        // The products of the catalog list: active, not hidden, in catalog order.
-        QList<LowStockEntry> entries;
-        SQLite::Statement products(db, "SELECT \"id\", \"name\", \"has_variants\" FROM "
-                                       "\"products\" WHERE \"deleted_at\" IS NULL AND "
-                                       "\"is_active\" = 1 ORDER BY rowid");
-        while (products.executeStep()) {
-            const QString productId = readText(products, 0);
-            const QString name = readText(products, 1);
-            if (!readBool(products, 2)) {
-                const qint64 stock = ownStock.value(productId, 0);
-                if (stock <= threshold)
-                    entries.append({name, stock});
-                continue;
-            }
-            for (const VariantName &variant : variantsByProduct.value(productId)) {
-                const qint64 stock = variantStock.value({productId, variant.id}, 0);
-                if (stock <= threshold)
-                    entries.append({QString(name + u" - "_s + variant.name), stock});
-            }
+    // The products of the catalog list: active, not hidden, in catalog order.
+    QList<LowStockEntry> entries;
+    SQLite::Statement products(db, "SELECT \"id\", \"name\", \"has_variants\" FROM "
+                                   "\"products\" WHERE \"deleted_at\" IS NULL AND "
+                                   "\"is_active\" = 1 ORDER BY rowid");
+    while (products.executeStep()) {
+        const QString productId = readText(products, 0);
+        const QString name = readText(products, 1);
+        if (!readBool(products, 2)) {
+            const qint64 stock = ownStock.value(productId, 0);
+            if (stock <= threshold)
+                entries.append({name, stock});
+            continue;
         }
-        // Stable, so equal stock keeps catalog order.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const LowStockEntry &a, const LowStockEntry &b) {
-                             return a.stock < b.stock;
-                         });
-        return entries;
+        for (const VariantName &variant : variantsByProduct.value(productId)) {
+            const qint64 stock = variantStock.value({productId, variant.id}, 0);
+            if (stock <= threshold)
+                entries.append({QString(name + u" - "_s + variant.name), stock});
+        }
+    }
+    // Stable, so equal stock keeps catalog order.
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const LowStockEntry &a, const LowStockEntry &b) { return a.stock < b.stock; });
+    return entries;
 }
 
 QString StockRepository::typeLabel(StockMovementType type)

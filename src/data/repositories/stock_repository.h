@@ -35,7 +35,10 @@ public:
         QString deviceId{};
     };
 
-    explicit StockRepository(AppDatabase &db) : m_db(db) {}
+    explicit StockRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     // Inserts one movement as given (nothing is checked) and returns its id.
     QFuture<QString> addMovement(const NewMovement &movement);

@@ -12,7 +12,10 @@ class BackendClient;
 class UpdateInfoRepository
 {
 public:
-    explicit UpdateInfoRepository(BackendClient &client) : m_client(client) {}
+    explicit UpdateInfoRepository(BackendClient &client)
+        : m_client(client)
+    {
+    }
 
     // One query; never fails: any failure answers with both fields empty.
     QFuture<LatestVersionInfo> getLatestVersionInfo();

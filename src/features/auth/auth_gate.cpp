@@ -4,11 +4,11 @@
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "ui/app_theme.h"
-#include "ui/progress_spinner.h"
 #include "ui/fade_transition.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/progress_spinner.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -30,8 +30,8 @@ QWidget *notConfiguredScreen()
     layout->setContentsMargins(32, 32, 32, 32);
     layout->setSpacing(12);
     layout->addStretch(1);
-    QLabel *icon = MaterialIcon::label(u"cloud_off"_s, 64,
-                                       AppTheme::color(AppTheme::kOnSurfaceVariant), page);
+    QLabel *icon =
+        MaterialIcon::label(u"cloud_off"_s, 64, AppTheme::color(AppTheme::kOnSurfaceVariant), page);
     icon->setObjectName(u"notConfiguredIcon"_s);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
@@ -41,9 +41,8 @@ QWidget *notConfiguredScreen()
     title->setWordWrap(true);
     title->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
     layout->addWidget(title);
-    auto *hint = new QLabel(u"Jalankan app dengan "_s
-                                + QString::fromUtf8(buildconfig::kEnvFileOption),
-                            page);
+    auto *hint = new QLabel(
+        u"Jalankan app dengan "_s + QString::fromUtf8(buildconfig::kEnvFileOption), page);
     hint->setObjectName(u"notConfiguredHint"_s);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);

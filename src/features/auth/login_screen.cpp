@@ -149,9 +149,8 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::onMasuk);
     connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::onLupaSandi);
-    connect(m_register, &QPushButton::clicked, this, [this] {
-        m_navigator.push(new RegisterScreen(m_context, m_navigator));
-    });
+    connect(m_register, &QPushButton::clicked, this,
+            [this] { m_navigator.push(new RegisterScreen(m_context, m_navigator)); });
 
     setFocusProxy(m_email);
     refresh();
@@ -189,10 +188,9 @@ void LoginScreen::onMasuk()
     auto confirm = [self]() -> QFuture<bool> {
         return self ? self->confirmAccountSwitch() : QtFuture::makeReadyFuture(false);
     };
-    const auto done =
-        guarded::then(OwnerSignInFlow::run(m_context, m_email->text().trimmed(),
-                                           m_password->text(), confirm),
-                      this, [this](OwnerSignInFlow::Outcome) { setBusy(false); });
+    const auto done = guarded::then(
+        OwnerSignInFlow::run(m_context, m_email->text().trimmed(), m_password->text(), confirm),
+        this, [this](OwnerSignInFlow::Outcome) { setBusy(false); });
     guarded::onFailed(done, this, [this](const QString &error) {
         m_navigator.showMessage(u"Gagal masuk: "_s + error);
         setBusy(false);
@@ -220,8 +218,7 @@ QFuture<bool> LoginScreen::confirmAccountSwitch()
     connect(wipe, &QPushButton::clicked, card, [card] { Navigator::of(card)->finish(card, true); });
     // The sign-in flow waits for this answer even when the screen is gone by
     // then, so the window's navigator carries it.
-    return guarded::then(m_navigator.showDialog<bool>(card, {.dismissible = false}),
-                         &m_navigator,
+    return guarded::then(m_navigator.showDialog<bool>(card, {.dismissible = false}), &m_navigator,
                          [](const std::optional<bool> &yes) { return yes.value_or(false); });
 }
 
@@ -255,22 +252,20 @@ QFuture<std::optional<QString>> LoginScreen::askEmail()
     QPushButton *send = card->addButton(u"Kirim"_s, DialogCard::Role::Action);
     send->setObjectName(u"resetSend"_s);
     connect(cancel, &QPushButton::clicked, card, [card] { Navigator::of(card)->pop(card); });
-    connect(send, &QPushButton::clicked, card, [card, field] {
-        Navigator::of(card)->finish(card, field->text().trimmed());
-    });
+    connect(send, &QPushButton::clicked, card,
+            [card, field] { Navigator::of(card)->finish(card, field->text().trimmed()); });
     field->setFocus();
     return m_navigator.showDialog<QString>(card);
 }
 
 void LoginScreen::sendReset(const QString &email)
 {
-    const auto sent = guarded::then(m_context.authRepository().resetPassword(email), this,
-                                    [this, email] {
-                                        m_navigator.showMessage(
-                                            u"Link reset kata sandi dikirim ke "_s + email
-                                                + u". Cek kotak masuk Anda."_s,
-                                            std::chrono::seconds(5));
-                                    });
+    const auto sent =
+        guarded::then(m_context.authRepository().resetPassword(email), this, [this, email] {
+            m_navigator.showMessage(u"Link reset kata sandi dikirim ke "_s + email +
+                                        u". Cek kotak masuk Anda."_s,
+                                    std::chrono::seconds(5));
+        });
     guarded::onFailed(sent, this, [this](const QString &error) {
         m_navigator.showMessage(u"Gagal kirim email reset: "_s + error);
     });

@@ -36,9 +36,8 @@ QFuture<OwnerSignInFlow::Outcome> OwnerSignInFlow::run(AppContext &context, cons
 
 void OwnerSignInFlow::start(const QString &email, const QString &password)
 {
-    then(m_context.authRepository().signIn(email, password), [this] {
-        compareOwners(m_context.authRepository().currentUserId());
-    });
+    then(m_context.authRepository().signIn(email, password),
+         [this] { compareOwners(m_context.authRepository().currentUserId()); });
 }
 
 void OwnerSignInFlow::compareOwners(const std::optional<QString> &newId)

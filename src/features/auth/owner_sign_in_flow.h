@@ -28,8 +28,8 @@ public:
 
     // Failures (the service's refusal, no network, a local write) arrive as the
     // future's exception; nothing after the failed step runs.
-    static QFuture<Outcome> run(AppContext &context, const QString &email,
-                                const QString &password, ConfirmSwitch confirmSwitch);
+    static QFuture<Outcome> run(AppContext &context, const QString &email, const QString &password,
+                                ConfirmSwitch confirmSwitch);
 
 private:
     OwnerSignInFlow(AppContext &context, ConfirmSwitch confirmSwitch);

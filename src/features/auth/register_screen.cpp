@@ -65,8 +65,9 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     back->setIconSize(QSize(24, 24));
     back->setToolTip(u"Kembali"_s);
     back->setAutoRaise(true);
-    back->setStyleSheet(u"QToolButton { border: none; background: transparent; border-radius: 24px; }"
-                        "QToolButton:hover { background: rgba(0, 0, 0, 0.06); }"_s);
+    back->setStyleSheet(
+        u"QToolButton { border: none; background: transparent; border-radius: 24px; }"
+        "QToolButton:hover { background: rgba(0, 0, 0, 0.06); }"_s);
     back->setFixedSize(48, 48);
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, [this] { m_navigator.pop(this); });
@@ -169,9 +170,9 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
 
 bool RegisterScreen::canSubmit() const
 {
-    return !m_name->text().trimmed().isEmpty() && !m_email->text().trimmed().isEmpty()
-           && m_password->text().size() >= kMinimumPasswordLength
-           && m_repeat->text() == m_password->text() && !m_busy;
+    return !m_name->text().trimmed().isEmpty() && !m_email->text().trimmed().isEmpty() &&
+           m_password->text().size() >= kMinimumPasswordLength &&
+           m_repeat->text() == m_password->text() && !m_busy;
 }
 
 void RegisterScreen::refresh()

@@ -30,7 +30,8 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
 {
     setObjectName(u"cartBottomBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QFrame#cartBottomBar { background: #FFFFFF; border-top: 1px solid #E0E3E8; }"_s);
+    setStyleSheet(
+        u"QFrame#cartBottomBar { background: #FFFFFF; border-top: 1px solid #E0E3E8; }"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 12);
     row->setSpacing(12);
@@ -40,7 +41,8 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
     m_summary->setProperty("variant", u"text"_s);
     m_summary->setFocusPolicy(Qt::NoFocus);
     m_summary->setCursor(Qt::PointingHandCursor);
-    m_summary->setStyleSheet(u"QPushButton { padding: 0 6px; min-height: 56px; text-align: left; }"_s);
+    m_summary->setStyleSheet(
+        u"QPushButton { padding: 0 6px; min-height: 56px; text-align: left; }"_s);
     auto *summary = new QHBoxLayout(m_summary);
     summary->setContentsMargins(6, 4, 6, 4);
     summary->setSpacing(10);

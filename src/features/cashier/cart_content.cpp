@@ -78,13 +78,15 @@ CartContent::CartContent(AppContext &context, Navigator &navigator, Actions acti
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_hold = new SecondaryButton(u"Tahan"_s, [this] { hold(); }, this);
+    m_hold = new SecondaryButton(
+        u"Tahan"_s, [this] { hold(); }, this);
     m_hold->setObjectName(u"holdButton"_s);
     m_hold->setIconName(u"pause"_s);
     m_hold->setKeyBadge(u"F9"_s);
     // The search box keeps the keyboard while the mouse works the cart.
     m_hold->setFocusPolicy(Qt::NoFocus);
-    m_pay = new PrimaryButton(u"Bayar"_s, [this] { pay(); }, this);
+    m_pay = new PrimaryButton(
+        u"Bayar"_s, [this] { pay(); }, this);
     m_pay->setObjectName(u"payButton"_s);
     m_pay->setKeyBadge(u"F2"_s);
     m_pay->setFocusPolicy(Qt::NoFocus);

@@ -41,7 +41,8 @@ CartLineRow::CartLineRow(CartNotifier &cart, const CartItem &item, QWidget *pare
     row->addLayout(texts, 1);
 
     const QString key = item.lineKey();
-    m_stepper = new QtyStepper(0, [this, key](int qty) { m_cart.setQty(key, qty); }, this);
+    m_stepper = new QtyStepper(
+        0, [this, key](int qty) { m_cart.setQty(key, qty); }, this);
     row->addWidget(m_stepper);
 
     m_delete = new QToolButton(this);

@@ -20,11 +20,10 @@ CartSidePanel::CartSidePanel(AppContext &context, Navigator &navigator,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(17, 12, 16, 16);
     Navigator *nav = &navigator;
-    m_content = new CartContent(
-        context, navigator,
-        {.afterHold = [nav] { nav->showMessage(u"Keranjang ditahan"_s); },
-         .afterSale = std::move(afterSale)},
-        this);
+    m_content = new CartContent(context, navigator,
+                                {.afterHold = [nav] { nav->showMessage(u"Keranjang ditahan"_s); },
+                                 .afterSale = std::move(afterSale)},
+                                this);
     layout->addWidget(m_content);
 }
 

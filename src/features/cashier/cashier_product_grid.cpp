@@ -97,8 +97,8 @@ QRect CashierProductGrid::tileRect(int index) const
     const QSize size = tileSize();
     const int row = index / kColumns;
     const int column = index % kColumns;
-    const double width = double(viewport()->width() - 2 * kPadding - (kColumns - 1) * kSpacing)
-                         / kColumns;
+    const double width =
+        double(viewport()->width() - 2 * kPadding - (kColumns - 1) * kSpacing) / kColumns;
     const int x = kPadding + int(std::round(column * (width + kSpacing)));
     const int y = kPadding + row * (size.height() + kSpacing);
     return {x, y, size.width(), size.height()};
@@ -138,13 +138,13 @@ void CashierProductGrid::layoutTiles()
             } else {
                 const auto known = m_knownStock.constFind(product.id);
                 tile = new ProductTile(m_context, product,
-                                       known == m_knownStock.cend()
-                                           ? std::nullopt
-                                           : std::optional<qint64>(*known),
+                                       known == m_knownStock.cend() ? std::nullopt
+                                                                    : std::optional<qint64>(*known),
                                        viewport());
                 connect(tile, &ProductTile::tapped, this, &CashierProductGrid::productTapped);
-                connect(tile, &ProductTile::stockRead, this,
-                        [this](const QString &id, qint64 stock) { m_knownStock.insert(id, stock); });
+                connect(
+                    tile, &ProductTile::stockRead, this,
+                    [this](const QString &id, qint64 stock) { m_knownStock.insert(id, stock); });
             }
             tile->setGeometry(tileRect(i).translated(0, -offset));
             tile->show();

@@ -60,14 +60,15 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     m_menuButton->setObjectName(u"drawerButton"_s);
     connect(m_menuButton, &QToolButton::clicked, this, &CashierScreen::openDrawer);
     m_appBar->setLeading(m_menuButton);
-    m_appBar->addAction(u"pause_circle"_s, u"Keranjang ditahan (F4)"_s,
-                        [this] { toggleHeldCarts(); })
+    m_appBar
+        ->addAction(u"pause_circle"_s, u"Keranjang ditahan (F4)"_s, [this] { toggleHeldCarts(); })
         ->setObjectName(u"heldCartsButton"_s);
-    m_appBar->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
-                        [this] {
-                            if (const auto &switchUser = m_navigator.appRoutes().switchUser)
-                                switchUser();
-                        })
+    m_appBar
+        ->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
+                    [this] {
+                        if (const auto &switchUser = m_navigator.appRoutes().switchUser)
+                            switchUser();
+                    })
         ->setObjectName(u"switchUserButton"_s);
     auto *help = new QWidget;
     auto *helpRow = new QHBoxLayout(help);
@@ -228,12 +229,13 @@ void CashierScreen::pay()
     if (cart.itemCount() == 0)
         return;
     QPointer<CashierScreen> self(this);
-    showPaymentSheet(m_context, m_navigator,
-                     [self] {
-                         if (self)
-                             self->focusSearch();
-                     },
-                     cart.subtotal());
+    showPaymentSheet(
+        m_context, m_navigator,
+        [self] {
+            if (self)
+                self->focusSearch();
+        },
+        cart.subtotal());
 }
 
 void CashierScreen::toggleHelp()
@@ -242,8 +244,8 @@ void CashierScreen::toggleHelp()
         m_navigator.pop(m_help);
         return;
     }
-    auto *dialog =
-        new KeyboardHelpDialog(m_context.cashierSession().isOwner() && bool(m_navigator.appRoutes().ownerDrawer));
+    auto *dialog = new KeyboardHelpDialog(m_context.cashierSession().isOwner() &&
+                                          bool(m_navigator.appRoutes().ownerDrawer));
     m_help = dialog;
     m_navigator.showDialog<bool>(dialog);
 }
@@ -277,11 +279,11 @@ void CashierScreen::holdCart()
 void CashierScreen::addProduct(const Product &product)
 {
     m_context.cart().addProduct({.productId = product.id,
-                                              .variantId = std::nullopt,
-                                              .name = product.name,
-                                              .sku = product.sku,
-                                              .price = ProductTile::counterPrice(product),
-                                              .costPrice = product.costPrice});
+                                 .variantId = std::nullopt,
+                                 .name = product.name,
+                                 .sku = product.sku,
+                                 .price = ProductTile::counterPrice(product),
+                                 .costPrice = product.costPrice});
 }
 
 void CashierScreen::showCategories()
@@ -300,17 +302,16 @@ void CashierScreen::lookUpCode(const QString &text)
 {
     // A scanner types the next code while the last one is still being looked
     // up; the box then starts with the codes already sent, which are skipped.
-    const QString submitted = text.startsWith(m_pendingCodes) ? text.mid(m_pendingCodes.size())
-                                                                : text;
+    const QString submitted =
+        text.startsWith(m_pendingCodes) ? text.mid(m_pendingCodes.size()) : text;
     const QString code = submitted.trimmed();
     if (code.isEmpty())
         return;
     m_pendingCodes += submitted;
     // A screen closed meanwhile simply drops the answer.
-    const auto found = guarded::then(m_context.productRepository().findAllBySku(code), this,
-                                     [this, submitted](const QList<Product> &products) {
-                                         codeFound(submitted, products);
-                                     });
+    const auto found = guarded::then(
+        m_context.productRepository().findAllBySku(code), this,
+        [this, submitted](const QList<Product> &products) { codeFound(submitted, products); });
     guarded::onFailed(found, this, [this, submitted](const QString &error) {
         if (m_pendingCodes.startsWith(submitted))
             m_pendingCodes.remove(0, submitted.size());
@@ -359,8 +360,7 @@ void CashierScreen::clearAfterLookup(const QString &submitted)
 void CashierScreen::updateForUser()
 {
     const CashierSession &session = m_context.cashierSession();
-    m_appBar->setTitle(session.isOwner() ? u"Kasir"_s
-                                         : u"Kasir — "_s + session.current()->name);
+    m_appBar->setTitle(session.isOwner() ? u"Kasir"_s : u"Kasir — "_s + session.current()->name);
     const bool drawer = session.isOwner() && bool(m_navigator.appRoutes().ownerDrawer);
     m_menuButton->setVisible(drawer);
     if (!drawer)

@@ -25,8 +25,9 @@ CashierSearchBar::CashierSearchBar(ProductFilterNotifier &filter, QWidget *paren
     m_field->setObjectName(u"cashierSearch"_s);
     m_field->setPlaceholderText(u"Cari atau scan barang… (F3)"_s);
     m_field->setClearButtonEnabled(false);
-    m_field->addAction(MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-                       QLineEdit::LeadingPosition);
+    m_field->addAction(
+        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+        QLineEdit::LeadingPosition);
     m_scan = m_field->addAction(
         MaterialIcon::icon(u"qr_code_scanner"_s, AppTheme::color(AppTheme::kNavy)),
         QLineEdit::TrailingPosition);

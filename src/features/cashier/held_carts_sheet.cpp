@@ -45,7 +45,8 @@ QFrame#heldCartRow[selected="true"] { background: #E8EEF6; border-color: #B9CBE2
     column->setSpacing(8);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    titleRow->addWidget(MaterialIcon::label(u"pause_circle"_s, 24, AppTheme::color(AppTheme::kNavy), this));
+    titleRow->addWidget(
+        MaterialIcon::label(u"pause_circle"_s, 24, AppTheme::color(AppTheme::kNavy), this));
     auto *title = new QLabel(u"Keranjang ditahan"_s, this);
     title->setProperty("role", u"title"_s);
     titleRow->addWidget(title, 1);
@@ -71,8 +72,7 @@ QFrame#heldCartRow[selected="true"] { background: #E8EEF6; border-color: #B9CBE2
     column->addWidget(m_scroll, 1);
     setMinimumHeight(240);
 
-    connect(&m_context.heldCarts(), &HeldCartsNotifier::changed, this,
-            &HeldCartsSheet::rebuild);
+    connect(&m_context.heldCarts(), &HeldCartsNotifier::changed, this, &HeldCartsSheet::rebuild);
     rebuild();
     setFocus();
 }
@@ -120,9 +120,8 @@ void HeldCartsSheet::rebuild()
         when->setObjectName(u"heldCartTime"_s);
         when->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
         texts->addWidget(when);
-        auto *summary = new QLabel(QString::number(cart.itemCount()) + u" item · "_s
-                                       + formatRupiah(cart.subtotal()),
-                                   row);
+        auto *summary = new QLabel(
+            QString::number(cart.itemCount()) + u" item · "_s + formatRupiah(cart.subtotal()), row);
         summary->setObjectName(u"heldCartSummary"_s);
         summary->setProperty("role", u"muted"_s);
         texts->addWidget(summary);
@@ -130,7 +129,8 @@ void HeldCartsSheet::rebuild()
 
         auto *discard = new QToolButton(row);
         discard->setObjectName(u"discardHeldCart"_s);
-        discard->setIcon(MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kError)));
+        discard->setIcon(
+            MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kError)));
         discard->setIconSize(QSize(22, 22));
         discard->setToolTip(u"Buang"_s);
         discard->setAccessibleName(u"Buang"_s);

@@ -300,7 +300,8 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     column->addWidget(m_creditNeedsCustomer);
 
     column->addSpacing(4);
-    m_finish = new PrimaryButton(u"Selesai"_s, [this] { finish(); }, m_body);
+    m_finish = new PrimaryButton(
+        u"Selesai"_s, [this] { finish(); }, m_body);
     m_finish->setObjectName(u"finishButton"_s);
     m_finish->setKeyBadge(u"Enter"_s);
     column->addWidget(m_finish);
@@ -328,26 +329,26 @@ void PaymentSheet::loadSettings()
 {
     SettingsRepository &settings = m_context.settingsRepository();
     QList<QFuture<std::optional<QString>>> reads{settings.get(SettingKeys::kTaxEnabled),
-                                                  settings.get(SettingKeys::kTaxRate),
-                                                  settings.get(SettingKeys::kStoreQrisImage)};
+                                                 settings.get(SettingKeys::kTaxRate),
+                                                 settings.get(SettingKeys::kStoreQrisImage)};
     // The sheet may be closed before the settings come back.
-    guarded::then(
-        QtFuture::whenAll(reads.begin(), reads.end()), this,
-        [this](const QList<QFuture<std::optional<QString>>> &reads) {
-            std::optional<QString> stored[3];
-            bool failed = false;
-            for (int i = 0; i < 3; ++i) {
-                try {
-                    stored[i] = reads.at(i).result();
-                } catch (...) {
-                    failed = true;
-                }
-            }
-            // Settings that cannot be read leave the tax off; the sale can
-            // still be made.
-            const TaxSettings tax = failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
-            applySettings(tax, failed ? std::nullopt : stored[2]);
-        });
+    guarded::then(QtFuture::whenAll(reads.begin(), reads.end()), this,
+                  [this](const QList<QFuture<std::optional<QString>>> &reads) {
+                      std::optional<QString> stored[3];
+                      bool failed = false;
+                      for (int i = 0; i < 3; ++i) {
+                          try {
+                              stored[i] = reads.at(i).result();
+                          } catch (...) {
+                              failed = true;
+                          }
+                      }
+                      // Settings that cannot be read leave the tax off; the sale can
+                      // still be made.
+                      const TaxSettings tax =
+                          failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
+                      applySettings(tax, failed ? std::nullopt : stored[2]);
+                  });
 }
 
 void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath)
@@ -539,8 +540,8 @@ void PaymentSheet::fitHeight()
 
 bool PaymentSheet::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == &m_navigator || watched == m_scroll->viewport())
-        && event->type() == QEvent::Resize)
+    if ((watched == &m_navigator || watched == m_scroll->viewport()) &&
+        event->type() == QEvent::Resize)
         fitHeight();
     return QWidget::eventFilter(watched, event);
 }

@@ -236,8 +236,8 @@ void ProductTile::mousePressEvent(QMouseEvent *event)
 void ProductTile::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool wasPressed = std::exchange(m_pressed, false);
-    if (event->button() == Qt::LeftButton && wasPressed
-        && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && wasPressed &&
+        rect().contains(event->position().toPoint())) {
         event->accept();
         Q_EMIT tapped(m_product);
         return;

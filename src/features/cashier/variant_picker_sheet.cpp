@@ -19,8 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &product,
-                                       QWidget *parent)
+VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &product, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_product(product)
@@ -115,8 +114,9 @@ void VariantPickerSheet::rebuild()
         row->setAccessibleName(variant.name);
         row->setProperty("variant", u"text"_s);
         row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(u"QPushButton { text-align: left; border-radius: 10px; min-height: 56px; }"
-                           " QPushButton:focus { background: #E8EEF6; }"_s);
+        row->setStyleSheet(
+            u"QPushButton { text-align: left; border-radius: 10px; min-height: 56px; }"
+            " QPushButton:focus { background: #E8EEF6; }"_s);
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(14, 6, 14, 6);
         texts->setSpacing(0);
@@ -150,11 +150,11 @@ void VariantPickerSheet::choose(const ProductVariant &variant)
 {
     // A product's discount price never applies to its variants.
     m_context.cart().addProduct({.productId = m_product.id,
-                                              .variantId = variant.id,
-                                              .name = m_product.name + u" - "_s + variant.name,
-                                              .sku = variant.sku,
-                                              .price = variant.sellPrice,
-                                              .costPrice = variant.costPrice});
+                                 .variantId = variant.id,
+                                 .name = m_product.name + u" - "_s + variant.name,
+                                 .sku = variant.sku,
+                                 .price = variant.sellPrice,
+                                 .costPrice = variant.costPrice});
     if (Navigator *navigator = Navigator::of(this))
         navigator->finish(this, true);
 }
@@ -165,9 +165,8 @@ bool VariantPickerSheet::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const auto at = m_rows.indexOf(qobject_cast<QPushButton *>(watched));
         if (at >= 0 && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
-            const qsizetype next =
-                std::clamp<qsizetype>(at + (key->key() == Qt::Key_Down ? 1 : -1), 0,
-                                      m_rows.size() - 1);
+            const qsizetype next = std::clamp<qsizetype>(at + (key->key() == Qt::Key_Down ? 1 : -1),
+                                                         0, m_rows.size() - 1);
             m_rows.at(next)->setFocus(Qt::TabFocusReason);
             return true;
         }

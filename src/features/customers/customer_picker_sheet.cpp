@@ -64,8 +64,7 @@ QPushButton *rowButton(const QString &objectName, const QString &iconName, const
 
 } // namespace
 
-CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigator,
-                                         QWidget *parent)
+CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigator, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
@@ -85,8 +84,9 @@ CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigat
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"customerSearch"_s);
     m_search->setPlaceholderText(u"Cari nama atau no. HP…"_s);
-    m_search->addAction(MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-                        QLineEdit::LeadingPosition);
+    m_search->addAction(
+        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+        QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this,

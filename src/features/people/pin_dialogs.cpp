@@ -87,7 +87,8 @@ QFuture<std::optional<QString>> askNewOwnerPin(Navigator &navigator)
 {
     auto *card = new DialogCard(u"Buat PIN Pemilik"_s);
     card->setObjectName(u"newOwnerPinDialog"_s);
-    card->addText(u"Buat PIN untuk melindungi akses Pemilik. Minimal 4 digit."_s)->setWordWrap(true);
+    card->addText(u"Buat PIN untuk melindungi akses Pemilik. Minimal 4 digit."_s)
+        ->setWordWrap(true);
     PinField *pin = addPinField(card, u"PIN baru"_s, u"newPin"_s);
     PinField *repeat = addPinField(card, u"Ulangi PIN"_s, u"repeatPin"_s);
     auto *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);

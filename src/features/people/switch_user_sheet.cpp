@@ -68,7 +68,7 @@ void SwitchUserSheet::rebuild()
     // when the list changes under it.
     QWidget *focus = QApplication::focusWidget();
     const bool takeFocus =
-        !Navigator::of(this) // still being built
+        !Navigator::of(this)                    // still being built
         || (focus && (focus->isAncestorOf(this) // the sheet's own frame holds the keys
                       || (isAncestorOf(focus) && qobject_cast<QPushButton *>(focus))));
     while (QLayoutItem *item = m_rows->takeAt(0)) {
@@ -95,8 +95,7 @@ void SwitchUserSheet::rebuild()
         busy->setTextVisible(false);
         m_rows->addWidget(busy);
     } else if (m_cashiers->value().isEmpty()) {
-        auto *empty = new QLabel(
-            u"Belum ada profil kasir. Atur lewat menu \"Kelola Kasir\"."_s);
+        auto *empty = new QLabel(u"Belum ada profil kasir. Atur lewat menu \"Kelola Kasir\"."_s);
         empty->setObjectName(u"noCashiers"_s);
         empty->setProperty("role", u"muted"_s);
         empty->setWordWrap(true);
@@ -169,18 +168,18 @@ void SwitchUserSheet::selectKasir(const Cashier &cashier)
     guarded::then(pin, this, [this, cashier](const std::optional<QString> &pin) {
         if (!pin || pin->isEmpty())
             return;
-        const auto checked = guarded::then(
-            m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
-            [this, cashier](bool ok) {
-                if (!m_navigator.isShown(this))
-                    return;
-                if (!ok) {
-                    m_navigator.showMessage(u"PIN salah."_s);
-                    return;
-                }
-                m_context.cashierSession().enterAsCashier(cashier);
-                m_navigator.finish(this, true);
-            });
+        const auto checked =
+            guarded::then(m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
+                          [this, cashier](bool ok) {
+                              if (!m_navigator.isShown(this))
+                                  return;
+                              if (!ok) {
+                                  m_navigator.showMessage(u"PIN salah."_s);
+                                  return;
+                              }
+                              m_context.cashierSession().enterAsCashier(cashier);
+                              m_navigator.finish(this, true);
+                          });
         guarded::onFailed(checked, this, [this](const QString &error) {
             m_navigator.showMessage(u"Gagal: "_s + error);
         });

@@ -101,8 +101,7 @@ private:
 
 } // namespace
 
-UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigator,
-                                         QWidget *parent)
+UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigator, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
@@ -199,9 +198,8 @@ void UserSelectionScreen::rebuildTiles()
     QWidget *focus = QApplication::focusWidget();
     const bool onTile = focus && m_grid->tiles().contains(focus);
     const QString focusedPerson = onTile ? focus->property("person").toString() : QString();
-    const bool takeFocus = onTile
-                           || ((!focus || focus == this || focus->isAncestorOf(this))
-                               && m_navigator.isOnTop(this));
+    const bool takeFocus = onTile || ((!focus || focus == this || focus->isAncestorOf(this)) &&
+                                      m_navigator.isOnTop(this));
 
     QList<QWidget *> tiles;
     tiles << makeTile(u"ownerTile"_s, u"admin_panel_settings"_s, u"Pemilik"_s, u"Akses penuh"_s,
@@ -245,24 +243,23 @@ bool UserSelectionScreen::stillShown() const
 
 void UserSelectionScreen::enterAsKasir(const Cashier &cashier)
 {
-    const auto pin =
-        PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, u"Masukkan PIN"_s);
+    const auto pin = PinDialogs::askPin(m_navigator, u"PIN — "_s + cashier.name, u"Masukkan PIN"_s);
     guarded::then(pin, this, [this, cashier](const std::optional<QString> &pin) {
         if (!pin || pin->isEmpty())
             return;
-        const auto checked = guarded::then(
-            m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
-            [this, cashier](bool ok) {
-                if (!stillShown())
-                    return;
-                if (!ok) {
-                    m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
-                    return;
-                }
-                m_context.cashierSession().enterAsCashier(cashier);
-                if (const auto &counter = m_navigator.appRoutes().cashierScreen)
-                    m_navigator.replace(counter());
-            });
+        const auto checked =
+            guarded::then(m_context.cashierRepository().verifyPin(cashier.id, *pin), this,
+                          [this, cashier](bool ok) {
+                              if (!stillShown())
+                                  return;
+                              if (!ok) {
+                                  m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                                  return;
+                              }
+                              m_context.cashierSession().enterAsCashier(cashier);
+                              if (const auto &counter = m_navigator.appRoutes().cashierScreen)
+                                  m_navigator.replace(counter());
+                          });
         showFailure(checked);
     });
 }
@@ -291,37 +288,36 @@ void UserSelectionScreen::verifyOwnerPin()
                           logoutAndReset();
                           return;
                       }
-                      const auto checked = guarded::then(
-                          m_context.settingsRepository().verifyOwnerPin(result->pin), this,
-                          [this](bool ok) {
-                              if (!stillShown())
-                                  return;
-                              if (ok)
-                                  goToCashierAsPemilik();
-                              else
-                                  m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
-                          });
+                      const auto checked =
+                          guarded::then(m_context.settingsRepository().verifyOwnerPin(result->pin),
+                                        this, [this](bool ok) {
+                                            if (!stillShown())
+                                                return;
+                                            if (ok)
+                                                goToCashierAsPemilik();
+                                            else
+                                                m_navigator.showMessage(u"PIN salah. Coba lagi."_s);
+                                        });
                       showFailure(checked);
                   });
 }
 
 void UserSelectionScreen::setupOwnerPin()
 {
-    guarded::then(PinDialogs::askNewOwnerPin(m_navigator), this,
-                  [this](const std::optional<QString> &pin) {
-                      if (!pin)
-                          return;
-                      const auto stored = guarded::then(
-                          m_context.settingsRepository().setOwnerPin(*pin), this, [this] {
-                              m_context.ownerPinSet().markStale();
-                              if (!stillShown())
-                                  return;
-                              m_navigator.showMessage(
-                                  u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
-                              goToCashierAsPemilik();
-                          });
-                      showFailure(stored);
-                  });
+    guarded::then(
+        PinDialogs::askNewOwnerPin(m_navigator), this, [this](const std::optional<QString> &pin) {
+            if (!pin)
+                return;
+            const auto stored =
+                guarded::then(m_context.settingsRepository().setOwnerPin(*pin), this, [this] {
+                    m_context.ownerPinSet().markStale();
+                    if (!stillShown())
+                        return;
+                    m_navigator.showMessage(u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
+                    goToCashierAsPemilik();
+                });
+            showFailure(stored);
+        });
 }
 
 void UserSelectionScreen::goToCashierAsPemilik()

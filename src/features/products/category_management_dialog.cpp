@@ -12,8 +12,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,8 +76,8 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
     m_addRow = new AddCategoryRow(
         [this](const QString &name, qint64 sortOrder, std::function<void(bool)> done) {
             const auto stored =
-                guarded::then(m_context.productRepository().createCategory(name, sortOrder),
-                              this, [done](const Category &) { done(true); });
+                guarded::then(m_context.productRepository().createCategory(name, sortOrder), this,
+                              [done](const Category &) { done(true); });
             guarded::onFailed(stored, this, [done](const QString &) { done(false); });
         },
         this);
@@ -151,10 +151,9 @@ void CategoryManagementDialog::writeOrderStep(const QList<Category> &order, int 
     }
     // Every category gets its position, also those that did not move; one
     // write after the other, and a failure leaves the rest as they were.
-    const auto written =
-        guarded::then(m_context.productRepository().updateCategory(order.at(index).id,
-                                                                   std::nullopt, index),
-                      this, [this, order, index] { writeOrderStep(order, index + 1); });
+    const auto written = guarded::then(
+        m_context.productRepository().updateCategory(order.at(index).id, std::nullopt, index), this,
+        [this, order, index] { writeOrderStep(order, index + 1); });
     guarded::onFailed(written, this, [finished](const QString &) { finished(); });
 }
 
@@ -164,14 +163,13 @@ void CategoryManagementDialog::rename(const Category &category)
     if (!navigator)
         return;
     const QString id = category.id;
-    guarded::then(
-        CategoryNameDialog::ask(*navigator, u"Ubah nama kategori"_s, u"Nama kategori"_s,
-                                category.name),
-        this, [this, id](std::optional<QString> name) {
-            // An empty name or "Batal" keeps the old one.
-            if (name && !name->isEmpty())
-                m_context.productRepository().updateCategory(id, *name);
-        });
+    guarded::then(CategoryNameDialog::ask(*navigator, u"Ubah nama kategori"_s, u"Nama kategori"_s,
+                                          category.name),
+                  this, [this, id](std::optional<QString> name) {
+                      // An empty name or "Batal" keeps the old one.
+                      if (name && !name->isEmpty())
+                          m_context.productRepository().updateCategory(id, *name);
+                  });
 }
 
 } // namespace warmika

@@ -30,9 +30,8 @@ QFuture<std::optional<QString>> CategoryNameDialog::ask(Navigator &navigator, co
     QObject::connect(cancel, &QPushButton::clicked, card,
                      [card] { Navigator::of(card)->pop(card); });
     // Enter in the field reaches the default button ("Simpan").
-    QObject::connect(save, &QPushButton::clicked, card, [card, field] {
-        Navigator::of(card)->finish(card, field->text().trimmed());
-    });
+    QObject::connect(save, &QPushButton::clicked, card,
+                     [card, field] { Navigator::of(card)->finish(card, field->text().trimmed()); });
     card->setFocusProxy(field);
     field->setFocus();
     return navigator.showDialog<QString>(card);

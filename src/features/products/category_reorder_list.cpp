@@ -84,8 +84,8 @@ CategoryReorderList::CategoryReorderList(QWidget *parent)
 
     m_indicator = new QFrame(m_container);
     m_indicator->setObjectName(u"dropIndicator"_s);
-    m_indicator->setStyleSheet(u"background: %1; border-radius: 1px;"_s.arg(
-        AppTheme::color(AppTheme::kPrimary).name()));
+    m_indicator->setStyleSheet(
+        u"background: %1; border-radius: 1px;"_s.arg(AppTheme::color(AppTheme::kPrimary).name()));
     m_indicator->hide();
 }
 
@@ -137,8 +137,8 @@ void CategoryReorderList::rebuild()
     m_handles.clear();
 
     for (const Category &category : std::as_const(m_categories)) {
-        auto *row = new CategoryRow([this, category] { Q_EMIT renameRequested(category); },
-                                    m_container);
+        auto *row =
+            new CategoryRow([this, category] { Q_EMIT renameRequested(category); }, m_container);
         row->setAccessibleName(category.name);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 0, 0, 0);
@@ -160,8 +160,8 @@ void CategoryReorderList::rebuild()
         line->addWidget(name, 1);
         auto *remove = new QToolButton(row);
         remove->setObjectName(u"deleteCategory"_s);
-        remove->setIcon(MaterialIcon::icon(u"delete_outline"_s,
-                                           AppTheme::color(AppTheme::kOnSurfaceVariant)));
+        remove->setIcon(
+            MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
         remove->setIconSize({22, 22});
         remove->setToolTip(u"Hapus kategori"_s);
         remove->setAccessibleName(u"Hapus kategori"_s);

@@ -90,9 +90,9 @@ void ImagePickerField::paintEvent(QPaintEvent *)
                                  source.height()));
         painter.restore();
     }
-    painter.setPen(QPen(hasFocus() ? AppTheme::color(AppTheme::kPrimary)
-                                   : AppTheme::color(AppTheme::kOutline),
-                        hasFocus() ? 2 : 1));
+    painter.setPen(
+        QPen(hasFocus() ? AppTheme::color(AppTheme::kPrimary) : AppTheme::color(AppTheme::kOutline),
+             hasFocus() ? 2 : 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 }

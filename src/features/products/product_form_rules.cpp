@@ -9,9 +9,9 @@ namespace warmika {
 const QStringList &ProductFormRules::units()
 {
     static const QStringList list = {
-        u"pcs"_s,   u"buah"_s,  u"lusin"_s, u"dus"_s,   u"karton"_s, u"pak"_s,
-        u"kg"_s,    u"gram"_s,  u"ons"_s,   u"liter"_s, u"ml"_s,     u"botol"_s,
-        u"meter"_s, u"cm"_s,    u"roll"_s,  u"lembar"_s, kOtherUnit,
+        u"pcs"_s,   u"buah"_s, u"lusin"_s, u"dus"_s,    u"karton"_s, u"pak"_s,
+        u"kg"_s,    u"gram"_s, u"ons"_s,   u"liter"_s,  u"ml"_s,     u"botol"_s,
+        u"meter"_s, u"cm"_s,   u"roll"_s,  u"lembar"_s, kOtherUnit,
     };
     return list;
 }

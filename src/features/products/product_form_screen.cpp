@@ -168,8 +168,9 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
 
     // 6. Discount, and for a new product its opening stock.
     m_discount = addLineEdit(u"discountInput"_s, u"Kosongkan jika tidak ada diskon"_s, true);
-    m_discount->addAction(MaterialIcon::icon(u"sell"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-                          QLineEdit::LeadingPosition);
+    m_discount->addAction(
+        MaterialIcon::icon(u"sell"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+        QLineEdit::LeadingPosition);
     m_discountField = new FormField(u"Harga diskon (Rp) — opsional"_s, m_discount);
     m_discountField->setObjectName(u"discountField"_s);
     connect(m_discount, &QLineEdit::textChanged, this, &ProductFormScreen::updateDiscountHelper);
@@ -206,7 +207,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
         m_manageVariants = new QPushButton(u"Kelola Varian"_s, formHost);
         m_manageVariants->setObjectName(u"manageVariants"_s);
         m_manageVariants->setProperty("variant", u"outlined"_s);
-        m_manageVariants->setIcon(MaterialIcon::icon(u"style"_s, AppTheme::color(AppTheme::kPrimary), 20));
+        m_manageVariants->setIcon(
+            MaterialIcon::icon(u"style"_s, AppTheme::color(AppTheme::kPrimary), 20));
         connect(m_manageVariants, &QPushButton::clicked, this, [this] {
             m_navigator.push(new VariantManagementScreen(m_context, m_navigator, *m_productId));
         });
@@ -355,9 +357,10 @@ void ProductFormScreen::onUnitChanged()
 
 void ProductFormScreen::updateDiscountHelper()
 {
-    m_discountField->setHelperText(trimmed(m_discount).isEmpty()
-                                       ? QString()
-                                       : u"Harga jual asli akan dicoret; harga ini dipakai di kasir"_s);
+    m_discountField->setHelperText(
+        trimmed(m_discount).isEmpty()
+            ? QString()
+            : u"Harga jual asli akan dicoret; harga ini dipakai di kasir"_s);
 }
 
 void ProductFormScreen::updateVariantsRow()
@@ -408,7 +411,8 @@ void ProductFormScreen::fill(const Product &product)
     }
     m_cost->setText(QString::number(product.costPrice));
     m_sell->setText(QString::number(product.sellPrice));
-    m_discount->setText(product.discountPrice ? QString::number(*product.discountPrice) : QString());
+    m_discount->setText(product.discountPrice ? QString::number(*product.discountPrice)
+                                              : QString());
     m_categoryId = product.categoryId;
     selectChosenCategory();
     m_imagePath = product.imagePath.value_or(QString());
@@ -436,13 +440,13 @@ void ProductFormScreen::save()
     if (m_saving || !m_loaded)
         return;
     const bool customUnit = m_unit->currentText() == ProductFormRules::kOtherUnit;
-    const ProductFormRules::Errors errors = ProductFormRules::validate(
-        {.name = m_name->text(),
-         .customUnitShown = customUnit,
-         .customUnit = m_customUnit->text(),
-         .costPrice = m_cost->text(),
-         .sellPrice = m_sell->text(),
-         .discountPrice = m_discount->text()});
+    const ProductFormRules::Errors errors =
+        ProductFormRules::validate({.name = m_name->text(),
+                                    .customUnitShown = customUnit,
+                                    .customUnit = m_customUnit->text(),
+                                    .costPrice = m_cost->text(),
+                                    .sellPrice = m_sell->text(),
+                                    .discountPrice = m_discount->text()});
     m_nameField->setErrorText(errors.name);
     m_customUnitField->setErrorText(errors.customUnit);
     m_costField->setErrorText(errors.costPrice);

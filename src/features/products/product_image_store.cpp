@@ -27,7 +27,8 @@ QString ProductImageStore::copyIn(const QString &documentsDir, const QString &pi
     const QString target = folder.filePath(newId() + u".jpg"_s);
     QFile file(source.absoluteFilePath());
     if (!file.copy(target))
-        throw std::runtime_error(QString(u"gambar tidak bisa disalin: "_s + file.errorString()).toStdString());
+        throw std::runtime_error(
+            QString(u"gambar tidak bisa disalin: "_s + file.errorString()).toStdString());
     return target;
 }
 

@@ -49,8 +49,9 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     m_search->setObjectName(u"productSearch"_s);
     m_search->setPlaceholderText(u"Cari nama atau SKU…"_s);
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-                        QLineEdit::LeadingPosition);
+    m_search->addAction(
+        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+        QLineEdit::LeadingPosition);
     // The list is still filtered by what was typed last time: show that text.
     m_search->setText(filter.searchQuery());
     connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
@@ -75,8 +76,7 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     connect(m_add, &QPushButton::clicked, this, [this] { openForm(); });
 
     m_categories = context.productRepository().watchCategories();
-    connect(m_categories.get(), &LiveQueryBase::changed, this,
-            &ProductListScreen::showCategories);
+    connect(m_categories.get(), &LiveQueryBase::changed, this, &ProductListScreen::showCategories);
     showCategories();
 }
 

@@ -78,14 +78,13 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
 
     m_delete = new QToolButton(this);
     m_delete->setObjectName(u"deleteProduct"_s);
-    m_delete->setIcon(MaterialIcon::icon(u"delete_outline"_s,
-                                         AppTheme::color(AppTheme::kOnSurfaceVariant)));
+    m_delete->setIcon(
+        MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
     m_delete->setIconSize({22, 22});
     m_delete->setToolTip(u"Hapus produk"_s);
     m_delete->setAccessibleName(u"Hapus produk"_s);
     m_delete->setCursor(Qt::PointingHandCursor);
-    connect(m_delete, &QToolButton::clicked, this,
-            [this] { Q_EMIT deleteRequested(m_product); });
+    connect(m_delete, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(m_product); });
     row->addWidget(m_delete);
 
     showProduct();

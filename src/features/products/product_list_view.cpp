@@ -79,9 +79,8 @@ void ProductListView::onListChanged()
     }
     m_message->setVisible(!m_message->text().isEmpty());
 
-    const int content = m_products.isEmpty()
-                            ? 0
-                            : int(m_products.size()) * ProductListTile::kHeight + kBottomRoom;
+    const int content =
+        m_products.isEmpty() ? 0 : int(m_products.size()) * ProductListTile::kHeight + kBottomRoom;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
     layoutRows();
@@ -91,7 +90,8 @@ void ProductListView::layoutRows()
 {
     const QSize area = viewport()->size();
     m_spinner->move((area.width() - m_spinner->width()) / 2, area.height() / 3);
-    m_message->setGeometry(24, 0, std::max(0, area.width() - 48), std::max(0, area.height() * 2 / 3));
+    m_message->setGeometry(24, 0, std::max(0, area.width() - 48),
+                           std::max(0, area.height() * 2 / 3));
 
     QHash<QString, ProductListTile *> keep;
     const int offset = verticalScrollBar()->value();

@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-StockOnHandBadge::StockOnHandBadge(AppContext &context, const QString &productId,
-                                   QWidget *parent)
+StockOnHandBadge::StockOnHandBadge(AppContext &context, const QString &productId, QWidget *parent)
     : QLabel(parent)
     , m_productId(productId)
 {

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 std::optional<VariantDialog::Input> VariantDialog::read(const QString &name, const QString &sku,
-                                                         const QString &cost, const QString &sell)
+                                                        const QString &cost, const QString &sell)
 {
     Input input;
     input.name = name.trimmed();

@@ -19,7 +19,7 @@ class VariantDialog
 public:
     struct Input
     {
-        QString name;             // trimmed, never empty
+        QString name;               // trimmed, never empty
         std::optional<QString> sku; // trimmed; nothing when emptied
         qint64 costPrice = 0;
         qint64 sellPrice = 0;

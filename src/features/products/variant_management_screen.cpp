@@ -148,7 +148,8 @@ void VariantManagementScreen::rebuild()
 
 QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool divider)
 {
-    auto *row = new VariantRow(divider, [this, variant] { openDialog(variant); }, m_listPage);
+    auto *row = new VariantRow(
+        divider, [this, variant] { openDialog(variant); }, m_listPage);
     row->setAccessibleName(variant.name);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 10, 8, 10);
@@ -175,8 +176,8 @@ QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool di
 
     auto *remove = new QToolButton(row);
     remove->setObjectName(u"deleteVariant"_s);
-    remove->setIcon(MaterialIcon::icon(u"delete_outline"_s,
-                                       AppTheme::color(AppTheme::kOnSurfaceVariant)));
+    remove->setIcon(
+        MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
     remove->setIconSize({22, 22});
     remove->setToolTip(u"Hapus varian"_s);
     remove->setAccessibleName(u"Hapus varian"_s);
@@ -191,26 +192,25 @@ QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool di
 void VariantManagementScreen::openDialog(const std::optional<ProductVariant> &variant)
 {
     const std::optional<QString> id = variant ? std::optional<QString>(variant->id) : std::nullopt;
-    guarded::then(
-        VariantDialog::ask(m_navigator, variant), this,
-        [this, id](std::optional<VariantDialog::Input> input) {
-            if (!input)
-                return;
-            ProductRepository &products = m_context.productRepository();
-            if (id) {
-                // Always given: an emptied SKU field clears the stored one.
-                products.updateVariant(*id, {.name = input->name,
-                                             .costPrice = input->costPrice,
-                                             .sellPrice = input->sellPrice,
-                                             .sku = input->sku});
-            } else {
-                products.createVariant({.productId = m_productId,
-                                        .name = input->name,
-                                        .sku = input->sku,
-                                        .costPrice = input->costPrice,
-                                        .sellPrice = input->sellPrice});
-            }
-        });
+    guarded::then(VariantDialog::ask(m_navigator, variant), this,
+                  [this, id](std::optional<VariantDialog::Input> input) {
+                      if (!input)
+                          return;
+                      ProductRepository &products = m_context.productRepository();
+                      if (id) {
+                          // Always given: an emptied SKU field clears the stored one.
+                          products.updateVariant(*id, {.name = input->name,
+                                                       .costPrice = input->costPrice,
+                                                       .sellPrice = input->sellPrice,
+                                                       .sku = input->sku});
+                      } else {
+                          products.createVariant({.productId = m_productId,
+                                                  .name = input->name,
+                                                  .sku = input->sku,
+                                                  .costPrice = input->costPrice,
+                                                  .sellPrice = input->sellPrice});
+                      }
+                  });
 }
 
 } // namespace warmika

@@ -80,7 +80,11 @@ struct Row
 class Layout
 {
 public:
-    Layout(QPaintDevice *device, qreal width) : m_device(device), m_width(width) {}
+    Layout(QPaintDevice *device, qreal width)
+        : m_device(device)
+        , m_width(width)
+    {
+    }
 
     void text(const QString &text, Qt::Alignment alignment, const QFont &font)
     {
@@ -94,8 +98,10 @@ public:
     {
         Row row;
         row.right = layOut(right, font, m_width, Qt::AlignRight, m_device);
-        const qreal rightWidth = row.right->lineCount() > 0 ? row.right->lineAt(0).naturalTextWidth() : 0;
-        const qreal leftWidth = std::max(m_width - rightWidth - kColumnGapPt * kUnitsPerPt, m_width / 3);
+        const qreal rightWidth =
+            row.right->lineCount() > 0 ? row.right->lineAt(0).naturalTextWidth() : 0;
+        const qreal leftWidth =
+            std::max(m_width - rightWidth - kColumnGapPt * kUnitsPerPt, m_width / 3);
         row.left = layOut(left, font, leftWidth, Qt::AlignLeft, m_device);
         row.height = std::max(heightOf(*row.left), heightOf(*row.right));
         add(std::move(row));

@@ -38,8 +38,8 @@ namespace {
 
 constexpr int kColumnWidth = 440;
 
-QPushButton *actionButton(const QString &objectName, const QString &iconName,
-                          const QString &label, const QString &key, QWidget *parent)
+QPushButton *actionButton(const QString &objectName, const QString &iconName, const QString &label,
+                          const QString &key, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
@@ -112,10 +112,10 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     actions->setSpacing(8);
     m_print = actionButton(u"printPdf"_s, u"print"_s, u"Cetak PDF"_s, u"F5"_s, m_column);
     m_shareText = actionButton(u"shareText"_s, u"chat"_s, u"Bagikan Teks"_s, u"F6"_s, m_column);
-    m_sharePdf = actionButton(u"sharePdf"_s, u"picture_as_pdf"_s, u"Bagikan PDF"_s, u"F7"_s,
-                              m_column);
-    m_whatsApp = actionButton(u"sendWhatsApp"_s, u"message"_s, u"Kirim WhatsApp"_s, u"F8"_s,
-                              m_column);
+    m_sharePdf =
+        actionButton(u"sharePdf"_s, u"picture_as_pdf"_s, u"Bagikan PDF"_s, u"F7"_s, m_column);
+    m_whatsApp =
+        actionButton(u"sendWhatsApp"_s, u"message"_s, u"Kirim WhatsApp"_s, u"F8"_s, m_column);
     actions->addWidget(m_print, 0, 0);
     actions->addWidget(m_shareText, 0, 1);
     actions->addWidget(m_sharePdf, 1, 0);
@@ -127,7 +127,8 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     column->addLayout(actions);
 
     column->addSpacing(8);
-    m_close = new PrimaryButton(u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
+    m_close = new PrimaryButton(
+        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
     m_close->setObjectName(u"closeReceipt"_s);
     m_close->setKeyBadge(u"Esc"_s);
     column->addWidget(m_close);
@@ -255,14 +256,14 @@ QFuture<void> ReceiptScreen::askAndOpenWhatsApp()
             [card, field] { Navigator::of(card)->finish(card, field->text()); });
     field->setFocus();
 
-    return guarded::then(m_navigator.showDialog<QString>(card), this,
-                         [this](const std::optional<QString> &phone) {
-        if (!phone || phone->trimmed().isEmpty())
-            return; // cancelled or blank: nothing is sent, nothing is said
-        const QUrl link = WhatsAppLink::build(*phone, ReceiptService::renderAsText(m_receipt));
-        if (!m_context.platform().urlOpener->open(link))
-            throw std::runtime_error("Tidak bisa membuka WhatsApp");
-    });
+    return guarded::then(
+        m_navigator.showDialog<QString>(card), this, [this](const std::optional<QString> &phone) {
+            if (!phone || phone->trimmed().isEmpty())
+                return; // cancelled or blank: nothing is sent, nothing is said
+            const QUrl link = WhatsAppLink::build(*phone, ReceiptService::renderAsText(m_receipt));
+            if (!m_context.platform().urlOpener->open(link))
+                throw std::runtime_error("Tidak bisa membuka WhatsApp");
+        });
 }
 
 } // namespace warmika

@@ -29,7 +29,8 @@ QFrame *divider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setObjectName(u"receiptDivider"_s);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"QFrame#receiptDivider { border: none; border-top: 1px dashed #9AA0A8; }"_s);
+    line->setStyleSheet(
+        u"QFrame#receiptDivider { border: none; border-top: 1px dashed #9AA0A8; }"_s);
     return line;
 }
 
@@ -84,8 +85,7 @@ ReceiptView::ReceiptView(const Receipt &receipt, QWidget *parent)
 
     for (const ReceiptLine &line : receipt.lines) {
         column->addWidget(monoLabel(line.name, this));
-        addPair(column,
-                QString::number(line.qty) + u" x "_s + formatRupiah(line.price),
+        addPair(column, QString::number(line.qty) + u" x "_s + formatRupiah(line.price),
                 formatRupiah(line.lineTotal), this);
         column->addSpacing(2);
     }

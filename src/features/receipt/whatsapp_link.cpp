@@ -27,8 +27,8 @@ QUrl build(const QString &phone, const QString &text)
 {
     // The number holds digits only, so nothing from the prompt can change the
     // host or path of the link.
-    const QByteArray encoded = QByteArray(kBaseUrl) + normalizePhoneForWhatsApp(phone).toLatin1()
-                               + QByteArrayLiteral("?text=") + encodeUriComponent(text);
+    const QByteArray encoded = QByteArray(kBaseUrl) + normalizePhoneForWhatsApp(phone).toLatin1() +
+                               QByteArrayLiteral("?text=") + encodeUriComponent(text);
     return QUrl::fromEncoded(encoded, QUrl::StrictMode);
 }
 

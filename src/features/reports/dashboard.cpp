@@ -27,8 +27,7 @@ QFuture<DashboardData> loadDashboard(ReportRepository &reports, QFuture<qsizetyp
         });
 }
 
-QFuture<DashboardData> loadDashboard(ReportRepository &reports, StockRepository &stock,
-                                     QDate today)
+QFuture<DashboardData> loadDashboard(ReportRepository &reports, StockRepository &stock, QDate today)
 {
     // The threshold is read inside the list's own job.
     QFuture<qsizetype> lowStockCount =

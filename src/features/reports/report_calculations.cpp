@@ -46,10 +46,9 @@ QList<TopProductEntry> computeTopProducts(const ReportData &data, qsizetype limi
         entry.revenue += line.lineTotal;
     }
     // Units sold alone decide the rank; the stable sort keeps ties in the order seen.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TopProductEntry &a, const TopProductEntry &b) {
-                         return a.qtySold > b.qtySold;
-                     });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const TopProductEntry &a, const TopProductEntry &b) { return a.qtySold > b.qtySold; });
     if (limit >= 0 && entries.size() > limit)
         entries.resize(limit);
     return entries;

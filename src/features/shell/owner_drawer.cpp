@@ -118,8 +118,7 @@ bool OwnerDrawer::focusNextPrevChild(bool next)
 }
 
 QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &iconName,
-                                   const QString &label, void (OwnerDrawer::*action)(),
-                                   bool danger)
+                                   const QString &label, void (OwnerDrawer::*action)(), bool danger)
 {
     const QColor colour = danger ? AppTheme::color(AppTheme::kError) : QColor(Qt::black);
     auto *button = new QPushButton(this);

@@ -45,9 +45,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    QPushButton *addEntry(const QString &objectName, const QString &iconName,
-                          const QString &label, void (OwnerDrawer::*action)(),
-                          bool danger = false);
+    QPushButton *addEntry(const QString &objectName, const QString &iconName, const QString &label,
+                          void (OwnerDrawer::*action)(), bool danger = false);
     void addDivider();
     // Closes the drawer and gives the screen it was opened on (nullptr when it
     // is already gone), for the flow that follows.

@@ -95,9 +95,10 @@ QWidget *statusCard(const UpdateStatus &status)
     faint.setAlphaF(0.08);
     QColor edge = look.color;
     edge.setAlphaF(0.30);
-    frame->setStyleSheet(u"#statusCard { background: %1; border: 1px solid %2; border-radius: %3px; }"_s
-                             .arg(faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
-                             .arg(AppTheme::kCardRadius));
+    frame->setStyleSheet(
+        u"#statusCard { background: %1; border: 1px solid %2; border-radius: %3px; }"_s
+            .arg(faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+            .arg(AppTheme::kCardRadius));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(20, 18, 20, 18);
     row->setSpacing(16);

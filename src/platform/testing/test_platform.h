@@ -35,7 +35,7 @@ struct TestPlatform
 
     PlatformServices services() const
     {
-        return {directories, urlOpener, imagePicker, pdfPrinter,
+        return {directories, urlOpener,      imagePicker,  pdfPrinter,
                 sharer,      programVersion, launchSplash, sounds};
     }
 

@@ -118,11 +118,10 @@ void TestAuthGate::firstScreenFollowsTheStore_data()
 
     QTest::newRow("new installation") << std::optional<QString>() << AuthGate::Outcome::Login;
     QTest::newRow("false") << std::optional<QString>(u"false"_s) << AuthGate::Outcome::Login;
-    QTest::newRow("TRUE is not true") << std::optional<QString>(u"TRUE"_s)
-                                      << AuthGate::Outcome::Login;
+    QTest::newRow("TRUE is not true")
+        << std::optional<QString>(u"TRUE"_s) << AuthGate::Outcome::Login;
     QTest::newRow("empty") << std::optional<QString>(u""_s) << AuthGate::Outcome::Login;
-    QTest::newRow("true") << std::optional<QString>(u"true"_s)
-                          << AuthGate::Outcome::UserSelection;
+    QTest::newRow("true") << std::optional<QString>(u"true"_s) << AuthGate::Outcome::UserSelection;
 }
 
 void TestAuthGate::firstScreenFollowsTheStore()
@@ -133,7 +132,7 @@ void TestAuthGate::firstScreenFollowsTheStore()
     Fixture fixture(true);
     if (stored) {
         test::await(fixture.context->settingsRepository().set(SettingsRepository::kHasDeviceSetup,
-                                                               *stored));
+                                                              *stored));
     }
     AuthGate gate(*fixture.context, fixture.screens());
     // The flag is read on the database worker: the first frame is the spinner.

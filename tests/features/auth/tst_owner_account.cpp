@@ -78,10 +78,10 @@ private:
 
     void startBackend(const QStringList &args = {})
     {
-        QVERIFY2(m_backend.start(args + QStringList{u"--demo-account"_s, kOwnerA + u':' + kPassword,
-                                                    u"--demo-account"_s,
-                                                    kOwnerB + u':' + kPassword}),
-                 qPrintable(m_backend.errorText()));
+        QVERIFY2(
+            m_backend.start(args + QStringList{u"--demo-account"_s, kOwnerA + u':' + kPassword,
+                                               u"--demo-account"_s, kOwnerB + u':' + kPassword}),
+            qPrintable(m_backend.errorText()));
     }
 
     // A start of the program over the same documents folder and session file.
@@ -129,8 +129,8 @@ private:
 
     LoginScreen *loginScreen()
     {
-        if (!QTest::qWaitFor([this] { return m_gate && m_gate->outcome() == AuthGate::Outcome::Login; },
-                             kWait))
+        if (!QTest::qWaitFor(
+                [this] { return m_gate && m_gate->outcome() == AuthGate::Outcome::Login; }, kWait))
             return nullptr;
         return m_navigator->findChild<LoginScreen *>();
     }
@@ -383,8 +383,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << QString() << false << false << false;
         QTest::newRow("five characters") << u"12345"_s << u"12345"_s << true << false << false;
         QTest::newRow("six, not repeated") << u"123456"_s << QString() << false << false << false;
-        QTest::newRow("six, repeated wrong") << u"123456"_s << u"123457"_s << false << true
-                                             << false;
+        QTest::newRow("six, repeated wrong")
+            << u"123456"_s << u"123457"_s << false << true << false;
         QTest::newRow("six, repeated") << u"123456"_s << u"123456"_s << false << false << true;
     }
 
@@ -421,8 +421,7 @@ private Q_SLOTS:
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
         test::drainEvents();
         (void)QTest::qWaitFor([&] {
-            return !enabled
-                   || navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s);
+            return !enabled || navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s);
         });
         QCOMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
     }
@@ -553,10 +552,9 @@ private Q_SLOTS:
             test::drainEvents();
             QVERIFY(!visibleChild(m_navigator, u"resetPasswordDialog"_s));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(message(),
-                                  u"Link reset kata sandi dikirim ke "_s + kOwnerA
-                                      + u". Cek kotak masuk Anda."_s,
-                                  kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            message(),
+            u"Link reset kata sandi dikirim ke "_s + kOwnerA + u". Cek kotak masuk Anda."_s, kWait);
         QVERIFY(!m_backend.latestLink(kOwnerA, u"recovery"_s).isEmpty());
         QVERIFY(!login->isBusy());
     }

@@ -152,9 +152,8 @@ struct CounterFixture
     // One value from the database.
     qint64 count(const QString &sql)
     {
-        return await(context->database().run([sql](SQLite::Database &db) {
-            return db.execAndGet(sql.toStdString()).getInt64();
-        }));
+        return await(context->database().run(
+            [sql](SQLite::Database &db) { return db.execAndGet(sql.toStdString()).getInt64(); }));
     }
 
     QString text(const QString &sql)

@@ -87,8 +87,8 @@ private Q_SLOTS:
         QTest::newRow("zero removes") << u"a|"_s << qint64(0) << QStringList{u"b|x2"_s} << true;
         QTest::newRow("negative removes")
             << u"b|"_s << qint64(-4) << QStringList{u"a|x3"_s} << true;
-        QTest::newRow("unknown key") << u"c|"_s << qint64(5)
-                                     << QStringList{u"a|x3"_s, u"b|x2"_s} << false;
+        QTest::newRow("unknown key")
+            << u"c|"_s << qint64(5) << QStringList{u"a|x3"_s, u"b|x2"_s} << false;
         QTest::newRow("no upper bound")
             << u"a|"_s << qint64(100000) << QStringList{u"a|x100000"_s, u"b|x2"_s} << true;
     }
@@ -161,9 +161,10 @@ private Q_SLOTS:
         QCOMPARE(parked.itemCount(), 3);
         QVERIFY(parked.heldAt >= before);
         QCOMPARE(parked.heldAt.timeSpec(), Qt::UTC);
-        QVERIFY(QRegularExpression(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"_s)
-                    .match(parked.id)
-                    .hasMatch());
+        QVERIFY(
+            QRegularExpression(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}$"_s)
+                .match(parked.id)
+                .hasMatch());
         QCOMPARE(m_sounds->played,
                  (QStringList{u"add"_s, u"add"_s, u"add"_s, u"hold"_s, u"add"_s}));
     }
@@ -220,8 +221,8 @@ private Q_SLOTS:
                             .costPrice = 30000,
                             .qty = 2};
         const SaleItemInput input = toSaleItemInput(item);
-        QCOMPARE(input, (SaleItemInput{u"p"_s, u"v"_s, u"Kaos - Merah"_s, u"KM"_s, 50000, 30000,
-                                       2}));
+        QCOMPARE(input,
+                 (SaleItemInput{u"p"_s, u"v"_s, u"Kaos - Merah"_s, u"KM"_s, 50000, 30000, 2}));
     }
 };
 

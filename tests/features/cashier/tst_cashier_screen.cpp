@@ -21,15 +21,15 @@
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QWheelEvent>
-#include <QAction>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -41,8 +41,8 @@ QStringList cartNames(const QList<CartItem> &items)
 {
     QStringList out;
     for (const CartItem &item : items)
-        out << item.name + u" x"_s + QString::number(item.qty) + u" @"_s
-                   + QString::number(item.price);
+        out << item.name + u" x"_s + QString::number(item.qty) + u" @"_s +
+                   QString::number(item.price);
     return out;
 }
 
@@ -316,8 +316,8 @@ private Q_SLOTS:
 
         f.key(Qt::Key_Return);
         QPushButton *replace = nullptr;
-        QTRY_VERIFY((replace = f.navigator->findChild<QPushButton *>(u"confirmAction"_s))
-                    && replace->isVisible());
+        QTRY_VERIFY((replace = f.navigator->findChild<QPushButton *>(u"confirmAction"_s)) &&
+                    replace->isVisible());
         QCOMPARE(replace->text(), u"Ganti"_s);
         QTest::mouseClick(replace, Qt::LeftButton);
         QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Apel x1 @1000"_s});
@@ -556,8 +556,8 @@ private Q_SLOTS:
     {
         CounterFixture f;
         for (int i = 0; i < 12; ++i)
-            await(f.context->productRepository().createCategory(u"Kategori nomor "_s
-                                                                + QString::number(i)));
+            await(f.context->productRepository().createCategory(u"Kategori nomor "_s +
+                                                                QString::number(i)));
         QTRY_COMPARE(f.screen->categoryChips()->chips().size(), 13);
         f.screen->grid()->setFocus();
         f.screen->searchBar()->scanAction()->trigger();

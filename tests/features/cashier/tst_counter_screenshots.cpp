@@ -67,7 +67,8 @@ QString qrPicture(const QTemporaryDir &dir)
         for (int x = 0; x < 29; ++x) {
             seed = seed * 1103515245u + 12345u;
             const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
-            const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 || (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
+            const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 ||
+                                        (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
                                      : (seed >> 16) & 1;
             if (dark)
                 p.fillRect(x * 10, y * 10, 10, 10, Qt::black);
@@ -97,18 +98,48 @@ void fillCatalog(CounterFixture &f, const QTemporaryDir &dir)
         QString category;
     };
     const QList<Item> items = {
-        {u"Teh Botol Sosro 450 ml"_s, u"8991001"_s, 5000, {}, 48, QColor(0xC0392B), true, drinks.id},
+        {u"Teh Botol Sosro 450 ml"_s,
+         u"8991001"_s,
+         5000,
+         {},
+         48,
+         QColor(0xC0392B),
+         true,
+         drinks.id},
         {u"Indomie Goreng Spesial"_s, u"8992002"_s, 3500, {}, 120, QColor(0xE67E22), true, food.id},
-        {u"Kopi Kapal Api Special Mix 10 sachet"_s, u"8993003"_s, 15500, 13900, 4, QColor(0x6E4B3A), true, drinks.id},
+        {u"Kopi Kapal Api Special Mix 10 sachet"_s, u"8993003"_s, 15500, 13900, 4, QColor(0x6E4B3A),
+         true, drinks.id},
         {u"Roti Tawar Gandum"_s, u"8994004"_s, 18000, {}, 9, QColor(0xD4A373), true, food.id},
         {u"Sabun Lifebuoy 85 g"_s, u"8995005"_s, 4500, 3900, 30, QColor(0x27AE60), false, {}},
         {u"Aqua 600 ml"_s, u"8996006"_s, 4000, {}, 5, QColor(0x2E86C1), true, drinks.id},
-        {u"Gula Pasir Gulaku 1 kg"_s, u"8997007"_s, 17500, {}, 22, QColor(0xF4D03F), false, food.id},
-        {u"Minyak Goreng Bimoli 2 L"_s, u"8998008"_s, 38000, 35500, 11, QColor(0xF1C40F), true, food.id},
+        {u"Gula Pasir Gulaku 1 kg"_s,
+         u"8997007"_s,
+         17500,
+         {},
+         22,
+         QColor(0xF4D03F),
+         false,
+         food.id},
+        {u"Minyak Goreng Bimoli 2 L"_s, u"8998008"_s, 38000, 35500, 11, QColor(0xF1C40F), true,
+         food.id},
         {u"Telur Ayam (10 butir)"_s, u"8999009"_s, 24000, {}, 2, QColor(0xE59866), true, food.id},
         {u"Susu UHT Ultra Coklat"_s, u"8990010"_s, 6500, {}, 36, QColor(0x8E44AD), true, drinks.id},
-        {u"Beras Pandan Wangi 5 kg"_s, u"8990011"_s, 72000, {}, 7, QColor(0xBDC3C7), false, food.id},
-        {u"Kecap Manis Bango 220 ml"_s, u"8990012"_s, 9800, {}, 15, QColor(0x512E5F), true, food.id},
+        {u"Beras Pandan Wangi 5 kg"_s,
+         u"8990011"_s,
+         72000,
+         {},
+         7,
+         QColor(0xBDC3C7),
+         false,
+         food.id},
+        {u"Kecap Manis Bango 220 ml"_s,
+         u"8990012"_s,
+         9800,
+         {},
+         15,
+         QColor(0x512E5F),
+         true,
+         food.id},
         {u"Air Mineral Galon"_s, u"8990013"_s, 21000, {}, 0, QColor(0x5DADE2), true, drinks.id},
         {u"Tisu Paseo 250 lembar"_s, u"8990014"_s, 13500, {}, 19, QColor(0xF5B7B1), true, {}},
         {u"Kopi Susu Gula Aren"_s, u"8990015"_s, 18000, {}, 25, QColor(0x873600), true, drinks.id},
@@ -138,9 +169,9 @@ void fillCatalog(CounterFixture &f, const QTemporaryDir &dir)
 
 void fillCart(CounterFixture &f)
 {
-    for (const QString &code : {u"8991001"_s, u"8991001"_s, u"8993003"_s, u"8994004"_s,
-                                u"8995005"_s, u"8998008"_s, u"8996006"_s, u"8996006"_s,
-                                u"8996006"_s}) {
+    for (const QString &code :
+         {u"8991001"_s, u"8991001"_s, u"8993003"_s, u"8994004"_s, u"8995005"_s, u"8998008"_s,
+          u"8996006"_s, u"8996006"_s, u"8996006"_s}) {
         f.scan(code);
         QVERIFY(f.settle()); // each code looked up before the next
     }
@@ -192,8 +223,7 @@ private Q_SLOTS:
         f.paymentSheet()->setMethod(PaymentMethod::qris);
         QVERIFY(save(f, u"payment_qris"_s));
         f.paymentSheet()->setCustomer(
-            await(f.context->customerRepository().getById(
-                      f.text(u"SELECT id FROM customers"_s)))
+            await(f.context->customerRepository().getById(f.text(u"SELECT id FROM customers"_s)))
                 .value());
         f.paymentSheet()->setMethod(PaymentMethod::credit);
         f.paymentSheet()->amountField()->setText(u"50000"_s);

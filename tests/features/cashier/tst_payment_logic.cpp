@@ -77,8 +77,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QList<qint64>>("amounts");
-        QTest::newRow("22000") << qint64(22000)
-                               << QList<qint64>{22000, 25000, 35000, 45000, 75000};
+        QTest::newRow("22000") << qint64(22000) << QList<qint64>{22000, 25000, 35000, 45000, 75000};
         QTest::newRow("25000: total and round up coincide")
             << qint64(25000) << QList<qint64>{25000, 35000, 45000, 75000};
         QTest::newRow("zero") << qint64(0) << QList<qint64>{0, 10000, 20000, 50000};

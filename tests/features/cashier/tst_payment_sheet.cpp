@@ -73,9 +73,9 @@ private Q_SLOTS:
             << QList<qint64>{111000, 115000, 125000, 135000, 165000};
         QTest::newRow("switch missing") << u"-"_s << u"12"_s << false << QString() << qint64(100000)
                                         << QList<qint64>{100000, 110000, 120000, 150000};
-        QTest::newRow("letters as rate") << u"true"_s << u"abc"_s << true << u"Pajak (11%)"_s
-                                         << qint64(111000)
-                                         << QList<qint64>{111000, 115000, 125000, 135000, 165000};
+        QTest::newRow("letters as rate")
+            << u"true"_s << u"abc"_s << true << u"Pajak (11%)"_s << qint64(111000)
+            << QList<qint64>{111000, 115000, 125000, 135000, 165000};
         QTest::newRow("rate 0 shows no tax row")
             << u"true"_s << u"0"_s << false << QString() << qint64(100000)
             << QList<qint64>{100000, 110000, 120000, 150000};
@@ -177,7 +177,7 @@ private Q_SLOTS:
         PaymentSheet *sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
         QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(!sheet->qrisImage()->hasImage()); // the placeholder
+        QVERIFY(!sheet->qrisImage()->hasImage());    // the placeholder
         QVERIFY(sheet->finishButton()->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
         f.key(Qt::Key_Return);
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("bank");
         QTest::newRow("bank between blanks") << u"  BCA  "_s << u"EDC: BCA"_s << u"BCA"_s;
-        QTest::newRow("words capitalised") << u"bank mandiri"_s << u"EDC: Bank Mandiri"_s
-                                           << u"Bank Mandiri"_s;
+        QTest::newRow("words capitalised")
+            << u"bank mandiri"_s << u"EDC: Bank Mandiri"_s << u"Bank Mandiri"_s;
         QTest::newRow("no bank") << QString() << u"<null>"_s << u"<none>"_s;
     }
 

@@ -197,8 +197,9 @@ private Q_SLOTS:
     void failingListSaysSo()
     {
         Fixture f;
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("ALTER TABLE customers RENAME TO customers_old"); }));
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("ALTER TABLE customers RENAME TO customers_old");
+        }));
         QFuture<std::optional<Customer>> result;
         CustomerPickerSheet *picker = f.openPicker(result);
         QTRY_VERIFY(picker->stateText().startsWith(u"Gagal memuat pelanggan: "_s));

@@ -270,9 +270,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
         QTest::mouseClick(f.tiles(u"ownerTile"_s).at(0), Qt::LeftButton);
         QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"ownerPinDialog"_s);
-        QTest::mouseClick(
-            f.navigator->topmostContent()->findChild<QPushButton *>(u"forgotPin"_s),
-            Qt::LeftButton);
+        QTest::mouseClick(f.navigator->topmostContent()->findChild<QPushButton *>(u"forgotPin"_s),
+                          Qt::LeftButton);
         QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Dialog);
         QPushButton *yes = nullptr;
         for (QPushButton *b : f.navigator->topmostContent()->findChildren<QPushButton *>()) {
@@ -306,8 +305,8 @@ private Q_SLOTS:
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             f.navigator->resize(size);
             QVERIFY(settleScreen(f.navigator.get()));
-            QVERIFY(f.navigator->grab().save(
-                u"%1/user_selection_%2.png"_s.arg(out).arg(size.width())));
+            QVERIFY(
+                f.navigator->grab().save(u"%1/user_selection_%2.png"_s.arg(out).arg(size.width())));
         }
         f.navigator->resize(1280, 800);
         QTest::mouseClick(f.cashierTile(u"Budi"_s), Qt::LeftButton);
@@ -398,8 +397,8 @@ private Q_SLOTS:
         if (out.isEmpty())
             QSKIP("WARMIKA_SCREENSHOT_DIR not set");
         Fixture f;
-        for (const QString &name : {u"Ani Lestari"_s, u"Budi"_s, u"Citra Dewi Anggraini Putri"_s,
-                                    u"Dodi"_s})
+        for (const QString &name :
+             {u"Ani Lestari"_s, u"Budi"_s, u"Citra Dewi Anggraini Putri"_s, u"Dodi"_s})
             await(f.context->cashierRepository().createCashier(name, u"1234"_s));
         f.openSelection();
         QTRY_COMPARE(f.tiles(u"cashierTile"_s).size(), 4);
@@ -416,7 +415,8 @@ private Q_SLOTS:
     void switchSheetMarksCurrentAndChecksPins()
     {
         Fixture f;
-        const QString ani = await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1111"_s));
+        const QString ani =
+            await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1111"_s));
         f.navigator->resetTo(placeholder(u"cashierScreen"_s));
         SwitchUserSheet::show(*f.context, *f.navigator);
         QTRY_VERIFY(f.navigator->findChild<QPushButton *>(u"cashierRow"_s));

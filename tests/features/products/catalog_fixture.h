@@ -56,7 +56,8 @@ struct CatalogFixture
 
     QString productImagesDir() const
     {
-        return QDir(platform.directories->documentsDir()).filePath(QStringLiteral("product_images"));
+        return QDir(platform.directories->documentsDir())
+            .filePath(QStringLiteral("product_images"));
     }
 
     template <typename T>

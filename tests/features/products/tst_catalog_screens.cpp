@@ -114,10 +114,8 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         const Product kopi = f.addProduct(u"Kopi"_s, 10000, 9000);
-        const Product teh = await(f.products().createProduct({.name = u"Teh"_s,
-                                                              .sku = u"TEH-1"_s,
-                                                              .unit = u"pcs"_s,
-                                                              .sellPrice = 5000}));
+        const Product teh = await(f.products().createProduct(
+            {.name = u"Teh"_s, .sku = u"TEH-1"_s, .unit = u"pcs"_s, .sellPrice = 5000}));
         const Product kaos = await(f.products().createProduct(
             {.name = u"Kaos"_s, .unit = u"pcs"_s, .sellPrice = 50000, .hasVariants = true}));
         const ProductVariant red = await(f.products().createVariant(
@@ -177,9 +175,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("bukan gambar");
         file.close();
-        for (const auto &[name, path] : {std::pair{u"Ada"_s, png},
-                                        std::pair{u"Hilang"_s, dir.filePath(u"x.jpg"_s)},
-                                        std::pair{u"Rusak"_s, broken}}) {
+        for (const auto &[name, path] :
+             {std::pair{u"Ada"_s, png}, std::pair{u"Hilang"_s, dir.filePath(u"x.jpg"_s)},
+              std::pair{u"Rusak"_s, broken}}) {
             await(f.products().createProduct(
                 {.name = name, .unit = u"pcs"_s, .sellPrice = 1, .imagePath = path}));
         }
@@ -335,8 +333,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
 
         QList<Category> abc;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             Category c;
             c.id = QString::number(i);
             c.name = QString(QChar(u'A' + i));
@@ -384,8 +381,8 @@ private Q_SLOTS:
         QWidget *last = list->rows().last();
         QTest::mousePress(handle, Qt::LeftButton);
         QVERIFY(list->isDragging());
-        const QPoint below = handle->mapFromGlobal(
-            last->mapToGlobal(QPoint(10, last->height() - 4)));
+        const QPoint below =
+            handle->mapFromGlobal(last->mapToGlobal(QPoint(10, last->height() - 4)));
         QTest::mouseMove(handle, below);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, below);
         QVERIFY(!list->isDragging());
@@ -410,8 +407,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, u" Snack "_s);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(field->text(), QString());
-        QTRY_COMPARE(rowNames(dialog->list()),
-                     (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Snack"_s}));
+        QTRY_COMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Snack"_s}));
         QCOMPARE(storedCategories(f).last().sortOrder, 9999);
 
         QVERIFY(dialog->list()->dropRow(3, 0));
@@ -487,10 +483,9 @@ private Q_SLOTS:
                               const QString &sell) {
             QWidget *dialog = f.topDialog();
             QVERIFY(dialog);
-            for (const auto &[field, text] : {std::pair{u"variantName"_s, name},
-                                              std::pair{u"variantSku"_s, sku},
-                                              std::pair{u"variantCost"_s, cost},
-                                              std::pair{u"variantSell"_s, sell}}) {
+            for (const auto &[field, text] :
+                 {std::pair{u"variantName"_s, name}, std::pair{u"variantSku"_s, sku},
+                  std::pair{u"variantCost"_s, cost}, std::pair{u"variantSell"_s, sell}}) {
                 auto *edit = dialog->findChild<QLineEdit *>(field);
                 edit->clear();
                 QTest::keyClicks(edit, text);
@@ -539,8 +534,8 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         const Product kaos = f.addProduct(u"Kaos"_s);
-        const ProductVariant red = await(f.products().createVariant(
-            {.productId = kaos.id, .name = u"Merah"_s, .sellPrice = 1}));
+        const ProductVariant red = await(
+            f.products().createVariant({.productId = kaos.id, .name = u"Merah"_s, .sellPrice = 1}));
         await(f.products().createVariant({.productId = kaos.id, .name = u"Biru"_s}));
         f.addStock(kaos.id, 4, red.id);
         auto *screen = f.push(new VariantManagementScreen(*f.context, *f.navigator, kaos.id));

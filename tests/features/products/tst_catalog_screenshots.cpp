@@ -54,35 +54,56 @@ Shop fillShop(CatalogFixture &f, const QTemporaryDir &pictures)
     await(f.products().createCategory(u"Sembako"_s, 2));
     await(f.products().createCategory(u"Pakaian"_s, 3));
     const Product kopi = await(f.products().createProduct(
-        {.name = u"Kopi Susu Gula Aren"_s, .sku = u"KOPI-01"_s, .categoryId = drinks.id,
-         .unit = u"gelas"_s, .costPrice = 8000, .sellPrice = 18000, .discountPrice = 15000,
+        {.name = u"Kopi Susu Gula Aren"_s,
+         .sku = u"KOPI-01"_s,
+         .categoryId = drinks.id,
+         .unit = u"gelas"_s,
+         .costPrice = 8000,
+         .sellPrice = 18000,
+         .discountPrice = 15000,
          .imagePath = picture(pictures, u"kopi"_s, QColor(0x8D, 0x6E, 0x63))}));
     shop.kopiId = kopi.id;
     f.addStock(kopi.id, 24);
     const Product teh = await(f.products().createProduct(
-        {.name = u"Teh Manis Dingin"_s, .categoryId = drinks.id, .unit = u"gelas"_s,
-         .costPrice = 2000, .sellPrice = 5000,
+        {.name = u"Teh Manis Dingin"_s,
+         .categoryId = drinks.id,
+         .unit = u"gelas"_s,
+         .costPrice = 2000,
+         .sellPrice = 5000,
          .imagePath = picture(pictures, u"teh"_s, QColor(0xFF, 0xB3, 0x00))}));
     f.addStock(teh.id, 4);
-    const Product keripik = await(f.products().createProduct(
-        {.name = u"Keripik Singkong Balado 250 gr"_s, .sku = u"8991002100"_s,
-         .categoryId = snacks.id, .unit = u"pak"_s, .costPrice = 9000, .sellPrice = 12500}));
+    const Product keripik =
+        await(f.products().createProduct({.name = u"Keripik Singkong Balado 250 gr"_s,
+                                          .sku = u"8991002100"_s,
+                                          .categoryId = snacks.id,
+                                          .unit = u"pak"_s,
+                                          .costPrice = 9000,
+                                          .sellPrice = 12500}));
     f.addStock(keripik.id, 36);
-    const Product beras = await(f.products().createProduct(
-        {.name = u"Beras Pandan Wangi 5 kg"_s, .sku = u"BRS-5"_s, .unit = u"karung"_s,
-         .costPrice = 62000, .sellPrice = 72000}));
+    const Product beras = await(f.products().createProduct({.name = u"Beras Pandan Wangi 5 kg"_s,
+                                                            .sku = u"BRS-5"_s,
+                                                            .unit = u"karung"_s,
+                                                            .costPrice = 62000,
+                                                            .sellPrice = 72000}));
     f.addStock(beras.id, -2);
-    const Product kaos = await(f.products().createProduct(
-        {.name = u"Kaos Polos Katun"_s, .sku = u"KAOS"_s, .unit = u"pcs"_s, .costPrice = 30000,
-         .sellPrice = 55000, .hasVariants = true}));
+    const Product kaos = await(f.products().createProduct({.name = u"Kaos Polos Katun"_s,
+                                                           .sku = u"KAOS"_s,
+                                                           .unit = u"pcs"_s,
+                                                           .costPrice = 30000,
+                                                           .sellPrice = 55000,
+                                                           .hasVariants = true}));
     shop.kaosId = kaos.id;
-    await(f.products().createVariant({.productId = kaos.id, .name = u"Merah / L"_s,
-                                      .sku = u"KAOS-M-L"_s, .costPrice = 30000,
+    await(f.products().createVariant({.productId = kaos.id,
+                                      .name = u"Merah / L"_s,
+                                      .sku = u"KAOS-M-L"_s,
+                                      .costPrice = 30000,
                                       .sellPrice = 55000}));
-    await(f.products().createVariant({.productId = kaos.id, .name = u"Biru / XL"_s,
-                                      .costPrice = 32000, .sellPrice = 60000}));
-    await(f.products().createVariant({.productId = kaos.id, .name = u"Hitam / M"_s,
-                                      .sku = u"KAOS-H-M"_s, .costPrice = 30000,
+    await(f.products().createVariant(
+        {.productId = kaos.id, .name = u"Biru / XL"_s, .costPrice = 32000, .sellPrice = 60000}));
+    await(f.products().createVariant({.productId = kaos.id,
+                                      .name = u"Hitam / M"_s,
+                                      .sku = u"KAOS-H-M"_s,
+                                      .costPrice = 30000,
                                       .sellPrice = 55000}));
     return shop;
 }
@@ -142,9 +163,9 @@ private Q_SLOTS:
         CatalogFixture f(size);
         QTemporaryDir pictures;
         const Shop shop = fillShop(f, pictures);
-        auto *form = f.push(new ProductFormScreen(
-            *f.context, *f.navigator,
-            existing ? std::optional<QString>(shop.kopiId) : std::nullopt));
+        auto *form = f.push(
+            new ProductFormScreen(*f.context, *f.navigator,
+                                  existing ? std::optional<QString>(shop.kopiId) : std::nullopt));
         QTRY_VERIFY(form->isLoaded());
         if (!existing) {
             // A first save with mistakes, to show the messages.

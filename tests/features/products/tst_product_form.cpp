@@ -76,8 +76,8 @@ int yOf(QWidget *widget, QWidget *in)
     return widget->mapTo(in, QPoint(0, 0)).y();
 }
 
-const QRegularExpression kCopyName(
-    u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.jpg$"_s);
+const QRegularExpression
+    kCopyName(u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.jpg$"_s);
 
 } // namespace
 
@@ -129,40 +129,37 @@ private Q_SLOTS:
             errors[field] = message;
             return errors;
         };
-        QTest::newRow("all fine") << u"Kopi"_s << u"pcs"_s << QString() << u"3000"_s
-                                  << u"5000"_s << QString() << none << u"pcs"_s;
-        QTest::newRow("empty name") << u"   "_s << u"pcs"_s << QString() << QString()
-                                    << u"5000"_s << QString() << only(0, u"Nama wajib diisi"_s)
-                                    << QString();
+        QTest::newRow("all fine") << u"Kopi"_s << u"pcs"_s << QString() << u"3000"_s << u"5000"_s
+                                  << QString() << none << u"pcs"_s;
+        QTest::newRow("empty name") << u"   "_s << u"pcs"_s << QString() << QString() << u"5000"_s
+                                    << QString() << only(0, u"Nama wajib diisi"_s) << QString();
         QTest::newRow("discount equal to price")
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s << u"10000"_s
             << only(4, u"Harus lebih kecil dari harga jual"_s) << QString();
         QTest::newRow("discount above price")
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s << u"12000"_s
             << only(4, u"Harus lebih kecil dari harga jual"_s) << QString();
-        QTest::newRow("discount 0") << u"Kopi"_s << u"pcs"_s << QString() << QString()
-                                    << u"10000"_s << u"0"_s
-                                    << only(4, u"Harus angka bulat > 0"_s) << QString();
+        QTest::newRow("discount 0") << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s
+                                    << u"0"_s << only(4, u"Harus angka bulat > 0"_s) << QString();
         QTest::newRow("discount 9999") << u"Kopi"_s << u"pcs"_s << QString() << QString()
                                        << u"10000"_s << u"9999"_s << none << u"pcs"_s;
-        QTest::newRow("discount decimal") << u"Kopi"_s << u"pcs"_s << QString() << QString()
-                                          << u"10000"_s << u"99.5"_s
-                                          << only(4, u"Harus angka bulat > 0"_s) << QString();
-        QTest::newRow("empty price") << u"Kopi"_s << u"pcs"_s << QString() << QString()
-                                     << QString() << QString() << only(3, u"Wajib diisi"_s)
-                                     << QString();
-        QTest::newRow("negative price") << u"Kopi"_s << u"pcs"_s << QString() << QString()
-                                        << u"-5000"_s << QString()
-                                        << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("discount decimal")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"10000"_s << u"99.5"_s
+            << only(4, u"Harus angka bulat > 0"_s) << QString();
+        QTest::newRow("empty price") << u"Kopi"_s << u"pcs"_s << QString() << QString() << QString()
+                                     << QString() << only(3, u"Wajib diisi"_s) << QString();
+        QTest::newRow("negative price")
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"-5000"_s << QString()
+            << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
         QTest::newRow("price with thousands dot")
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"5.000"_s << QString()
             << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
-        QTest::newRow("negative cost") << u"Kopi"_s << u"pcs"_s << QString() << u"-1"_s
-                                       << u"5000"_s << QString()
-                                       << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
-        QTest::newRow("cost in words") << u"Kopi"_s << u"pcs"_s << QString() << u"seribu"_s
-                                       << u"5000"_s << QString()
-                                       << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("negative cost")
+            << u"Kopi"_s << u"pcs"_s << QString() << u"-1"_s << u"5000"_s << QString()
+            << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
+        QTest::newRow("cost in words")
+            << u"Kopi"_s << u"pcs"_s << QString() << u"seribu"_s << u"5000"_s << QString()
+            << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
         // With no whole-number price there is nothing to compare the discount with.
         QTest::newRow("discount beside a bad price")
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"abc"_s << u"7000"_s
@@ -175,8 +172,7 @@ private Q_SLOTS:
         QTest::newRow("everything wrong")
             << QString() << u"Lainnya"_s << QString() << u"-1"_s << QString() << u"0"_s
             << QStringList{u"Nama wajib diisi"_s, u"Satuan wajib diisi"_s,
-                           u"Harus angka bulat ≥ 0"_s, u"Wajib diisi"_s,
-                           u"Harus angka bulat > 0"_s}
+                           u"Harus angka bulat ≥ 0"_s, u"Wajib diisi"_s, u"Harus angka bulat > 0"_s}
             << QString();
     }
 
@@ -206,8 +202,7 @@ private Q_SLOTS:
         if (storedUnit.isEmpty()) {
             const QStringList shown{form->nameField()->errorText(),
                                     form->customUnitField()->errorText(),
-                                    form->costField()->errorText(),
-                                    form->sellField()->errorText(),
+                                    form->costField()->errorText(), form->sellField()->errorText(),
                                     form->discountField()->errorText()};
             QCOMPARE(shown, errors);
             QVERIFY(f.navigator->isShown(form));

@@ -23,7 +23,8 @@ using namespace warmika::test;
 
 namespace {
 
-CartItem cartLine(const QString &name, qint64 qty, qint64 price, std::optional<QString> variant = {})
+CartItem cartLine(const QString &name, qint64 qty, qint64 price,
+                  std::optional<QString> variant = {})
 {
     CartItem item;
     item.productId = u"p-"_s + name;
@@ -150,15 +151,15 @@ private Q_SLOTS:
         QTest::newRow("cash") << PaymentMethod::cash << none << u"Tunai"_s;
         QTest::newRow("qris") << PaymentMethod::qris << none << u"QRIS"_s;
         QTest::newRow("transfer") << PaymentMethod::transfer << none << u"Transfer Bank"_s;
-        QTest::newRow("edc with bank") << PaymentMethod::edc << std::optional(u"BCA"_s)
-                                       << u"EDC · BCA"_s;
-        QTest::newRow("edc empty bank") << PaymentMethod::edc << std::optional(QString())
-                                        << u"EDC / Kartu"_s;
+        QTest::newRow("edc with bank")
+            << PaymentMethod::edc << std::optional(u"BCA"_s) << u"EDC · BCA"_s;
+        QTest::newRow("edc empty bank")
+            << PaymentMethod::edc << std::optional(QString()) << u"EDC / Kartu"_s;
         QTest::newRow("edc no bank") << PaymentMethod::edc << none << u"EDC / Kartu"_s;
         QTest::newRow("credit") << PaymentMethod::credit << none << u"Utang"_s;
         QTest::newRow("other") << PaymentMethod::other << none << u"Lainnya"_s;
-        QTest::newRow("bank ignored for cash") << PaymentMethod::cash << std::optional(u"BCA"_s)
-                                               << u"Tunai"_s;
+        QTest::newRow("bank ignored for cash")
+            << PaymentMethod::cash << std::optional(u"BCA"_s) << u"Tunai"_s;
     }
 
     void paymentMethodLabels()
@@ -244,10 +245,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<QString>("expectedFooter");
         const std::optional<QString> missing;
-        QTest::newRow("nothing set") << missing << missing << u"Toko"_s
-                                     << u"Terima kasih atas kunjungan Anda"_s;
-        QTest::newRow("empty values") << std::optional(QString()) << std::optional(QString())
-                                      << u"Toko"_s << QString();
+        QTest::newRow("nothing set")
+            << missing << missing << u"Toko"_s << u"Terima kasih atas kunjungan Anda"_s;
+        QTest::newRow("empty values")
+            << std::optional(QString()) << std::optional(QString()) << u"Toko"_s << QString();
     }
 
     void buildDefaults()
@@ -335,8 +336,8 @@ private Q_SLOTS:
         overpaid.paid = 100000;
         overpaid.change = 25000;
         overpaid.footer.clear();
-        overpaid.lines = {{u"Nama barang yang sangat panjang sekali melebihi lebar kertas"_s, 1,
-                           75000, 75000}};
+        overpaid.lines = {
+            {u"Nama barang yang sangat panjang sekali melebihi lebar kertas"_s, 1, 75000, 75000}};
         QTest::newRow("overpaid, empty footer, long name")
             << overpaid
             << QStringList{
@@ -384,13 +385,29 @@ private Q_SLOTS:
         QVERIFY(doc.pageSize.height() > 150 && doc.pageSize.height() < 600);
 
         const QString text = doc.text.simplified();
-        for (const QString &expected :
-             {u"Warung Sari"_s, u"Jl. Melati No. 5, Bandung"_s, u"Telp: 0812-3456-7890"_s,
-              u"Email: sari@contoh.id"_s, u"Invoice: INV-20250131-142305-3f9c2a1b"_s,
-              u"31 Jan 2025 14:23"_s, u"Kasir: Pemilik"_s, u"Metode: EDC · BCA"_s, u"Teh Botol"_s,
-              u"3 x Rp 5.000"_s, u"Rp 15.000"_s, u"Roti Tawar - Gandum"_s, u"1 x Rp 12.345"_s,
-              u"Subtotal"_s, u"Rp 27.345"_s, u"Pajak"_s, u"Rp 3.008"_s, u"Total"_s, u"Rp 30.353"_s,
-              u"Bayar"_s, u"Kembali"_s, u"Rp 0"_s, u"Terima kasih atas kunjungan Anda"_s}) {
+        for (const QString &expected : {u"Warung Sari"_s,
+                                        u"Jl. Melati No. 5, Bandung"_s,
+                                        u"Telp: 0812-3456-7890"_s,
+                                        u"Email: sari@contoh.id"_s,
+                                        u"Invoice: INV-20250131-142305-3f9c2a1b"_s,
+                                        u"31 Jan 2025 14:23"_s,
+                                        u"Kasir: Pemilik"_s,
+                                        u"Metode: EDC · BCA"_s,
+                                        u"Teh Botol"_s,
+                                        u"3 x Rp 5.000"_s,
+                                        u"Rp 15.000"_s,
+                                        u"Roti Tawar - Gandum"_s,
+                                        u"1 x Rp 12.345"_s,
+                                        u"Subtotal"_s,
+                                        u"Rp 27.345"_s,
+                                        u"Pajak"_s,
+                                        u"Rp 3.008"_s,
+                                        u"Total"_s,
+                                        u"Rp 30.353"_s,
+                                        u"Bayar"_s,
+                                        u"Kembali"_s,
+                                        u"Rp 0"_s,
+                                        u"Terima kasih atas kunjungan Anda"_s}) {
             QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
         }
     }
@@ -411,7 +428,8 @@ private Q_SLOTS:
     void pdfGrowsWithContent()
     {
         Receipt longReceipt = bareCreditReceipt();
-        const QString longName = u"Nama barang yang sangat panjang sekali melebihi lebar kertas struk"_s;
+        const QString longName =
+            u"Nama barang yang sangat panjang sekali melebihi lebar kertas struk"_s;
         for (int i = 0; i < 40; ++i)
             longReceipt.lines.append({longName, 1, 1000, 1000});
         const PdfText shortDoc = readBack(ReceiptPdfWriter::render(bareCreditReceipt()));

@@ -148,8 +148,8 @@ private Q_SLOTS:
 
     void linkEncodesTheTextAsAUriComponent()
     {
-        const QUrl link = WhatsAppLink::build(u"0812-3456-7890"_s,
-                                              u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
+        const QUrl link = WhatsAppLink::build(
+            u"0812-3456-7890"_s, u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
         QCOMPARE(link.scheme(), u"https"_s);
         QCOMPARE(link.host(), u"wa.me"_s);
         QCOMPARE(link.path(), u"/6281234567890"_s);
@@ -182,8 +182,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(u"Kembali"_s));
         QVERIFY(!texts.contains(u"Pajak"_s)); // no tax, no row
         for (const QString &text : texts) {
-            QVERIFY2(!text.contains(u"0812"_s) && !text.contains(u"sari@"_s)
-                         && !text.startsWith(u"Kasir"_s),
+            QVERIFY2(!text.contains(u"0812"_s) && !text.contains(u"sari@"_s) &&
+                         !text.startsWith(u"Kasir"_s),
                      qPrintable(text));
         }
 

@@ -83,7 +83,8 @@ struct Shop
         return id;
     }
 
-    QString addVariant(const QString &productId, const QString &name, qint64 cost, bool deleted = false)
+    QString addVariant(const QString &productId, const QString &name, qint64 cost,
+                       bool deleted = false)
     {
         const QString id = nextId(u"v"_s);
         ProductVariantsCompanion row;
@@ -220,19 +221,19 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("end");
         QTest::newRow("today") << 1 << QDate(2024, 8, 5) << local(2024, 8, 5, 0)
                                << local(2024, 8, 6, 0);
-        QTest::newRow("seven days") << 7 << QDate(2024, 8, 5) << local(2024, 7, 30, 0)
-                                    << local(2024, 8, 6, 0);
-        QTest::newRow("thirty days over a month end") << 30 << QDate(2024, 3, 1)
-                                                      << local(2024, 2, 1, 0) << local(2024, 3, 2, 0);
-        QTest::newRow("n below one is today") << 0 << QDate(2024, 8, 5) << local(2024, 8, 5, 0)
-                                              << local(2024, 8, 6, 0);
+        QTest::newRow("seven days")
+            << 7 << QDate(2024, 8, 5) << local(2024, 7, 30, 0) << local(2024, 8, 6, 0);
+        QTest::newRow("thirty days over a month end")
+            << 30 << QDate(2024, 3, 1) << local(2024, 2, 1, 0) << local(2024, 3, 2, 0);
+        QTest::newRow("n below one is today")
+            << 0 << QDate(2024, 8, 5) << local(2024, 8, 5, 0) << local(2024, 8, 6, 0);
         // 31 March 2024 has 23 hours in Berlin; 27 October has 25.
-        QTest::newRow("spring forward day") << 1 << QDate(2024, 3, 31) << local(2024, 3, 31, 0)
-                                            << local(2024, 4, 1, 0);
-        QTest::newRow("fall back day") << 1 << QDate(2024, 10, 27) << local(2024, 10, 27, 0)
-                                       << local(2024, 10, 28, 0);
-        QTest::newRow("week across fall back") << 7 << QDate(2024, 10, 30)
-                                               << local(2024, 10, 24, 0) << local(2024, 10, 31, 0);
+        QTest::newRow("spring forward day")
+            << 1 << QDate(2024, 3, 31) << local(2024, 3, 31, 0) << local(2024, 4, 1, 0);
+        QTest::newRow("fall back day")
+            << 1 << QDate(2024, 10, 27) << local(2024, 10, 27, 0) << local(2024, 10, 28, 0);
+        QTest::newRow("week across fall back")
+            << 7 << QDate(2024, 10, 30) << local(2024, 10, 24, 0) << local(2024, 10, 31, 0);
     }
 
     void lastNDaysRange()
@@ -264,11 +265,13 @@ private Q_SLOTS:
         const QString firstSecond = shop.addSaleOf(local(2024, 3, 3, 0, 0, 0), 2);
         const QString lastSecond = shop.addSaleOf(local(2024, 3, 3, 23, 59, 59), 4);
         const QString nextDay = shop.addSaleOf(local(2024, 3, 4, 0, 0, 0), 8);
-        const QString voided = shop.addSaleOf(local(2024, 3, 3, 12), 16, TransactionStatus::voidStatus);
-        const QString refunded = shop.addSaleOf(local(2024, 3, 3, 13), 32, TransactionStatus::refunded);
+        const QString voided =
+            shop.addSaleOf(local(2024, 3, 3, 12), 16, TransactionStatus::voidStatus);
+        const QString refunded =
+            shop.addSaleOf(local(2024, 3, 3, 13), 32, TransactionStatus::refunded);
 
-        const ReportData data =
-            await(shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 3), QDate(2024, 3, 3))));
+        const ReportData data = await(
+            shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 3), QDate(2024, 3, 3))));
         QCOMPARE(idsOf(data.transactions), (QStringList{firstSecond, lastSecond}));
         QCOMPARE(data.items.size(), 2);
         for (const TransactionItem &item : data.items)
@@ -279,9 +282,10 @@ private Q_SLOTS:
         QCOMPARE(summary.transactionCount, 2);
 
         // A range of several days picked in the calendar: 1 to 3 March.
-        const ReportData threeDays =
-            await(shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 1), QDate(2024, 3, 3))));
-        QCOMPARE(idsOf(threeDays.transactions), (QStringList{lastSecondBefore, firstSecond, lastSecond}));
+        const ReportData threeDays = await(
+            shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 1), QDate(2024, 3, 3))));
+        QCOMPARE(idsOf(threeDays.transactions),
+                 (QStringList{lastSecondBefore, firstSecond, lastSecond}));
         Q_UNUSED(nextDay);
         Q_UNUSED(voided);
         Q_UNUSED(refunded);
@@ -293,7 +297,8 @@ private Q_SLOTS:
         shop.addSaleOf(local(2024, 3, 3, 10), 5000);
         shop.addSaleOf(local(2024, 3, 5, 10), 7000, TransactionStatus::voidStatus);
         for (const QDate day : {QDate(2024, 3, 4), QDate(2024, 3, 5)}) {
-            const ReportData data = await(shop.reports.fetchReportData(localDaysRangeUtc(day, day)));
+            const ReportData data =
+                await(shop.reports.fetchReportData(localDaysRangeUtc(day, day)));
             QVERIFY(data.transactions.isEmpty());
             QVERIFY(data.items.isEmpty());
             QCOMPARE(computeSalesSummary(data), (SalesSummary{0, 0, 0}));
@@ -328,13 +333,15 @@ private Q_SLOTS:
         const qint64 at = local(2024, 3, 3, 10).toSecsSinceEpoch();
         shop.write([at](SQLite::Database &c) {
             SQLite::Transaction tx(c);
-            SQLite::Statement sale(c, "INSERT INTO transactions (id, invoice_no, subtotal, discount, tax,"
-                                      " rounding, total, paid, change, payment_method, status, created_at,"
-                                      " updated_at, device_id) VALUES (?, ?, 1000, 0, 0, 0, 1000, 1000, 0,"
-                                      " 'cash', 'completed', ?, ?, 'dev')");
-            SQLite::Statement item(c, "INSERT INTO transaction_items (id, transaction_id, product_id,"
-                                      " name_snapshot, price_snapshot, cost_snapshot, qty, discount,"
-                                      " line_total) VALUES (?, ?, 'p', 'Teh', 1000, 600, 1, 0, 1000)");
+            SQLite::Statement sale(
+                c, "INSERT INTO transactions (id, invoice_no, subtotal, discount, tax,"
+                   " rounding, total, paid, change, payment_method, status, created_at,"
+                   " updated_at, device_id) VALUES (?, ?, 1000, 0, 0, 0, 1000, 1000, 0,"
+                   " 'cash', 'completed', ?, ?, 'dev')");
+            SQLite::Statement item(c,
+                                   "INSERT INTO transaction_items (id, transaction_id, product_id,"
+                                   " name_snapshot, price_snapshot, cost_snapshot, qty, discount,"
+                                   " line_total) VALUES (?, ?, 'p', 'Teh', 1000, 600, 1, 0, 1000)");
             for (int i = 0; i < kSales; ++i) {
                 const std::string id = "t" + std::to_string(i);
                 sale.bind(1, id);
@@ -368,15 +375,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("average");
         QTest::newRow("none") << QList<qint64>{} << qint64(0) << qint64(0) << qint64(0);
-        QTest::newRow("fraction dropped") << QList<qint64>{10000, 5001} << qint64(15001) << qint64(2)
-                                          << qint64(7500);
+        QTest::newRow("fraction dropped")
+            << QList<qint64>{10000, 5001} << qint64(15001) << qint64(2) << qint64(7500);
         QTest::newRow("exact") << QList<qint64>{3000, 6000, 9000} << qint64(18000) << qint64(3)
                                << qint64(6000);
-        QTest::newRow("two thirds dropped") << QList<qint64>{1, 1, 0} << qint64(2) << qint64(3)
-                                            << qint64(0);
+        QTest::newRow("two thirds dropped")
+            << QList<qint64>{1, 1, 0} << qint64(2) << qint64(3) << qint64(0);
         // Toward zero, not down: -10001 / 2 is -5000, not -5001.
-        QTest::newRow("negative toward zero") << QList<qint64>{-10001, 0} << qint64(-10001)
-                                              << qint64(2) << qint64(-5000);
+        QTest::newRow("negative toward zero")
+            << QList<qint64>{-10001, 0} << qint64(-10001) << qint64(2) << qint64(-5000);
     }
 
     void salesSummary()
@@ -400,9 +407,10 @@ private Q_SLOTS:
         shop.addSale(local(2024, 3, 3, 10), {{u"a"_s, u"x"_s, u"A - X"_s, 9, 8000, 6000}}, 0,
                      TransactionStatus::voidStatus);
 
-        const ReportData data = await(shop.reports.fetchReportData(lastNDaysRangeUtc(1, QDate(2024, 3, 3))));
-        QCOMPARE(computeTopProducts(data), (QList<TopProductEntry>{{u"A"_s, 3, 15000},
-                                                                   {u"A - X"_s, 2, 16000}}));
+        const ReportData data =
+            await(shop.reports.fetchReportData(lastNDaysRangeUtc(1, QDate(2024, 3, 3))));
+        QCOMPARE(computeTopProducts(data),
+                 (QList<TopProductEntry>{{u"A"_s, 3, 15000}, {u"A - X"_s, 2, 16000}}));
         QCOMPARE(computeGrossProfit(data), 15000 - 9000 + 16000 - 12000);
         QCOMPARE(computeSalesSummary(data).totalSales, 31000 + 3410);
     }
@@ -441,7 +449,8 @@ private Q_SLOTS:
 
         // A product's own line and its variant's line are separate entries.
         ReportData mixed;
-        mixed.items = {line(u"p"_s, std::nullopt, u"P"_s, 1, 1), line(u"p"_s, u"v"_s, u"P - V"_s, 3, 3)};
+        mixed.items = {line(u"p"_s, std::nullopt, u"P"_s, 1, 1),
+                       line(u"p"_s, u"v"_s, u"P - V"_s, 3, 3)};
         QCOMPARE(computeTopProducts(mixed).size(), 2);
     }
 
@@ -502,7 +511,8 @@ private Q_SLOTS:
         const QString variantSold = shop.addProduct(u"Kaos"_s, 1000, true);
         shop.addMovement(variantSold, u"v-merah"_s, -1, StockMovementType::sale, now.addSecs(-day));
         const QString atCutOff = shop.addProduct(u"Pas Batas"_s, 1000);
-        shop.addMovement(atCutOff, std::nullopt, -1, StockMovementType::sale, now.addSecs(-30 * day));
+        shop.addMovement(atCutOff, std::nullopt, -1, StockMovementType::sale,
+                         now.addSecs(-30 * day));
         const QString justBefore = shop.addProduct(u"Lewat Sedetik"_s, 1000);
         shop.addMovement(justBefore, std::nullopt, -1, StockMovementType::sale,
                          now.addSecs(-30 * day - 1));
@@ -572,7 +582,8 @@ private Q_SLOTS:
         // A database that cannot open fails the sales read.
         AppDatabase broken([] { return QString(); });
         ReportRepository reports(broken);
-        QVERIFY(!failureOf(loadDashboard(reports, QtFuture::makeReadyFuture(qsizetype(1)))).isEmpty());
+        QVERIFY(
+            !failureOf(loadDashboard(reports, QtFuture::makeReadyFuture(qsizetype(1)))).isEmpty());
         QVERIFY(!failureOf(reports.stockValueEntries()).isEmpty());
         QVERIFY(!failureOf(reports.slowMovingProducts()).isEmpty());
         StockRepository stock(broken);

@@ -160,7 +160,7 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         QVERIFY(program.openDrawer(counter));
-        QVERIFY(settle(program.context->database())); // the counter's lists read
+        QVERIFY(settle(program.context->database()));   // the counter's lists read
         QVERIFY(settleScreen(program.navigator.get())); // past the screen fade
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
@@ -307,8 +307,9 @@ private Q_SLOTS:
         OwnerDrawer *drawer = program.openDrawer(counter);
         QTest::mouseClick(drawer->entry(label), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
-        QTRY_COMPARE(QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
-                     screenClass);
+        QTRY_COMPARE(
+            QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
+            screenClass);
         QCOMPARE(program.navigator->screenCount(), 2);
         // Going back returns to the counter.
         QVERIFY(program.navigator->pop());
@@ -364,9 +365,8 @@ private Q_SLOTS:
             QVERIFY(program.client->currentUserId());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(program.gate && program.gate->outcome() ==
-                                                     AuthGate::Outcome::Login,
-                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            program.gate && program.gate->outcome() == AuthGate::Outcome::Login, kWait);
         QVERIFY(program.navigator->currentScreen() == program.gate);
         QCOMPARE(program.navigator->screenCount(), 1);
         QVERIFY(!program.navigator->pop());

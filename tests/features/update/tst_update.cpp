@@ -54,13 +54,13 @@ private:
         m_navigator->show();
     }
 
-    bool waitForCheck() { return QTest::qWaitFor([this] { return !m_screen->isChecking(); }, 15000); }
+    bool waitForCheck()
+    {
+        return QTest::qWaitFor([this] { return !m_screen->isChecking(); }, 15000);
+    }
 
     QWidget *statusCard() const { return m_screen->findChild<QWidget *>(u"statusCard"_s); }
-    QString statusTitle() const
-    {
-        return m_screen->findChild<QLabel *>(u"statusTitle"_s)->text();
-    }
+    QString statusTitle() const { return m_screen->findChild<QLabel *>(u"statusTitle"_s)->text(); }
     QPushButton *downloadButton() const
     {
         return m_screen->findChild<QPushButton *>(u"downloadButton"_s);
@@ -125,18 +125,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("button"); // -1 none, 0 disabled, 1 enabled
-        QTest::newRow("backend-down")
-            << QStringList{u"--latest-version"_s, u"1.4.0"_s} << false << u"unknown"_s
-            << u"Tidak bisa memeriksa pembaruan"_s << -1;
-        QTest::newRow("nothing-published") << QStringList{} << true << u"unknown"_s
-                                           << u"Tidak bisa memeriksa pembaruan"_s << -1;
+        QTest::newRow("backend-down") << QStringList{u"--latest-version"_s, u"1.4.0"_s} << false
+                                      << u"unknown"_s << u"Tidak bisa memeriksa pembaruan"_s << -1;
+        QTest::newRow("nothing-published")
+            << QStringList{} << true << u"unknown"_s << u"Tidak bisa memeriksa pembaruan"_s << -1;
         QTest::newRow("available")
             << QStringList{u"--latest-version"_s, u"1.4.0"_s, u"--download-url"_s,
                            u"https://example.com/juvra-1.4.0.exe"_s}
             << true << u"update"_s << u"Update Tersedia — v1.4.0"_s << 1;
-        QTest::newRow("available-no-link")
-            << QStringList{u"--latest-version"_s, u"1.4.0"_s} << true << u"update"_s
-            << u"Update Tersedia — v1.4.0"_s << 0;
+        QTest::newRow("available-no-link") << QStringList{u"--latest-version"_s, u"1.4.0"_s} << true
+                                           << u"update"_s << u"Update Tersedia — v1.4.0"_s << 0;
         QTest::newRow("up-to-date")
             << QStringList{u"--latest-version"_s, u"1.2.0"_s, u"--download-url"_s,
                            u"https://example.com/juvra-1.2.0.exe"_s}

@@ -7,12 +7,8 @@ namespace warmika {
 Category Category::fromRow(SQLite::Statement &s, int first)
 {
     return Category{
-        readText(s, first + 0),
-        readText(s, first + 1),
-        readInt(s, first + 2),
-        readDateTime(s, first + 3),
-        readDateTime(s, first + 4),
-        readOptDateTime(s, first + 5),
+        readText(s, first + 0),     readText(s, first + 1),     readInt(s, first + 2),
+        readDateTime(s, first + 3), readDateTime(s, first + 4), readOptDateTime(s, first + 5),
     };
 }
 
@@ -35,7 +31,9 @@ const TableInfo &CategoriesTable::info()
         {"id", "name", "sort_order", "created_at", "updated_at", "deleted_at"},
         {"id", "name", "created_at", "updated_at"},
         "id",
-        "CREATE TABLE IF NOT EXISTS \"categories\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"sort_order\" INTEGER NOT NULL DEFAULT 0, \"created_at\" INTEGER NOT NULL, \"updated_at\" INTEGER NOT NULL, \"deleted_at\" INTEGER NULL, PRIMARY KEY (\"id\"))",
+        "CREATE TABLE IF NOT EXISTS \"categories\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, "
+        "\"sort_order\" INTEGER NOT NULL DEFAULT 0, \"created_at\" INTEGER NOT NULL, "
+        "\"updated_at\" INTEGER NOT NULL, \"deleted_at\" INTEGER NULL, PRIMARY KEY (\"id\"))",
     };
     return table;
 }

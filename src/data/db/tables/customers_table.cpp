@@ -7,14 +7,9 @@ namespace warmika {
 Customer Customer::fromRow(SQLite::Statement &s, int first)
 {
     return Customer{
-        readText(s, first + 0),
-        readText(s, first + 1),
-        readOptText(s, first + 2),
-        readOptText(s, first + 3),
-        readInt(s, first + 4),
-        readDateTime(s, first + 5),
-        readDateTime(s, first + 6),
-        readOptDateTime(s, first + 7),
+        readText(s, first + 0),     readText(s, first + 1),        readOptText(s, first + 2),
+        readOptText(s, first + 3),  readInt(s, first + 4),         readDateTime(s, first + 5),
+        readDateTime(s, first + 6), readOptDateTime(s, first + 7),
     };
 }
 
@@ -39,7 +34,10 @@ const TableInfo &CustomersTable::info()
         {"id", "name", "phone", "note", "points", "created_at", "updated_at", "deleted_at"},
         {"id", "name", "created_at", "updated_at"},
         "id",
-        "CREATE TABLE IF NOT EXISTS \"customers\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, \"phone\" TEXT NULL, \"note\" TEXT NULL, \"points\" INTEGER NOT NULL DEFAULT 0, \"created_at\" INTEGER NOT NULL, \"updated_at\" INTEGER NOT NULL, \"deleted_at\" INTEGER NULL, PRIMARY KEY (\"id\"))",
+        "CREATE TABLE IF NOT EXISTS \"customers\" (\"id\" TEXT NOT NULL, \"name\" TEXT NOT NULL, "
+        "\"phone\" TEXT NULL, \"note\" TEXT NULL, \"points\" INTEGER NOT NULL DEFAULT 0, "
+        "\"created_at\" INTEGER NOT NULL, \"updated_at\" INTEGER NOT NULL, \"deleted_at\" INTEGER "
+        "NULL, PRIMARY KEY (\"id\"))",
     };
     return table;
 }

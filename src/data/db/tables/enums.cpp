@@ -59,9 +59,18 @@ QString textOf(const Table &table, E value)
 
 } // namespace
 
-QString toStored(StockMovementType type) { return textOf(movementTexts(), type); }
-QString toStored(PaymentMethod method) { return textOf(methodNames(), method); }
-QString toStored(TransactionStatus status) { return textOf(statusTexts(), status); }
+QString toStored(StockMovementType type)
+{
+    return textOf(movementTexts(), type);
+}
+QString toStored(PaymentMethod method)
+{
+    return textOf(methodNames(), method);
+}
+QString toStored(TransactionStatus status)
+{
+    return textOf(statusTexts(), status);
+}
 
 StockMovementType stockMovementTypeFromStored(const QString &text)
 {
@@ -69,7 +78,8 @@ StockMovementType stockMovementTypeFromStored(const QString &text)
         if (stored == text)
             return v;
     }
-    throw std::invalid_argument(QString(u"Tipe movement stok tidak dikenal: "_s + text).toStdString());
+    throw std::invalid_argument(
+        QString(u"Tipe movement stok tidak dikenal: "_s + text).toStdString());
 }
 
 PaymentMethod paymentMethodFromStored(const QString &text)
@@ -87,7 +97,8 @@ TransactionStatus transactionStatusFromStored(const QString &text)
         if (stored == text)
             return v;
     }
-    throw std::invalid_argument(QString(u"Status transaksi tidak dikenal: "_s + text).toStdString());
+    throw std::invalid_argument(
+        QString(u"Status transaksi tidak dikenal: "_s + text).toStdString());
 }
 
 } // namespace warmika

@@ -27,7 +27,8 @@ const TableInfo &SettingsTable::info()
         {"key", "value"},
         {"key", "value"},
         "key",
-        "CREATE TABLE IF NOT EXISTS \"settings\" (\"key\" TEXT NOT NULL, \"value\" TEXT NOT NULL, PRIMARY KEY (\"key\"))",
+        "CREATE TABLE IF NOT EXISTS \"settings\" (\"key\" TEXT NOT NULL, \"value\" TEXT NOT NULL, "
+        "PRIMARY KEY (\"key\"))",
     };
     return table;
 }

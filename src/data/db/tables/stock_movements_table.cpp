@@ -40,10 +40,15 @@ const TableInfo &StockMovementsTable::info()
 {
     static const TableInfo table{
         kName,
-        {"id", "product_id", "variant_id", "qty_change", "type", "ref_type", "ref_id", "note", "created_at", "device_id"},
+        {"id", "product_id", "variant_id", "qty_change", "type", "ref_type", "ref_id", "note",
+         "created_at", "device_id"},
         {"id", "product_id", "qty_change", "type", "created_at", "device_id"},
         "id",
-        "CREATE TABLE IF NOT EXISTS \"stock_movements\" (\"id\" TEXT NOT NULL, \"product_id\" TEXT NOT NULL REFERENCES products (id), \"variant_id\" TEXT NULL REFERENCES product_variants (id), \"qty_change\" INTEGER NOT NULL, \"type\" TEXT NOT NULL, \"ref_type\" TEXT NULL, \"ref_id\" TEXT NULL, \"note\" TEXT NULL, \"created_at\" INTEGER NOT NULL, \"device_id\" TEXT NOT NULL, PRIMARY KEY (\"id\"))",
+        "CREATE TABLE IF NOT EXISTS \"stock_movements\" (\"id\" TEXT NOT NULL, \"product_id\" TEXT "
+        "NOT NULL REFERENCES products (id), \"variant_id\" TEXT NULL REFERENCES product_variants "
+        "(id), \"qty_change\" INTEGER NOT NULL, \"type\" TEXT NOT NULL, \"ref_type\" TEXT NULL, "
+        "\"ref_id\" TEXT NULL, \"note\" TEXT NULL, \"created_at\" INTEGER NOT NULL, \"device_id\" "
+        "TEXT NOT NULL, PRIMARY KEY (\"id\"))",
     };
     return table;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/db/tables/table_support.h"
 #include "data/db/tables/enums.h"
+#include "data/db/tables/table_support.h"
 
 #include <QDateTime>
 #include <QString>

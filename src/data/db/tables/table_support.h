@@ -63,11 +63,26 @@ struct TableInfo
     const char *createSql;
 };
 
-inline SqlValue toSql(const QString &v) { return v; }
-inline SqlValue toSql(qint64 v) { return v; }
-inline SqlValue toSql(int v) { return qint64(v); }
-inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
-inline SqlValue toSql(const QDateTime &v) { return qint64(v.toSecsSinceEpoch()); }
+inline SqlValue toSql(const QString &v)
+{
+    return v;
+}
+inline SqlValue toSql(qint64 v)
+{
+    return v;
+}
+inline SqlValue toSql(int v)
+{
+    return qint64(v);
+}
+inline SqlValue toSql(bool v)
+{
+    return qint64(v ? 1 : 0);
+}
+inline SqlValue toSql(const QDateTime &v)
+{
+    return qint64(v.toSecsSinceEpoch());
+}
 // clang-format off
 template <typename E>
     requires std::is_enum_v<E>

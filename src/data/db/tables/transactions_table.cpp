@@ -56,10 +56,19 @@ const TableInfo &TransactionsTable::info()
 {
     static const TableInfo table{
         kName,
-        {"id", "invoice_no", "cashier_id", "customer_id", "subtotal", "discount", "tax", "rounding", "total", "paid", "change", "payment_method", "status", "note", "created_at", "updated_at", "device_id", "synced_at"},
-        {"id", "invoice_no", "subtotal", "discount", "tax", "rounding", "total", "paid", "change", "payment_method", "status", "created_at", "updated_at", "device_id"},
+        {"id", "invoice_no", "cashier_id", "customer_id", "subtotal", "discount", "tax", "rounding",
+         "total", "paid", "change", "payment_method", "status", "note", "created_at", "updated_at",
+         "device_id", "synced_at"},
+        {"id", "invoice_no", "subtotal", "discount", "tax", "rounding", "total", "paid", "change",
+         "payment_method", "status", "created_at", "updated_at", "device_id"},
         "id",
-        "CREATE TABLE IF NOT EXISTS \"transactions\" (\"id\" TEXT NOT NULL, \"invoice_no\" TEXT NOT NULL, \"cashier_id\" TEXT NULL, \"customer_id\" TEXT NULL, \"subtotal\" INTEGER NOT NULL, \"discount\" INTEGER NOT NULL, \"tax\" INTEGER NOT NULL, \"rounding\" INTEGER NOT NULL, \"total\" INTEGER NOT NULL, \"paid\" INTEGER NOT NULL, \"change\" INTEGER NOT NULL, \"payment_method\" TEXT NOT NULL, \"status\" TEXT NOT NULL, \"note\" TEXT NULL, \"created_at\" INTEGER NOT NULL, \"updated_at\" INTEGER NOT NULL, \"device_id\" TEXT NOT NULL, \"synced_at\" INTEGER NULL, PRIMARY KEY (\"id\"))",
+        "CREATE TABLE IF NOT EXISTS \"transactions\" (\"id\" TEXT NOT NULL, \"invoice_no\" TEXT "
+        "NOT NULL, \"cashier_id\" TEXT NULL, \"customer_id\" TEXT NULL, \"subtotal\" INTEGER NOT "
+        "NULL, \"discount\" INTEGER NOT NULL, \"tax\" INTEGER NOT NULL, \"rounding\" INTEGER NOT "
+        "NULL, \"total\" INTEGER NOT NULL, \"paid\" INTEGER NOT NULL, \"change\" INTEGER NOT NULL, "
+        "\"payment_method\" TEXT NOT NULL, \"status\" TEXT NOT NULL, \"note\" TEXT NULL, "
+        "\"created_at\" INTEGER NOT NULL, \"updated_at\" INTEGER NOT NULL, \"device_id\" TEXT NOT "
+        "NULL, \"synced_at\" INTEGER NULL, PRIMARY KEY (\"id\"))",
     };
     return table;
 }
