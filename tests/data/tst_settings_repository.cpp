@@ -15,7 +15,8 @@ namespace {
 
 qint64 count(AppDatabase &db, const char *sqlText)
 {
-    return await(db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
+    return await(
+        db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
 }
 
 } // namespace
@@ -90,6 +91,30 @@ private Q_SLOTS:
         QCOMPARE(await(s.hasOwnerPin()), false);
         QCOMPARE(await(s.verifyOwnerPin(u"4321"_s)), false);
         QCOMPARE(await(s.verifyOwnerPin(QString())), false);
+    }
+
+    // "Lupa PIN?" clears both keys in one transaction: when the second write
+    // fails, the owner PIN is still there, so the computer is never left set
+    // up without one.
+    void forgottenPinClearsBothOrNeither()
+    {
+        TempDatabase t;
+        SettingsRepository s(*t);
+        await(s.setOwnerPin(u"4321"_s));
+        await(s.markDeviceSetup());
+        await(t->run([](SQLite::Database &c) {
+            c.exec("CREATE TRIGGER keep_setup BEFORE INSERT ON settings "
+                   "WHEN NEW.key = 'has_device_setup' BEGIN SELECT RAISE(ABORT, 'disk'); END");
+        }));
+        QVERIFY(failureOf(s.clearOwnerPinAndDeviceSetup()).contains(u"disk"_s));
+        QCOMPARE(await(s.verifyOwnerPin(u"4321"_s)), true);
+        QCOMPARE(await(s.hasDeviceSetup()), true);
+
+        await(t->run([](SQLite::Database &c) { c.exec("DROP TRIGGER keep_setup"); }));
+        await(s.clearOwnerPinAndDeviceSetup());
+        QCOMPARE(await(s.hasOwnerPin()), false);
+        QCOMPARE(await(s.get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
+        QCOMPARE(await(s.get(u"has_device_setup"_s)), std::optional<QString>(u"false"_s));
     }
 
     void deviceIdIsMadeOnce()

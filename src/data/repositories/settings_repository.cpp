@@ -104,6 +104,14 @@ QFuture<bool> SettingsRepository::verifyOwnerPin(const QString &pin)
     });
 }
 
+QFuture<void> SettingsRepository::clearOwnerPinAndDeviceSetup()
+{
+    return m_db.transaction([](SQLite::Database &db) {
+        writeSetting(db, kOwnerPinHash, QString());
+        writeSetting(db, kHasDeviceSetup, u"false"_s);
+    });
+}
+
 QFuture<void> SettingsRepository::wipeForNewOwner(const QString &newOwnerUserId)
 {
     // One worker job, three steps: the wipe commits on its own, then the two

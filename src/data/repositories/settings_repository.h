@@ -14,7 +14,10 @@ class AppDatabase;
 class SettingsRepository
 {
 public:
-    explicit SettingsRepository(AppDatabase &db) : m_db(db) {}
+    explicit SettingsRepository(AppDatabase &db)
+        : m_db(db)
+    {
+    }
 
     QFuture<std::optional<QString>> get(const QString &key);
     // One insert-or-update on the primary key.
@@ -31,6 +34,9 @@ public:
     QFuture<void> setOwnerPin(const QString &pin);
     QFuture<void> clearOwnerPin();
     QFuture<bool> verifyOwnerPin(const QString &pin);
+    // "Lupa PIN?": the owner PIN and the device-setup flag are cleared together,
+    // so no stop in between can leave a set-up computer without an owner PIN.
+    QFuture<void> clearOwnerPinAndDeviceSetup();
 
     // Empties the business tables, clears the owner PIN and records the new owner.
     // Three steps, not one transaction: a later step failing leaves the tables empty.

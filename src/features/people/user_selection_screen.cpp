@@ -324,12 +324,11 @@ void UserSelectionScreen::logoutAndReset()
             if (!yes)
                 return;
             SettingsRepository &settings = m_context.settingsRepository();
-            settings.clearOwnerPin()
-                .then(this, [&settings] { return settings.clearDeviceSetup(); })
-                .unwrap()
+            settings.clearOwnerPinAndDeviceSetup()
                 .then(this,
                       [this] {
-                          return m_routes.signOut ? m_routes.signOut() : QtFuture::makeReadyFuture();
+                          return m_routes.signOut ? m_routes.signOut()
+                                                  : QtFuture::makeReadyFuture();
                       })
                 .unwrap()
                 .then(this,
