@@ -44,6 +44,7 @@ void succeed(const std::shared_ptr<QPromise<Sharer::Outcome>> &promise, Sharer::
 DesktopSharer::DesktopSharer(std::shared_ptr<Directories> directories, Notify notify)
     : m_directories(std::move(directories))
     , m_notify(std::move(notify))
+    , m_openedFiles([directories = m_directories] { return directories->tempDir(); })
 {
 }
 
@@ -132,24 +133,23 @@ void DesktopSharer::saveCopy(const QByteArray &bytes, const QString &fileName,
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(fileName);
-    QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [this, dialog, bytes, promise](int result) {
-                         const QStringList files = dialog->selectedFiles();
-                         if (result != QDialog::Accepted || files.isEmpty()) {
-                             succeed(promise, Outcome::Dismissed);
-                             return;
-                         }
-                         try {
-                             writeFile(bytes, files.constFirst());
-                         } catch (const std::exception &error) {
-                             fail(promise, error);
-                             return;
-                         }
-                         if (m_notify)
-                             m_notify(u"Berkas disimpan: "_s
-                                      + QDir::toNativeSeparators(files.constFirst()));
-                         succeed(promise, Outcome::Shared);
-                     });
+    QObject::connect(
+        dialog, &QFileDialog::finished, dialog, [this, dialog, bytes, promise](int result) {
+            const QStringList files = dialog->selectedFiles();
+            if (result != QDialog::Accepted || files.isEmpty()) {
+                succeed(promise, Outcome::Dismissed);
+                return;
+            }
+            try {
+                writeFile(bytes, files.constFirst());
+            } catch (const std::exception &error) {
+                fail(promise, error);
+                return;
+            }
+            if (m_notify)
+                m_notify(u"Berkas disimpan: "_s + QDir::toNativeSeparators(files.constFirst()));
+            succeed(promise, Outcome::Shared);
+        });
     dialog->open();
 }
 
@@ -157,11 +157,7 @@ void DesktopSharer::openWithDefaultProgram(const QByteArray &bytes, const QStrin
                                            const std::shared_ptr<QPromise<Outcome>> &promise)
 {
     try {
-        QDir dir(m_directories->tempDir());
-        if (!dir.mkpath(u"warmika-share"_s) || !dir.cd(u"warmika-share"_s))
-            throw std::runtime_error("folder sementara tidak bisa dibuat");
-        const QString path = dir.filePath(fileName);
-        writeFile(bytes, path);
+        const QString path = m_openedFiles.writeFile(fileName, bytes);
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             throw std::runtime_error("tidak ada aplikasi untuk membuka berkas ini");
     } catch (const std::exception &error) {
