@@ -165,13 +165,17 @@ std::optional<DatabaseError> DatabaseWorker::open(bool retry)
     return std::nullopt;
 }
 
+bool DatabaseWorker::isReadOnlyConnection() const
+{
+    return m_db && sqlite3_db_readonly(m_db->getHandle(), "main") == 1;
+}
+
 TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &body,
                                  const std::function<void(std::exception_ptr)> &fail,
                                  bool inTransaction, const TableSet &alsoTouches)
 {
     m_changed.clear();
-    std::exception_ptr error;
-    try {
+    const auto attempt = [&] {
         SQLite::Database &db = connection();
         if (inTransaction) {
             SQLite::Transaction tx(db);
@@ -180,16 +184,29 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
         } else {
             body(db);
         }
-    } catch (const SQLite::Exception &sqliteError) {
-        error = translated(sqliteError);
-        // A file opened while it could not be written stays read-only for the
-        // connection's life; the next job opens it again, so a sale goes
-        // through once write access is back, without restarting the program.
-        if (sqliteError.getErrorCode() == SQLITE_READONLY && m_db &&
-            sqlite3_db_readonly(m_db->getHandle(), "main") == 1) {
+    };
+    std::exception_ptr error;
+    try {
+        try {
+            attempt();
+        } catch (const SQLite::Exception &sqliteError) {
+            // A file opened while it could not be written stays read-only for
+            // the connection's life. When a write fails on such a connection,
+            // the file is opened again; if it takes writes now, the job runs
+            // once more (a read-only connection wrote nothing the first time),
+            // so a sale goes through as soon as write access is back.
+            if ((sqliteError.getErrorCode() & 0xff) != SQLITE_READONLY || !isReadOnlyConnection())
+                throw;
             m_db.reset();
             m_isOpen.store(false);
+            m_changed.clear();
+            connection();
+            if (isReadOnlyConnection())
+                throw;
+            attempt();
         }
+    } catch (const SQLite::Exception &sqliteError) {
+        error = translated(sqliteError);
     } catch (...) {
         error = std::current_exception();
     }

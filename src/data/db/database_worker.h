@@ -42,6 +42,7 @@ Q_SIGNALS:
 
 private:
     SQLite::Database &connection();
+    bool isReadOnlyConnection() const;
     std::unique_ptr<SQLite::Database> openFile();
     static void onUpdate(void *self, int op, const char *database, const char *table,
                          long long rowid);
