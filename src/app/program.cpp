@@ -30,21 +30,13 @@ namespace warmika {
 
 namespace {
 
-// The second copy's only window. It closes with Enter or Esc, and the copy
-// then exits without having touched the data file.
+// The second copy exits without having touched the data file, once its
+// message is closed.
 int refuseSecondCopy(QApplication &app, const QString &folder)
 {
-    const QString text = u"Warmika sudah berjalan di komputer ini."_s;
-    std::fprintf(stderr, "%s (%s)\n", qUtf8Printable(text),
+    std::fprintf(stderr, "Warmika sudah berjalan di komputer ini. (%s)\n",
                  qUtf8Printable(QDir::toNativeSeparators(folder)));
-    auto *box = new QMessageBox(QMessageBox::Information, u"Warmika"_s, text, QMessageBox::Ok);
-    box->setObjectName(u"alreadyRunning"_s);
-    box->setInformativeText(u"Lanjutkan di jendela Warmika yang sudah terbuka. Dua jendela pada "
-                            u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
-                            u"Folder data: "_s +
-                            QDir::toNativeSeparators(folder));
-    box->button(QMessageBox::Ok)->setText(u"Tutup"_s);
-    box->setEscapeButton(QMessageBox::Ok);
+    QMessageBox *box = Program::alreadyRunningMessage(folder);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, &app, [] { QCoreApplication::exit(1); });
     box->show();
@@ -52,6 +44,20 @@ int refuseSecondCopy(QApplication &app, const QString &folder)
 }
 
 } // namespace
+
+QMessageBox *Program::alreadyRunningMessage(const QString &folder)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, u"Warmika"_s,
+                                u"Warmika sudah berjalan di komputer ini."_s, QMessageBox::Ok);
+    box->setObjectName(u"alreadyRunning"_s);
+    box->setInformativeText(u"Lanjutkan di jendela Warmika yang sudah terbuka. Dua jendela pada "
+                            u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
+                            u"Folder data: "_s +
+                            QDir::toNativeSeparators(folder));
+    box->button(QMessageBox::Ok)->setText(u"Tutup"_s);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
 
 int Program::run(QApplication &app, Setup setup)
 {

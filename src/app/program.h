@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
 class QApplication;
+class QMessageBox;
 
 namespace warmika {
 
@@ -31,6 +34,10 @@ public:
     // Returns the exit code: non-zero when another copy already runs on the
     // same data folder.
     static int run(QApplication &app, Setup setup);
+
+    // The second copy's only window: another copy already runs on `folder`.
+    // It closes with Enter or Esc.
+    static QMessageBox *alreadyRunningMessage(const QString &folder);
 };
 
 } // namespace warmika
