@@ -141,6 +141,7 @@ private Q_SLOTS:
     void indexesOnAFullDisk();
     void readOnlyBeforeStart();
     void readOnlyDuringASession();
+    void driverHoldsTheWorker();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -636,6 +637,22 @@ void TestReliability::readOnlyDuringASession()
     const InvariantReport report = checkSaleInvariants(dataFile(dir));
     QCOMPARE(report.violations, QStringList());
     QCOMPARE(report.sales, 2);
+}
+
+// The driver's "hold": a job on the database worker that waits until
+// "release", so what the screens send meanwhile queues behind it (a slow job
+// ahead of a save, for scenarios that act while a save is under way).
+void TestReliability::driverHoldsTheWorker()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    QVERIFY(driver.run({u"scan "_s + m_shop.items.at(0).code, u"settle"_s, u"hold"_s, u"key F2"_s,
+                        u"wait paymentLoading"_s}));
+    QVERIFY(driver.run({u"release"_s, u"wait paymentBody"_s, u"hold"_s, u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

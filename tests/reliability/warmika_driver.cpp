@@ -13,6 +13,9 @@
 //     key KEYS            one key press: Return, Escape, F2, Ctrl+A, ...
 //     scan CODE           types CODE and Return, as a barcode scanner does
 //     settle              waits until the database has done what was asked of it
+//     hold                puts a job on the database worker that waits for
+//     release             ... this: everything sent in between queues behind it
+//                         (a slow job ahead of a save, without any timing)
 //     text NAME           prints "TEXT NAME <its text>"
 //     echo WORDS          prints "ECHO WORDS"
 //     quit                closes the program normally
@@ -50,12 +53,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -135,6 +140,7 @@ public:
             m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
             connect(m_stdin, &QSocketNotifier::activated, this, &Driver::readInput);
         }
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &Driver::releaseHold);
         m_poll.setInterval(kPollMs);
         connect(&m_poll, &QTimer::timeout, this, &Driver::poll);
         m_poll.start();
@@ -274,6 +280,7 @@ private:
             m_settled = false;
             m_settling = false;
             if (quitting) {
+                releaseHold();
                 QCoreApplication::quit();
                 return;
             }
@@ -325,6 +332,20 @@ private:
         }
         if (step.verb == u"settle"_s)
             return settle();
+        if (step.verb == u"hold"_s) {
+            if (!m_context)
+                return std::nullopt;
+            if (m_hold)
+                return u"already holding"_s;
+            m_hold = std::make_shared<QSemaphore>(0);
+            (void)m_context->database().run(
+                [hold = m_hold](SQLite::Database &) { hold->acquire(); });
+            return QString();
+        }
+        if (step.verb == u"release"_s) {
+            releaseHold();
+            return QString();
+        }
         if (step.verb == u"text"_s) {
             QWidget *widget = findShown(step.argument, QString());
             if (!widget)
@@ -339,6 +360,14 @@ private:
         if (step.verb == u"quit"_s)
             return QString();
         return u"unknown command "_s + step.verb;
+    }
+
+    // The worker must be free again before the program closes its database.
+    void releaseHold()
+    {
+        if (m_hold)
+            m_hold->release();
+        m_hold.reset();
     }
 
     // A job through the database worker runs after everything sent before it;
@@ -369,6 +398,7 @@ private:
     bool m_settled = false;
     QPointer<Navigator> m_navigator;
     AppContext *m_context = nullptr;
+    std::shared_ptr<QSemaphore> m_hold;
     QString m_lastScreen;
     QPointer<QWidget> m_lastReceipt;
 };
