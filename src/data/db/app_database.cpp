@@ -28,8 +28,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // checked only when a program stopped in the middle of writing it.
 constexpr qint64 kWholeCheckLimit = 256ll * 1024 * 1024;
 
-// Stays small for the look of the splash: only a check this large is worth
-// announcing.
+// Checking a file this large takes a moment the user notices, so the first
+// screen says what is going on.
 constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
@@ -78,7 +78,8 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
                             m_path);
     }
     // Nothing below writes to the file before it has passed every check, so a
-    // file that fails stays exactly as it was found.
+    // file that fails stays exactly as it was found (SQLite itself only puts
+    // back what a program that stopped mid-write left in its journal).
     DataFileCheck::beforeOpen(m_path);
     const QFileInfo info(m_path);
     const bool exists = info.exists();
@@ -120,7 +121,7 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
         const auto kind = DatabaseError::kindOfSqliteCode(error.getExtendedErrorCode());
         const QString detail = QString::fromUtf8(error.what());
         // At this point a file SQLite cannot open is the data file itself.
-        if (!kind || (error.getErrorCode() == SQLITE_CANTOPEN && exists)) {
+        if (!kind || ((error.getErrorCode() & 0xff) == SQLITE_CANTOPEN && exists)) {
             throw DatabaseError(Kind::Other, DatabaseError::messageFor(Kind::Other), m_path,
                                 detail);
         }
