@@ -102,6 +102,20 @@ QStringList choose(Method method, const QString &customer, qint64 paidNow)
     return {};
 }
 
+// Whether a user other than the owner may run the program at `path`: the file
+// and every folder above it let others in.
+bool othersMayRun(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.permission(QFileDevice::ExeOther))
+        return false;
+    for (QDir dir = info.absoluteDir(); !dir.isRoot(); dir.cdUp()) {
+        if (!QFileInfo(dir.absolutePath()).permission(QFileDevice::ExeOther))
+            return false;
+    }
+    return true;
+}
+
 // Busy-waits a few milliseconds: when the kill lands, not a wait before a check.
 void pauseMicroseconds(qint64 micros)
 {
@@ -380,6 +394,9 @@ void TestReliability::badFilesAtStart()
             // folder it may enter but a file it may not read.
             if (QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
                 QSKIP("running as root and setpriv is missing: a file cannot be made unreadable");
+            if (!othersMayRun(DriverProcess::executable()))
+                QSKIP("running as root and the driver cannot be run by others (a private build "
+                      "folder): a file cannot be made unreadable to it");
             QVERIFY(QFile::setPermissions(dir.path(),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
