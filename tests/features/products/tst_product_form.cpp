@@ -406,10 +406,9 @@ private Q_SLOTS:
         QTemporaryDir documents;
         QTemporaryDir elsewhere;
         const QString gif = elsewhere.filePath(u"a.gif"_s);
-        QFile file(gif);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("GIF89a-not-really");
-        file.close();
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(gif, "PNG")); // a picture, whatever its name says
         const QString nested = documents.filePath(u"deeper/docs"_s);
         const QString copy = ProductImageStore::copyIn(nested, gif);
         QCOMPARE(QFileInfo(copy).absolutePath(), QDir(nested).filePath(u"product_images"_s));
