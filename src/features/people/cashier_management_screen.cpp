@@ -321,9 +321,13 @@ QWidget *CashierManagementScreen::makeRow(const Cashier &cashier, bool divider)
     m_menuButtons.append(menu);
     outer->addLayout(layout);
     if (divider) {
+        // Indented like the product list's dividers.
         auto *line = new QFrame(row);
         line->setProperty("divider", true);
-        outer->addWidget(line);
+        auto *indent = new QHBoxLayout;
+        indent->setContentsMargins(16, 0, 0, 0);
+        indent->addWidget(line);
+        outer->addLayout(indent);
     }
     return row;
 }

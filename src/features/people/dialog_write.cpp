@@ -2,6 +2,7 @@
 
 #include "ui/navigator.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -32,14 +33,19 @@ void Waiting::end() const
     action->setText(label);
 }
 
-void tellFailure(QWidget *dialog, const QFuture<void> &failed, const QString &failurePrefix)
+void tellFailure(QWidget *dialog, const QFuture<void> &done, const QString &failurePrefix,
+                 std::function<void()> reopen)
 {
     Navigator *navigator = Navigator::of(dialog);
     if (!navigator)
         return;
-    guarded::onFailed(failed, navigator, [navigator, failurePrefix](const QString &error) {
-        navigator->showMessage(failurePrefix + error);
-    });
+    QPointer<QWidget> stillOpen(dialog);
+    guarded::onFailed(done, navigator,
+                      [navigator, stillOpen, failurePrefix, reopen](const QString &error) {
+                          navigator->showMessage(failurePrefix + error);
+                          if (stillOpen && reopen)
+                              reopen();
+                      });
 }
 
 bool isWriting(const QWidget *dialog)

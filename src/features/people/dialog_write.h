@@ -26,10 +26,12 @@ struct Waiting
     void end() const;
 };
 
-// The failure of a write, told through the navigator that shows `dialog`: it
-// outlives the dialog, so the message shows even when the dialog was closed
-// while the write ran.
-void tellFailure(QWidget *dialog, const QFuture<void> &failed, const QString &failurePrefix);
+// Shows `failurePrefix` + the error when `done` failed, through the navigator
+// that shows `dialog` (it outlives the dialog, so the message shows even when
+// the dialog was closed while the write ran), and then, while the dialog is
+// still there, runs `reopen`.
+void tellFailure(QWidget *dialog, const QFuture<void> &done, const QString &failurePrefix,
+                 std::function<void()> reopen);
 
 // Whether a write that `follow` follows is still running for `dialog`: the
 // dialog's own checks keep its action disabled meanwhile.
@@ -52,6 +54,8 @@ void follow(QWidget *dialog, QPushButton *action, QFuture<T> write, const QStrin
         if (restore)
             restore();
     };
+    // One chain: a future takes one continuation, so the failure is followed
+    // from the end of it.
     QFuture<void> done;
     if constexpr (std::is_void_v<T>) {
         done = guarded::then(write, dialog, [accepted, reopen]() mutable {
@@ -64,8 +68,7 @@ void follow(QWidget *dialog, QPushButton *action, QFuture<T> write, const QStrin
                 reopen();
         });
     }
-    tellFailure(dialog, QFuture<void>(write), failurePrefix);
-    guarded::onFailed(done, dialog, [reopen](const QString &) { reopen(); });
+    tellFailure(dialog, done, failurePrefix, reopen);
 }
 
 } // namespace warmika::DialogWrite
