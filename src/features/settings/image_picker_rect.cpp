@@ -9,9 +9,10 @@
 namespace warmika {
 
 ImagePickerRect::ImagePickerRect(AppContext &context, const QString &iconName,
-                                 const QString &placeholder, QWidget *parent)
+                                 const QString &placeholder, Fit fit, QWidget *parent)
     : StoreImagePicker(context, parent)
     , m_iconName(iconName)
+    , m_fit(fit)
 {
     setText(placeholder);
     setFixedHeight(kHeight);
@@ -46,6 +47,12 @@ void ImagePickerRect::paintEvent(QPaintEvent *)
         painter.drawText(QRectF(8, top + side + 8, width() - 16, metrics.height()),
                          Qt::AlignHCenter | Qt::AlignVCenter,
                          metrics.elidedText(text(), Qt::ElideRight, width() - 16));
+    } else if (m_fit == Fit::Contain) {
+        painter.fillPath(path, AppTheme::color(AppTheme::kSurfaceDim));
+        const QRectF room = box.adjusted(8, 8, -8, -8);
+        const QSizeF shown = QSizeF(image().size()).scaled(room.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(room.center() - QPointF(shown.width(), shown.height()) / 2, shown),
+                          image());
     } else {
         painter.save();
         painter.setClipPath(path);

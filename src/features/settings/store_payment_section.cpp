@@ -13,10 +13,10 @@ StorePaymentSection::StorePaymentSection(AppContext &context, QWidget *parent)
     setObjectName(u"paymentSection"_s);
     addTextField(SettingKeys::kStoreBankAccount, u"account_balance"_s,
                  u"No Rekening (Bank - Nama - Nomor)"_s);
-    addPicture(
-        SettingKeys::kStoreQrisImage,
-        new ImagePickerRect(context, u"qr_code_2"_s, u"Upload foto QR code QRIS toko Anda"_s),
-        u"QRIS Toko"_s);
+    addPicture(SettingKeys::kStoreQrisImage,
+               new ImagePickerRect(context, u"qr_code_2"_s, u"Upload foto QR code QRIS toko Anda"_s,
+                                   ImagePickerRect::Fit::Contain),
+               u"QRIS Toko"_s);
 }
 
 } // namespace warmika
