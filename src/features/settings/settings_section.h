@@ -19,7 +19,8 @@ class FormField;
 class StoreImagePicker;
 
 // One section of the store settings screen: a heading in bold primary colour
-// over its content. The screen is a column of these.
+// over its content. The screen is a column of these, listed in
+// StoreSettingsSections.
 //
 // A section of the form takes part in four steps: it names the settings keys
 // it shows (the screen reads every section's keys in one read), fills itself
@@ -49,8 +50,14 @@ public:
     // Adds the values to store to `values`.
     virtual void collect(SettingValues &values) const;
 
+    // Whether the section is part of the form "Simpan Pengaturan" saves (it
+    // stands above the button), or a block whose buttons act at once (below).
+    virtual bool savesWithForm() const { return true; }
+
     // The first control of the section, for the keyboard.
     QWidget *firstInput() const { return m_firstInput; }
+    // Where the cursor starts when this is the screen's first section.
+    virtual QWidget *focusField() const { return m_firstInput; }
 
 Q_SIGNALS:
     // Something the owner should read (a picture that was refused, say); the

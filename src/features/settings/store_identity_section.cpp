@@ -3,6 +3,8 @@
 #include "data/db/tables/setting_keys.h"
 #include "features/settings/image_picker_circle.h"
 
+#include <QLineEdit>
+
 using namespace Qt::StringLiterals;
 
 namespace warmika {
@@ -16,6 +18,11 @@ StoreIdentitySection::StoreIdentitySection(AppContext &context, QWidget *parent)
     addTextField(SettingKeys::kStoreType, u"category"_s,
                  u"Jenis Toko (mis. Sembako, Elektronik)"_s);
     addTextArea(SettingKeys::kStoreDescription, u"Deskripsi Singkat"_s, 3);
+}
+
+QWidget *StoreIdentitySection::focusField() const
+{
+    return m_name;
 }
 
 } // namespace warmika

@@ -17,6 +17,7 @@ public:
 
     // "Nama Toko": the first field of the form.
     QLineEdit *nameField() const { return m_name; }
+    QWidget *focusField() const override;
 
 private:
     QLineEdit *m_name = nullptr;

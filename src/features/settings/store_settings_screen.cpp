@@ -2,10 +2,8 @@
 
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/settings/store_branding_section.h"
-#include "features/settings/store_contact_section.h"
-#include "features/settings/store_identity_section.h"
-#include "features/settings/store_payment_section.h"
+#include "features/settings/settings_section.h"
+#include "features/settings/store_settings_sections.h"
 #include "features/settings/tax_section.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
@@ -75,27 +73,19 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
     scroll->setWidget(page);
     m_pages->addWidget(scroll);
 
-    // The form's sections, top to bottom; each saves with "Simpan Pengaturan".
-    m_identity = new StoreIdentitySection(context);
-    m_tax = new TaxSection;
-    for (SettingsSection *section :
-         {static_cast<SettingsSection *>(m_identity),
-          static_cast<SettingsSection *>(new StoreContactSection),
-          static_cast<SettingsSection *>(new StorePaymentSection(context)),
-          static_cast<SettingsSection *>(new StoreBrandingSection(context)),
-          static_cast<SettingsSection *>(m_tax)})
-        addSection(section, true);
-
+    // The form's sections above the button, the blocks that act at once below;
+    // made in that order, so Tab follows the layout.
+    const QList<SettingsSection *> sections = StoreSettingsSections::make(context, navigator);
+    for (SettingsSection *section : sections) {
+        if (section->savesWithForm())
+            addSection(section);
+    }
     m_save = new PrimaryButton(u"Simpan Pengaturan"_s, {}, m_form);
     m_save->setObjectName(u"saveSettings"_s);
     m_column->addWidget(m_save);
-
-    // Below the button: blocks whose buttons act at once.
-    if (const auto &ownerPin = m_navigator.appRoutes().ownerPinSection) {
-        auto *security = new SettingsSection(u"Keamanan"_s);
-        security->setObjectName(u"securitySection"_s);
-        security->body()->addWidget(ownerPin());
-        addSection(security, false);
+    for (SettingsSection *section : sections) {
+        if (!section->savesWithForm())
+            addSection(section);
     }
     m_column->addStretch(1);
 
@@ -112,12 +102,12 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
 
 StoreSettingsScreen::~StoreSettingsScreen() = default;
 
-void StoreSettingsScreen::addSection(SettingsSection *section, bool savesWithForm)
+void StoreSettingsScreen::addSection(SettingsSection *section)
 {
     section->setParent(m_form);
     m_column->addWidget(section);
     m_sections.append(section);
-    if (savesWithForm)
+    if (section->savesWithForm())
         m_formSections.append(section);
     connect(section, &SettingsSection::message, this,
             [this](const QString &text) { m_navigator.showMessage(text); });
@@ -132,9 +122,14 @@ SettingsSection *StoreSettingsScreen::section(const QString &heading) const
     return nullptr;
 }
 
-QLineEdit *StoreSettingsScreen::nameField() const
+QWidget *StoreSettingsScreen::nameField() const
 {
-    return m_identity->nameField();
+    return m_formSections.isEmpty() ? nullptr : m_formSections.first()->focusField();
+}
+
+TaxSection *StoreSettingsScreen::taxSection() const
+{
+    return m_form->findChild<TaxSection *>();
 }
 
 QWidget *StoreSettingsScreen::currentPage() const

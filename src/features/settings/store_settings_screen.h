@@ -18,7 +18,6 @@ class KasirAppBar;
 class Navigator;
 class PrimaryButton;
 class SettingsSection;
-class StoreIdentitySection;
 class TaxSection;
 
 // "Pengaturan Toko": the shop's identity, contacts, payment details, pictures
@@ -26,12 +25,9 @@ class TaxSection;
 // Pengaturan" in one transaction; under it the owner PIN block ("Keamanan"),
 // whose buttons act at once. Unsaved edits are lost on leaving. Esc closes it.
 //
-// The screen is a column of SettingsSection widgets, each in its own file.
-// A new section of the form: a SettingsSection subclass, and one line in the
-// constructor's list of form sections; its keys are read with the others and
-// its values saved in the same transaction. A block that acts at once from
-// another area: a route in AppRoutes giving its widget, placed under its
-// heading below the save button.
+// The screen is a column of SettingsSection widgets, each in its own file and
+// all listed in StoreSettingsSections::make. The keys of the form's sections
+// are read in one job and their values saved in one transaction.
 class StoreSettingsScreen : public QWidget
 {
     Q_OBJECT
@@ -44,8 +40,9 @@ public:
     const QList<SettingsSection *> &formSections() const { return m_formSections; }
     const QList<SettingsSection *> &sections() const { return m_sections; }
     SettingsSection *section(const QString &heading) const;
-    TaxSection *taxSection() const { return m_tax; }
-    QLineEdit *nameField() const;
+    TaxSection *taxSection() const;
+    // Where the cursor starts: "Nama Toko".
+    QWidget *nameField() const;
     PrimaryButton *saveButton() const { return m_save; }
     // The form has been filled from the stored values.
     bool isLoaded() const { return m_loaded; }
@@ -58,7 +55,7 @@ public:
     void save();
 
 private:
-    void addSection(SettingsSection *section, bool savesWithForm);
+    void addSection(SettingsSection *section);
     void load();
     void fill(const SettingValues &stored);
     void setSaving(bool saving);
@@ -70,8 +67,6 @@ private:
     QLabel *m_loadError = nullptr;
     QWidget *m_form = nullptr;
     QVBoxLayout *m_column = nullptr;
-    StoreIdentitySection *m_identity = nullptr;
-    TaxSection *m_tax = nullptr;
     QList<SettingsSection *> m_formSections;
     QList<SettingsSection *> m_sections;
     PrimaryButton *m_save = nullptr;
