@@ -3,6 +3,7 @@
 // copies and refuses, the keyboard, and pictures of it for a look by eye.
 #include "settings_fixture.h"
 
+#include "data/db/database_error.h"
 #include "features/settings/image_picker_circle.h"
 #include "features/settings/image_picker_rect.h"
 #include "features/settings/settings_section.h"
@@ -24,8 +25,8 @@ using namespace warmika::test;
 
 namespace {
 
-const QStringList kTextKeys{u"store_name"_s,    u"store_address"_s,      u"store_phone"_s,
-                            u"store_email"_s,   u"store_website"_s,      u"store_type"_s,
+const QStringList kTextKeys{u"store_name"_s,        u"store_address"_s,     u"store_phone"_s,
+                            u"store_email"_s,       u"store_website"_s,     u"store_type"_s,
                             u"store_description"_s, u"store_bank_account"_s};
 const QStringList kPictureKeys{u"store_profile_photo"_s, u"store_logo"_s, u"store_banner"_s,
                                u"store_qris_image"_s};
@@ -164,8 +165,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("example");
-        QTest::newRow("11") << u"11"_s << u"Contoh: total belanja Rp100.000 × 11% = pajak Rp11.000"_s;
-        QTest::newRow("empty") << QString() << u"Contoh: total belanja Rp100.000 × 0% = pajak Rp0"_s;
+        QTest::newRow("11") << u"11"_s
+                            << u"Contoh: total belanja Rp100.000 × 11% = pajak Rp11.000"_s;
+        QTest::newRow("empty") << QString()
+                               << u"Contoh: total belanja Rp100.000 × 0% = pajak Rp0"_s;
         QTest::newRow("0") << u"0"_s << u"Contoh: total belanja Rp100.000 × 0% = pajak Rp0"_s;
         QTest::newRow("100") << u"100"_s
                              << u"Contoh: total belanja Rp100.000 × 100% = pajak Rp100.000"_s;
@@ -273,7 +276,34 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_name"_s), u"Toko Maju"_s);
         QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
-        QCOMPARE(f.setting(u"store_qris_image"_s), pictureOf(screen, u"store_qris_image"_s)->path());
+        QCOMPARE(f.setting(u"store_qris_image"_s),
+                 pictureOf(screen, u"store_qris_image"_s)->path());
+    }
+
+    // A disk that fills up mid-save: the message names it in the owner's
+    // words, nothing of the save is kept, and the form stays as typed.
+    void fullDiskIsNamed()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        retype(line(screen, u"store_name"_s), u"Toko Maju"_s);
+        // A long description pasted in needs pages the full disk cannot give.
+        auto *description = screen->findChild<QPlainTextEdit *>(u"store_description"_s);
+        description->setPlainText(QString(20000, u'x'));
+        await(f.context->database().run([](SQLite::Database &db) {
+            const int pages = db.execAndGet("PRAGMA page_count").getInt();
+            db.exec("PRAGMA max_page_count = " + std::to_string(pages));
+        }));
+
+        screen->saveButton()->click();
+        QTRY_VERIFY(!f.message().isEmpty());
+        QCOMPARE(f.message(), u"Gagal menyimpan pengaturan: "_s +
+                                  DatabaseError::messageFor(DatabaseError::Kind::DiskFull));
+        QVERIFY(screen->saveButton()->isEnabled());
+        QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
+        QCOMPARE(description->toPlainText().size(), 20000);
+        QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
+        QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
     }
 
     // A chosen picture is copied into the program's folder, and the copy is
@@ -449,11 +479,10 @@ private Q_SLOTS:
                  {u"store_bank_account"_s, u"BCA - Budi Santoso - 1234567890"_s},
                  {u"tax_enabled"_s, u"true"_s},
                  {u"tax_rate"_s, u"11"_s}}));
-            f.platform.imagePicker->answers = {f.picture(u"foto"_s, QColor(0xE6, 0x7E, 0x22)),
-                                               f.qrPicture(),
-                                               f.picture(u"logo"_s, QColor(0x2E, 0x86, 0xC1)),
-                                               f.picture(u"banner"_s, QColor(0x27, 0xAE, 0x60),
-                                                         {960, 360})};
+            f.platform.imagePicker->answers = {
+                f.picture(u"foto"_s, QColor(0xE6, 0x7E, 0x22)), f.qrPicture(),
+                f.picture(u"logo"_s, QColor(0x2E, 0x86, 0xC1)),
+                f.picture(u"banner"_s, QColor(0x27, 0xAE, 0x60), {960, 360})};
             StoreSettingsScreen *screen = f.openSettings();
             QVERIFY(settleScreen(f.navigator.get()));
             const QString w = QString::number(size.width());
