@@ -267,8 +267,8 @@ private Q_SLOTS:
         QCOMPARE(screen->menuButtons().constFirst()->toolTip(), u"Menu"_s);
 
         // The menu's entries, in order, for an inactive and an active cashier.
-        for (const auto &[name, toggle] : {std::pair{u"Ani"_s, u"Aktifkan"_s},
-                                           std::pair{u"Budi"_s, u"Nonaktifkan"_s}}) {
+        for (const auto &[name, toggle] :
+             {std::pair{u"Ani"_s, u"Aktifkan"_s}, std::pair{u"Budi"_s, u"Nonaktifkan"_s}}) {
             QMenu *menu = screen->menuFor(f.row(name).value());
             QStringList entries;
             for (QAction *action : menu->actions())
@@ -496,7 +496,8 @@ private Q_SLOTS:
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
         QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
-        QCOMPARE(block->explanation()->text(), u"PIN belum diset. Pemilik bisa diakses siapa saja!"_s);
+        QCOMPARE(block->explanation()->text(),
+                 u"PIN belum diset. Pemilik bisa diakses siapa saja!"_s);
         QCOMPARE(block->changeButton()->text(), u"Buat PIN"_s);
         QVERIFY(!block->clearButton()->isVisibleTo(block));
 

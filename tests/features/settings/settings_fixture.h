@@ -146,9 +146,9 @@ struct SettingsFixture
     // Makes every write of `key` into the settings fail as a full disk does.
     void failWritesOf(const QString &key)
     {
-        const std::string sql = "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = '" +
-                                key.toStdString() +
-                                "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+        const std::string sql =
+            "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = '" +
+            key.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
         await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
     }
 
