@@ -6,10 +6,13 @@
 #include "features/auth/owner_logout.h"
 #include "features/cashier/cashier_screen.h"
 #include "features/customers/customer_picker_sheet.h"
+#include "features/people/cashier_management_screen.h"
+#include "features/people/owner_pin_section.h"
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
+#include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
 #include "features/update/update_info_screen.h"
 #include "ui/navigator.h"
@@ -47,6 +50,15 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
         return new ProductListScreen(context, navigator);
     };
     routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
+    routes.cashierManagement = [&context, &navigator] {
+        return new CashierManagementScreen(context, navigator);
+    };
+    routes.storeSettings = [&context, &navigator] {
+        return new StoreSettingsScreen(context, navigator);
+    };
+    routes.ownerPinSection = [&context, &navigator] {
+        return new OwnerPinSection(context, navigator);
+    };
     return routes;
 }
 

@@ -50,6 +50,10 @@ struct AppRoutes
     // an entry for each route that is set.
     std::function<QWidget *()> productList;
     std::function<QWidget *()> updateInfo;
+    std::function<QWidget *()> cashierManagement;
+    std::function<QWidget *()> storeSettings;
+    // The owner PIN block the store settings show under "Keamanan".
+    std::function<QWidget *()> ownerPinSection;
 };
 
 } // namespace warmika

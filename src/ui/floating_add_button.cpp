@@ -43,6 +43,9 @@ void FloatingAddButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Disabled: the same button, faded, so it is plain that it cannot be used.
+    if (!isEnabled())
+        painter.setOpacity(0.38);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     // A soft shadow under the button.
     painter.setPen(Qt::NoPen);

@@ -176,6 +176,65 @@ private Q_SLOTS:
         QCOMPARE(await(s.ownerUserId()), std::optional<QString>(u"new-owner"_s));
         QCOMPARE(await(s.hasDeviceSetup()), true);
     }
+
+    // The store settings are saved in one transaction: a write that fails half
+    // way (a full or read-only disk) leaves every key as it was.
+    void setManyStoresAllOrNothing()
+    {
+        TempDatabase t;
+        SettingsRepository s(*t);
+        await(s.set(u"store_name"_s, u"Toko Lama"_s));
+        const SettingValues values{{u"store_name"_s, u"Toko Baru"_s},
+                                   {u"store_phone"_s, u"0812"_s},
+                                   {u"tax_enabled"_s, u"true"_s},
+                                   {u"tax_rate"_s, u"11"_s}};
+        await(t->run([](SQLite::Database &c) {
+            c.exec("CREATE TRIGGER full_disk BEFORE INSERT ON settings "
+                   "WHEN NEW.key = 'tax_rate' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        }));
+        QVERIFY(failureOf(s.setMany(values)).contains(u"disk full"_s));
+        QCOMPARE(await(s.getMany(values.keys())),
+                 (SettingValues{{u"store_name"_s, u"Toko Lama"_s}}));
+
+        await(t->run([](SQLite::Database &c) { c.exec("DROP TRIGGER full_disk"); }));
+        await(s.setMany(values));
+        QCOMPARE(await(s.getMany(values.keys())), values);
+        QCOMPARE(count(*t, "SELECT COUNT(*) FROM settings WHERE key = 'store_name'"), qint64(1));
+        // Keys not asked for, and keys not stored, are not in the answer.
+        QCOMPARE(await(s.getMany({u"store_phone"_s, u"store_logo"_s})),
+                 (SettingValues{{u"store_phone"_s, u"0812"_s}}));
+    }
+
+    void changeOwnerPin_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: no owner PIN
+        QTest::addColumn<std::optional<QString>>("oldPin");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("first PIN") << QString() << std::optional<QString>() << true;
+        QTest::newRow("right old PIN") << u"2468"_s << std::optional<QString>(u"2468"_s) << true;
+        QTest::newRow("wrong old PIN") << u"2468"_s << std::optional<QString>(u"2469"_s) << false;
+        QTest::newRow("empty old PIN") << u"2468"_s << std::optional<QString>(u""_s) << false;
+        // A PIN made meanwhile is not overwritten by a "first PIN".
+        QTest::newRow("no old PIN given, one is set")
+            << u"2468"_s << std::optional<QString>() << false;
+        QTest::newRow("old PIN given, none is set")
+            << QString() << std::optional<QString>(u"2468"_s) << false;
+    }
+
+    void changeOwnerPin()
+    {
+        QFETCH(QString, stored);
+        QFETCH(std::optional<QString>, oldPin);
+        QFETCH(bool, changed);
+        TempDatabase t;
+        SettingsRepository s(*t);
+        if (!stored.isEmpty())
+            await(s.setOwnerPin(stored));
+        QCOMPARE(await(s.changeOwnerPin(oldPin, u"97531"_s)), changed);
+        QCOMPARE(await(s.verifyOwnerPin(u"97531"_s)), changed);
+        if (!stored.isEmpty())
+            QCOMPARE(await(s.verifyOwnerPin(stored)), !changed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsRepository)

@@ -38,6 +38,26 @@ QFuture<void> SettingsRepository::set(const QString &key, const QString &value)
     return m_db.run([key, value](SQLite::Database &db) { writeSetting(db, key, value); });
 }
 
+QFuture<SettingValues> SettingsRepository::getMany(const QStringList &keys)
+{
+    return m_db.run([keys](SQLite::Database &db) {
+        SettingValues values;
+        for (const QString &key : keys) {
+            if (const auto stored = readSetting(db, key))
+                values.insert(key, *stored);
+        }
+        return values;
+    });
+}
+
+QFuture<void> SettingsRepository::setMany(const SettingValues &values)
+{
+    return m_db.transaction([values](SQLite::Database &db) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            writeSetting(db, it.key(), it.value());
+    });
+}
+
 QFuture<bool> SettingsRepository::hasDeviceSetup()
 {
     return m_db.run([](SQLite::Database &db) {
@@ -63,6 +83,20 @@ QFuture<std::optional<QString>> SettingsRepository::ownerUserId()
 QFuture<void> SettingsRepository::setOwnerUserId(const QString &userId)
 {
     return set(kOwnerUserId, userId);
+}
+
+QFuture<bool> SettingsRepository::changeOwnerPin(const std::optional<QString> &oldPin,
+                                                 const QString &newPin)
+{
+    // Checked and written in one job, so nothing can change the PIN in between.
+    const QString expected = oldPin ? hashPin(*oldPin) : QString();
+    const QString hash = hashPin(newPin);
+    return m_db.transaction([expected, hash](SQLite::Database &db) {
+        if (readSetting(db, kOwnerPinHash).value_or(QString()) != expected)
+            return false;
+        writeSetting(db, kOwnerPinHash, hash);
+        return true;
+    });
 }
 
 QFuture<bool> SettingsRepository::hasOwnerPin()

@@ -3,13 +3,18 @@
 #include "data/db/tables/setting_keys.h"
 
 #include <QFuture>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace warmika {
 
 class AppDatabase;
+
+// Settings by key. Read: only the keys that are stored. Written: every key given.
+using SettingValues = QMap<QString, QString>;
 
 // The only reader and writer of the `settings` table. A missing key is never an
 // error: each caller applies its own default.
@@ -24,6 +29,10 @@ public:
     QFuture<std::optional<QString>> get(const QString &key);
     // One insert-or-update on the primary key.
     QFuture<void> set(const QString &key, const QString &value);
+    // The stored ones of `keys`, read in one job; a missing key is left out.
+    QFuture<SettingValues> getMany(const QStringList &keys);
+    // Every value in one transaction: all of them are stored, or none.
+    QFuture<void> setMany(const SettingValues &values);
 
     QFuture<bool> hasDeviceSetup();
     QFuture<void> markDeviceSetup();
@@ -32,6 +41,10 @@ public:
     QFuture<std::optional<QString>> ownerUserId();
     QFuture<void> setOwnerUserId(const QString &userId);
 
+    // Sets the owner PIN to `newPin` in one transaction when the PIN stored
+    // now is `oldPin` (nothing: no PIN is set); otherwise writes nothing and
+    // answers false.
+    QFuture<bool> changeOwnerPin(const std::optional<QString> &oldPin, const QString &newPin);
     QFuture<bool> hasOwnerPin();
     QFuture<void> setOwnerPin(const QString &pin);
     QFuture<void> clearOwnerPin();

@@ -2,7 +2,7 @@
 
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
-#include "features/products/product_image_store.h"
+#include "platform/picture_store.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
 #include "ui/material_icon.h"
@@ -53,8 +53,9 @@ void ImagePickerField::pick()
             return; // cancelled
         const auto &directories = m_context.platform().directories;
         try {
-            const QString copy = ProductImageStore::copyIn(
-                directories ? directories->documentsDir() : QString(), *picked);
+            const QString copy =
+                PictureStore::copyIn(directories ? directories->documentsDir() : QString(),
+                                     PictureStore::kProductFolder, *picked);
             setImagePath(copy);
             Q_EMIT imageChanged(copy);
         } catch (const std::exception &e) {

@@ -79,11 +79,20 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     if (routes.productList) {
         addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s,
                  &OwnerDrawer::openProducts);
-        addDivider();
     }
+    if (routes.cashierManagement) {
+        addEntry(u"drawerCashiers"_s, u"badge"_s, u"Kelola Kasir"_s,
+                 &OwnerDrawer::openCashierManagement);
+    }
+    if (!m_entries.isEmpty())
+        addDivider();
     if (routes.updateInfo) {
         addEntry(u"drawerUpdateInfo"_s, u"system_update"_s, u"Info Update Sistem"_s,
                  &OwnerDrawer::openUpdateInfo);
+    }
+    if (routes.storeSettings) {
+        addEntry(u"drawerStoreSettings"_s, u"store"_s, u"Pengaturan Toko"_s,
+                 &OwnerDrawer::openStoreSettings);
     }
     if (routes.userSelection) {
         addEntry(u"drawerUserSelection"_s, u"switch_account"_s, u"Pilih Pengguna"_s,
@@ -187,10 +196,22 @@ void OwnerDrawer::openProducts()
     m_navigator.push(m_navigator.appRoutes().productList());
 }
 
+void OwnerDrawer::openCashierManagement()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().cashierManagement());
+}
+
 void OwnerDrawer::openUpdateInfo()
 {
     closeAndTakeHost();
     m_navigator.push(m_navigator.appRoutes().updateInfo());
+}
+
+void OwnerDrawer::openStoreSettings()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().storeSettings());
 }
 
 void OwnerDrawer::openUserSelection()

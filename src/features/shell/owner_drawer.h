@@ -37,7 +37,9 @@ public:
     QStringList entryLabels() const;
 
     void openProducts();
+    void openCashierManagement();
     void openUpdateInfo();
+    void openStoreSettings();
     void openUserSelection();
     void logOut();
 

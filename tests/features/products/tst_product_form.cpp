@@ -7,8 +7,8 @@
 #include "features/products/image_picker_field.h"
 #include "features/products/product_form_rules.h"
 #include "features/products/product_form_screen.h"
-#include "features/products/product_image_store.h"
 #include "features/products/variant_management_screen.h"
+#include "platform/picture_store.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
@@ -406,12 +406,11 @@ private Q_SLOTS:
         QTemporaryDir documents;
         QTemporaryDir elsewhere;
         const QString gif = elsewhere.filePath(u"a.gif"_s);
-        QFile file(gif);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("GIF89a-not-really");
-        file.close();
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(gif, "PNG")); // a picture, whatever its name says
         const QString nested = documents.filePath(u"deeper/docs"_s);
-        const QString copy = ProductImageStore::copyIn(nested, gif);
+        const QString copy = PictureStore::copyIn(nested, PictureStore::kProductFolder, gif);
         QCOMPARE(QFileInfo(copy).absolutePath(), QDir(nested).filePath(u"product_images"_s));
         QVERIFY(copy.endsWith(u".jpg"_s));
     }

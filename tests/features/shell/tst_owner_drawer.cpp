@@ -133,12 +133,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("supabaseConfigured");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("with backend") << true
-                                      << QStringList{u"Kelola Produk"_s, u"Info Update Sistem"_s,
-                                                     u"Pilih Pengguna"_s, u"Keluar"_s};
+        QTest::newRow("with backend")
+            << true
+            << QStringList{u"Kelola Produk"_s,   u"Kelola Kasir"_s,   u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s, u"Pilih Pengguna"_s, u"Keluar"_s};
         QTest::newRow("without backend")
             << false
-            << QStringList{u"Kelola Produk"_s, u"Info Update Sistem"_s, u"Pilih Pengguna"_s};
+            << QStringList{u"Kelola Produk"_s, u"Kelola Kasir"_s, u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s, u"Pilih Pengguna"_s};
     }
 
     void entriesWhoseScreensExist()
@@ -190,6 +192,8 @@ private Q_SLOTS:
         auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
         QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
         Program::press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), drawer->entry(u"Kelola Kasir"_s));
+        Program::press(Qt::Key_Down); // over the divider
         QCOMPARE(QApplication::focusWidget(), drawer->entry(u"Info Update Sistem"_s));
         QVERIFY(FocusRing::instance()->isShown());
         QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
@@ -294,8 +298,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("screenClass");
         QTest::newRow("Kelola Produk") << u"Kelola Produk"_s << u"warmika::ProductListScreen"_s;
+        QTest::newRow("Kelola Kasir") << u"Kelola Kasir"_s << u"warmika::CashierManagementScreen"_s;
         QTest::newRow("Info Update Sistem")
             << u"Info Update Sistem"_s << u"warmika::UpdateInfoScreen"_s;
+        QTest::newRow("Pengaturan Toko")
+            << u"Pengaturan Toko"_s << u"warmika::StoreSettingsScreen"_s;
     }
 
     void screensOpenOnTopOfTheCounter()

@@ -20,6 +20,15 @@ inline const QString kStoreEmail = QStringLiteral("store_email");
 inline const QString kReceiptFooter = QStringLiteral("receipt_footer");
 inline const QString kStoreQrisImage = QStringLiteral("store_qris_image");
 
+// The rest of the shop's profile, edited in the store settings.
+inline const QString kStoreWebsite = QStringLiteral("store_website");
+inline const QString kStoreType = QStringLiteral("store_type");
+inline const QString kStoreDescription = QStringLiteral("store_description");
+inline const QString kStoreBankAccount = QStringLiteral("store_bank_account");
+inline const QString kStoreProfilePhoto = QStringLiteral("store_profile_photo");
+inline const QString kStoreLogo = QStringLiteral("store_logo");
+inline const QString kStoreBanner = QStringLiteral("store_banner");
+
 // Tax and stock.
 inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");

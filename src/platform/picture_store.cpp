@@ -1,4 +1,4 @@
-#include "features/products/product_image_store.h"
+#include "platform/picture_store.h"
 
 #include "core/ids.h"
 #include "platform/picture_file_check.h"
@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-QString ProductImageStore::copyIn(const QString &documentsDir, const QString &pickedPath)
+QString PictureStore::copyIn(const QString &documentsDir, const QString &folderName,
+                             const QString &pickedPath)
 {
     if (documentsDir.isEmpty())
         throw std::runtime_error("folder dokumen tidak diketahui");
@@ -21,7 +22,7 @@ QString ProductImageStore::copyIn(const QString &documentsDir, const QString &pi
     PictureFileCheck::ensureUsable(source.absoluteFilePath());
 
     QDir folder(documentsDir);
-    if (!folder.mkpath(kFolderName) || !folder.cd(kFolderName))
+    if (!folder.mkpath(folderName) || !folder.cd(folderName))
         throw std::runtime_error("folder gambar tidak bisa dibuat");
 
     const QString target = folder.filePath(newId() + u".jpg"_s);

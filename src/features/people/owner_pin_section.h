@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace warmika {
+
+class AppContext;
+class Navigator;
+
+// The owner PIN block of the store settings ("Keamanan"): whether an owner PIN
+// is set, with "Buat PIN", or "Ganti PIN" and "Hapus PIN". Its buttons act at
+// once; they are not part of the settings form's save.
+class OwnerPinSection : public QFrame
+{
+    Q_OBJECT
+
+public:
+    OwnerPinSection(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+
+    QLabel *statusChip() const { return m_chip; }
+    QLabel *explanation() const { return m_explanation; }
+    QPushButton *changeButton() const { return m_change; }
+    QPushButton *clearButton() const { return m_clear; }
+
+    // What the buttons do.
+    void changePin();
+    void clearPin();
+
+private:
+    void refresh();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    QStackedWidget *m_pages = nullptr;
+    QLabel *m_error = nullptr;
+    QLabel *m_chip = nullptr;
+    QLabel *m_explanation = nullptr;
+    QPushButton *m_change = nullptr;
+    QPushButton *m_clear = nullptr;
+};
+
+} // namespace warmika

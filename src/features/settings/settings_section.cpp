@@ -1,0 +1,121 @@
+#include "features/settings/settings_section.h"
+
+#include "features/settings/store_image_picker.h"
+#include "ui/app_theme.h"
+#include "ui/form_field.h"
+#include "ui/material_icon.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+SettingsSection::SettingsSection(const QString &heading, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_heading = new QLabel(heading, this);
+    m_heading->setObjectName(u"sectionHeading"_s);
+    m_heading->setStyleSheet(u"color: %1; font-size: 16px; font-weight: 700;"_s.arg(
+        AppTheme::color(AppTheme::kPrimary).name()));
+    column->addWidget(m_heading);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(14);
+    column->addLayout(m_body);
+}
+
+QString SettingsSection::heading() const
+{
+    return m_heading->text();
+}
+
+QStringList SettingsSection::keys() const
+{
+    return m_texts.keys() + m_pictures.keys();
+}
+
+void SettingsSection::load(const SettingValues &stored)
+{
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+        it->set(stored.value(it.key()));
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        it.value()->setPath(stored.value(it.key()));
+}
+
+void SettingsSection::collect(SettingValues &values) const
+{
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+        values.insert(it.key(), it->get().trimmed());
+    // Nothing removes a picture once chosen: without one the key stays as stored.
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
+        if (!it.value()->path().isEmpty())
+            values.insert(it.key(), it.value()->path());
+    }
+}
+
+void SettingsSection::noteInput(QWidget *input)
+{
+    if (!m_firstInput)
+        m_firstInput = input;
+}
+
+FormField *SettingsSection::addField(const QString &label, QWidget *input)
+{
+    auto *field = new FormField(label, input, this);
+    field->setObjectName(input->objectName() + u"Field"_s);
+    m_body->addWidget(field);
+    noteInput(input);
+    return field;
+}
+
+QLineEdit *SettingsSection::addTextField(const QString &key, const QString &iconName,
+                                         const QString &label)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(key);
+    edit->addAction(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kOnSurfaceVariant)),
+                    QLineEdit::LeadingPosition);
+    addField(label, edit);
+    m_texts.insert(key, {[edit](const QString &text) { edit->setText(text); },
+                         [edit] { return edit->text(); }});
+    return edit;
+}
+
+QPlainTextEdit *SettingsSection::addTextArea(const QString &key, const QString &label, int lines)
+{
+    auto *edit = new QPlainTextEdit;
+    edit->setObjectName(key);
+    // Tab moves on: the form is filled from the keyboard.
+    edit->setTabChangesFocus(true);
+    const int lineHeight = edit->fontMetrics().lineSpacing();
+    edit->setFixedHeight(lines * lineHeight + 24);
+    addField(label, edit);
+    m_texts.insert(key, {[edit](const QString &text) { edit->setPlainText(text); },
+                         [edit] { return edit->toPlainText(); }});
+    return edit;
+}
+
+void SettingsSection::addPicture(const QString &key, StoreImagePicker *picker, const QString &label)
+{
+    picker->setObjectName(key);
+    connect(picker, &StoreImagePicker::pickFailed, this, [this](const QString &error) {
+        Q_EMIT message(u"Gagal menyimpan gambar: "_s + error);
+    });
+    if (label.isEmpty()) {
+        m_body->addWidget(picker, 0, Qt::AlignHCenter);
+        noteInput(picker);
+    } else {
+        picker->setAccessibleName(label);
+        addField(label, picker);
+    }
+    m_pictures.insert(key, picker);
+}
+
+} // namespace warmika

@@ -1,0 +1,29 @@
+#include "features/settings/store_settings_sections.h"
+
+#include "features/settings/security_section.h"
+#include "features/settings/store_branding_section.h"
+#include "features/settings/store_contact_section.h"
+#include "features/settings/store_identity_section.h"
+#include "features/settings/store_payment_section.h"
+#include "features/settings/tax_section.h"
+
+namespace warmika {
+
+QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Navigator &navigator)
+{
+    QList<SettingsSection *> sections{
+        // Saved together by "Simpan Pengaturan".
+        new StoreIdentitySection(context),
+        new StoreContactSection,
+        new StorePaymentSection(context),
+        new StoreBrandingSection(context),
+        new TaxSection,
+        // Below the button: blocks that act at once.
+        SecuritySection::make(navigator),
+    };
+    // A block whose route is not set is left out.
+    sections.removeAll(nullptr);
+    return sections;
+}
+
+} // namespace warmika

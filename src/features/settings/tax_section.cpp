@@ -1,0 +1,135 @@
+#include "features/settings/tax_section.h"
+
+#include "core/formatters.h"
+#include "data/db/tables/setting_keys.h"
+#include "ui/app_theme.h"
+#include "ui/form_field.h"
+#include "ui/material_icon.h"
+#include "ui/toggle_switch.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr qint64 kExampleTotal = 100000;
+
+} // namespace
+
+TaxSection::TaxSection(QWidget *parent)
+    : SettingsSection(u"Pajak"_s, parent)
+{
+    setObjectName(u"taxSection"_s);
+    auto *box = new QFrame(this);
+    box->setObjectName(u"taxBox"_s);
+    box->setProperty("card", true);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(MaterialIcon::label(u"percent"_s, 24, AppTheme::color(AppTheme::kPrimary)));
+    m_switch = new ToggleSwitch(u"Pajak Penjualan"_s);
+    m_switch->setObjectName(SettingKeys::kTaxEnabled);
+    m_switch->setFont(AppTheme::font(15, QFont::DemiBold));
+    header->addWidget(m_switch, 1);
+    column->addLayout(header);
+    m_state = new QLabel(box);
+    m_state->setObjectName(u"taxState"_s);
+    m_state->setWordWrap(true);
+    m_state->setProperty("role", u"muted"_s);
+    column->addWidget(m_state);
+
+    m_rate = new QLineEdit;
+    m_rate->setObjectName(SettingKeys::kTaxRate);
+    m_rate->setPlaceholderText(u"mis. 11"_s);
+    m_rate->setText(QString::number(kDefaultRate));
+    m_rate->setMaxLength(3);
+    m_rate->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_rate));
+    m_rate->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_rate->addAction(
+        MaterialIcon::icon(u"percent"_s, AppTheme::color(AppTheme::kOnSurfaceVariant), 20),
+        QLineEdit::TrailingPosition);
+    m_rateField = new FormField(u"Persentase Pajak (%)"_s, m_rate, box);
+    m_rateField->setObjectName(u"taxRateField"_s);
+    column->addSpacing(4);
+    column->addWidget(m_rateField);
+    m_example = new QLabel(box);
+    m_example->setObjectName(u"taxExample"_s);
+    m_example->setWordWrap(true);
+    m_example->setProperty("role", u"caption"_s);
+    m_example->setStyleSheet(u"font-size: 13px;"_s);
+    column->addWidget(m_example);
+    body()->addWidget(box);
+    noteInput(m_switch);
+
+    connect(m_switch, &ToggleSwitch::toggled, this, &TaxSection::update);
+    connect(m_rate, &QLineEdit::textChanged, this, &TaxSection::update);
+    update();
+}
+
+QStringList TaxSection::keys() const
+{
+    return {SettingKeys::kTaxEnabled, SettingKeys::kTaxRate};
+}
+
+void TaxSection::load(const SettingValues &stored)
+{
+    m_switch->setChecked(stored.value(SettingKeys::kTaxEnabled) == u"true"_s);
+    m_rate->setText(stored.value(SettingKeys::kTaxRate, QString::number(kDefaultRate)));
+    update();
+}
+
+QString TaxSection::check() const
+{
+    // A rate the switch leaves off is kept whatever it is.
+    const int rate = rateOrDefault(m_rate->text());
+    if (m_switch->isChecked() && (rate < 0 || rate > kMaxRate))
+        return u"Persentase pajak harus antara 0 dan 100."_s;
+    return {};
+}
+
+void TaxSection::collect(SettingValues &values) const
+{
+    values.insert(SettingKeys::kTaxEnabled, m_switch->isChecked() ? u"true"_s : u"false"_s);
+    values.insert(SettingKeys::kTaxRate, QString::number(rateOrDefault(m_rate->text())));
+}
+
+int TaxSection::rateOrDefault(const QString &text)
+{
+    bool ok = false;
+    const int rate = text.trimmed().toInt(&ok);
+    return ok ? rate : kDefaultRate;
+}
+
+QString TaxSection::exampleText(const QString &rateText)
+{
+    bool ok = false;
+    const qint64 rate = rateText.trimmed().toLongLong(&ok);
+    const qint64 tax = ok ? std::llround(double(rate) * kExampleTotal / 100.0) : 0;
+    const QLocale locale = indonesianLocale();
+    return u"Contoh: total belanja Rp"_s + locale.toString(kExampleTotal) + u" × "_s +
+           (rateText.isEmpty() ? u"0"_s : rateText) + u"% = pajak Rp"_s + locale.toString(tax);
+}
+
+void TaxSection::update()
+{
+    const bool on = m_switch->isChecked();
+    m_state->setText(on ? u"Pajak akan ditampilkan dan ditambahkan ke total di kasir & struk."_s
+                        : u"Pajak dinonaktifkan — tidak ada tambahan pajak di kasir."_s);
+    m_rateField->setVisible(on);
+    m_example->setVisible(on);
+    m_example->setText(exampleText(m_rate->text()));
+}
+
+} // namespace warmika

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/settings/settings_section.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace warmika {
+
+class FormField;
+class ToggleSwitch;
+
+// "Pajak": the sales tax switch and, while it is on, the rate in whole percent
+// with a worked example on Rp 100.000. Turning the switch off hides the rate
+// but keeps what was typed.
+class TaxSection : public SettingsSection
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultRate = 11;
+    static constexpr int kMaxRate = 100;
+
+    explicit TaxSection(QWidget *parent = nullptr);
+
+    ToggleSwitch *taxSwitch() const { return m_switch; }
+    QLineEdit *rateField() const { return m_rate; }
+    QLabel *stateLine() const { return m_state; }
+    QLabel *example() const { return m_example; }
+
+    QStringList keys() const override;
+    void load(const SettingValues &stored) override;
+    QString check() const override;
+    void collect(SettingValues &values) const override;
+
+    // The rate typed, as stored: a text that is not a whole number gives 11.
+    static int rateOrDefault(const QString &text);
+    // "Contoh: total belanja Rp100.000 × 11% = pajak Rp11.000" for the text typed.
+    static QString exampleText(const QString &rateText);
+
+private:
+    void update();
+
+    ToggleSwitch *m_switch = nullptr;
+    QLabel *m_state = nullptr;
+    QLineEdit *m_rate = nullptr;
+    FormField *m_rateField = nullptr;
+    QLabel *m_example = nullptr;
+};
+
+} // namespace warmika

@@ -1,0 +1,371 @@
+// The owner sets up the shop through the real screens over a real file, and
+// the rest of the program follows: the shop's details, tax and QRIS code
+// reach the counter, the payment sheet, the receipt and its PDF; an owner PIN
+// made in the settings lets cashiers be added, and a new cashier opens the
+// counter with the PIN given.
+#include "app/app_routes.h"
+#include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
+#include "data/providers/cashier_session.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_repository.h"
+#include "features/cashier/cashier_screen.h"
+#include "features/cashier/cashier_search_bar.h"
+#include "features/cashier/payment_sheet.h"
+#include "features/people/cashier_management_screen.h"
+#include "features/people/user_selection_screen.h"
+#include "features/receipt/receipt_screen.h"
+#include "features/receipt/receipt_view.h"
+#include "features/settings/store_image_picker.h"
+#include "features/settings/store_settings_screen.h"
+#include "features/settings/tax_section.h"
+#include "features/shell/owner_drawer.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "support/barrier.h"
+#include "ui/app_theme.h"
+#include "ui/floating_add_button.h"
+#include "ui/floating_message.h"
+#include "ui/image_box.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+#include "ui/summary_row.h"
+#include "ui/toggle_switch.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+constexpr int kWait = 15000;
+
+// The program's wiring: the user selection leading to the cashier screen in
+// owner mode, with the owner's drawer and every route of the program.
+struct Shop
+{
+    testing::TestPlatform platform;
+    QTemporaryDir downloads; // the owner's own files, outside the program's folders
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+
+    Shop()
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.supabaseConfigured = false;
+        options.platform = platform.services();
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1280, 800);
+        navigator->setAppRoutes(appRoutes(*context, *navigator));
+        navigator->show();
+        QApplication::setActiveWindow(navigator.get());
+        (void)QTest::qWaitForWindowActive(navigator.get());
+    }
+
+    ~Shop()
+    {
+        (void)settle(context->database());
+        navigator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context.reset();
+    }
+
+    CashierScreen *counter() const
+    {
+        return qobject_cast<CashierScreen *>(navigator->currentScreen());
+    }
+
+    // The counter in owner mode, above the user selection.
+    CashierScreen *openCounter()
+    {
+        navigator->resetTo(new UserSelectionScreen(*context, *navigator));
+        navigator->replace(new CashierScreen(*context, *navigator));
+        if (!QTest::qWaitFor([&] { return counter() != nullptr; }, kWait))
+            qWarning("the cashier screen did not come on top");
+        return counter();
+    }
+
+    // Opens the drawer on the counter and takes the entry `label`.
+    void takeDrawerEntry(const QString &label)
+    {
+        CashierScreen *screen = counter();
+        QVERIFY(screen);
+        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
+        auto *drawer = qobject_cast<OwnerDrawer *>(screen->drawer());
+        QVERIFY(drawer);
+        QPushButton *entry = drawer->entry(label);
+        QVERIFY2(entry, qPrintable(label));
+        QTest::mouseClick(entry, Qt::LeftButton);
+    }
+
+    template <typename Screen>
+    Screen *waitForScreen()
+    {
+        Screen *screen = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (screen = qobject_cast<Screen *>(navigator->currentScreen())); }, kWait);
+        return screen;
+    }
+
+    StoreSettingsScreen *openStoreSettings()
+    {
+        takeDrawerEntry(u"Pengaturan Toko"_s);
+        auto *settings = waitForScreen<StoreSettingsScreen>();
+        if (settings && !QTest::qWaitFor([settings] { return settings->isLoaded(); }, kWait))
+            qWarning("the store settings did not load");
+        return settings;
+    }
+
+    // Esc, as the owner leaves a screen.
+    void back()
+    {
+        QWidget *top = navigator->currentScreen();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top,
+                        Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return navigator->currentScreen() != top; }, kWait);
+    }
+
+    QString message() const
+    {
+        FloatingMessage *m = navigator->floatingMessage();
+        return m && m->isShowing() ? m->text() : QString();
+    }
+
+    QWidget *topDialog() const
+    {
+        return navigator->topmostKind() == Navigator::RouteKind::Dialog
+                   ? navigator->topmostContent()
+                   : nullptr;
+    }
+
+    void product(const QString &name, const QString &sku, qint64 price)
+    {
+        ProductRepository::NewProduct p;
+        p.name = name;
+        p.sku = sku;
+        p.unit = u"pcs"_s;
+        p.costPrice = price / 2;
+        p.sellPrice = price;
+        const Product made = await(context->productRepository().createProduct(p));
+        StockRepository::NewMovement m;
+        m.productId = made.id;
+        m.qtyChange = 20;
+        m.type = StockMovementType::initial;
+        m.deviceId = u"test-device"_s;
+        await(context->stockRepository().addMovement(m));
+    }
+
+    // A QR-like picture in the owner's downloads.
+    QString qrPicture()
+    {
+        QImage image(290, 290, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 29; ++x) {
+                if ((x * 7 + y * 13) % 3 == 0)
+                    image.setPixelColor(x * 10, y * 10, Qt::black);
+            }
+        }
+        const QString path = downloads.filePath(u"qris-toko.png"_s);
+        image.save(path);
+        return path;
+    }
+};
+
+void retype(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+QString pdfText(const QByteArray &pdf)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    QDeadlineTimer deadline(10000);
+    while (doc.status() != QPdfDocument::Status::Ready &&
+           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return doc.status() == QPdfDocument::Status::Ready ? doc.getAllText(0).text() : QString();
+}
+
+} // namespace
+
+class TestShopSetup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    // Name, address, phone, tax at 11 % and a QRIS picture saved in the
+    // settings show up at the next sale: the tax row and the QRIS code in the
+    // payment sheet, the shop's header on the receipt and in its PDF.
+    void storeSettingsReachTheSaleAndItsReceipt()
+    {
+        Shop shop;
+        shop.product(u"Gula Pasir 1 kg"_s, u"GULA1"_s, 100000);
+        QVERIFY(shop.openCounter());
+
+        StoreSettingsScreen *settings = shop.openStoreSettings();
+        QVERIFY(settings);
+        retype(settings->findChild<QLineEdit *>(u"store_name"_s), u"Toko Sembako Maju"_s);
+        retype(settings->findChild<QLineEdit *>(u"store_address"_s), u"Jl. Melati 5, Bandung"_s);
+        retype(settings->findChild<QLineEdit *>(u"store_phone"_s), u"0812-3456-7890"_s);
+        TaxSection *tax = settings->taxSection();
+        QTest::mouseClick(tax->taxSwitch(), Qt::LeftButton);
+        QVERIFY(tax->taxSwitch()->isChecked());
+        retype(tax->rateField(), u"11"_s);
+        const QString original = shop.qrPicture();
+        shop.platform.imagePicker->answers = {original};
+        auto *qris = settings->findChild<StoreImagePicker *>(u"store_qris_image"_s);
+        QTest::mouseClick(qris, Qt::LeftButton);
+        QTRY_VERIFY(qris->showsImage());
+        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(shop.message(), u"Pengaturan toko berhasil disimpan."_s);
+        const QString copy = qris->path();
+        QVERIFY(copy.startsWith(shop.platform.directories->documentsDir()));
+        shop.back();
+        CashierScreen *counter = shop.counter();
+        QVERIFY(counter);
+
+        // The owner tidies the downloads away: the shop keeps its copy.
+        QVERIFY(QFile::remove(original));
+
+        // A sale.
+        QLineEdit *search = counter->searchBar()->field();
+        search->setFocus();
+        QTest::keyClicks(search, u"GULA1"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_COMPARE(shop.context->cart().items().size(), qsizetype(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
+        QVERIFY(sheet->taxRow()->isVisibleTo(sheet));
+        QCOMPARE(sheet->taxRow()->labelText(), u"Pajak (11%)"_s);
+        QCOMPARE(sheet->total(), 111000);
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
+        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
+        QVERIFY(sheet->qrisImage()->hasImage());
+        QCOMPARE(sheet->qrisImage()->path(), copy);
+        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+
+        auto *receipt = shop.waitForScreen<ReceiptScreen>();
+        QVERIFY(receipt);
+        QCOMPARE(receipt->receipt().tax, 11000);
+        // The card on screen shows the name and the address; the phone is for
+        // the text and the PDF.
+        QCOMPARE(receipt->receipt().storePhone, u"0812-3456-7890"_s);
+        const QStringList shown = receipt->view()->texts();
+        QVERIFY2(shown.mid(0, 2) ==
+                     (QStringList{u"Toko Sembako Maju"_s, u"Jl. Melati 5, Bandung"_s}),
+                 qPrintable(shown.join(u'\n')));
+
+        QTest::mouseClick(receipt->printButton(), Qt::LeftButton);
+        QTRY_COMPARE(shop.platform.pdfPrinter->jobs.size(), 1);
+        const QString pdf = pdfText(shop.platform.pdfPrinter->jobs.constFirst().pdf);
+        for (const QString &part :
+             {u"Toko Sembako Maju"_s, u"Jl. Melati 5, Bandung"_s, u"Telp: 0812-3456-7890"_s})
+            QVERIFY2(pdf.contains(part), qPrintable(part + u" in\n"_s + pdf));
+    }
+
+    // Without an owner PIN no cashier can be added; "Buat PIN" in the
+    // settings opens the way, and the new cashier's tile on the user
+    // selection opens the counter with the PIN given.
+    void ownerPinOpensTheWayForANewCashier()
+    {
+        Shop shop;
+        QVERIFY(shop.openCounter());
+
+        shop.takeDrawerEntry(u"Kelola Kasir"_s);
+        auto *management = shop.waitForScreen<CashierManagementScreen>();
+        QVERIFY(management);
+        auto *warning = management->findChild<QWidget *>(u"pinWarning"_s);
+        QTRY_VERIFY(warning->isVisible());
+        QVERIFY(!management->addButton()->isEnabled());
+        QCOMPARE(management->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
+        shop.back();
+
+        StoreSettingsScreen *settings = shop.openStoreSettings();
+        QVERIFY(settings);
+        QPushButton *create = nullptr;
+        QTRY_VERIFY((create = settings->findChild<QPushButton *>(u"changeOwnerPin"_s)) &&
+                    create->isVisible());
+        QCOMPARE(create->text(), u"Buat PIN"_s);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTRY_VERIFY(shop.topDialog());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"newPin"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"9753"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), u"9753"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(shop.message(), u"PIN Pemilik berhasil dibuat."_s);
+        QVERIFY(!shop.topDialog());
+        QTRY_COMPARE(create->text(), u"Ganti PIN"_s);
+        shop.back();
+
+        shop.takeDrawerEntry(u"Kelola Kasir"_s);
+        management = shop.waitForScreen<CashierManagementScreen>();
+        QVERIFY(management);
+        QTRY_VERIFY(management->addButton()->isEnabled());
+        QVERIFY(!management->findChild<QWidget *>(u"pinWarning"_s)->isVisible());
+        QTest::mouseClick(management->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(shop.topDialog());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"cashierName"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), u"1357"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), u"1357"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!shop.topDialog());
+        QTRY_COMPARE(management->findChildren<QWidget *>(u"cashierRow"_s).size(), 1);
+        shop.back();
+
+        shop.takeDrawerEntry(u"Pilih Pengguna"_s);
+        auto *selection = shop.waitForScreen<UserSelectionScreen>();
+        QVERIFY(selection);
+        QPushButton *tile = nullptr;
+        QTRY_VERIFY([&] {
+            for (QPushButton *t : selection->findChildren<QPushButton *>(u"cashierTile"_s)) {
+                if (t->accessibleName() == u"Sari"_s)
+                    tile = t;
+            }
+            return tile != nullptr;
+        }());
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTRY_VERIFY(shop.topDialog());
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"pinField"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"1357"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(shop.waitForScreen<CashierScreen>());
+        const auto &onDuty = shop.context->cashierSession().current();
+        QVERIFY(onDuty.has_value());
+        QCOMPARE(onDuty->name, u"Sari"_s);
+        // A cashier on duty has no drawer.
+        QVERIFY(!shop.counter()->menuButton()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestShopSetup)
+#include "tst_shop_setup.moc"

@@ -1,0 +1,170 @@
+#pragma once
+
+// A window with a navigator and the program's routes over a real database in a
+// temporary documents folder, with the platform's recording fakes (the image
+// picker among them).
+#include "app/app_routes.h"
+#include "data/db/app_database.h"
+#include "data/providers/app_context.h"
+#include "data/repositories/settings_repository.h"
+#include "features/settings/store_settings_screen.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/screen_settle.h"
+#include "ui/floating_message.h"
+#include "ui/navigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <memory>
+
+namespace warmika::test {
+
+struct SettingsFixture
+{
+    testing::TestPlatform platform;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Navigator> navigator;
+    // Where the owner's own pictures are, outside the program's folders.
+    QTemporaryDir downloads;
+
+    explicit SettingsFixture(QSize size = {1280, 800})
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.supabaseConfigured = false;
+        options.platform = platform.services();
+        context = std::make_unique<AppContext>(std::move(options));
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(size);
+        navigator->setAppRoutes(appRoutes(*context, *navigator));
+        auto *home = new QWidget;
+        home->setObjectName(QStringLiteral("home"));
+        navigator->resetTo(home);
+        navigator->show();
+        QApplication::setActiveWindow(navigator.get());
+        (void)QTest::qWaitForWindowActive(navigator.get());
+    }
+
+    ~SettingsFixture()
+    {
+        (void)settle();
+        navigator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        context.reset();
+    }
+
+    bool settle() { return test::settle(context->database()); }
+
+    SettingsRepository &settings() { return context->settingsRepository(); }
+
+    // The stored value, or "<absent>".
+    QString setting(const QString &key)
+    {
+        return await(settings().get(key)).value_or(QStringLiteral("<absent>"));
+    }
+
+    StoreSettingsScreen *openSettings()
+    {
+        auto *screen = new StoreSettingsScreen(*context, *navigator);
+        navigator->push(screen);
+        if (!QTest::qWaitFor([&] { return screen->isLoaded() && navigator->isOnTop(screen); },
+                             10000))
+            qWarning("the store settings did not load");
+        return screen;
+    }
+
+    QString message() const
+    {
+        FloatingMessage *m = navigator->floatingMessage();
+        return m && m->isShowing() ? m->text() : QString();
+    }
+
+    QWidget *topDialog() const
+    {
+        return navigator->topmostKind() == Navigator::RouteKind::Dialog
+                   ? navigator->topmostContent()
+                   : nullptr;
+    }
+
+    QString storeImagesDir() const
+    {
+        return QDir(platform.directories->documentsDir()).filePath(QStringLiteral("store_images"));
+    }
+
+    QStringList storeImages() const { return QDir(storeImagesDir()).entryList(QDir::Files); }
+
+    // A picture in the owner's own folder: a coloured plate with a ring.
+    QString picture(const QString &name, QColor colour, QSize size = {320, 240})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour.lighter(160));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour.darker(140), size.height() / 16));
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(size.width() * 0.25, size.height() * 0.2, size.width() * 0.5,
+                             size.height() * 0.6));
+        p.end();
+        const QString path = downloads.filePath(name + QStringLiteral(".png"));
+        image.save(path);
+        return path;
+    }
+
+    // A QR-like picture, as a shop's QRIS code looks.
+    QString qrPicture(const QString &name = QStringLiteral("qris"))
+    {
+        QImage image(290, 290, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        quint32 seed = 11;
+        for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 29; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
+                const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 ||
+                                            (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
+                                         : (seed >> 16) & 1;
+                if (dark)
+                    p.fillRect(x * 10, y * 10, 10, 10, Qt::black);
+            }
+        }
+        p.end();
+        const QString path = downloads.filePath(name + QStringLiteral(".png"));
+        image.save(path);
+        return path;
+    }
+
+    // Makes every write of `key` into the settings fail as a full disk does.
+    void failWritesOf(const QString &key)
+    {
+        const std::string sql =
+            "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = '" +
+            key.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
+    }
+
+    void healDisk()
+    {
+        await(context->database().run(
+            [](SQLite::Database &db) { db.exec("DROP TRIGGER IF EXISTS full_disk"); }));
+    }
+};
+
+// The path of a screenshot in the build tree.
+inline QString shotPath(const QString &name)
+{
+    QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(name + QStringLiteral(".png"));
+}
+
+} // namespace warmika::test
