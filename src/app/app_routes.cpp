@@ -11,6 +11,8 @@
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/shell/owner_drawer.h"
+#include "features/stock/low_stock_screen.h"
+#include "features/stock/stock_menu_screen.h"
 #include "features/update/update_info_screen.h"
 #include "ui/navigator.h"
 
@@ -47,6 +49,8 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
         return new ProductListScreen(context, navigator);
     };
     routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
+    routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
+    routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
     return routes;
 }
 

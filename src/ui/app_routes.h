@@ -50,6 +50,11 @@ struct AppRoutes
     // an entry for each route that is set.
     std::function<QWidget *()> productList;
     std::function<QWidget *()> updateInfo;
+
+    // Stock: the stock menu ("Kelola Stok" on the product list) and the
+    // low-stock list (also reached from the stock report).
+    std::function<QWidget *()> stockMenu;
+    std::function<QWidget *()> lowStock;
 };
 
 } // namespace warmika
