@@ -37,6 +37,8 @@ public:
     QString displayText() const;
 
     void openPicker();
+    // Whether a picker opened from here has not answered yet.
+    bool isPicking() const { return m_open; }
 
 Q_SIGNALS:
     void picked(const warmika::StockPickerSelection &selection);

@@ -400,6 +400,7 @@ private Q_SLOTS:
         QCOMPARE(picker->stateText(), u"Produk tidak ditemukan."_s);
         QTest::keyClick(picker->searchField(), Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->topmostContent(), in);
+        QTRY_VERIFY(!in->pickerField()->isPicking());
         QVERIFY(!in->selection());
 
         // Opened again: the search is gone. A scanner types the code and Enter
