@@ -550,6 +550,92 @@ private Q_SLOTS:
         QCOMPARE(f.stockOf(p.id), 24);
     }
 
+    // The other screens without the mouse: a stock take of a variant from the
+    // menu, the stock card read and scrolled, the threshold saved with Enter.
+    void otherScreensFromTheKeyboard()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product kaos = f.addProduct(u"Kaos Polos"_s, 0, u"KAOS"_s, true);
+        f.addVariant(kaos, u"Merah"_s);
+        const ProductVariant biru = f.addVariant(kaos, u"Biru"_s);
+        f.addStockTo(kaos.id, biru.id, 9);
+        f.addStockTo(kaos.id, biru.id, -4);
+
+        // Menu: arrows to "Stok Opname", Enter.
+        auto *menu = f.push(new StockMenuScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), menu->entry(u"Stok Masuk"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), menu->entry(u"Stok Opname"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *opname = f.waitForScreen<StockOpnameScreen>();
+        QVERIFY(opname);
+
+        // Picker, search, Enter on the product, Down and Enter in its variants.
+        QTRY_COMPARE(QApplication::focusWidget(), opname->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"kaos"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(opname->selection().has_value());
+        QCOMPARE(opname->selection()->variantId, std::optional<QString>(biru.id));
+        QCOMPARE(opname->pickerField()->displayText(), u"Kaos Polos - Biru"_s);
+
+        // The count, Enter: one movement of the difference.
+        QTRY_COMPARE(QApplication::focusWidget(), opname->countInput());
+        QTest::keyClicks(QApplication::focusWidget(), u"3"_s);
+        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 5 · Selisih: -2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.message(), u"Selisih tercatat: -2"_s);
+        QCOMPARE(f.stockOf(kaos.id, biru.id), 3);
+        QCOMPARE(f.movementsOf(kaos.id, biru.id).last().type, StockMovementType::opname);
+
+        // Stock card: chosen from the keyboard, then Tab to its rows and
+        // arrows through them.
+        auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"KAOS"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(card->model()->rowCount(), 3);
+        QCOMPARE(rowText(card->model(), 0), u"Opname"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 3"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card->list());
+        QCOMPARE(card->list()->selectedRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(card->list()->selectedRow(), 1);
+
+        // Low stock: the threshold field has the focus; Enter saves.
+        auto *low = f.push(new LowStockScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(entryTexts(low->entries()),
+                     (QStringList{u"Kaos Polos - Merah=0"_s, u"Kaos Polos - Biru=3"_s}));
+        QTRY_COMPARE(QApplication::focusWidget(), low->thresholdEditor()->input());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(entryTexts(low->entries()), QStringList{u"Kaos Polos - Merah=0"_s});
+        QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
+                 std::optional<QString>(u"2"_s));
+    }
+
     // The low-stock list follows sales and stock in while it is open.
     void lowStockFollowsSalesAndStockIn()
     {
