@@ -1,7 +1,9 @@
 #include "bench_shop.h"
 
 #include "event_spin.h"
+#include "shop_generator.h"
 
+#include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/schema.h"
 #include "data/providers/app_context.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
 
@@ -79,6 +82,51 @@ BenchShop::~BenchShop() = default;
 QString BenchShop::filePath() const
 {
     return QDir(m_dir).filePath(AppDatabase::kFileName);
+}
+
+QString BenchShop::productWithMovements(int movements)
+{
+    const std::string sku = "BENCH-CARD-" + std::to_string(movements);
+    {
+        SQLite::Statement st(*m_bare, "SELECT p.id, (SELECT COUNT(*) FROM stock_movements m "
+                                      "WHERE m.product_id = p.id AND m.variant_id IS NULL) "
+                                      "FROM products p WHERE p.sku = ?");
+        st.bind(1, sku);
+        if (st.executeStep() && st.getColumn(1).getInt() >= movements)
+            return QString::fromStdString(st.getColumn(0).getString());
+    }
+    const std::string id = newId().toStdString();
+    const int64_t end = shopEnd().toSecsSinceEpoch();
+    const int64_t start = end - int64_t(3) * 365 * 24 * 3600;
+    SQLite::Transaction tx(*m_bare);
+    SQLite::Statement product(*m_bare,
+                              "INSERT INTO products (id, name, sku, unit, cost_price, sell_price, "
+                              "has_variants, created_at, updated_at) VALUES (?, ?, ?, 'pcs', "
+                              "2500, 3500, 0, ?, ?)");
+    product.bind(1, id);
+    product.bind(2, "Air Mineral Kemasan 600 ml (kartu stok)");
+    product.bind(3, sku);
+    product.bind(4, start);
+    product.bind(5, start);
+    product.exec();
+    SQLite::Statement movement(*m_bare,
+                               "INSERT INTO stock_movements (id, product_id, variant_id, "
+                               "qty_change, type, ref_type, ref_id, note, created_at, device_id) "
+                               "VALUES (?, ?, NULL, ?, ?, NULL, NULL, NULL, ?, ?)");
+    for (int i = 0; i < movements; ++i) {
+        // A delivery of 48 every tenth movement, sales of one to three between.
+        const bool delivery = i % 10 == 0;
+        movement.bind(1, newId().toStdString());
+        movement.bind(2, id);
+        movement.bind(3, int64_t(delivery ? 48 : -(1 + i % 3)));
+        movement.bind(4, delivery ? (i == 0 ? "initial" : "purchase") : "sale");
+        movement.bind(5, start + (end - start) * i / movements);
+        movement.bind(6, m_deviceId.toStdString());
+        movement.exec();
+        movement.reset();
+    }
+    tx.commit();
+    return QString::fromStdString(id);
 }
 
 SaleRepository::NewSale BenchShop::saleOf(int lines, int n) const

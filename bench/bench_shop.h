@@ -46,6 +46,11 @@ public:
     const QStringList &customerIds() const { return m_customerIds; }
     QString deviceId() const { return m_deviceId; }
 
+    // The id of a product whose own stock has `movements` movements over the
+    // shop's history (a busy product's stock card). Written into the file the
+    // first time a run asks for it, found again by its code after that.
+    QString productWithMovements(int movements);
+
     // A cash sale of `lines` lines, the n-th of a series: different products
     // each time, spread over the catalog.
     SaleRepository::NewSale saleOf(int lines, int n) const;

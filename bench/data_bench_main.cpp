@@ -28,6 +28,9 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/reports/report_calculations.h"
+#include "features/stock/stock_card_model.h"
+#include "features/stock/stock_row_delegate.h"
+#include "features/stock/stock_row_model.h"
 #include "shop_generator.h"
 
 #include <QCoreApplication>
@@ -154,6 +157,9 @@ struct ChangeCounter
 const QStringList kProductSearches = {u"kop"_s, u"sab"_s, u"mie"_s, u"gul"_s, u"sus"_s, u"ber"_s,
                                       u"teh"_s, u"ker"_s, u"sha"_s, u"rot"_s, u"kec"_s, u"sam"_s,
                                       u"air"_s, u"bis"_s, u"pas"_s, u"min"_s};
+// Typing two names letter by letter, each cleared again.
+const QStringList kPickerKeystrokes = {u"k"_s, u"ko"_s, u"kop"_s, u"kopi"_s, QString(),
+                                       u"s"_s, u"sa"_s, u"sab"_s, u"sabu"_s, QString()};
 const QStringList kCustomerSearches = {u"an 12"_s, u"an 34"_s, u"an 405"_s, u"0812000"_s,
                                        u"an 7"_s,  u"an 2"_s,  u"an 99"_s,  u"an 1"_s};
 
@@ -265,6 +271,63 @@ void addCases(BenchShop &shop)
             });
         },
         [searchList] { searchList->reset(); });
+
+    // The stock screens' product picker: its own live list over the catalog,
+    // re-read for each keystroke as the owner types a name letter by letter
+    // and clears it again (the empty search is the whole catalog of 20,000).
+    // The time runs until the list has published and the picker's model holds
+    // it, as the sheet hands it to its view.
+    auto pickerList =
+        std::make_shared<std::unique_ptr<LiveQuery<ProductRepository::ProductList>>>();
+    auto pickerModel = std::make_shared<StockRowModel<Product>>(
+        [](const Product &product, int) { return QVariant(product.name); });
+    auto pickerSeen = std::make_shared<ChangeCounter>();
+    addCase(
+        "picker_keystroke", within(30),
+        [&ctx, pickerList, pickerModel, pickerSeen](int n) {
+            if (n == 0) {
+                *pickerList = ctx.productRepository().watchProducts(std::nullopt, std::nullopt);
+                *pickerSeen = {};
+                QObject::connect(pickerList->get(), &LiveQueryBase::changed,
+                                 [pickerSeen] { ++pickerSeen->count; });
+                spinUntil([&] { return pickerSeen->count > 0; });
+            }
+            const QString typed = kPickerKeystrokes.at(n % kPickerKeystrokes.size());
+            const int before = pickerSeen->count;
+            return timed([&] {
+                (*pickerList)
+                    ->setReader(ProductRepository::productListReader(
+                        std::nullopt, typed.isEmpty() ? std::nullopt : std::optional(typed)));
+                spinUntil([&] { return pickerSeen->count > before; });
+                if ((*pickerList)->hasError())
+                    throw std::runtime_error((*pickerList)->errorText().toStdString());
+                pickerModel->setRecords((*pickerList)->value());
+            });
+        },
+        [&bare, products](int n) {
+            const QString typed = kPickerKeystrokes.at(n % kPickerKeystrokes.size());
+            return timed([&] {
+                if (typed.isEmpty()) {
+                    SQLite::Statement st(bare, "SELECT " + products +
+                                                   " FROM \"products\" WHERE \"deleted_at\" IS "
+                                                   "NULL AND \"is_active\" = 1 ORDER BY rowid");
+                    readAll(st);
+                    return;
+                }
+                const std::string pattern = QString(u'%' + typed + u'%').toStdString();
+                SQLite::Statement st(bare, "SELECT " + products +
+                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                               "AND \"is_active\" = 1 AND (\"name\" LIKE ? OR "
+                                               "\"sku\" LIKE ?) ORDER BY rowid");
+                st.bind(1, pattern);
+                st.bind(2, pattern);
+                readAll(st);
+            });
+        },
+        [pickerList, pickerModel] {
+            pickerList->reset();
+            pickerModel->clear();
+        });
 
     // A paid cart of ten lines, through createSale, against the same inserts in
     // one bare transaction (both commit to disk).
@@ -494,6 +557,64 @@ void addCases(BenchShop &shop)
                 readAll(st);
             });
         });
+
+    // The stock card of one product with 10,000 movements: read with its
+    // balances on the database worker, handed back, put in the screen's model
+    // and the first screenful of rows formatted. The GUI thread's own part of
+    // that (the model and the visible rows) is timed apart: it is what could
+    // freeze the window.
+    const QString cardProduct = shop.productWithMovements(10000);
+    table().declare("stock_card_10000", read);
+    table().declare("stock_card_10000_gui", within(16));
+    auto cardModel = std::make_shared<StockCardModel>();
+    registerSide(
+        "stock_card_10000", Side::Ours,
+        [&ctx, cardProduct, cardModel](int) {
+            QList<StockCardRow> rows;
+            const Clock::time_point start = Clock::now();
+            rows = await(ctx.stockRepository().stockCard(cardProduct, std::nullopt));
+            const Clock::time_point handed = Clock::now();
+            cardModel->setCard(std::move(rows));
+            size_t sink = 0;
+            for (int row = 0; row < 12; ++row) {
+                const QModelIndex index = cardModel->index(row, 0);
+                for (int role :
+                     {int(Qt::DisplayRole), int(StockRowDelegate::SubtitleRole),
+                      int(StockRowDelegate::TrailingRole), int(StockRowDelegate::TrailingSubRole)})
+                    sink += size_t(index.data(role).toString().size());
+            }
+            benchmark::DoNotOptimize(sink);
+            if (cardModel->rowCount() < 10000)
+                throw std::runtime_error("the stock card is short");
+            table().add("stock_card_10000_gui", Side::Ours, secondsSince(handed));
+            return secondsSince(start);
+        },
+        [cardModel] { cardModel->clear(); });
+    registerSide("stock_card_10000", Side::Bare,
+                 [&bare, cardProduct, movements](int) {
+                     return timed([&] {
+                         SQLite::Statement st(bare, "SELECT " + movements +
+                                                        " FROM \"stock_movements\" WHERE "
+                                                        "\"product_id\" = ? AND \"variant_id\" IS "
+                                                        "NULL ORDER BY \"created_at\" ASC, rowid "
+                                                        "ASC");
+                         st.bind(1, cardProduct.toStdString());
+                         const int qty = 3; // qty_change in the select list
+                         int64_t balance = 0;
+                         size_t sink = 0;
+                         while (st.executeStep()) {
+                             balance += st.getColumn(qty).getInt64();
+                             for (int i = 0; i < st.getColumnCount(); ++i) {
+                                 const SQLite::Column column = st.getColumn(i);
+                                 if (column.isText())
+                                     sink += column.getString().size();
+                             }
+                         }
+                         benchmark::DoNotOptimize(sink);
+                         benchmark::DoNotOptimize(balance);
+                     });
+                 },
+                 {});
 
     // ---- reports ----
     addCase(

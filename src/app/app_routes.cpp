@@ -14,6 +14,8 @@
 #include "features/receipt/receipt_screen.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
+#include "features/stock/low_stock_screen.h"
+#include "features/stock/stock_menu_screen.h"
 #include "features/update/update_info_screen.h"
 #include "ui/navigator.h"
 
@@ -59,6 +61,8 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.ownerPinSection = [&context, &navigator] {
         return new OwnerPinSection(context, navigator);
     };
+    routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
+    routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
     return routes;
 }
 

@@ -54,6 +54,11 @@ struct AppRoutes
     std::function<QWidget *()> storeSettings;
     // The owner PIN block the store settings show under "Keamanan".
     std::function<QWidget *()> ownerPinSection;
+
+    // Stock: the stock menu ("Kelola Stok" on the product list) and the
+    // low-stock list (also reached from the stock report).
+    std::function<QWidget *()> stockMenu;
+    std::function<QWidget *()> lowStock;
 };
 
 } // namespace warmika

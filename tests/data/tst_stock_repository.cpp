@@ -280,6 +280,149 @@ private Q_SLOTS:
         QTRY_VERIFY(!variant->isRunning());
         QCOMPARE(variant->value(), 0);
     }
+
+    // ---- the stock screens' writes ----
+
+    void stockInAndAdjustmentStampTheDevice()
+    {
+        const Product p = addProduct(u"Kopi"_s);
+        const QString inId = await(m_stock->recordStockIn(p.id, std::nullopt, 12, u"  nota 7 "_s));
+        await(m_stock->recordStockIn(p.id, std::nullopt, 3, u"   "_s));
+        await(m_stock->recordAdjustment(p.id, std::nullopt, -4, u" Rusak "_s));
+        const QList<StockMovement> rows = await(m_stock->history(p.id));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).id, inId);
+        QCOMPARE(rows.at(0).type, StockMovementType::purchase);
+        QCOMPARE(rows.at(0).qtyChange, 12);
+        QCOMPARE(rows.at(0).note, std::optional<QString>(u"nota 7"_s));
+        QCOMPARE(rows.at(1).note, std::optional<QString>());
+        QCOMPARE(rows.at(2).type, StockMovementType::adjustment);
+        QCOMPARE(rows.at(2).qtyChange, -4);
+        QCOMPARE(rows.at(2).note, std::optional<QString>(u"Rusak"_s));
+        // This installation's id, made on the first write and kept.
+        SettingsRepository settings(**m_db);
+        const QString device = await(settings.deviceId());
+        QVERIFY(!device.isEmpty());
+        for (const StockMovement &m : rows) {
+            QCOMPARE(m.deviceId, device);
+            QCOMPARE(m.refType, std::optional<QString>());
+        }
+    }
+
+    void refusedEntriesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("quantity");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("in zero") << u"in"_s << qint64(0) << QString() << u"Jumlah masuk harus"_s;
+        QTest::newRow("in negative") << u"in"_s << qint64(-5) << QString() << u"Jumlah masuk"_s;
+        QTest::newRow("in over limit")
+            << u"in"_s << StockRepository::kMaxEntryQuantity + 1 << QString()
+            << u"Jumlah masuk harus angka bulat 1 sampai 1.000.000"_s;
+        QTest::newRow("adjust zero") << u"adjust"_s << qint64(0) << u"Alasan"_s << u"Jumlah"_s;
+        QTest::newRow("adjust no reason")
+            << u"adjust"_s << qint64(-2) << u"  "_s << u"Alasan penyesuaian wajib diisi"_s;
+        QTest::newRow("adjust over limit")
+            << u"adjust"_s << -(StockRepository::kMaxEntryQuantity + 1) << u"Alasan"_s
+            << u"Jumlah harus angka bulat 1 sampai"_s;
+        QTest::newRow("count negative")
+            << u"count"_s << qint64(-1) << QString() << u"Stok fisik harus angka bulat 0 sampai"_s;
+        QTest::newRow("threshold negative")
+            << u"threshold"_s << qint64(-1) << QString() << u"Ambang stok menipis harus"_s;
+    }
+
+    void refusedEntriesWriteNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, quantity);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        const Product p = addProduct(u"Teh"_s);
+        move(p.id, 5);
+        QString failure;
+        if (kind == u"in")
+            failure = failureOf(m_stock->recordStockIn(p.id, std::nullopt, quantity, text));
+        else if (kind == u"adjust")
+            failure = failureOf(m_stock->recordAdjustment(p.id, std::nullopt, quantity, text));
+        else if (kind == u"count")
+            failure = failureOf(m_stock->recordStockTake(p.id, std::nullopt, quantity));
+        else
+            failure = failureOf(m_stock->saveLowStockThreshold(quantity));
+        QVERIFY2(failure.startsWith(error), qPrintable(failure));
+        QCOMPARE(await(m_stock->history(p.id)).size(), 1);
+        QCOMPARE(await(m_stock->lowStockThreshold()), 5);
+        // Refused before the device id was made: the file is as it was.
+        SettingsRepository settings(**m_db);
+        QCOMPARE(await(settings.get(u"device_id"_s)), std::optional<QString>());
+    }
+
+    void stockTakeWritesTheDifferenceFromTheStockAtSaving()
+    {
+        const Product shirt = addProduct(u"Kaos"_s, true);
+        const ProductVariant red = addVariant(shirt, u"Merah"_s);
+        move(shirt.id, 20, StockMovementType::initial, red.id);
+        move(shirt.id, 50, StockMovementType::initial); // the product's own key, apart
+
+        QCOMPARE(await(m_stock->recordStockTake(shirt.id, red.id, 17)), (StockTakeResult{20, -3}));
+        QList<StockMovement> rows = await(m_stock->history(shirt.id, red.id));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.last().type, StockMovementType::opname);
+        QCOMPARE(rows.last().qtyChange, -3);
+        QCOMPARE(rows.last().note, std::optional<QString>(u"Stok opname"_s));
+        QCOMPARE(rows.last().variantId, std::optional<QString>(red.id));
+
+        // Equal to the record: nothing written.
+        QCOMPARE(await(m_stock->recordStockTake(shirt.id, red.id, 17)), (StockTakeResult{17, 0}));
+        QCOMPARE(await(m_stock->history(shirt.id, red.id)).size(), 2);
+
+        // A sale queued before the stock take is in the figure it reads: the
+        // stock ends at the count, whatever a screen showed before.
+        SaleRepository sales(**m_db);
+        const QFuture<QString> sale = sales.createSale({.deviceId = kDevice,
+                                                        .invoiceNo = u"INV-9"_s,
+                                                        .items = {{.productId = shirt.id,
+                                                                   .variantId = red.id,
+                                                                   .name = u"Kaos - Merah"_s,
+                                                                   .price = 50000,
+                                                                   .qty = 2}},
+                                                        .paid = 100000});
+        const QFuture<StockTakeResult> take = m_stock->recordStockTake(shirt.id, red.id, 16);
+        QCOMPARE(await(take), (StockTakeResult{15, 1}));
+        QVERIFY(sale.isFinished());
+        QCOMPARE(await(m_stock->stockOnHand(shirt.id, red.id)), 16);
+        QCOMPARE(await(m_stock->stockOnHand(shirt.id)), 50);
+    }
+
+    // Stock in, a sale and a new threshold each redraw the list.
+    void liveLowStockFollowsWrites()
+    {
+        const Product water = addProduct(u"Air"_s);
+        const Product bread = addProduct(u"Roti"_s);
+        move(water.id, 7);
+        move(bread.id, 30);
+        auto live = m_stock->watchLowStock();
+        QTRY_VERIFY(live->hasValue() && !live->isRunning());
+        QCOMPARE(live->value().threshold, 5);
+        QVERIFY(live->value().entries.isEmpty());
+
+        SaleRepository sales(**m_db);
+        await(sales.createSale(
+            {.deviceId = kDevice,
+             .invoiceNo = u"INV-1"_s,
+             .items = {{.productId = water.id, .name = u"Air"_s, .price = 3000, .qty = 2}},
+             .paid = 6000}));
+        QTRY_COMPARE(entryTexts(live->value().entries), QStringList{u"Air=5"_s});
+
+        await(m_stock->saveLowStockThreshold(30));
+        QTRY_COMPARE(live->value().threshold, 30);
+        QCOMPARE(entryTexts(live->value().entries), (QStringList{u"Air=5"_s, u"Roti=30"_s}));
+        SettingsRepository settings(**m_db);
+        QCOMPARE(await(settings.get(u"low_stock_threshold"_s)), std::optional<QString>(u"30"_s));
+
+        await(m_stock->recordStockIn(water.id, std::nullopt, 40, QString()));
+        QTRY_COMPARE(entryTexts(live->value().entries), QStringList{u"Roti=30"_s});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStockRepository)

@@ -4,14 +4,19 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/products_table.h"
 #include "data/db/tables/setting_keys.h"
+#include "data/db/tables/settings_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +53,48 @@ QList<StockMovement> readHistory(SQLite::Database &db, const QString &productId,
     bindKey(st, productId, variantId);
     return readRecords<StockMovement>(st);
 }
+
+// One movement written by a stock screen, inside the caller's transaction.
+QString insertEntry(SQLite::Database &db, const QString &productId,
+                    const std::optional<QString> &variantId, qint64 qtyChange,
+                    StockMovementType type, const std::optional<QString> &note)
+{
+    const QString id = newId();
+    StockMovementsCompanion row;
+    row.id = id;
+    row.productId = productId;
+    row.variantId = variantId;
+    row.qtyChange = qtyChange;
+    row.type = type;
+    row.refType = std::optional<QString>();
+    row.refId = std::optional<QString>();
+    row.note = note;
+    row.createdAt = nowUtc();
+    row.deviceId = deviceIdOn(db);
+    sql::insert(db, StockMovementsTable::info(), row);
+    return id;
+}
+
+QString maxQuantityText()
+{
+    return QLocale(QLocale::Indonesian, QLocale::Indonesia)
+        .toString(StockRepository::kMaxEntryQuantity);
+}
+
+// The screens never send these; a caller that does gets the reason and
+// nothing is written.
+void requireQuantity(qint64 quantity, qint64 least, const char *what)
+{
+    if (quantity < least || quantity > StockRepository::kMaxEntryQuantity)
+        throw std::invalid_argument(
+            QString(QString::fromUtf8(what) +
+                    u" harus angka bulat %1 sampai %2"_s.arg(least).arg(maxQuantityText()))
+                .toStdString());
+}
+
+const TableSet kLowStockTables{kStockMovements, QLatin1String(ProductsTable::kName),
+                               QLatin1String(ProductVariantsTable::kName),
+                               QLatin1String(SettingsTable::kName)};
 
 } // namespace
 
@@ -218,6 +265,69 @@ QList<LowStockEntry> StockRepository::readLowStockEntries(SQLite::Database &db, 
         entries.begin(), entries.end(),
         [](const LowStockEntry &a, const LowStockEntry &b) { return a.stock < b.stock; });
     return entries;
+}
+
+QFuture<QString> StockRepository::recordStockIn(const QString &productId,
+                                                std::optional<QString> variantId, qint64 quantity,
+                                                const QString &note)
+{
+    return m_db.transaction([productId, variantId, quantity, note](SQLite::Database &db) {
+        requireQuantity(quantity, 1, "Jumlah masuk");
+        const QString text = note.trimmed();
+        return insertEntry(db, productId, variantId, quantity, StockMovementType::purchase,
+                           text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    });
+}
+
+QFuture<QString> StockRepository::recordAdjustment(const QString &productId,
+                                                   std::optional<QString> variantId,
+                                                   qint64 qtyChange, const QString &reason)
+{
+    return m_db.transaction([productId, variantId, qtyChange, reason](SQLite::Database &db) {
+        requireQuantity(qtyChange < 0 ? -qtyChange : qtyChange, 1, "Jumlah");
+        const QString text = reason.trimmed();
+        if (text.isEmpty())
+            throw std::invalid_argument("Alasan penyesuaian wajib diisi");
+        return insertEntry(db, productId, variantId, qtyChange, StockMovementType::adjustment,
+                           text);
+    });
+}
+
+QFuture<StockTakeResult> StockRepository::recordStockTake(const QString &productId,
+                                                          std::optional<QString> variantId,
+                                                          qint64 counted)
+{
+    return m_db.transaction([productId, variantId, counted](SQLite::Database &db) {
+        requireQuantity(counted, 0, "Stok fisik");
+        // Read here, not on the screen: nothing can commit between this read
+        // and the write below.
+        StockTakeResult result;
+        result.recorded = readStockOnHand(db, productId, variantId);
+        result.difference = counted - result.recorded;
+        if (result.difference != 0)
+            insertEntry(db, productId, variantId, result.difference, StockMovementType::opname,
+                        kStockTakeNote);
+        return result;
+    });
+}
+
+std::unique_ptr<LiveQuery<LowStockList>> StockRepository::watchLowStock()
+{
+    return std::make_unique<LiveQuery<LowStockList>>(
+        &m_db, kLowStockTables, [](SQLite::Database &db) {
+            LowStockList list;
+            list.threshold = readLowStockThreshold(db);
+            list.entries = readLowStockEntries(db, list.threshold);
+            return list;
+        });
+}
+
+QFuture<void> StockRepository::saveLowStockThreshold(qint64 threshold)
+{
+    return m_db.run([threshold](SQLite::Database &db) {
+        requireQuantity(threshold, 0, "Ambang stok menipis");
+        writeSetting(db, SettingKeys::kLowStockThreshold, QString::number(threshold));
+    });
 }
 
 QString StockRepository::typeLabel(StockMovementType type)

@@ -4,7 +4,9 @@
 #include "data/db/tables/enums.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/low_stock_entry.h"
+#include "data/repositories/low_stock_list.h"
 #include "data/repositories/stock_card_row.h"
+#include "data/repositories/stock_take_result.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -76,6 +78,36 @@ public:
     // Stock of a key inside a job already on the worker.
     static qint64 readStockOnHand(SQLite::Database &db, const QString &productId,
                                   const std::optional<QString> &variantId);
+
+    // ---- what the stock screens write: one transaction per call, with this
+    // installation's device id read inside it ----
+
+    // The most one entry may move or count. A mistyped run of zeros would
+    // otherwise stay in the append-only ledger, and a sum of a few such rows
+    // could overflow SQLite's integers and make the key unreadable.
+    static constexpr qint64 kMaxEntryQuantity = 1'000'000;
+
+    // Goods received ("purchase"): + quantity, 1 to kMaxEntryQuantity; a blank
+    // note is stored as none. Returns the new movement's id.
+    QFuture<QString> recordStockIn(const QString &productId, std::optional<QString> variantId,
+                                   qint64 quantity, const QString &note);
+    // A manual correction ("adjustment") of + or - 1 to kMaxEntryQuantity,
+    // with its reason as the note; a blank reason is refused.
+    QFuture<QString> recordAdjustment(const QString &productId, std::optional<QString> variantId,
+                                      qint64 qtyChange, const QString &reason);
+    // A physical count ("opname"): the recorded stock is read in the same
+    // transaction as the write, so a sale that committed after the screen
+    // showed its figure is counted in. Writes one movement of the difference
+    // with the note "Stok opname", or nothing when the count matches.
+    QFuture<StockTakeResult> recordStockTake(const QString &productId,
+                                             std::optional<QString> variantId, qint64 counted);
+    static inline const QString kStockTakeNote = QStringLiteral("Stok opname");
+
+    // The stored threshold and the low-stock list drawn up with it, re-read
+    // after every committed write to the ledger, the catalog or the settings.
+    std::unique_ptr<LiveQuery<LowStockList>> watchLowStock();
+    // Stores low_stock_threshold as the decimal text of 0 to kMaxEntryQuantity.
+    QFuture<void> saveLowStockThreshold(qint64 threshold);
 
 private:
     AppDatabase &m_db;

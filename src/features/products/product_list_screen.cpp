@@ -41,6 +41,12 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     m_appBar->addBackButton();
     m_appBar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
         ->setObjectName(u"manageCategories"_s);
+    if (const auto &stockMenu = navigator.appRoutes().stockMenu) {
+        m_appBar
+            ->addAction(u"inventory"_s, u"Kelola Stok"_s,
+                        [this, stockMenu] { m_navigator.push(stockMenu()); })
+            ->setObjectName(u"manageStock"_s);
+    }
     column->addWidget(m_appBar);
 
     auto *top = new QVBoxLayout;

@@ -1,0 +1,157 @@
+#include "features/stock/low_stock_screen.h"
+
+#include "data/providers/app_context.h"
+#include "data/repositories/stock_repository.h"
+#include "features/stock/stock_list_view.h"
+#include "features/stock/stock_row_delegate.h"
+#include "features/stock/threshold_editor.h"
+#include "ui/app_theme.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/progress_spinner.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr int kLowStockMaxWidth = 760;
+constexpr QRgb kAmber = 0xFFD97706;
+
+QVariant describeEntry(const LowStockEntry &entry, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return entry.name;
+    case StockRowDelegate::LeadingIconRole:
+        return u"warning"_s;
+    case StockRowDelegate::LeadingIconColorRole:
+        return QColor::fromRgba(kAmber);
+    case StockRowDelegate::TrailingRole:
+        return QString(u"stok "_s + QString::number(entry.stock));
+    case StockRowDelegate::TrailingColorRole:
+        return AppTheme::color(AppTheme::kOnSurface);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+LowStockScreen::LowStockScreen(AppContext &context, Navigator &navigator, QWidget *parent)
+    : QWidget(parent)
+    , m_model(&describeEntry)
+{
+    setObjectName(u"lowStockScreen"_s);
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new KasirAppBar(u"Stok Menipis"_s, this);
+    m_appBar->addBackButton();
+    outer->addWidget(m_appBar);
+
+    auto *centre = new QHBoxLayout;
+    outer->addLayout(centre, 1);
+    auto *body = new QWidget(this);
+    body->setMaximumWidth(kLowStockMaxWidth);
+    centre->addWidget(body, 1);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(8);
+
+    // While the threshold is read, an empty strip of the editor's height holds
+    // its place; when it cannot be read, there is no editor.
+    m_editorStack = new QStackedWidget(body);
+    m_editorStack->setContentsMargins(16, 0, 16, 0);
+    m_editor = new ThresholdEditor(context, navigator);
+    m_editorStack->addWidget(new QWidget);
+    m_editorStack->addWidget(m_editor);
+    m_editorStack->setFixedHeight(m_editor->sizeHint().height());
+    column->addWidget(m_editorStack);
+
+    auto *divider = new QFrame(body);
+    divider->setProperty("divider", true);
+    column->addWidget(divider);
+
+    m_stack = new QStackedWidget(body);
+    m_spinner = ProgressSpinner::centredPage(u"lowStockLoading"_s, 40, m_stack);
+    m_state = new QLabel(m_stack);
+    m_state->setObjectName(u"lowStockState"_s);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setProperty("role", u"muted"_s);
+    m_state->setContentsMargins(24, 0, 24, 0);
+    m_list = new StockListView(m_stack);
+    m_list->setObjectName(u"lowStockList"_s);
+    m_list->setModel(&m_model);
+    m_stack->addWidget(m_spinner);
+    m_stack->addWidget(m_state);
+    m_stack->addWidget(m_list);
+    column->addWidget(m_stack, 1);
+
+    m_lowStock = context.stockRepository().watchLowStock();
+    connect(m_lowStock.get(), &LiveQueryBase::changed, this, &LowStockScreen::onChanged);
+    onChanged();
+
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+}
+
+LowStockScreen::~LowStockScreen()
+{
+    m_list->setModel(nullptr); // the model is a member and goes first
+}
+
+bool LowStockScreen::isLoading() const
+{
+    return m_stack->currentWidget() == m_spinner;
+}
+
+QString LowStockScreen::stateText() const
+{
+    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
+}
+
+void LowStockScreen::onChanged()
+{
+    if (m_lowStock->hasError()) {
+        m_editorStack->hide();
+        m_model.clear();
+        m_state->setText(u"Gagal memuat: "_s + m_lowStock->errorText());
+        m_stack->setCurrentWidget(m_state);
+        return;
+    }
+    if (!m_lowStock->hasValue()) {
+        m_editorStack->setCurrentIndex(0);
+        m_stack->setCurrentWidget(m_spinner);
+        return;
+    }
+    const LowStockList &list = m_lowStock->value();
+    m_editorStack->show();
+    const bool first = m_editorStack->currentWidget() != m_editor;
+    m_editorStack->setCurrentWidget(m_editor);
+    m_editor->setStored(list.threshold);
+    // The editor is the form's first field: it takes the focus when it
+    // appears, unless the owner has moved on meanwhile.
+    if (first && (hasFocus() || !isAncestorOf(QApplication::focusWidget())) && isVisible())
+        m_editor->input()->setFocus();
+    m_model.setRecords(list.entries);
+    if (list.entries.isEmpty()) {
+        m_state->setText(u"Tidak ada produk dengan stok menipis."_s);
+        m_stack->setCurrentWidget(m_state);
+    } else {
+        m_stack->setCurrentWidget(m_list);
+    }
+}
+
+} // namespace warmika

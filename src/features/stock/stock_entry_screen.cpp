@@ -1,0 +1,166 @@
+#include "features/stock/stock_entry_screen.h"
+
+#include "core/guarded_future.h"
+#include "features/stock/product_picker_field.h"
+#include "ui/form_field.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/navigator.h"
+#include "ui/primary_button.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr int kEntryFormWidth = 760;
+
+} // namespace
+
+StockEntryScreen::StockEntryScreen(AppContext &context, Navigator &navigator, const QString &title,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_navigator(navigator)
+{
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new KasirAppBar(title, this);
+    m_appBar->addBackButton();
+    outer->addWidget(m_appBar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"formScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll, 1);
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 16, 16, 24);
+    auto *formHost = new QWidget(page);
+    formHost->setMaximumWidth(kEntryFormWidth);
+    centre->addWidget(formHost, 1, Qt::AlignTop);
+    m_form = new QVBoxLayout(formHost);
+    m_form->setContentsMargins(0, 0, 0, 0);
+    m_form->setSpacing(14);
+    scroll->setWidget(page);
+
+    m_picker = new ProductPickerField(context, navigator, formHost);
+    connect(m_picker, &ProductPickerField::picked, this, &StockEntryScreen::choose);
+    m_form->addWidget(m_picker);
+
+    setFocusProxy(m_picker);
+    m_picker->setFocus();
+}
+
+StockEntryScreen::~StockEntryScreen() = default;
+
+QLineEdit *StockEntryScreen::addNumberInput(const QString &objectName)
+{
+    QLineEdit *field = addTextInput(objectName);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    return field;
+}
+
+QLineEdit *StockEntryScreen::addTextInput(const QString &objectName)
+{
+    auto *field = new QLineEdit;
+    field->setObjectName(objectName);
+    connect(field, &QLineEdit::textChanged, this, [this] {
+        showFieldErrors(false);
+        refresh();
+    });
+    connect(field, &QLineEdit::returnPressed, this, &StockEntryScreen::saveOrExplain);
+    return field;
+}
+
+void StockEntryScreen::finishForm()
+{
+    m_form->addSpacing(6);
+    m_save = new PrimaryButton(u"Simpan"_s, {}, m_form->parentWidget());
+    m_save->setObjectName(u"saveButton"_s);
+    m_form->addWidget(m_save);
+    m_form->addStretch(1);
+    setSelection(std::nullopt);
+}
+
+bool StockEntryScreen::canSave() const
+{
+    return m_selection.has_value() && !m_saving && fieldsReady();
+}
+
+void StockEntryScreen::refresh()
+{
+    if (!m_save)
+        return;
+    m_save->setLabel(m_saving ? u"Menyimpan…"_s : u"Simpan"_s);
+    if (canSave())
+        m_save->setAction([this] { save(); });
+    else
+        m_save->setAction({});
+}
+
+void StockEntryScreen::choose(const StockPickerSelection &selection)
+{
+    setSelection(selection);
+    if (QWidget *field = firstField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+void StockEntryScreen::setSelection(const std::optional<StockPickerSelection> &selection)
+{
+    m_selection = selection;
+    m_picker->setSelection(selection);
+    if (selection)
+        m_picker->field()->setErrorText({});
+    selectionChanged();
+    refresh();
+}
+
+void StockEntryScreen::setSaving(bool saving)
+{
+    m_saving = saving;
+    refresh();
+}
+
+void StockEntryScreen::saveOrExplain()
+{
+    if (canSave()) {
+        save();
+        return;
+    }
+    if (m_saving)
+        return;
+    // Enter on an incomplete form: say what is missing instead of nothing.
+    if (!m_selection)
+        m_picker->field()->setErrorText(u"Pilih produk dulu"_s);
+    showFieldErrors(true);
+}
+
+void StockEntryScreen::save()
+{
+    if (!canSave())
+        return;
+    setSaving(true);
+    const auto written = guarded::then(submit(*m_selection), this, [this](const QString &message) {
+        setSaving(false);
+        clearFields();
+        setSelection(std::nullopt);
+        m_picker->setFocus(Qt::OtherFocusReason);
+        m_navigator.showMessage(message);
+    });
+    guarded::onFailed(written, this, [this](const QString &error) {
+        // Everything stays as typed, to try again.
+        setSaving(false);
+        m_navigator.showMessage(u"Gagal menyimpan: "_s + error);
+    });
+}
+
+} // namespace warmika

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace warmika {
+
+class AppContext;
+class KasirAppBar;
+class Navigator;
+
+// "Stok": the way into the five stock screens, each entry an icon, a title
+// and what it is for. Up and Down move between the entries, Enter opens one.
+class StockMenuScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StockMenuScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+
+    KasirAppBar *appBar() const { return m_appBar; }
+    QList<QPushButton *> entries() const { return m_entries; }
+    // The entry titled `title`, or nullptr.
+    QPushButton *entry(const QString &title) const;
+
+    void openStockIn();
+    void openAdjustment();
+    void openOpname();
+    void openStockCard();
+    void openLowStock();
+
+private:
+    QPushButton *addEntry(const QString &objectName, const QString &icon, const QString &title,
+                          const QString &subtitle, void (StockMenuScreen::*open)());
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    KasirAppBar *m_appBar = nullptr;
+    QWidget *m_list = nullptr;
+    QList<QPushButton *> m_entries;
+};
+
+} // namespace warmika

@@ -1,0 +1,765 @@
+// The stock screens driven through their widgets over a real database file,
+// with the program's routes: from the product list's "Kelola Stok" through the
+// stock menu to stock in, adjustment, stock take, stock card and low stock.
+#include "stock_fixture.h"
+
+#include "data/db/tables/setting_keys.h"
+#include "data/repositories/settings_repository.h"
+#include "features/products/product_list_screen.h"
+#include "features/stock/current_stock_text.h"
+#include "features/stock/direction_choice.h"
+#include "features/stock/low_stock_screen.h"
+#include "features/stock/opname_diff.h"
+#include "features/stock/stock_adjustment_screen.h"
+#include "features/stock/stock_card_model.h"
+#include "features/stock/stock_card_screen.h"
+#include "features/stock/stock_in_screen.h"
+#include "features/stock/stock_menu_screen.h"
+#include "features/stock/stock_opname_screen.h"
+#include "features/stock/stock_quantity.h"
+#include "features/stock/stock_row_delegate.h"
+#include "features/stock/threshold_editor.h"
+#include "support/std_metatypes.h"
+#include "ui/app_theme.h"
+#include "ui/form_field.h"
+#include "ui/kasir_app_bar.h"
+
+#include <QToolButton>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+QToolButton *appBarAction(KasirAppBar *bar, const QString &toolTip)
+{
+    for (QWidget *widget : bar->actionWidgets()) {
+        if (auto *button = qobject_cast<QToolButton *>(widget);
+            button && button->toolTip() == toolTip)
+            return button;
+    }
+    return nullptr;
+}
+
+QString rowText(const QAbstractItemModel *model, int row, int role = Qt::DisplayRole)
+{
+    return model->index(row, 0).data(role).toString();
+}
+
+QStringList entryTexts(const QList<LowStockEntry> &entries)
+{
+    QStringList texts;
+    for (const LowStockEntry &entry : entries)
+        texts << entry.name + u'=' + QString::number(entry.stock);
+    return texts;
+}
+
+// The stock menu, opened as the owner does: the product list's "Kelola Stok".
+StockMenuScreen *openStockMenu(StockFixture &f)
+{
+    auto *list = f.push(f.navigator->appRoutes().productList());
+    QToolButton *manage =
+        appBarAction(static_cast<ProductListScreen *>(list)->appBar(), u"Kelola Stok"_s);
+    if (!manage)
+        return nullptr;
+    QTest::mouseClick(manage, Qt::LeftButton);
+    return f.waitForScreen<StockMenuScreen>();
+}
+
+template <typename Screen>
+Screen *openFromMenu(StockFixture &f, const QString &title)
+{
+    StockMenuScreen *menu = openStockMenu(f);
+    if (!menu || !menu->entry(title))
+        return nullptr;
+    QTest::mouseClick(menu->entry(title), Qt::LeftButton);
+    return f.waitForScreen<Screen>();
+}
+
+} // namespace
+
+class TestStockScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    void menuListsTheFiveScreens_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("screenName");
+        QTest::newRow("in") << u"Stok Masuk"_s << u"Catat pembelian/stok masuk"_s
+                            << u"stockInScreen"_s;
+        QTest::newRow("adjust") << u"Penyesuaian"_s << u"Koreksi manual stok"_s
+                                << u"stockAdjustmentScreen"_s;
+        QTest::newRow("opname") << u"Stok Opname"_s << u"Cocokkan stok fisik dengan tercatat"_s
+                                << u"stockOpnameScreen"_s;
+        QTest::newRow("card") << u"Kartu Stok"_s << u"Riwayat keluar-masuk per produk"_s
+                              << u"stockCardScreen"_s;
+        QTest::newRow("low") << u"Stok Menipis"_s << u"Produk yang perlu segera dipesan ulang"_s
+                             << u"lowStockScreen"_s;
+    }
+
+    void menuListsTheFiveScreens()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, screenName);
+        StockFixture f;
+        StockMenuScreen *menu = openStockMenu(f);
+        QVERIFY(menu);
+        QCOMPARE(menu->appBar()->title(), u"Stok"_s);
+        QCOMPARE(menu->entries().size(), 5);
+        QPushButton *entry = menu->entry(title);
+        QVERIFY(entry);
+        QCOMPARE(entry->accessibleDescription(), subtitle);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_COMPARE(f.navigator->currentScreen()->objectName(), screenName);
+    }
+
+    void productListWithoutTheRouteHasNoStockAction()
+    {
+        StockFixture f({1280, 800}, false);
+        AppRoutes routes = f.navigator->appRoutes();
+        routes.stockMenu = nullptr;
+        f.navigator->setAppRoutes(routes);
+        auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
+        QVERIFY(!appBarAction(list->appBar(), u"Kelola Stok"_s));
+        QVERIFY(appBarAction(list->appBar(), u"Kelola Kategori"_s));
+    }
+
+    // Stock in of 12 shows at once on the counter's badge, which lies under
+    // the stock screens, and on the stock card.
+    void stockInRaisesTheCounterBadgeAndTheCard()
+    {
+        StockFixture f;
+        const Product kopi = f.addProduct(u"Kopi Bubuk"_s, 8, u"KOPI-01"_s);
+        QTRY_VERIFY(f.counterTile(kopi.id));
+        QTRY_COMPARE(f.counterTile(kopi.id)->stockText(), u"stok 8"_s);
+
+        auto *in = openFromMenu<StockInScreen>(f, u"Stok Masuk"_s);
+        QVERIFY(in);
+        QCOMPARE(in->appBar()->title(), u"Stok Masuk"_s);
+        QCOMPARE(in->pickerField()->displayText(), u"Tap untuk pilih produk"_s);
+        QVERIFY(!in->saveButton()->isEnabled());
+        QVERIFY(in->currentStock()->isHidden());
+
+        QVERIFY(f.pick(in->pickerField(), u"kopi"_s, u"Kopi Bubuk"_s));
+        QCOMPARE(in->pickerField()->displayText(), u"Kopi Bubuk"_s);
+        QTRY_COMPARE(in->currentStock()->text(), u"Stok saat ini: 8"_s);
+        QCOMPARE(QApplication::focusWidget(), in->quantityInput());
+        QVERIFY(!in->saveButton()->isEnabled());
+        QTest::keyClicks(in->quantityInput(), u"12"_s);
+        QTest::keyClicks(in->noteInput(), u"  dari agen  "_s);
+        QVERIFY(in->saveButton()->isEnabled());
+        QVERIFY(f.clickSave(in));
+
+        QCOMPARE(f.message(), u"Stok masuk tersimpan"_s);
+        // The form is ready for the next delivery.
+        QVERIFY(!in->selection());
+        QCOMPARE(in->pickerField()->displayText(), u"Tap untuk pilih produk"_s);
+        QVERIFY(in->quantityInput()->text().isEmpty());
+        QVERIFY(in->noteInput()->text().isEmpty());
+
+        const QList<StockMovement> moves = f.movementsOf(kopi.id);
+        QCOMPARE(moves.size(), 2);
+        QCOMPARE(moves.last().type, StockMovementType::purchase);
+        QCOMPARE(moves.last().qtyChange, 12);
+        QCOMPARE(moves.last().note, std::optional<QString>(u"dari agen"_s));
+        QCOMPARE(moves.last().deviceId, await(f.context->settingsRepository().deviceId()));
+        QTRY_COMPARE(f.counterTile(kopi.id)->stockText(), u"stok 20"_s);
+
+        f.navigator->pop(in);
+        auto *menu = f.waitForScreen<StockMenuScreen>();
+        QTest::mouseClick(menu->entry(u"Kartu Stok"_s), Qt::LeftButton);
+        auto *card = f.waitForScreen<StockCardScreen>();
+        QVERIFY(card);
+        QCOMPARE(card->stateText(), u"Pilih produk untuk melihat kartu stok."_s);
+        QVERIFY(f.pick(card->pickerField(), u"KOPI"_s, u"Kopi Bubuk"_s));
+        QTRY_COMPARE(card->model()->rowCount(), 2);
+        // Newest first, each with the balance after it.
+        QCOMPARE(rowText(card->model(), 0), u"Stok Masuk"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingRole), u"+12"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 20"_s);
+        QCOMPARE(
+            card->model()->index(0, 0).data(StockRowDelegate::TrailingColorRole).value<QColor>(),
+            QColor::fromRgba(StockCardModel::kIn));
+        QCOMPARE(rowText(card->model(), 1), u"Stok Awal"_s);
+        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingSubRole), u"Saldo: 8"_s);
+    }
+
+    void adjustmentSubtractsWithItsReason()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product gula = f.addProduct(u"Gula Pasir"_s, 2);
+        auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
+        QCOMPARE(adjust->appBar()->title(), u"Penyesuaian Stok"_s);
+        QVERIFY(f.pick(adjust->pickerField(), u"gula"_s, u"Gula Pasir"_s));
+        QTRY_COMPARE(adjust->currentStock()->text(), u"Stok saat ini: 2"_s);
+        QVERIFY(!adjust->direction()->isSubtract());
+        QTest::mouseClick(adjust->direction()->subtractButton(), Qt::LeftButton);
+        QVERIFY(adjust->direction()->isSubtract());
+        QTest::keyClicks(adjust->quantityInput(), u"3"_s);
+
+        // Without its reason the correction cannot be saved, and Enter says why.
+        QVERIFY(!adjust->saveButton()->isEnabled());
+        QTest::keyClick(adjust->quantityInput(), Qt::Key_Return);
+        QCOMPARE(adjust->reasonField()->errorText(), u"Alasan wajib diisi"_s);
+        QTest::keyClicks(adjust->reasonInput(), u"   "_s);
+        QVERIFY(!adjust->saveButton()->isEnabled());
+        QVERIFY(f.settle());
+        QCOMPARE(f.movementsOf(gula.id).size(), 1);
+
+        adjust->reasonInput()->clear();
+        QTest::keyClicks(adjust->reasonInput(), u"Rusak kena air"_s);
+        QVERIFY(adjust->reasonField()->errorText().isEmpty());
+        QVERIFY(f.clickSave(adjust));
+        QCOMPARE(f.message(), u"Penyesuaian stok tersimpan"_s);
+        const QList<StockMovement> moves = f.movementsOf(gula.id);
+        QCOMPARE(moves.size(), 2);
+        QCOMPARE(moves.last().type, StockMovementType::adjustment);
+        QCOMPARE(moves.last().qtyChange, -3);
+        QCOMPARE(moves.last().note, std::optional<QString>(u"Rusak kena air"_s));
+        // More than was in stock: the stock goes below zero.
+        QCOMPARE(f.stockOf(gula.id), -1);
+        // Cleared for the next one, back at "Tambah".
+        QVERIFY(!adjust->direction()->isSubtract());
+        QVERIFY(adjust->reasonInput()->text().isEmpty());
+        QVERIFY(!adjust->selection());
+    }
+
+    void stockTakeWritesTheDifferenceOnce_data()
+    {
+        QTest::addColumn<qint64>("recorded");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<qint64>("written"); // 0: nothing
+        QTest::addColumn<QString>("message");
+        QTest::newRow("20 counted 17")
+            << qint64(20) << u"17"_s << u"Stok tercatat: 20 · Selisih: -3"_s << qint64(-3)
+            << u"Selisih tercatat: -3"_s;
+        QTest::newRow("17 counted 17")
+            << qint64(17) << u"17"_s << u"Stok tercatat: 17 · Selisih: Sesuai"_s << qint64(0)
+            << u"Stok sudah sesuai"_s;
+        QTest::newRow("10 counted 12")
+            << qint64(10) << u"12"_s << u"Stok tercatat: 10 · Selisih: +2"_s << qint64(2)
+            << u"Selisih tercatat: 2"_s;
+        QTest::newRow("-2 counted 0")
+            << qint64(-2) << u"0"_s << u"Stok tercatat: -2 · Selisih: +2"_s << qint64(2)
+            << u"Selisih tercatat: 2"_s;
+    }
+
+    void stockTakeWritesTheDifferenceOnce()
+    {
+        QFETCH(qint64, recorded);
+        QFETCH(QString, count);
+        QFETCH(QString, line);
+        QFETCH(qint64, written);
+        QFETCH(QString, message);
+        StockFixture f({1280, 800}, false);
+        const Product beras = f.addProduct(u"Beras 5 kg"_s);
+        await(f.stock().addMovement({.productId = beras.id,
+                                     .qtyChange = recorded,
+                                     .type = StockMovementType::purchase,
+                                     .deviceId = u"test"_s}));
+        auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+        QCOMPARE(opname->appBar()->title(), u"Stok Opname"_s);
+        QVERIFY(f.pick(opname->pickerField(), u"beras"_s, u"Beras 5 kg"_s));
+        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: "_s + QString::number(recorded));
+        QTest::keyClicks(opname->countInput(), count);
+        QCOMPARE(opname->diffLine()->text(), line);
+        QVERIFY(f.clickSave(opname));
+
+        QCOMPARE(f.message(), message);
+        const QList<StockMovement> moves = f.movementsOf(beras.id);
+        QCOMPARE(moves.size(), written == 0 ? 1 : 2);
+        if (written != 0) {
+            QCOMPARE(moves.last().type, StockMovementType::opname);
+            QCOMPARE(moves.last().qtyChange, written);
+            QCOMPARE(moves.last().note, std::optional<QString>(u"Stok opname"_s));
+        }
+        QCOMPARE(f.stockOf(beras.id), StockQuantity::parse(count).value());
+        QVERIFY(!opname->selection());
+        QVERIFY(opname->countInput()->text().isEmpty());
+    }
+
+    // A sale committed after the screen showed its figure is counted in: the
+    // movement brings the stock exactly to the count.
+    void stockTakeCountsASaleMadeWhileTheScreenWasOpen()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product teh = f.addProduct(u"Teh Celup"_s, 20);
+        auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(opname->pickerField(), u"teh"_s, u"Teh Celup"_s));
+        QTest::keyClicks(opname->countInput(), u"17"_s);
+        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 20 · Selisih: -3"_s);
+
+        // The line follows a sale at the counter.
+        f.sell(teh, 2);
+        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 18 · Selisih: -1"_s);
+
+        // A sale that reaches the file just before the save, while the screen
+        // still shows -1: the save reads the stock again and finds it counted.
+        const QFuture<QString> late = f.startSale(teh, 1);
+        QCOMPARE(opname->diffLine()->text(), u"Stok tercatat: 18 · Selisih: -1"_s);
+        QVERIFY(f.clickSave(opname));
+        QVERIFY(late.isFinished());
+        QCOMPARE(f.message(), u"Stok sudah sesuai"_s);
+        QCOMPARE(f.stockOf(teh.id), 17);
+        QCOMPARE(f.movementsOf(teh.id).last().type, StockMovementType::sale);
+    }
+
+    // A product with variants takes its variant before anything is written;
+    // the movement goes to the variant's key.
+    void variantProductPicksItsVariantFirst()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product kaos = f.addProduct(u"Kaos Polos"_s, 4, u"KAOS"_s, true);
+        const ProductVariant merah = f.addVariant(kaos, u"Merah"_s);
+        f.addVariant(kaos, u"Biru"_s);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+
+        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(picker->products().size(), 1);
+        QVERIFY(picker->list()->model()->index(0, 0).data(StockRowDelegate::ChevronRole).toBool());
+        StockFixture::clickRow(picker->list(), 0);
+        auto *variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(variants->variants().size(), 2);
+        // Nothing is chosen yet, so nothing can be saved.
+        QVERIFY(!in->selection());
+        QTest::keyClicks(in->quantityInput(), u"5"_s);
+        QVERIFY(!in->saveButton()->isEnabled());
+
+        StockFixture::clickRow(variants->list(), 0);
+        QTRY_VERIFY(in->selection().has_value());
+        // Both sheets are gone; the screen holds "product - variant".
+        QCOMPARE(f.navigator->currentScreen(), in);
+        QCOMPARE(f.navigator->topmostContent(), in);
+        QCOMPARE(in->pickerField()->displayText(), u"Kaos Polos - Merah"_s);
+        QCOMPARE(in->selection()->variantId, std::optional<QString>(merah.id));
+        QTRY_COMPARE(in->currentStock()->text(), u"Stok saat ini: 0"_s);
+        QVERIFY(f.clickSave(in));
+
+        QCOMPARE(f.stockOf(kaos.id, merah.id), 5);
+        QCOMPARE(f.stockOf(kaos.id), 4); // the product's own stock is apart
+    }
+
+    void variantSheetOfAProductWithoutVariants()
+    {
+        StockFixture f({1280, 800}, false);
+        f.addProduct(u"Sepatu"_s, 0, std::nullopt, true);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QTRY_COMPARE(picker->products().size(), 1);
+        StockFixture::clickRow(picker->list(), 0);
+        auto *variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(variants->stateText(), u"Produk ini belum punya varian."_s);
+        // Dismissed, the product sheet is still there for another choice.
+        QTest::keyClick(variants, Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->topmostContent(), picker);
+        QVERIFY(!in->selection());
+    }
+
+    // The picker finds what the counter's search finds, starts empty every
+    // time, and takes a scanned code with its Enter.
+    void pickerSearchesAsTheCounterDoes()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product kopi = f.addProduct(u"Kopi Susu"_s, 0, u"KS-1"_s);
+        f.addProduct(u"Teh Manis"_s, 0, u"KOPI-TEH"_s);
+        f.addProduct(u"Roti Tawar"_s);
+        const Product hidden = f.addProduct(u"Kopi Lama"_s);
+        await(f.products().softDeleteProduct(hidden.id));
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+
+        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QCOMPARE(picker->searchField()->placeholderText(), u"Cari produk…"_s);
+        QCOMPARE(QApplication::focusWidget(), picker->searchField());
+        QTRY_COMPARE(picker->products().size(), 3);
+        QTest::keyClicks(picker->searchField(), u"kopi"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 2);
+        QCOMPARE(picker->products().at(0).name, u"Kopi Susu"_s);
+        QCOMPARE(picker->products().at(1).name, u"Teh Manis"_s); // by its SKU
+        QCOMPARE(rowText(picker->list()->model(), 1, StockRowDelegate::SubtitleRole),
+                 u"KOPI-TEH"_s);
+        picker->searchField()->setText(u" kopi"_s); // untrimmed, as at the counter
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().isEmpty());
+        QCOMPARE(picker->stateText(), u"Produk tidak ditemukan."_s);
+        QTest::keyClick(picker->searchField(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->topmostContent(), in);
+        QTRY_VERIFY(!in->pickerField()->isPicking());
+        QVERIFY(!in->selection());
+
+        // Opened again: the search is gone. A scanner types the code and Enter
+        // faster than the list follows; the choice waits for the right list.
+        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker->searchField()->text().isEmpty());
+        QTest::keyClicks(picker->searchField(), u"KS-1"_s);
+        QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        QTRY_VERIFY(in->selection().has_value());
+        QCOMPARE(in->selection()->productId, kopi.id);
+    }
+
+    void badQuantitiesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error"); // under the field while typing
+        QTest::newRow("missing") << u""_s << u""_s;
+        QTest::newRow("blank") << u"   "_s << u""_s;
+        QTest::newRow("zero") << u"0"_s << u"Harus angka bulat ≥ 1"_s;
+        QTest::newRow("negative") << u"-5"_s << u"Harus angka bulat ≥ 1"_s;
+        QTest::newRow("letters") << u"abc"_s << u"Harus angka bulat ≥ 1"_s;
+        QTest::newRow("fraction") << u"12.5"_s << u"Harus angka bulat ≥ 1"_s;
+        QTest::newRow("thousands") << u"1.000"_s << u"Harus angka bulat ≥ 1"_s;
+        QTest::newRow("over the limit")
+            << u"1000001"_s << u"Terlalu besar, paling banyak 1.000.000"_s;
+        QTest::newRow("overlong") << u"99999999999999999999999"_s
+                                  << u"Terlalu besar, paling banyak 1.000.000"_s;
+    }
+
+    void badQuantitiesWriteNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Sabun"_s, 3);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(in->pickerField(), u"sabun"_s, u"Sabun"_s));
+        QTest::keyClicks(in->quantityInput(), typed);
+        QVERIFY(!in->saveButton()->isEnabled());
+        QCOMPARE(in->quantityField()->errorText(), error);
+        // Enter does not save either; it says what is wrong.
+        QTest::keyClick(in->quantityInput(), Qt::Key_Return);
+        QCOMPARE(in->quantityField()->errorText(),
+                 error.isEmpty() ? u"Jumlah masuk wajib diisi"_s : error);
+        QVERIFY(f.settle());
+        QCOMPARE(f.movementsOf(p.id).size(), 1);
+        QVERIFY(in->selection().has_value()); // the form stays as it was
+    }
+
+    void saveWithoutAProductSaysSo()
+    {
+        StockFixture f({1280, 800}, false);
+        auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+        QTest::keyClicks(opname->countInput(), u"-1"_s);
+        QCOMPARE(opname->countField()->errorText(), u"Harus angka bulat ≥ 0"_s);
+        opname->countInput()->setText(u"4"_s);
+        QVERIFY(!opname->saveButton()->isEnabled());
+        QTest::keyClick(opname->countInput(), Qt::Key_Return);
+        QCOMPARE(opname->pickerField()->field()->errorText(), u"Pilih produk dulu"_s);
+        QVERIFY(opname->countField()->errorText().isEmpty());
+    }
+
+    // A write the file refuses shows why and keeps the form as typed.
+    void failedWriteKeepsTheForm()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Minyak Goreng"_s, 5);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(in->pickerField(), u"minyak"_s, u"Minyak Goreng"_s));
+        QTest::keyClicks(in->quantityInput(), u"7"_s);
+        QTest::keyClicks(in->noteInput(), u"nota 12"_s);
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
+                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        QVERIFY(f.clickSave(in));
+        QCOMPARE(f.message(), u"Gagal menyimpan: disk penuh"_s);
+        QCOMPARE(in->quantityInput()->text(), u"7"_s);
+        QCOMPARE(in->noteInput()->text(), u"nota 12"_s);
+        QCOMPARE(in->pickerField()->displayText(), u"Minyak Goreng"_s);
+        QVERIFY(in->saveButton()->isEnabled()); // to try again
+        QCOMPARE(f.movementsOf(p.id).size(), 1);
+
+        await(f.context->database().run(
+            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        QVERIFY(f.clickSave(in));
+        QCOMPARE(f.message(), u"Stok masuk tersimpan"_s);
+        QCOMPARE(f.stockOf(p.id), 12);
+    }
+
+    // Stock in from the stock menu without the mouse: open the picker, type,
+    // choose, quantity, save.
+    void stockInFromTheKeyboard()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product mie = f.addProduct(u"Mie Instan Goreng"_s, 10, u"MIE-G"_s);
+        f.addProduct(u"Mie Instan Kuah"_s, 10, u"MIE-K"_s);
+        auto *menu = f.push(new StockMenuScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), menu->entry(u"Stok Masuk"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *in = f.waitForScreen<StockInScreen>();
+        QVERIFY(in);
+        QTRY_COMPARE(QApplication::focusWidget(), in->pickerField()->button());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"mie"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 2);
+        QCOMPARE(picker->list()->selectedRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(in->selection().has_value());
+        QCOMPARE(in->selection()->productId, mie.id);
+
+        QTRY_COMPARE(QApplication::focusWidget(), in->quantityInput());
+        QTest::keyClicks(QApplication::focusWidget(), u"24"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), in->noteInput());
+        QTest::keyClicks(QApplication::focusWidget(), u"kiriman pagi"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.message(), u"Stok masuk tersimpan"_s);
+        QCOMPARE(f.stockOf(mie.id), 34);
+        // Ready for the next delivery, from the picker again.
+        QTRY_COMPARE(QApplication::focusWidget(), in->pickerField()->button());
+    }
+
+    void adjustmentDirectionFromTheKeyboard()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Telur"_s, 30);
+        auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(adjust->pickerField(), u"telur"_s, u"Telur"_s));
+        QTRY_COMPARE(QApplication::focusWidget(), adjust->direction()->addButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(adjust->direction()->isSubtract());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), adjust->quantityInput());
+        QTest::keyClicks(QApplication::focusWidget(), u"6"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), u"Pecah"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.message(), u"Penyesuaian stok tersimpan"_s);
+        QCOMPARE(f.stockOf(p.id), 24);
+    }
+
+    // The other screens without the mouse: a stock take of a variant from the
+    // menu, the stock card read and scrolled, the threshold saved with Enter.
+    void otherScreensFromTheKeyboard()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product kaos = f.addProduct(u"Kaos Polos"_s, 0, u"KAOS"_s, true);
+        f.addVariant(kaos, u"Merah"_s);
+        const ProductVariant biru = f.addVariant(kaos, u"Biru"_s);
+        f.addStockTo(kaos.id, biru.id, 9);
+        f.addStockTo(kaos.id, biru.id, -4);
+
+        // Menu: arrows to "Stok Opname", Enter.
+        auto *menu = f.push(new StockMenuScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), menu->entry(u"Stok Masuk"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), menu->entry(u"Stok Opname"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *opname = f.waitForScreen<StockOpnameScreen>();
+        QVERIFY(opname);
+
+        // Picker, search, Enter on the product, Down and Enter in its variants.
+        QTRY_COMPARE(QApplication::focusWidget(), opname->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"kaos"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(opname->selection().has_value());
+        QCOMPARE(opname->selection()->variantId, std::optional<QString>(biru.id));
+        QCOMPARE(opname->pickerField()->displayText(), u"Kaos Polos - Biru"_s);
+
+        // The count, Enter: one movement of the difference.
+        QTRY_COMPARE(QApplication::focusWidget(), opname->countInput());
+        QTest::keyClicks(QApplication::focusWidget(), u"3"_s);
+        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 5 · Selisih: -2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f.message(), u"Selisih tercatat: -2"_s);
+        QCOMPARE(f.stockOf(kaos.id, biru.id), 3);
+        QCOMPARE(f.movementsOf(kaos.id, biru.id).last().type, StockMovementType::opname);
+
+        // Stock card: chosen from the keyboard, then Tab to its rows and
+        // arrows through them.
+        auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        picker = f.waitForSheet<ProductPickerSheet>();
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"KAOS"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        variants = f.waitForSheet<StockVariantSheet>();
+        QVERIFY(variants);
+        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(card->model()->rowCount(), 3);
+        QCOMPARE(rowText(card->model(), 0), u"Opname"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 3"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card->list());
+        QCOMPARE(card->list()->selectedRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(card->list()->selectedRow(), 1);
+
+        // Low stock: the threshold field has the focus; Enter saves.
+        auto *low = f.push(new LowStockScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(entryTexts(low->entries()),
+                     (QStringList{u"Kaos Polos - Merah=0"_s, u"Kaos Polos - Biru=3"_s}));
+        QTRY_COMPARE(QApplication::focusWidget(), low->thresholdEditor()->input());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(entryTexts(low->entries()), QStringList{u"Kaos Polos - Merah=0"_s});
+        QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
+                 std::optional<QString>(u"2"_s));
+    }
+
+    // The low-stock list follows sales and stock in while it is open.
+    void lowStockFollowsSalesAndStockIn()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product a = f.addProduct(u"Aqua 600 ml"_s, 7);
+        f.addProduct(u"Biskuit"_s, 30);
+        const Product kaos = f.addProduct(u"Kaos"_s, 50, std::nullopt, true);
+        const ProductVariant merah = f.addVariant(kaos, u"Merah"_s);
+        const ProductVariant biru = f.addVariant(kaos, u"Biru"_s);
+        f.addStockTo(kaos.id, merah.id, 2);
+        f.addStockTo(kaos.id, biru.id, 8);
+
+        auto *low = f.push(f.navigator->appRoutes().lowStock());
+        auto *screen = qobject_cast<LowStockScreen *>(low);
+        QVERIFY(screen);
+        QCOMPARE(screen->appBar()->title(), u"Stok Menipis"_s);
+        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Kaos - Merah=2"_s});
+        QCOMPARE(screen->thresholdEditor()->input()->text(), u"5"_s);
+        QCOMPARE(rowText(screen->list()->model(), 0, StockRowDelegate::TrailingRole), u"stok 2"_s);
+
+        f.sell(a, 2); // 7 -> 5: at the threshold, listed
+        QTRY_COMPARE(entryTexts(screen->entries()),
+                     (QStringList{u"Kaos - Merah=2"_s, u"Aqua 600 ml=5"_s}));
+
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(in->pickerField(), u"kaos"_s, u"Kaos"_s, u"Merah"_s));
+        QTest::keyClicks(in->quantityInput(), u"10"_s);
+        QVERIFY(f.clickSave(in));
+        f.navigator->pop(in);
+        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Aqua 600 ml=5"_s});
+
+        f.sell(a, 6);
+        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Aqua 600 ml=-1"_s});
+    }
+
+    void thresholdEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("zero") << u"0"_s << u"0"_s << QString() << QStringList{u"Habis=0"_s};
+        QTest::newRow("twenty") << u" 20 "_s << u"20"_s << QString()
+                                << QStringList{u"Habis=0"_s, u"Sedikit=3"_s, u"Cukup=12"_s};
+        QTest::newRow("negative") << u"-1"_s << QString() << u"Harus angka bulat ≥ 0"_s
+                                  << QStringList{u"Habis=0"_s, u"Sedikit=3"_s};
+        QTest::newRow("letters") << u"abc"_s << QString() << u"Harus angka bulat ≥ 0"_s
+                                 << QStringList{u"Habis=0"_s, u"Sedikit=3"_s};
+        QTest::newRow("empty") << u""_s << QString() << u"Isi angka bulat ≥ 0"_s
+                               << QStringList{u"Habis=0"_s, u"Sedikit=3"_s};
+    }
+
+    void thresholdEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, error);
+        QFETCH(QStringList, listed);
+        StockFixture f({1280, 800}, false);
+        f.addProduct(u"Habis"_s);
+        f.addProduct(u"Sedikit"_s, 3);
+        f.addProduct(u"Cukup"_s, 12);
+        auto *screen = f.push(new LowStockScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(screen->entries().size(), 2);
+        ThresholdEditor *editor = screen->thresholdEditor();
+        QCOMPARE(editor->field()->label(), u"Ambang stok menipis"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), editor->input());
+
+        editor->input()->clear();
+        QTest::keyClicks(editor->input(), typed);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!editor->isSaving());
+        QVERIFY(f.settle());
+        QCOMPARE(editor->field()->errorText(), error);
+        QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
+                 stored.isEmpty() ? std::nullopt : std::optional<QString>(stored));
+        QTRY_COMPARE(entryTexts(screen->entries()), listed);
+        if (listed.isEmpty())
+            QCOMPARE(screen->stateText(), u"Tidak ada produk dengan stok menipis."_s);
+    }
+
+    // Thousands of movements: read once on the worker with their balances,
+    // newest first, drawn a screenful at a time.
+    void longStockCard()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Gula Merah"_s, 100);
+        constexpr int kMoves = 3000;
+        await(f.context->database().transaction([id = p.id](SQLite::Database &db) {
+            SQLite::Statement insert(db, "INSERT INTO stock_movements (id, product_id, "
+                                         "qty_change, type, created_at, device_id) VALUES (?, "
+                                         "?, ?, 'sale', ?, 'test')");
+            for (int i = 0; i < kMoves; ++i) {
+                insert.bind(1, QStringLiteral("m-%1").arg(i).toStdString());
+                insert.bind(2, id.toStdString());
+                insert.bind(3, int64_t(i % 2 ? 1 : -1));
+                insert.bind(4, int64_t(2000000000 + i));
+                insert.exec();
+                insert.reset();
+            }
+        }));
+        auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(card->pickerField(), u"gula"_s, u"Gula Merah"_s));
+        QTRY_COMPARE(card->model()->rowCount(), kMoves + 1);
+        QCOMPARE(rowText(card->model(), 0), u"Penjualan"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingRole), u"+1"_s);
+        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 100"_s);
+        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingRole), u"-1"_s);
+        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingSubRole), u"Saldo: 99"_s);
+        QCOMPARE(rowText(card->model(), kMoves), u"Stok Awal"_s);
+        QCOMPARE(rowText(card->model(), kMoves, StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 100"_s);
+    }
+
+    void stockCardStates()
+    {
+        StockFixture f({1280, 800}, false);
+        f.addProduct(u"Baru"_s);
+        auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(card->pickerField(), u"baru"_s, u"Baru"_s));
+        QTRY_COMPARE(card->stateText(), u"Belum ada riwayat stok."_s);
+        QCOMPARE(card->model()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestStockScreens)
+#include "tst_stock_screens.moc"
