@@ -5,6 +5,7 @@
 #include "features/auth/logout_button.h"
 #include "features/auth/owner_logout.h"
 #include "features/cashier/cashier_screen.h"
+#include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
@@ -45,6 +46,9 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
 
     routes.productList = [&context, &navigator] {
         return new ProductListScreen(context, navigator);
+    };
+    routes.customerList = [&context, &navigator] {
+        return new CustomerListScreen(context, navigator);
     };
     routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
     return routes;

@@ -73,14 +73,17 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     scroll->setWidget(listHost);
     column->addWidget(scroll, 1);
 
-    // "Kelola Kasir", "Pelanggan", "Riwayat Penjualan", "Laporan" and
-    // "Pengaturan Toko" join in their places as their routes arrive.
+    // "Kelola Kasir", "Riwayat Penjualan", "Laporan" and "Pengaturan Toko"
+    // join in their places as their routes arrive.
     const AppRoutes &routes = m_navigator.appRoutes();
     if (routes.productList) {
         addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s,
                  &OwnerDrawer::openProducts);
-        addDivider();
     }
+    if (routes.customerList)
+        addEntry(u"drawerCustomers"_s, u"people"_s, u"Pelanggan"_s, &OwnerDrawer::openCustomers);
+    if (!m_entries.isEmpty())
+        addDivider();
     if (routes.updateInfo) {
         addEntry(u"drawerUpdateInfo"_s, u"system_update"_s, u"Info Update Sistem"_s,
                  &OwnerDrawer::openUpdateInfo);
@@ -185,6 +188,12 @@ void OwnerDrawer::openProducts()
 {
     closeAndTakeHost();
     m_navigator.push(m_navigator.appRoutes().productList());
+}
+
+void OwnerDrawer::openCustomers()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().customerList());
 }
 
 void OwnerDrawer::openUpdateInfo()

@@ -37,6 +37,7 @@ public:
     QStringList entryLabels() const;
 
     void openProducts();
+    void openCustomers();
     void openUpdateInfo();
     void openUserSelection();
     void logOut();
