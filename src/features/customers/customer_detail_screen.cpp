@@ -248,6 +248,7 @@ void CustomerDetailScreen::showDebt(qint64 debt)
     const bool owes = debt > 0;
     m_pay->setVisible(owes);
     m_reminder->setVisible(owes && m_detail && !reminderPhone(m_detail->customer).isEmpty());
+    Q_EMIT debtShown(debt);
 }
 
 void CustomerDetailScreen::showHistory(const QList<Transaction> &history)
@@ -255,10 +256,10 @@ void CustomerDetailScreen::showHistory(const QList<Transaction> &history)
     QList<ListRow> rows;
     rows.reserve(history.size());
     for (const Transaction &sale : history) {
-        rows.append({sale.id, u"receipt_long"_s, sale.invoiceNo,
-                     formatTanggalJam(sale.createdAt) + u" · "_s +
-                         paymentMethodLabel(sale.paymentMethod),
-                     formatRupiah(sale.total), false});
+        rows.append(
+            {sale.id, u"receipt_long"_s, sale.invoiceNo,
+             formatTanggalJam(sale.createdAt) + u" · "_s + paymentMethodLabel(sale.paymentMethod),
+             formatRupiah(sale.total), false});
     }
     const bool empty = rows.isEmpty();
     m_history->setRows(std::move(rows));
@@ -287,18 +288,18 @@ void CustomerDetailScreen::recordPayment()
     if (m_paying || !m_detail || m_detail->outstandingDebt <= 0)
         return;
     m_paying = true;
-    const auto paid = guarded::then(
-        DebtPaymentDialog::ask(m_context.customerRepository(), m_navigator, m_customerId,
-                               m_detail->outstandingDebt),
-        this, [this](const std::optional<qint64> &balance) {
-            m_paying = false;
-            if (!balance)
-                return;
-            // The balance the repayment's own transaction left, at once; then
-            // the page is read again for the card and the history.
-            showDebt(*balance);
-            reload();
-        });
+    const auto paid =
+        guarded::then(DebtPaymentDialog::ask(m_context.customerRepository(), m_navigator,
+                                             m_customerId, m_detail->outstandingDebt),
+                      this, [this](const std::optional<qint64> &balance) {
+                          m_paying = false;
+                          if (!balance)
+                              return;
+                          // The balance the repayment's own transaction left, at once; then
+                          // the page is read again for the card and the history.
+                          showDebt(*balance);
+                          reload();
+                      });
     guarded::onFailed(paid, this, [this](const QString &) { m_paying = false; });
 }
 
@@ -309,8 +310,8 @@ void CustomerDetailScreen::sendReminder()
     const QString phone = reminderPhone(m_detail->customer);
     if (phone.isEmpty())
         return;
-    const QUrl link = DebtReminder::link(phone, m_detail->customer.name,
-                                         m_detail->outstandingDebt, m_detail->storeName);
+    const QUrl link = DebtReminder::link(phone, m_detail->customer.name, m_detail->outstandingDebt,
+                                         m_detail->storeName);
     if (!m_context.platform().urlOpener->open(link))
         m_navigator.showMessage(u"Gagal: Tidak bisa membuka WhatsApp"_s);
 }

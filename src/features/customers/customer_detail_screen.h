@@ -53,6 +53,10 @@ public:
     void sendReminder();
     void reload();
 
+Q_SIGNALS:
+    // Every balance the page shows, as it shows it.
+    void debtShown(qint64 debt);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

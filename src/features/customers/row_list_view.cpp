@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-
 namespace warmika {
 
 class RowListView::Model : public QAbstractListModel
