@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -82,34 +83,38 @@ bool hasFailed(QFuture<T> done)
     }
 }
 
-// Runs `step(done)` on the GUI thread once `future` has ended. When the future
-// has already ended as the step is attached, and `runsCode(done)` says the step
-// will run the caller's code, the step is run from the event loop instead of
-// inside the caller: a caller never meets its own next step before it returns.
-// Passing a value or a failure on needs no such care.
-template <typename T, typename Step, typename RunsCode>
-QFuture<void> attach(QFuture<T> future, Step step, RunsCode runsCode)
+// Cancelled without a failure: there is no value to pass on.
+template <typename T>
+bool cancelledQuietly(QFuture<T> done)
 {
-    auto attaching = std::make_shared<bool>(true);
-    auto run = [attaching, step = std::move(step),
-                runsCode = std::move(runsCode)](QFuture<T> done) mutable {
-        if (*attaching && runsCode(done)) {
-            QMetaObject::invokeMethod(
-                carrier(), [step = std::move(step), done]() mutable { step(done); },
-                Qt::QueuedConnection);
-            return;
-        }
-        step(done);
-    };
-    QFuture<void> chained = future.then(carrier(), std::move(run));
-    *attaching = false;
-    return chained;
+    return done.isCanceled() && !hasFailed(done);
+}
+
+// Runs `step(done)` on the GUI thread once `future` has ended, always from the
+// event loop, so a caller never meets its own next step before it returns.
+// A watcher, not QFuture::then(context, ...): in Qt 6.4 a context continuation
+// attached while the worker thread finishes the future can run twice, and the
+// second run crashes on the promise the first one took.
+template <typename T, typename Step>
+void attach(QFuture<T> future, Step step)
+{
+    auto *watcher = new QFutureWatcher<T>(carrier());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, step = std::move(step)]() mutable {
+                         watcher->deleteLater();
+                         step(watcher->future());
+                     });
+    watcher->setFuture(std::move(future));
 }
 
 // Hands the value or the failure of the finished `done` on to `promise`.
 template <typename R>
 void forward(QPromise<R> &promise, QFuture<R> done)
 {
+    if (cancelledQuietly(done)) {
+        cancel(promise);
+        return;
+    }
     try {
         if constexpr (std::is_void_v<R>)
             done.waitForFinished(); // rethrows a failure
@@ -137,10 +142,7 @@ void run(const std::shared_ptr<QPromise<R>> &promise, QFuture<T> done, F &functi
             }
         };
         if constexpr (Unwrapped<Result>::isFuture) {
-            attach(
-                call(), [promise](QFuture<R> inner) { forward(*promise, inner); },
-                [](const QFuture<R> &) { return false; })
-                .onCanceled(carrier(), [promise] { cancel(*promise); });
+            attach(call(), [promise](QFuture<R> inner) { forward(*promise, inner); });
             return;
         } else if constexpr (std::is_void_v<R>) {
             call();
@@ -163,25 +165,26 @@ auto then(QFuture<T> future, QObject *owner, F function)
     QFuture<R> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(
-        std::move(future),
-        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-            if (guard) {
-                detail::run(promise, done, function);
-                return;
-            }
-            // A failure still reaches the next onFailed; anything else
-            // stops here.
-            try {
-                done.waitForFinished(); // rethrows a failure
-                detail::cancel(*promise);
-            } catch (...) {
-                promise->setException(std::current_exception());
-                promise->finish();
-            }
-        },
-        [](const QFuture<T> &done) { return !detail::hasFailed(done); })
-        .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
+    detail::attach(std::move(future),
+                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+                       if (detail::cancelledQuietly(done)) {
+                           detail::cancel(*promise);
+                           return;
+                       }
+                       if (guard) {
+                           detail::run(promise, done, function);
+                           return;
+                       }
+                       // A failure still reaches the next onFailed; anything else
+                       // stops here.
+                       try {
+                           done.waitForFinished(); // rethrows a failure
+                           detail::cancel(*promise);
+                       } catch (...) {
+                           promise->setException(std::current_exception());
+                           promise->finish();
+                       }
+                   });
     return result;
 }
 
@@ -202,30 +205,31 @@ QFuture<void> onFailed(QFuture<T> future, QObject *owner, F function)
     QFuture<void> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(
-        std::move(future),
-        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-            std::exception_ptr failure;
-            QString error;
-            try {
-                done.waitForFinished(); // rethrows a failure
-            } catch (const std::exception &e) {
-                failure = std::current_exception();
-                error = QString::fromUtf8(e.what());
-            } catch (...) {
-                failure = std::current_exception();
-                error = QStringLiteral("kesalahan tidak dikenal");
-            }
-            if (failure && guard) {
-                if constexpr (std::is_invocable_v<F &, std::exception_ptr>)
-                    function(failure);
-                else
-                    function(error);
-            }
-            promise->finish();
-        },
-        [](const QFuture<T> &done) { return detail::hasFailed(done); })
-        .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
+    detail::attach(std::move(future),
+                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+                       if (detail::cancelledQuietly(done)) {
+                           detail::cancel(*promise);
+                           return;
+                       }
+                       std::exception_ptr failure;
+                       QString error;
+                       try {
+                           done.waitForFinished(); // rethrows a failure
+                       } catch (const std::exception &e) {
+                           failure = std::current_exception();
+                           error = QString::fromUtf8(e.what());
+                       } catch (...) {
+                           failure = std::current_exception();
+                           error = QStringLiteral("kesalahan tidak dikenal");
+                       }
+                       if (failure && guard) {
+                           if constexpr (std::is_invocable_v<F &, std::exception_ptr>)
+                               function(failure);
+                           else
+                               function(error);
+                       }
+                       promise->finish();
+                   });
     return result;
 }
 
@@ -240,53 +244,54 @@ QFuture<T> recover(QFuture<T> future, QObject *owner, F function)
     QFuture<T> result = promise->future();
     promise->start();
     QPointer<QObject> guard(owner);
-    detail::attach(
-        std::move(future),
-        [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
-            const auto handle = [&](const auto *failure) {
-                if (!guard) {
-                    detail::cancel(*promise);
-                    return;
-                }
-                try {
-                    const auto call = [&] {
-                        if constexpr (std::is_void_v<E>)
-                            return function();
-                        else
-                            return function(*failure);
-                    };
-                    if constexpr (std::is_void_v<T>)
-                        call();
-                    else
-                        promise->addResult(call());
-                } catch (...) {
-                    promise->setException(std::current_exception());
-                }
-                promise->finish();
-            };
-            if constexpr (std::is_void_v<E>) {
-                try {
-                    done.waitForFinished(); // rethrows a failure
-                } catch (...) {
-                    handle(static_cast<const void *>(nullptr));
-                    return;
-                }
-            } else {
-                try {
-                    done.waitForFinished();
-                } catch (const E &e) {
-                    handle(&e);
-                    return;
-                } catch (...) {
-                    promise->setException(std::current_exception());
-                    promise->finish();
-                    return;
-                }
-            }
-            detail::forward(*promise, done);
-        },
-        [](const QFuture<T> &done) { return detail::hasFailed(done); })
-        .onCanceled(carrier(), [promise] { detail::cancel(*promise); });
+    detail::attach(std::move(future),
+                   [promise, guard, function = std::move(function)](QFuture<T> done) mutable {
+                       if (detail::cancelledQuietly(done)) {
+                           detail::cancel(*promise);
+                           return;
+                       }
+                       const auto handle = [&](const auto *failure) {
+                           if (!guard) {
+                               detail::cancel(*promise);
+                               return;
+                           }
+                           try {
+                               const auto call = [&] {
+                                   if constexpr (std::is_void_v<E>)
+                                       return function();
+                                   else
+                                       return function(*failure);
+                               };
+                               if constexpr (std::is_void_v<T>)
+                                   call();
+                               else
+                                   promise->addResult(call());
+                           } catch (...) {
+                               promise->setException(std::current_exception());
+                           }
+                           promise->finish();
+                       };
+                       if constexpr (std::is_void_v<E>) {
+                           try {
+                               done.waitForFinished(); // rethrows a failure
+                           } catch (...) {
+                               handle(static_cast<const void *>(nullptr));
+                               return;
+                           }
+                       } else {
+                           try {
+                               done.waitForFinished();
+                           } catch (const E &e) {
+                               handle(&e);
+                               return;
+                           } catch (...) {
+                               promise->setException(std::current_exception());
+                               promise->finish();
+                               return;
+                           }
+                       }
+                       detail::forward(*promise, done);
+                   });
     return result;
 }
 

@@ -11,10 +11,12 @@
 namespace warmika {
 
 PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap splashPicture,
-                                     std::function<void(const QString &)> notify)
+                                     std::function<void(const QString &)> notify,
+                                     std::shared_ptr<Directories> directories)
 {
     PlatformServices platform;
-    platform.directories = std::make_shared<StandardDirectories>();
+    platform.directories =
+        directories ? std::move(directories) : std::make_shared<StandardDirectories>();
     platform.urlOpener = std::make_shared<DesktopUrlOpener>();
     platform.imagePicker = std::make_shared<DesktopImagePicker>();
     platform.pdfPrinter = std::make_shared<DesktopPdfPrinter>();

@@ -44,6 +44,7 @@ void succeed(const std::shared_ptr<QPromise<Sharer::Outcome>> &promise, Sharer::
 DesktopSharer::DesktopSharer(std::shared_ptr<Directories> directories, Notify notify)
     : m_directories(std::move(directories))
     , m_notify(std::move(notify))
+    , m_openedFiles([directories = m_directories] { return directories->tempDir(); })
 {
 }
 
@@ -156,11 +157,7 @@ void DesktopSharer::openWithDefaultProgram(const QByteArray &bytes, const QStrin
                                            const std::shared_ptr<QPromise<Outcome>> &promise)
 {
     try {
-        QDir dir(m_directories->tempDir());
-        if (!dir.mkpath(u"warmika-share"_s) || !dir.cd(u"warmika-share"_s))
-            throw std::runtime_error("folder sementara tidak bisa dibuat");
-        const QString path = dir.filePath(fileName);
-        writeFile(bytes, path);
+        const QString path = m_openedFiles.writeFile(fileName, bytes);
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             throw std::runtime_error("tidak ada aplikasi untuk membuka berkas ini");
     } catch (const std::exception &error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/private_folder.h"
 #include "platform/sharer.h"
 
 #include <QPromise>
@@ -14,7 +15,8 @@ class Directories;
 // The desktop form of sharing. Text is copied to the clipboard. For a file the
 // user picks, in a small window-modal dialog, between saving a copy where they
 // choose and opening it with the default program (for printing from a PDF
-// viewer, or attaching it to a message).
+// viewer, or attaching it to a message). A file opened that way is written to
+// a folder of this user's alone that goes when the program exits.
 class DesktopSharer : public Sharer
 {
 public:
@@ -41,6 +43,9 @@ private:
 
     std::shared_ptr<Directories> m_directories;
     Notify m_notify;
+    // Files opened with another program; emptied and removed with the sharer,
+    // that is when the program exits.
+    PrivateFolder m_openedFiles;
 };
 
 } // namespace warmika

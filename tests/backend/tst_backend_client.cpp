@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         auto client = makeClient(u"http://example.com"_s);
         auto future = client->signInWithPassword(u"a@b.test"_s, u"rahasia"_s);
-        QVERIFY(future.isFinished());
+        QTRY_VERIFY(future.isFinished()); // failed before any request went out
         QVERIFY(failsWith<BackendException>(future));
         QVERIFY(!failsWith<AuthException>(future));
         QVERIFY(failureText(future).contains(u"https"_s));

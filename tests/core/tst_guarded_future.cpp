@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 #include <stdexcept>
@@ -124,7 +125,7 @@ private Q_SLOTS:
     }
 
     // A step on a future that has already ended does not run inside the call
-    // that attaches it; a failure that only passes on is handed on at once.
+    // that attaches it; neither does a failure that only passes on.
     void stepsRunFromTheEventLoop()
     {
         QObject owner;
@@ -139,7 +140,8 @@ private Q_SLOTS:
         const auto failed =
             QtFuture::makeExceptionalFuture<int>(std::make_exception_ptr(std::runtime_error("x")));
         auto passed = guarded::then(failed, &owner, [](int) {});
-        QVERIFY(passed.isFinished());
+        QVERIFY(!passed.isFinished());
+        QTRY_VERIFY(passed.isFinished());
         guarded::onFailed(passed, &owner, [&error](const QString &e) { error = e; });
         QVERIFY(error.isEmpty());
         QTRY_COMPARE(error, QStringLiteral("x"));
@@ -156,6 +158,32 @@ private Q_SLOTS:
         QTRY_VERIFY(step.isFinished());
         QVERIFY(step.isCanceled());
         QVERIFY(!ran);
+    }
+
+    // The database worker finishes its futures while the GUI thread attaches
+    // their steps. Every step runs exactly once (Qt 6.4's own context
+    // continuations sometimes ran twice here and crashed).
+    void futuresEndedByAnotherThread()
+    {
+        QThread worker;
+        worker.start();
+        auto *finisher = new QObject;
+        finisher->moveToThread(&worker);
+        QObject owner;
+        constexpr int kRounds = 100000;
+        int ran = 0;
+        for (int i = 0; i < kRounds; ++i) {
+            Pending<int> pending;
+            QMetaObject::invokeMethod(
+                finisher, [pending]() mutable { pending.finish(1); }, Qt::QueuedConnection);
+            guarded::then(pending.future(), &owner, [&ran](int v) { ran += v; });
+            if (i % 64 == 0)
+                QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ran, kRounds, 60000);
+        finisher->deleteLater();
+        worker.quit();
+        worker.wait();
     }
 };
 

@@ -94,16 +94,27 @@ private Q_SLOTS:
         QCOMPARE(await(s.verifyOwnerPin(QString())), false);
     }
 
-    // "Lupa PIN": the PIN and the computer's set-up go together.
-    void resetOwnerPinClearsPinAndSetUp()
+    // "Lupa PIN?" clears both keys in one transaction: when the second write
+    // fails, the owner PIN is still there, so the computer is never left set
+    // up without one.
+    void forgottenPinClearsBothOrNeither()
     {
         TempDatabase t;
         SettingsRepository s(*t);
         await(s.setOwnerPin(u"4321"_s));
         await(s.markDeviceSetup());
-        await(s.resetOwnerPin());
+        await(t->run([](SQLite::Database &c) {
+            c.exec("CREATE TRIGGER keep_setup BEFORE INSERT ON settings "
+                   "WHEN NEW.key = 'has_device_setup' BEGIN SELECT RAISE(ABORT, 'disk'); END");
+        }));
+        QVERIFY(failureOf(s.clearOwnerPinAndDeviceSetup()).contains(u"disk"_s));
+        QCOMPARE(await(s.verifyOwnerPin(u"4321"_s)), true);
+        QCOMPARE(await(s.hasDeviceSetup()), true);
+
+        await(t->run([](SQLite::Database &c) { c.exec("DROP TRIGGER keep_setup"); }));
+        await(s.clearOwnerPinAndDeviceSetup());
         QCOMPARE(await(s.hasOwnerPin()), false);
-        QCOMPARE(await(s.hasDeviceSetup()), false);
+        QCOMPARE(await(s.get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
         QCOMPARE(await(s.get(u"has_device_setup"_s)), std::optional<QString>(u"false"_s));
     }
 

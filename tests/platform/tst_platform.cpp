@@ -2,6 +2,8 @@
 #include "platform/desktop_sharer.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/pdf_page_renderer.h"
+#include "platform/picture_file_check.h"
+#include "platform/private_folder.h"
 #include "platform/testing/test_platform.h"
 
 #include "core/build_config.h"
@@ -10,6 +12,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -42,6 +46,24 @@ QByteArray makePdf(int pages, QSizeF millimetres)
     return bytes;
 }
 
+// The file's mode bits as the system keeps them (owner, group, others).
+int modeOf(const QString &path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    int mode = 0;
+    const std::pair<QFileDevice::Permission, int> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200},
+        {QFileDevice::ExeOwner, 0100},  {QFileDevice::ReadGroup, 040},
+        {QFileDevice::WriteGroup, 020}, {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},
+        {QFileDevice::ExeOther, 01}};
+    for (const auto &[flag, bit] : bits) {
+        if (p.testFlag(flag))
+            mode |= bit;
+    }
+    return mode;
+}
+
 QPdfDocument *load(const QString &path, QObject *parent)
 {
     auto *document = new QPdfDocument(parent);
@@ -65,6 +87,9 @@ private Q_SLOTS:
     void sharedFileNamesStayInTheirFolder_data();
     void sharedFileNamesStayInTheirFolder();
     void sharedFileIsWrittenWholeOrFails();
+    void privateFolderIsTheUsersAloneAndGoesAway();
+    void pictureFileCheck_data();
+    void pictureFileCheck();
     void versionComesFromTheBuild();
     void testPlatformRecords();
 };
@@ -185,6 +210,86 @@ void TestPlatform::sharedFileIsWrittenWholeOrFails()
         failed = QString::fromUtf8(e.what()).contains(u"tidak bisa disimpan"_s);
     }
     QVERIFY(failed);
+}
+
+// Files handed to other programs sit in a folder of mode 0700, each file 0600;
+// every run has its own folder, and it goes with everything in it.
+void TestPlatform::privateFolderIsTheUsersAloneAndGoesAway()
+{
+    QTemporaryDir temp;
+    QString folderPath;
+    QString filePath;
+    {
+        PrivateFolder folder([base = temp.path()] { return base; });
+        QCOMPARE(folder.path(), QString());
+        filePath = folder.writeFile(u"struk_INV-1.pdf"_s, "%PDF-1.4 struk");
+        folderPath = folder.path();
+        QCOMPARE(QFileInfo(filePath).absolutePath(), QFileInfo(folderPath).absoluteFilePath());
+        QCOMPARE(modeOf(folderPath), 0700);
+        QCOMPARE(modeOf(filePath), 0600);
+        // Sharing the same receipt again replaces the file and keeps it private.
+        QCOMPARE(folder.writeFile(u"struk_INV-1.pdf"_s, "%PDF-1.4 lagi"), filePath);
+        QCOMPARE(modeOf(filePath), 0600);
+        QFile written(filePath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("%PDF-1.4 lagi"));
+
+        PrivateFolder other([base = temp.path()] { return base; });
+        other.writeFile(u"a.csv"_s, "a");
+        QVERIFY(other.path() != folderPath);
+    }
+    QVERIFY(!QFileInfo::exists(filePath));
+    QVERIFY(!QFileInfo::exists(folderPath));
+    QVERIFY(QDir(temp.path()).isEmpty());
+}
+
+void TestPlatform::pictureFileCheck_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // grown to this many bytes when larger
+    QTest::addColumn<QString>("refusal");
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    QTest::newRow("a picture") << png << qint64(0) << QString();
+    QTest::newRow("a picture of 20 MB") << png << PictureFileCheck::kMaxBytes << QString();
+    QTest::newRow("a picture over 20 MB")
+        << png << PictureFileCheck::kMaxBytes + 1 << u"lebih besar dari 20 MB"_s;
+    QTest::newRow("a document") << QByteArray("%PDF-1.4 bukan gambar") << qint64(0)
+                                << u"bukan gambar"_s;
+    QTest::newRow("empty") << QByteArray() << qint64(0) << u"bukan gambar"_s;
+}
+
+void TestPlatform::pictureFileCheck()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    // Named like a picture whatever it holds: the bytes decide.
+    const QString path = dir.filePath(u"foto.png"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    if (size > 0)
+        QVERIFY(file.resize(size));
+    file.close();
+
+    QString error;
+    try {
+        PictureFileCheck::ensureUsable(path);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (refusal.isEmpty())
+        QCOMPARE(error, QString());
+    else
+        QVERIFY2(error.contains(refusal), qPrintable(error));
 }
 
 void TestPlatform::versionComesFromTheBuild()

@@ -1,18 +1,49 @@
 #include "data/db/app_database.h"
 
+#include "data/db/data_file_check.h"
 #include "data/db/database_worker.h"
 #include "data/db/schema.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
 
 namespace warmika {
+
+namespace {
+
+// A writer elsewhere (a backup tool copying the file, say) holds it for a
+// moment; a sale waits that long instead of failing at once.
+constexpr int kBusyTimeoutMs = 5000;
+
+// Reading every page costs about 0.15 s per 64 MB on the reference machine, so
+// files up to this size are checked whole on every opening. A larger one is
+// checked only when a program stopped in the middle of writing it.
+constexpr qint64 kWholeCheckLimit = 256ll * 1024 * 1024;
+
+// Checking a file this large takes a moment the user notices, so the first
+// screen says what is going on.
+constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
+
+void checkWholeFile(SQLite::Database &db, const QString &path)
+{
+    SQLite::Statement st(db, "PRAGMA quick_check(1)");
+    const QString verdict = st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
+                                             : QStringLiteral("tidak ada jawaban");
+    if (verdict != QLatin1String("ok")) {
+        throw DatabaseError(DatabaseError::Kind::Corrupt,
+                            DatabaseError::messageFor(DatabaseError::Kind::Corrupt), path, verdict);
+    }
+}
+
+} // namespace
 
 DatabaseWorker::DatabaseWorker(std::function<QString()> documentsDir)
     : m_documentsDir(std::move(documentsDir))
@@ -26,6 +57,78 @@ void DatabaseWorker::onUpdate(void *self, int, const char *, const char *table, 
     static_cast<DatabaseWorker *>(self)->m_changed.insert(QString::fromUtf8(table));
 }
 
+std::exception_ptr DatabaseWorker::translated(const SQLite::Exception &error) const
+{
+    const auto kind = DatabaseError::kindOfSqliteCode(error.getExtendedErrorCode());
+    if (!kind)
+        return std::make_exception_ptr(error);
+    return std::make_exception_ptr(DatabaseError(*kind, DatabaseError::messageFor(*kind), m_path,
+                                                 QString::fromUtf8(error.what())));
+}
+
+std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
+{
+    using Kind = DatabaseError::Kind;
+    const QString dir = m_documentsDir ? m_documentsDir() : QString();
+    if (dir.isEmpty())
+        throw DatabaseError(Kind::Other, QStringLiteral("Folder dokumen tidak ditemukan."));
+    m_path = QDir(dir).filePath(AppDatabase::kFileName);
+    if (!QDir().mkpath(dir)) {
+        throw DatabaseError(Kind::Other, QStringLiteral("Folder data tidak dapat dibuat: ") + dir,
+                            m_path);
+    }
+    // Nothing below writes to the file before it has passed every check, so a
+    // file that fails stays exactly as it was found (SQLite itself only puts
+    // back what a program that stopped mid-write left in its journal).
+    DataFileCheck::beforeOpen(m_path);
+    const QFileInfo info(m_path);
+    const bool exists = info.exists();
+    const bool hotJournal = DataFileCheck::hasHotJournal(m_path);
+    const bool wholeCheck = hotJournal || info.size() <= kWholeCheckLimit;
+    try {
+        // An existing file is only opened: a path that vanished meanwhile
+        // fails instead of quietly becoming an empty shop.
+        auto db = std::make_unique<SQLite::Database>(
+            m_path.toStdString(), SQLite::OPEN_READWRITE | (exists ? 0 : SQLite::OPEN_CREATE));
+        db->setBusyTimeout(kBusyTimeoutMs);
+        // Reads map the file instead of copying every page through a system
+        // call; a year's report touches hundreds of megabytes of a large shop.
+        db->exec("PRAGMA mmap_size = 1073741824");
+        // The header and the schema: a foreign or damaged first page fails here.
+        (void)db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
+        if (wholeCheck) {
+            if (info.size() > kAnnouncedCheckSize)
+                Q_EMIT preparingData();
+            checkWholeFile(*db, m_path);
+        }
+        schema::bringToCurrentVersion(*db);
+        if (schema::missingSpeedIndexes(*db) > 0) {
+            Q_EMIT preparingData();
+            // The indexes only make reads faster: a file that cannot take them
+            // now (a full disk, a file that cannot be written) is still used,
+            // and the next opening tries again.
+            try {
+                schema::createSpeedIndexes(*db);
+            } catch (const std::exception &) {
+            }
+        }
+        return db;
+    } catch (const DatabaseError &error) {
+        if (!error.path().isEmpty())
+            throw;
+        throw DatabaseError(error.kind(), error.message(), m_path, error.detail());
+    } catch (const SQLite::Exception &error) {
+        const auto kind = DatabaseError::kindOfSqliteCode(error.getExtendedErrorCode());
+        const QString detail = QString::fromUtf8(error.what());
+        // At this point a file SQLite cannot open is the data file itself.
+        if (!kind || ((error.getErrorCode() & 0xff) == SQLITE_CANTOPEN && exists)) {
+            throw DatabaseError(Kind::Other, DatabaseError::messageFor(Kind::Other), m_path,
+                                detail);
+        }
+        throw DatabaseError(*kind, DatabaseError::messageFor(*kind), m_path, detail);
+    }
+}
+
 SQLite::Database &DatabaseWorker::connection()
 {
     if (m_db)
@@ -35,27 +138,37 @@ SQLite::Database &DatabaseWorker::connection()
     if (m_closed)
         throw std::runtime_error("Database sudah ditutup");
     try {
-        const QString dir = m_documentsDir ? m_documentsDir() : QString();
-        if (dir.isEmpty())
-            throw std::runtime_error("Direktori dokumen tidak ditemukan");
-        if (!QDir().mkpath(dir))
-            throw std::runtime_error("Direktori dokumen tidak dapat dibuat: " + dir.toStdString());
-        const QString path = QDir(dir).filePath(AppDatabase::kFileName);
-        auto db = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        // Reads map the file instead of copying every page through a system
-        // call; a year's report touches hundreds of megabytes of a large shop.
-        db->exec("PRAGMA mmap_size = 1073741824");
-        schema::migrate(*db);
+        auto db = openFile();
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
+        m_isOpen.store(true);
     } catch (...) {
-        // The connection is never retried within one run: every later job gets
-        // the same failure.
+        // Remembered until reopen(): every later job gets the same failure.
         m_openError = std::current_exception();
         throw;
     }
     return *m_db;
+}
+
+std::optional<DatabaseError> DatabaseWorker::open(bool retry)
+{
+    if (retry && !m_db)
+        m_openError = nullptr;
+    try {
+        connection();
+    } catch (const DatabaseError &error) {
+        return error;
+    } catch (const std::exception &error) {
+        return DatabaseError(DatabaseError::Kind::Other,
+                             DatabaseError::messageFor(DatabaseError::Kind::Other), m_path,
+                             QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
+
+bool DatabaseWorker::isReadOnlyConnection() const
+{
+    return m_db && sqlite3_db_readonly(m_db->getHandle(), "main") == 1;
 }
 
 TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &body,
@@ -63,7 +176,7 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
                                  bool inTransaction, const TableSet &alsoTouches)
 {
     m_changed.clear();
-    try {
+    const auto attempt = [&] {
         SQLite::Database &db = connection();
         if (inTransaction) {
             SQLite::Transaction tx(db);
@@ -72,8 +185,34 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
         } else {
             body(db);
         }
+    };
+    std::exception_ptr error;
+    try {
+        try {
+            attempt();
+        } catch (const SQLite::Exception &sqliteError) {
+            // A file opened while it could not be written stays read-only for
+            // the connection's life. When a write fails on such a connection,
+            // the file is opened again; if it takes writes now, the job runs
+            // once more (a read-only connection wrote nothing the first time),
+            // so a sale goes through as soon as write access is back.
+            if ((sqliteError.getErrorCode() & 0xff) != SQLITE_READONLY || !isReadOnlyConnection())
+                throw;
+            m_db.reset();
+            m_isOpen.store(false);
+            m_changed.clear();
+            connection();
+            if (isReadOnlyConnection())
+                throw;
+            attempt();
+        }
+    } catch (const SQLite::Exception &sqliteError) {
+        error = translated(sqliteError);
     } catch (...) {
-        fail(std::current_exception());
+        error = std::current_exception();
+    }
+    if (error) {
+        fail(error);
         // Outside a transaction each write committed on its own, so what was
         // written before the failure is real and is announced; a rollback is not.
         TableSet partial = inTransaction ? TableSet{} : m_changed;
@@ -89,6 +228,7 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
 void DatabaseWorker::close()
 {
     m_db.reset();
+    m_isOpen.store(false);
     m_closed = true;
 }
 
@@ -99,6 +239,8 @@ AppDatabase::AppDatabase(std::function<QString()> documentsDir, QObject *parent)
 {
     qRegisterMetaType<TableSet>();
     m_thread->setObjectName(QStringLiteral("warmika-db"));
+    connect(m_worker, &DatabaseWorker::preparingData, this, &AppDatabase::preparingData,
+            Qt::QueuedConnection);
     m_worker->moveToThread(m_thread);
     m_thread->start();
 }
@@ -118,6 +260,38 @@ AppDatabase::~AppDatabase()
         Qt::QueuedConnection);
     thread->wait();
     delete thread;
+}
+
+bool AppDatabase::isOpen() const
+{
+    return m_worker->isOpen();
+}
+
+QFuture<std::optional<DatabaseError>> AppDatabase::open()
+{
+    return openOnWorker(false);
+}
+
+QFuture<std::optional<DatabaseError>> AppDatabase::reopen()
+{
+    return openOnWorker(true);
+}
+
+QFuture<std::optional<DatabaseError>> AppDatabase::openOnWorker(bool retry)
+{
+    auto promise = std::make_shared<QPromise<std::optional<DatabaseError>>>();
+    QFuture<std::optional<DatabaseError>> future = promise->future();
+    promise->start();
+    DatabaseWorker *worker = m_worker;
+    // Queued behind the jobs already sent, like any job.
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, promise, retry] {
+            promise->addResult(worker->open(retry));
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
 }
 
 void AppDatabase::enqueue(Body body, Fail fail, std::function<void()> done, bool inTransaction,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/db/database_error.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
@@ -9,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace SQLite {
@@ -42,6 +45,17 @@ public:
 
     int schemaVersion() const { return kSchemaVersion; }
 
+    // Opens the file now instead of on the first job, so the first screen can
+    // tell a file that cannot be used from one that is only slow to open.
+    // Resolves with nothing once the file is open, or with why it cannot be
+    // used; the future itself never fails. Jobs sent after a failed opening
+    // fail with the same error until reopen() succeeds.
+    QFuture<std::optional<DatabaseError>> open();
+    // Forgets a failed opening and tries again, without restarting the program.
+    QFuture<std::optional<DatabaseError>> reopen();
+    // The file is open; safe to ask from any thread.
+    bool isOpen() const;
+
     // Runs `job(SQLite::Database&)` on the worker. Writes outside a transaction
     // commit statement by statement, and are announced after the job.
     template <typename Fn>
@@ -69,10 +83,14 @@ Q_SIGNALS:
     // Delivered on the thread this object lives on, after the commit that made
     // the change; never after a rollback.
     void tablesChanged(const warmika::TableSet &tables);
+    // The opening has slow work to do before the first job can run (indexes to
+    // build over a large file that lacks them); a screen says so meanwhile.
+    void preparingData();
 
 private:
     using Body = std::function<void(SQLite::Database &)>;
     using Fail = std::function<void(std::exception_ptr)>;
+    QFuture<std::optional<DatabaseError>> openOnWorker(bool retry);
     void enqueue(Body body, Fail fail, std::function<void()> done, bool inTransaction,
                  TableSet alsoTouches);
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "data/db/app_database.h"
+#include "data/db/database_error.h"
 
 #include <QObject>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -25,16 +28,33 @@ public:
                      const std::function<void(std::exception_ptr)> &fail, bool inTransaction,
                      const TableSet &alsoTouches);
 
+    // Opens the file if it is not open yet; the failure of the last attempt
+    // otherwise. With `retry`, a remembered failure is forgotten first.
+    std::optional<DatabaseError> open(bool retry);
+
     void close();
+    bool isOpen() const { return m_isOpen.load(); }
+
+Q_SIGNALS:
+    // The opening has slow work to do first (indexes to build over a large
+    // file); emitted from the worker's thread.
+    void preparingData();
 
 private:
     SQLite::Database &connection();
+    bool isReadOnlyConnection() const;
+    std::unique_ptr<SQLite::Database> openFile();
     static void onUpdate(void *self, int op, const char *database, const char *table,
                          long long rowid);
 
+    // Turns SQLite's failure into the user's words when it is about the file.
+    std::exception_ptr translated(const SQLite::Exception &error) const;
+
     std::function<QString()> m_documentsDir;
+    QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
     std::exception_ptr m_openError;
+    std::atomic<bool> m_isOpen = false;
     bool m_closed = false;
     TableSet m_changed;
 };

@@ -1,6 +1,7 @@
 #include "data/db/schema.h"
 
 #include "data/db/app_database.h"
+#include "data/db/database_error.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -13,6 +14,7 @@
 #include "data/db/tables/transactions_table.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
@@ -65,6 +67,19 @@ const std::vector<SpeedIndex> &speedIndexes()
     return indexes;
 }
 
+int missingSpeedIndexes(SQLite::Database &db)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    int missing = 0;
+    for (const SpeedIndex &index : speedIndexes()) {
+        st.bind(1, index.name);
+        if (!st.executeStep())
+            ++missing;
+        st.reset();
+    }
+    return missing;
+}
+
 void createSpeedIndexes(SQLite::Database &db)
 {
     SQLite::Transaction tx(db);
@@ -85,16 +100,18 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
 }
 
-void migrate(SQLite::Database &db)
+void bringToCurrentVersion(SQLite::Database &db)
 {
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version > AppDatabase::kSchemaVersion) {
         // A newer program wrote this file; stamping it down would make that
         // program run its own upgrades over it a second time.
-        throw std::runtime_error("Berkas database dibuat oleh versi program yang lebih baru "
-                                 "(skema " +
-                                 std::to_string(version) + "); versi ini hanya mengenal skema " +
-                                 std::to_string(AppDatabase::kSchemaVersion) + ".");
+        throw DatabaseError(
+            DatabaseError::Kind::NewerVersion,
+            QString::fromStdString("Berkas database dibuat oleh versi program yang lebih baru "
+                                   "(skema " +
+                                   std::to_string(version) + "); versi ini hanya mengenal skema " +
+                                   std::to_string(AppDatabase::kSchemaVersion) + "."));
     }
     if (version < AppDatabase::kSchemaVersion) {
         SQLite::Transaction tx(db);
@@ -105,6 +122,11 @@ void migrate(SQLite::Database &db)
         db.exec("PRAGMA user_version = " + std::to_string(AppDatabase::kSchemaVersion));
         tx.commit();
     }
+}
+
+void migrate(SQLite::Database &db)
+{
+    bringToCurrentVersion(db);
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);

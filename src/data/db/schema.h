@@ -10,7 +10,13 @@ namespace warmika::schema {
 
 // Brings a freshly opened file to the current schema version: creates a new file
 // whole, upgrades an older one step by step, and refuses a newer one untouched.
+// Then builds the speed indexes it lacks.
 void migrate(SQLite::Database &db);
+
+// The first half of migrate(): the tables, without the speed indexes. Refuses a
+// file of a newer version (a DatabaseError of kind NewerVersion) before writing
+// anything. The creation or upgrade is one transaction, version included.
+void bringToCurrentVersion(SQLite::Database &db);
 
 // The statements a new file is created with, in order.
 void createAll(SQLite::Database &db);
@@ -23,6 +29,9 @@ struct SpeedIndex
     const char *createSql; // CREATE INDEX IF NOT EXISTS ...
 };
 const std::vector<SpeedIndex> &speedIndexes();
+
+// How many of the speed indexes the file lacks.
+int missingSpeedIndexes(SQLite::Database &db);
 
 // Creates the missing speed indexes, in one transaction. On a large file that
 // has none yet this takes a few seconds, once.

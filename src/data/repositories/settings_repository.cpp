@@ -92,7 +92,7 @@ QFuture<bool> SettingsRepository::verifyOwnerPin(const QString &pin)
     });
 }
 
-QFuture<void> SettingsRepository::resetOwnerPin()
+QFuture<void> SettingsRepository::clearOwnerPinAndDeviceSetup()
 {
     return m_db.transaction([](SQLite::Database &db) {
         writeSetting(db, kOwnerPinHash, QString());

@@ -36,8 +36,9 @@ public:
     QFuture<void> setOwnerPin(const QString &pin);
     QFuture<void> clearOwnerPin();
     QFuture<bool> verifyOwnerPin(const QString &pin);
-    // "Lupa PIN": clears the owner PIN and the device set-up in one transaction.
-    QFuture<void> resetOwnerPin();
+    // "Lupa PIN?": the owner PIN and the device-setup flag are cleared together,
+    // so no stop in between can leave a set-up computer without an owner PIN.
+    QFuture<void> clearOwnerPinAndDeviceSetup();
 
     // Empties the business tables, clears the owner PIN and records the new owner.
     // Three steps, not one transaction: a later step failing leaves the tables empty.

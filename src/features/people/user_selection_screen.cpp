@@ -337,8 +337,8 @@ void UserSelectionScreen::logoutAndReset()
     guarded::then(answer, this, [this](bool yes) {
         if (!yes)
             return;
-        const auto signedOut =
-            guarded::then(m_context.settingsRepository().resetOwnerPin(), this, [this] {
+        const auto signedOut = guarded::then(
+            m_context.settingsRepository().clearOwnerPinAndDeviceSetup(), this, [this] {
                 const auto &signOut = m_navigator.appRoutes().signOut;
                 return signOut ? signOut() : QtFuture::makeReadyFuture();
             });

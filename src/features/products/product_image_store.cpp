@@ -1,6 +1,7 @@
 #include "features/products/product_image_store.h"
 
 #include "core/ids.h"
+#include "platform/picture_file_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,7 @@ QString ProductImageStore::copyIn(const QString &documentsDir, const QString &pi
     if (documentsDir.isEmpty())
         throw std::runtime_error("folder dokumen tidak diketahui");
     const QFileInfo source(pickedPath);
-    if (!source.isFile())
-        throw std::runtime_error("berkas gambar tidak ditemukan");
+    PictureFileCheck::ensureUsable(source.absoluteFilePath());
 
     QDir folder(documentsDir);
     if (!folder.mkpath(kFolderName) || !folder.cd(kFolderName))

@@ -311,6 +311,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"confirmCancel"_s),
                           Qt::LeftButton);
         QTRY_VERIFY(topmost<HeldCartsSheet>(*f.navigator)); // the sheet is still open
+        QVERIFY(f.settle()); // the answer reaches the sheet from the event queue
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Bayam x1 @2000"_s});
         QCOMPARE(f.held().heldCarts().size(), 1);
 

@@ -1,0 +1,132 @@
+#include "app/program.h"
+
+#include "app/data_file_gate.h"
+#include "app/data_folder_lock.h"
+#include "app/first_screens.h"
+#include "app/splash_picture.h"
+#include "app/startup_sequence.h"
+#include "app/warmika_app.h"
+#include "backend/backend_client.h"
+#include "backend/backend_startup.h"
+#include "core/build_config.h"
+#include "data/providers/app_context.h"
+#include "platform/desktop_platform.h"
+#include "ui/app_sounds.h"
+#include "ui/app_theme.h"
+#include "ui/navigator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+// The second copy exits without having touched the data file, once its
+// message is closed.
+int refuseSecondCopy(QApplication &app, const QString &folder)
+{
+    std::fprintf(stderr, "Warmika sudah berjalan di komputer ini. (%s)\n",
+                 qUtf8Printable(QDir::toNativeSeparators(folder)));
+    QMessageBox *box = Program::alreadyRunningMessage(folder);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, &app, [] { QCoreApplication::exit(1); });
+    box->show();
+    return QApplication::exec();
+}
+
+} // namespace
+
+QMessageBox *Program::alreadyRunningMessage(const QString &folder)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, u"Warmika"_s,
+                                u"Warmika sudah berjalan di komputer ini."_s, QMessageBox::Ok);
+    box->setObjectName(u"alreadyRunning"_s);
+    box->setInformativeText(u"Lanjutkan di jendela Warmika yang sudah terbuka. Dua jendela pada "
+                            u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
+                            u"Folder data: "_s +
+                            QDir::toNativeSeparators(folder));
+    box->button(QMessageBox::Ok)->setText(u"Tutup"_s);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
+int Program::run(QApplication &app, Setup setup)
+{
+    QApplication::setApplicationName(u"Warmika"_s);
+    QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    AppTheme::applyLight(app);
+    QApplication::setWindowIcon(WarmikaApp::programIcon());
+
+    // Messages from the platform layer ("Teks disalin…") go to the window's
+    // floating message once the window exists.
+    QPointer<Navigator> messages;
+    const PlatformServices platform = makeDesktopPlatform(
+        std::make_shared<AppSounds>(), splashPicture(QApplication::applicationVersion()),
+        [&messages](const QString &text) {
+            if (messages)
+                messages->showMessage(text);
+        },
+        setup.directories);
+
+    // Before anything reads the data file. A folder that cannot take the lock
+    // (read-only) is no reason to stop: the file's own screen says what is wrong.
+    const QString dataFolder = platform.directories->documentsDir();
+    DataFolderLock lock(dataFolder);
+    if (lock.take() == DataFolderLock::Outcome::HeldByAnother)
+        return refuseSecondCopy(app, dataFolder);
+
+    platform.launchSplash->hold();
+
+    std::shared_ptr<BackendClient> backend;
+    if (setup.offline)
+        backend = std::make_shared<BackendClient>(BackendClient::Options{});
+    else
+        backend = createConfiguredBackendClient();
+    StartupSequence::Steps steps;
+    steps.loadLocaleData = &StartupSequence::loadLocaleData;
+    if (backend && !setup.offline)
+        steps.initBackend = [backend] { return backend->initialize(); };
+    StartupSequence startup(std::move(steps));
+
+    // Made once start-up is done; the window goes before the registry its
+    // screens use.
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<WarmikaApp> window;
+    QObject::connect(&startup, &StartupSequence::ready, &app, [&] {
+        AppContext::Options options;
+        options.documentsDir = [directories = platform.directories] {
+            return directories->documentsDir();
+        };
+        options.backendClient = backend;
+        if (setup.offline)
+            options.supabaseConfigured = true;
+        options.platform = platform;
+        context = std::make_unique<AppContext>(std::move(options));
+        window = std::make_unique<WarmikaApp>([&registry = *context](Navigator &navigator) {
+            return DataFileGate::homeScreen(registry, navigator,
+                                            [&] { return makeHome(registry, navigator); });
+        });
+        messages = &window->navigator();
+        window->show();
+        platform.launchSplash->release();
+        if (setup.windowShown)
+            setup.windowShown(*window, *context);
+    });
+    startup.start();
+
+    const int code = QApplication::exec();
+    window.reset();
+    context.reset();
+    return code;
+}
+
+} // namespace warmika

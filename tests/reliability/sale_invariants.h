@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace warmika::test {
+
+// What a stored shop must always hold, whatever stopped the program:
+//   - PRAGMA integrity_check is ok;
+//   - every sale has at least one line, and no line or sale movement is
+//     without its sale;
+//   - per sale the lines sum to the subtotal, total = subtotal + tax and
+//     change = paid - total;
+//   - one `sale` movement per line, for the same quantities;
+//   - a debt row exactly for credit sales paid short, of total - paid.
+struct InvariantReport
+{
+    QStringList violations;
+    int sales = 0;
+    QSet<QString> invoices;
+
+    // The confirmed invoices the file lacks.
+    QStringList missing(const QStringList &confirmed) const;
+};
+
+// PRAGMA integrity_check of a file: "ok", or what it found.
+QString integrityOf(const QString &databasePath);
+
+// Checks the file itself. Opening it lets SQLite roll back a journal left by a
+// killed program, as the program's next start would.
+InvariantReport checkSaleInvariants(const QString &databasePath);
+
+// Checks a copy of the data folder's file (with its journal), leaving the file
+// itself for the program to open next.
+InvariantReport checkCopyOfDataFile(const QString &dataDir);
+
+} // namespace warmika::test

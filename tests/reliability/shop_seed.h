@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace warmika::test {
+
+// A shop ready for the counter, written through the program's own repositories:
+// a set-up computer with an owner PIN, tax on, a QRIS picture, twenty products
+// with codes and three customers.
+struct SeededShop
+{
+    static inline const QString kOwnerPin = QStringLiteral("1234");
+
+    struct Item
+    {
+        QString code;
+        qint64 price = 0;
+    };
+    QList<Item> items;
+    QStringList customers;
+};
+
+// Seeds the shop in `dataDir` (the file is made there). Fails the test and
+// returns an empty shop when a step fails.
+SeededShop seedShop(const QString &dataDir);
+
+} // namespace warmika::test

@@ -1,0 +1,676 @@
+// The program under real faults, run as a child process through warmika-driver:
+// killed in the middle of sales and of an upgrade, started on damaged files,
+// started twice, run on a full and on a read-only disk. After each scenario the
+// stored shop is checked with SQL (sale_invariants.h). Nothing here is timed
+// for speed; the waits are deadlines for what must happen.
+
+#include "data/db/app_database.h"
+#include "data/db/schema.h"
+#include "reliability/driver_process.h"
+#include "reliability/old_shop_file.h"
+#include "reliability/sale_invariants.h"
+#include "reliability/scratch_mount.h"
+#include "reliability/shop_seed.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+QString dataFile(const QString &dir)
+{
+    return QDir(dir).filePath(AppDatabase::kFileName);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+int envNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+// From the user selection to the counter in owner mode.
+const QStringList kLogIn = {
+    u"wait ownerTile"_s,      u"click ownerTile"_s,
+    u"wait ownerPinDialog"_s, u"type "_s + SeededShop::kOwnerPin,
+    u"key Return"_s,          u"wait cashierScreen"_s,
+};
+
+// Scans the codes and opens the payment sheet with its body loaded.
+QStringList cartAndPay(const QStringList &codes)
+{
+    QStringList script;
+    for (const QString &code : codes)
+        script << u"scan "_s + code;
+    script << u"settle"_s << u"key F2"_s << u"wait paymentBody"_s;
+    return script;
+}
+
+enum class Method { Cash, Qris, Credit };
+
+// The payment sheet's choices for one way of paying; Return is left to the caller.
+QStringList choose(Method method, const QString &customer, qint64 paidNow)
+{
+    switch (method) {
+    case Method::Cash:
+        return {};
+    case Method::Qris:
+        return {u"click methodSegment=QRIS"_s, u"wait qrisImage"_s};
+    case Method::Credit:
+        return {u"click chooseCustomer"_s,
+                u"click customerRow="_s + customer,
+                u"click methodSegment=Utang"_s,
+                u"click amountField"_s,
+                u"key Ctrl+A"_s,
+                u"type "_s + QString::number(paidNow)};
+    }
+    return {};
+}
+
+// Whether a user other than the owner may run the program at `path`: the file
+// and every folder above it let others in.
+bool othersMayRun(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.permission(QFileDevice::ExeOther))
+        return false;
+    for (QDir dir = info.absoluteDir(); !dir.isRoot(); dir.cdUp()) {
+        if (!QFileInfo(dir.absolutePath()).permission(QFileDevice::ExeOther))
+            return false;
+    }
+    return true;
+}
+
+// Busy-waits a few milliseconds: when the kill lands, not a wait before a check.
+void pauseMicroseconds(qint64 micros)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.nsecsElapsed() < micros * 1000) {
+    }
+}
+
+enum class BadFile {
+    Empty,
+    RandomBytes,
+    CutInHalf,
+    PageOverwritten,
+    Folder,
+    NewerVersion,
+    Unreadable
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(BadFile)
+
+class TestReliability : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void killDuringSales();
+    void killDuringUpgrade();
+    void badFilesAtStart_data();
+    void badFilesAtStart();
+    void twoCopiesOnOneFolder();
+    void diskFullDuringASale();
+    void indexesOnAFullDisk();
+    void readOnlyBeforeStart();
+    void readOnlyDuringASession();
+    void driverHoldsTheWorker();
+
+private:
+    // Starts the driver on a seeded shop and logs in; false with a failed test.
+    bool startAtCounter(DriverProcess &driver, const QString &dir);
+    // Rings up one sale and presses Return on the sheet; returns the index of
+    // the SAVING line, or -1.
+    int ringUp(DriverProcess &driver, const QStringList &script);
+
+    SeededShop m_shop;
+};
+
+void TestReliability::initTestCase()
+{
+    QVERIFY2(QFile::exists(DriverProcess::executable()), qPrintable(DriverProcess::executable()));
+}
+
+bool TestReliability::startAtCounter(DriverProcess &driver, const QString &dir)
+{
+    if (!driver.start(dir)) {
+        QTest::qFail("the driver does not start", __FILE__, __LINE__);
+        return false;
+    }
+    if (!driver.run(kLogIn)) {
+        // When the data file's own screen stands there, what it says.
+        driver.run({u"text dataFileReason"_s, u"text dataFileDetail"_s}, 2000);
+        QTest::qFail(qPrintable(u"no counter: "_s + driver.lastFailure() + u"\n"_s +
+                                driver.lines().join(u'\n') + u"\n"_s +
+                                driver.standardError().right(2000)),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+int TestReliability::ringUp(DriverProcess &driver, const QStringList &script)
+{
+    if (!driver.run(script)) {
+        QTest::qFail(qPrintable(u"ringing up failed: "_s + driver.lastFailure()), __FILE__,
+                     __LINE__);
+        return -1;
+    }
+    const int from = int(driver.lines().size());
+    driver.send(u"key Return"_s);
+    return driver.waitForPrefix(u"SAVING"_s, 10000, from);
+}
+
+// Rounds of random sales, each round ending with SIGKILL at a random moment
+// after "Selesai". After every kill the file's copy holds together and has
+// every confirmed sale; the next start opens it (the stale lock and the
+// journal of the killed program are dealt with) and goes on selling.
+void TestReliability::killDuringSales()
+{
+    const int rounds = envNumber("WARMIKA_KILL_ROUNDS", 4);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QVERIFY(!m_shop.items.isEmpty());
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601));
+
+    QStringList confirmed;
+    QStringList violations;
+    int killedBeforeReceipt = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        const int sales = 1 + int(rng.bounded(3));
+        for (int sale = 1; sale <= sales; ++sale) {
+            QStringList codes;
+            const int lines = 1 + int(rng.bounded(10));
+            for (int line = 0; line < lines; ++line) {
+                const QString code = m_shop.items.at(int(rng.bounded(m_shop.items.size()))).code;
+                for (int times = 1 + int(rng.bounded(3)); times > 0; --times)
+                    codes << code;
+            }
+            const auto method = Method(rng.bounded(3));
+            const QString customer = m_shop.customers.at(int(rng.bounded(m_shop.customers.size())));
+            const qint64 paidNow = qint64(rng.bounded(3)) * 5000;
+            const int saving =
+                ringUp(driver, cartAndPay(codes) + choose(method, customer, paidNow));
+            QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
+            if (sale == sales) {
+                // Right away a quarter of the time, else within the save's few milliseconds.
+                if (rng.bounded(4) != 0)
+                    pauseMicroseconds(qint64(rng.bounded(40000)));
+                driver.kill();
+                if (driver.waitForPrefix(u"CONFIRMED "_s, 0, saving) < 0)
+                    ++killedBeforeReceipt;
+                break;
+            }
+            QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+                     qPrintable(driver.lines().join(u'\n')));
+            const int from = int(driver.lines().size());
+            driver.send(u"key Escape"_s);
+            QVERIFY(driver.waitForPrefix(u"SCREEN cashierScreen"_s, 10000, from) >= 0);
+        }
+        confirmed << driver.confirmedInvoices();
+        const InvariantReport report = checkCopyOfDataFile(dir.path());
+        for (const QString &v : report.violations)
+            violations << u"round %1: %2"_s.arg(round).arg(v);
+        for (const QString &invoice : report.missing(confirmed))
+            violations << u"round %1: confirmed sale missing: %2"_s.arg(round).arg(invoice);
+    }
+
+    // The next open after the last kill: the program starts, sells and closes.
+    DriverProcess last;
+    if (!startAtCounter(last, dir.path()))
+        return;
+    QVERIFY(last.run({u"quit"_s}));
+    QCOMPARE(last.waitForExit(), 0);
+    const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
+    violations << final.violations;
+    for (const QString &invoice : final.missing(confirmed))
+        violations << u"confirmed sale missing after the last open: "_s + invoice;
+
+    // A killed sale is stored or not; one stored before its receipt showed
+    // counts in "found" but not in "confirmed".
+    qInfo("rounds %d, sales confirmed %d, sales found %d (killed before the receipt %d, of them "
+          "stored %d), violations %d",
+          rounds, int(confirmed.size()), final.sales, killedBeforeReceipt,
+          final.sales - int(confirmed.size()), int(violations.size()));
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
+    QVERIFY(final.sales >= confirmed.size());
+}
+
+// A kill while an old file is upgraded (and its indexes built) leaves it
+// either untouched or fully upgraded, with every old row; the next start
+// finishes the job.
+void TestReliability::killDuringUpgrade()
+{
+    const int kills = envNumber("WARMIKA_UPGRADE_KILLS", 2);
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 1);
+    int untouched = 0;
+    int upgraded = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        QTemporaryDir dir;
+        writeVersion1Shop(dataFile(dir.path()), 15000);
+        const QByteArray digest = version1Digest(dataFile(dir.path()));
+
+        DriverProcess driver;
+        QVERIFY(driver.start(dir.path()));
+        QVERIFY(driver.waitForPrefix(u"WINDOW"_s) >= 0);
+        // The opening starts as the window shows: every other kill aims at its
+        // first moments (the checks and the upgrade), the others anywhere in
+        // it (the index build, or after).
+        pauseMicroseconds(qint64(rng.bounded(kill % 2 == 1 ? 60000 : 600000)));
+        driver.kill();
+
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(u"warmika.sqlite"_s);
+        QVERIFY(QFile::copy(dataFile(dir.path()), copy));
+        if (QFile::exists(dataFile(dir.path()) + u"-journal"_s))
+            QVERIFY(QFile::copy(dataFile(dir.path()) + u"-journal"_s, copy + u"-journal"_s));
+        const int state = upgradeState(copy);
+        QVERIFY2(state == 1 || state == 5, "half upgraded");
+        (state == 1 ? untouched : upgraded)++;
+        QCOMPARE(version1Digest(copy), digest);
+        if (state == 5)
+            QCOMPARE(checkSaleInvariants(copy).violations, QStringList());
+        else
+            QCOMPARE(integrityOf(copy), u"ok"_s);
+
+        DriverProcess next;
+        QVERIFY(next.start(dir.path()));
+        QVERIFY2(next.run({u"wait authGate"_s, u"quit"_s}), qPrintable(next.lastFailure()));
+        QCOMPARE(next.waitForExit(), 0);
+        QCOMPARE(upgradeState(dataFile(dir.path())), 5);
+        QCOMPARE(version1Digest(dataFile(dir.path())), digest);
+        QCOMPARE(checkSaleInvariants(dataFile(dir.path())).violations, QStringList());
+    }
+    qInfo("upgrade kills %d: untouched %d, fully upgraded %d", kills, untouched, upgraded);
+}
+
+void TestReliability::badFilesAtStart_data()
+{
+    QTest::addColumn<BadFile>("bad");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("0 bytes") << BadFile::Empty << QString();
+    QTest::newRow("random bytes") << BadFile::RandomBytes
+                                  << u"Berkas ini bukan berkas data Warmika."_s;
+    QTest::newRow("a shop cut to half") << BadFile::CutInHalf << u"Berkas data rusak."_s;
+    QTest::newRow("one page overwritten") << BadFile::PageOverwritten << u"Berkas data rusak."_s;
+    QTest::newRow("a folder named like the file")
+        << BadFile::Folder << u"Di tempat berkas data ada sebuah folder, bukan berkas."_s;
+    QTest::newRow("version 6") << BadFile::NewerVersion
+                               << u"Berkas database dibuat oleh versi program yang lebih baru "
+                                  u"(skema 6); versi ini hanya mengenal skema 5."_s;
+    QTest::newRow("no read permission")
+        << BadFile::Unreadable << u"Tidak ada izin untuk membuka berkas data."_s;
+}
+
+// The program stays up, names the file and what is wrong with it on its own
+// screen (no sign-in needed), and leaves the file byte for byte as it was.
+void TestReliability::badFilesAtStart()
+{
+    QFETCH(BadFile, bad);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dataFile(dir.path());
+    DriverProcess driver;
+    switch (bad) {
+    case BadFile::Empty:
+        writeBytes(path, {});
+        break;
+    case BadFile::RandomBytes:
+        writeBytes(path, randomBytes(48 * 1024, 11));
+        break;
+    case BadFile::CutInHalf:
+        seedShop(dir.path());
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+        break;
+    case BadFile::PageOverwritten: {
+        seedShop(dir.path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 4096;
+        QVERIFY(pages > 4);
+        QVERIFY(file.seek((pages / 2) * 4096));
+        file.write(randomBytes(4096, 12));
+        break;
+    }
+    case BadFile::Folder:
+        QVERIFY(QDir(dir.path()).mkpath(AppDatabase::kFileName));
+        writeBytes(path + u"/inside.txt"_s, "catatan");
+        break;
+    case BadFile::NewerVersion: {
+        seedShop(dir.path());
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA user_version = 6");
+        break;
+    }
+    case BadFile::Unreadable:
+        seedShop(dir.path());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (::geteuid() == 0) {
+            // Root reads any file: the program runs as "nobody" instead, in a
+            // folder it may enter but a file it may not read.
+            if (QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+                QSKIP("running as root and setpriv is missing: a file cannot be made unreadable");
+            if (!othersMayRun(DriverProcess::executable()))
+                QSKIP("running as root and the driver cannot be run by others (a private build "
+                      "folder): a file cannot be made unreadable to it");
+            QVERIFY(QFile::setPermissions(dir.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOther));
+            driver.setRunAsNobody(true);
+        } else {
+            QVERIFY(QFile::setPermissions(path, {}));
+        }
+        break;
+    }
+    const QByteArray before = bad == BadFile::Folder ? QByteArray() : fileBytes(path);
+
+    QVERIFY(driver.start(dir.path()));
+    if (bad == BadFile::Empty) {
+        // A new shop: its first screen, the owner's login.
+        QVERIFY2(driver.run({u"wait authGate"_s}), qPrintable(driver.lastFailure()));
+        QVERIFY(driver.run({u"quit"_s}));
+        QCOMPARE(driver.waitForExit(), 0);
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
+        return;
+    }
+    QVERIFY2(driver.run({u"wait dataFileScreen"_s, u"text dataFileReason"_s, u"text dataFilePath"_s,
+                         u"echo still here"_s},
+                        10000),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n') +
+                        driver.standardError()));
+    QVERIFY(driver.lines().contains(u"TEXT dataFileReason "_s + reason));
+    const int pathLine = driver.waitForPrefix(u"TEXT dataFilePath "_s, 0);
+    QVERIFY(pathLine >= 0);
+    QCOMPARE(driver.lines().at(pathLine).mid(18).remove(QChar(0x200B)),
+             u"Berkas: "_s + QDir::toNativeSeparators(path));
+    // Never the login: the file's screen is the first thing shown.
+    QVERIFY(!driver.lines().contains(u"SCREEN authGate"_s));
+    QVERIFY(driver.isRunning());
+
+    // "Coba lagi" on a file still broken gives the same answer, and changes nothing.
+    const int retried = int(driver.lines().size());
+    QVERIFY(driver.run({u"key Return"_s, u"wait dataFileRetry"_s, u"text dataFileReason"_s}));
+    const int again = driver.waitForPrefix(u"TEXT dataFileReason "_s, 0, retried);
+    QVERIFY(again >= 0);
+    QCOMPARE(driver.lines().at(again), u"TEXT dataFileReason "_s + reason);
+    driver.kill();
+
+    if (bad == BadFile::Folder) {
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(QDir(path).entryList(QDir::Files), QStringList{u"inside.txt"_s});
+    } else {
+        QCOMPARE(fileBytes(path), before);
+    }
+    QVERIFY(!QFile::exists(path + u"-journal"_s));
+}
+
+// A second start on the same folder is refused at once with a message of its
+// own, and the first copy goes on selling; once it has closed, a new start
+// works.
+void TestReliability::twoCopiesOnOneFolder()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess first;
+    if (!startAtCounter(first, dir.path()))
+        return;
+
+    DriverProcess second;
+    QVERIFY(second.start(dir.path()));
+    second.send(u"wait alreadyRunning"_s);
+    QVERIFY2(second.waitForPrefix(u"OK 1"_s, 2000) >= 0, qPrintable(second.lines().join(u'\n')));
+    QVERIFY(!second.lines().contains(u"WINDOW"_s));
+    QVERIFY(second.standardError().contains(u"Warmika sudah berjalan di komputer ini."_s));
+    second.send(u"key Return"_s);
+    QCOMPARE(second.waitForExit(), 1);
+
+    const int saving = ringUp(first, cartAndPay({m_shop.items.at(0).code}));
+    QVERIFY(saving >= 0);
+    QVERIFY(first.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0);
+    QVERIFY(first.run({u"quit"_s}));
+    QCOMPARE(first.waitForExit(), 0);
+
+    DriverProcess again;
+    if (!startAtCounter(again, dir.path()))
+        return;
+    QVERIFY(again.run({u"quit"_s}));
+    QCOMPARE(again.waitForExit(), 0);
+    const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
+}
+
+// The disk fills up under a sale: the failure is shown at once, the cart and
+// the file stay as they were, and once space is freed the same sheet completes
+// the sale exactly once.
+void TestReliability::diskFullDuringASale()
+{
+    ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    m_shop = seedShop(dir);
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir))
+        return;
+    const QStringList codes = {m_shop.items.at(1).code, m_shop.items.at(2).code,
+                               m_shop.items.at(2).code, m_shop.items.at(7).code};
+    QVERIFY(driver.run(cartAndPay(codes)));
+
+    QVERIFY(disk.fill(8 * 1024));
+    const QByteArray before = fileBytes(dataFile(dir));
+    const int from = int(driver.lines().size());
+    driver.send(u"key Return"_s);
+    const int saving = driver.waitForPrefix(u"SAVING"_s, 5000, from);
+    QVERIFY(saving >= 0);
+    const int message = driver.waitForPrefix(u"MESSAGE "_s, 2000, saving);
+    QVERIFY2(message >= 0, qPrintable(driver.lines().join(u'\n')));
+    QCOMPARE(driver.lines().at(message),
+             u"MESSAGE Gagal menyimpan transaksi: Ruang disk penuh. Kosongkan sebagian ruang "
+             u"disk, lalu coba lagi."_s);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, saving) < 0);
+    // Still on the sheet, nothing written.
+    QVERIFY(driver.run({u"settle"_s, u"wait finishButton"_s}));
+    QCOMPARE(fileBytes(dataFile(dir)), before);
+    QVERIFY(!QFile::exists(dataFile(dir) + u"-journal"_s));
+
+    QVERIFY(disk.freeSpace());
+    const int again = ringUp(driver, {u"wait paymentSheet"_s});
+    QVERIFY(again >= 0);
+    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, again) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+
+    const InvariantReport report = checkSaleInvariants(dataFile(dir));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
+    SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(db.execAndGet("SELECT SUM(qty) FROM transaction_items").getInt(), 4);
+    QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM transaction_items").getInt(), 3);
+}
+
+// The speed indexes of a large file are built on its first open; on a full
+// disk they cannot be, and the shop opens all the same.
+void TestReliability::indexesOnAFullDisk()
+{
+    ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    seedShop(dir);
+    {
+        SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READWRITE);
+        for (const schema::SpeedIndex &index : schema::speedIndexes())
+            db.exec(std::string("DROP INDEX ") + index.name);
+    }
+    QVERIFY(disk.fill(0));
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir))
+        return;
+    QVERIFY(!driver.lines().contains(u"SCREEN dataFileGate"_s) ||
+            driver.lines().contains(u"SCREEN authGate"_s));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    disk.freeSpace();
+    QCOMPARE(checkSaleInvariants(dataFile(dir)).violations, QStringList());
+}
+
+// Started on a read-only disk: the counter works, every sale fails with a
+// message and keeps its cart; once the disk takes writes again the same sheet
+// stores the sale.
+void TestReliability::readOnlyBeforeStart()
+{
+    ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    m_shop = seedShop(dir);
+    QVERIFY(disk.setReadOnly(true));
+
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir))
+        return;
+    const QByteArray before = fileBytes(dataFile(dir));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int saving = ringUp(driver, attempt == 0 ? cartAndPay({m_shop.items.at(3).code})
+                                                       : QStringList{u"wait paymentSheet"_s});
+        QVERIFY(saving >= 0);
+        const int message =
+            driver.waitForPrefix(u"MESSAGE Gagal menyimpan transaksi: "_s, 2000, saving);
+        QVERIFY2(message >= 0, qPrintable(driver.lines().join(u'\n')));
+        QVERIFY2(driver.lines().at(message).contains(u"hanya-baca"_s),
+                 qPrintable(driver.lines().at(message)));
+        QVERIFY(driver.run({u"settle"_s, u"wait finishButton"_s}));
+        QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, saving) < 0);
+    }
+    QCOMPARE(fileBytes(dataFile(dir)), before);
+
+    QVERIFY(disk.setReadOnly(false));
+    const int saving = ringUp(driver, {u"wait paymentSheet"_s});
+    QVERIFY(saving >= 0);
+    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+             qPrintable(driver.lines().join(u'\n') + driver.standardError()));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    const InvariantReport report = checkSaleInvariants(dataFile(dir));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
+}
+
+// The data folder stops taking writes while the program runs (the immutable
+// flag, which stops root too): the sale fails with a message and keeps its
+// cart; when writes are back, the same sheet stores it.
+void TestReliability::readOnlyDuringASession()
+{
+    ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    m_shop = seedShop(dir);
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir))
+        return;
+    int saving = ringUp(driver, cartAndPay({m_shop.items.at(4).code}));
+    QVERIFY(saving >= 0);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0);
+    int from = int(driver.lines().size());
+    driver.send(u"key Escape"_s);
+    QVERIFY(driver.waitForPrefix(u"SCREEN cashierScreen"_s, 10000, from) >= 0);
+
+    QString error;
+    if (!ScratchMount::setImmutable(dir, true, &error))
+        QSKIP(qPrintable(u"the folder cannot be made immutable: "_s + error));
+    QVERIFY(ScratchMount::setImmutable(dataFile(dir), true, &error));
+    const QByteArray before = fileBytes(dataFile(dir));
+    saving = ringUp(driver, cartAndPay({m_shop.items.at(5).code, m_shop.items.at(6).code}));
+    QVERIFY(saving >= 0);
+    const int message =
+        driver.waitForPrefix(u"MESSAGE Gagal menyimpan transaksi: "_s, 2000, saving);
+    QVERIFY2(message >= 0, qPrintable(driver.lines().join(u'\n')));
+    QVERIFY2(driver.lines().at(message).contains(u"tidak bisa ditulis"_s),
+             qPrintable(driver.lines().at(message)));
+    QVERIFY(driver.run({u"settle"_s, u"wait finishButton"_s}));
+    QCOMPARE(fileBytes(dataFile(dir)), before);
+
+    QVERIFY(ScratchMount::setImmutable(dataFile(dir), false));
+    QVERIFY(ScratchMount::setImmutable(dir, false));
+    saving = ringUp(driver, {u"wait paymentSheet"_s});
+    QVERIFY(saving >= 0);
+    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    const InvariantReport report = checkSaleInvariants(dataFile(dir));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 2);
+}
+
+// The driver's "hold": a job on the database worker that waits until
+// "release", so what the screens send meanwhile queues behind it (a slow job
+// ahead of a save, for scenarios that act while a save is under way).
+void TestReliability::driverHoldsTheWorker()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    QVERIFY(driver.run({u"scan "_s + m_shop.items.at(0).code, u"settle"_s, u"hold"_s, u"key F2"_s,
+                        u"wait paymentLoading"_s}));
+    QVERIFY(driver.run({u"release"_s, u"wait paymentBody"_s, u"hold"_s, u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestReliability)
+#include "tst_reliability.moc"

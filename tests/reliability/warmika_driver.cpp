@@ -1,0 +1,436 @@
+// warmika-driver: the real program, offscreen, on a data folder of the test's
+// choosing, worked by a key script. Test-only.
+//
+//     warmika-driver --documents DIR [--temp DIR] [--script FILE]
+//
+// It runs the program exactly as main() does (Program::run), as a set-up
+// computer without the network. Script lines come from FILE or, without one,
+// from standard input as they arrive; each runs after the one before it:
+//
+//     wait NAME[=TEXT]    until a shown widget has that object name (and text)
+//     click NAME[=TEXT]   waits for it, then clicks it with the mouse
+//     type TEXT           types into the focused widget
+//     key KEYS            one key press: Return, Escape, F2, Ctrl+A, ...
+//     scan CODE           types CODE and Return, as a barcode scanner does
+//     settle              waits until the database has done what was asked of it
+//     hold                puts a job on the database worker that waits for
+//     release             ... this: everything sent in between queues behind it
+//                         (a slow job ahead of a save, without any timing)
+//     text NAME           prints "TEXT NAME <its text>"
+//     echo WORDS          prints "ECHO WORDS"
+//     quit                closes the program normally
+//
+// Widgets are found by object name and shown text only, never by class, so the
+// script outlives changes to the screens' code. The driver prints one line per
+// event, flushed at once:
+//
+//     STARTED             the process runs (before the data folder is locked)
+//     WINDOW              the main window is shown
+//     SCREEN NAME         the topmost route changed to the named content
+//     MESSAGE TEXT        a floating message appeared (the driver then takes it
+//                         off the screen, so a repeat is seen as a new one)
+//     SAVING              Return or Enter is pressed on the payment sheet
+//     CONFIRMED INVOICE   the receipt of a stored sale opened
+//     OK N / FAIL N WHY   script line N finished or gave up (after 20 s)
+
+#include "app/program.h"
+#include "app/warmika_app.h"
+#include "core/clock.h"
+#include "core/guarded_future.h"
+#include "data/db/app_database.h"
+#include "data/providers/app_context.h"
+#include "platform/testing/fake_directories.h"
+#include "ui/floating_message.h"
+#include "ui/navigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kStepTimeoutMs = 20000;
+
+void say(const QString &line)
+{
+    std::fprintf(stdout, "%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+QString shownText(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text().isEmpty() ? button->accessibleName() : button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return widget->accessibleName();
+}
+
+// A shown widget with that object name (and shown text, when given), in any
+// window; the one on top of the navigator's stack wins over covered ones.
+QWidget *findShown(const QString &name, const QString &text)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        QList<QWidget *> candidates = top->findChildren<QWidget *>(name);
+        if (top->objectName() == name)
+            candidates.prepend(top);
+        for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
+            QWidget *widget = *it;
+            if (!widget->isVisible() || !widget->isEnabled())
+                continue;
+            if (!text.isEmpty() && shownText(widget) != text)
+                continue;
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// The object names of the shown widgets, for a report when a step fails.
+QStringList shownNames()
+{
+    QStringList names;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (const QWidget *widget : top->findChildren<QWidget *>()) {
+            if (widget->isVisible() && !widget->objectName().isEmpty() &&
+                !widget->objectName().startsWith(u"qt_"_s))
+                names << widget->objectName();
+        }
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+class Driver : public QObject
+{
+public:
+    explicit Driver(const QString &scriptFile)
+    {
+        if (!scriptFile.isEmpty()) {
+            QFile file(scriptFile);
+            if (file.open(QIODevice::ReadOnly))
+                addText(file.readAll());
+        } else {
+            m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+            connect(m_stdin, &QSocketNotifier::activated, this, &Driver::readInput);
+        }
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &Driver::releaseHold);
+        m_poll.setInterval(kPollMs);
+        connect(&m_poll, &QTimer::timeout, this, &Driver::poll);
+        m_poll.start();
+    }
+
+    void attach(WarmikaApp &window, AppContext &context)
+    {
+        m_navigator = &window.navigator();
+        m_context = &context;
+        connect(m_navigator, &Navigator::routesChanged, this, &Driver::routesChanged);
+        say(u"WINDOW"_s);
+        routesChanged();
+    }
+
+private:
+    struct Step
+    {
+        int number = 0;
+        QString verb;
+        QString argument;
+    };
+
+    void readInput()
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            m_stdin->setEnabled(false); // end of input: keep running until killed or told
+            return;
+        }
+        addText(QByteArray(buffer, n));
+    }
+
+    void addText(const QByteArray &bytes)
+    {
+        m_pending += bytes;
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+            m_pending.remove(0, end + 1);
+            if (line.isEmpty() || line.startsWith(u'#'))
+                continue;
+            const qsizetype space = line.indexOf(u' ');
+            m_steps.push_back({++m_lineCount, line.left(space < 0 ? line.size() : space),
+                               space < 0 ? QString() : line.mid(space + 1)});
+        }
+    }
+
+    static std::pair<QString, QString> nameAndText(const QString &argument)
+    {
+        const qsizetype eq = argument.indexOf(u'=');
+        if (eq < 0)
+            return {argument, QString()};
+        return {argument.left(eq), argument.mid(eq + 1)};
+    }
+
+    QWidget *focusTarget() const
+    {
+        if (QWidget *focus = QApplication::focusWidget())
+            return focus;
+        if (QWidget *active = QApplication::activeWindow())
+            return active;
+        return m_navigator ? m_navigator->window() : nullptr;
+    }
+
+    QString topmostName() const
+    {
+        const QWidget *top = m_navigator ? m_navigator->topmostContent() : nullptr;
+        return top ? top->objectName() : QString();
+    }
+
+    void routesChanged()
+    {
+        const QString name = topmostName();
+        QWidget *top = m_navigator->topmostContent();
+        if (name != m_lastScreen) {
+            m_lastScreen = name;
+            say(u"SCREEN "_s + name);
+        }
+        if (name == u"receiptScreen"_s && top != m_lastReceipt) {
+            m_lastReceipt = top;
+            for (const QLabel *label : top->findChildren<QLabel *>()) {
+                if (label->text().startsWith(u"Invoice: "_s)) {
+                    say(u"CONFIRMED "_s + label->text().mid(9).trimmed());
+                    break;
+                }
+            }
+        }
+    }
+
+    void poll()
+    {
+        if (m_navigator) {
+            // Once printed, a message is taken off the screen, so the next one
+            // is printed too, even in the same words.
+            FloatingMessage *message = m_navigator->floatingMessage();
+            if (message && message->isShowing()) {
+                say(u"MESSAGE "_s + message->text());
+                message->dismiss();
+            }
+        }
+        if (m_busy)
+            return;
+        m_busy = true;
+        runSteps();
+        m_busy = false;
+    }
+
+    // Runs the steps that can run now; a step that waits stays at the front.
+    void runSteps()
+    {
+        while (!m_steps.empty()) {
+            Step &step = m_steps.front();
+            if (!m_started) {
+                m_started = true;
+                m_deadline = QDeadlineTimer(kStepTimeoutMs);
+            }
+            const std::optional<QString> outcome = runStep(step);
+            if (!outcome && !m_deadline.hasExpired())
+                return; // not yet: try again on the next poll
+            const bool failed = !outcome || !outcome->isEmpty();
+            if (!outcome)
+                say(u"FAIL %1 timed out: %2 %3"_s.arg(step.number).arg(step.verb, step.argument));
+            else if (outcome->isEmpty())
+                say(u"OK %1"_s.arg(step.number));
+            else
+                say(u"FAIL %1 %2"_s.arg(step.number).arg(*outcome));
+            const bool quitting = step.verb == u"quit"_s && !failed;
+            m_steps.pop_front();
+            if (failed) {
+                // What was on screen, for the test's report; and the lines sent
+                // with this one are dropped, since they counted on it.
+                say(u"SEEN "_s + shownNames().join(u' '));
+                m_steps.clear();
+            }
+            m_started = false;
+            m_settled = false;
+            m_settling = false;
+            if (quitting) {
+                releaseHold();
+                QCoreApplication::quit();
+                return;
+            }
+        }
+    }
+
+    // Nothing while the step must wait; an empty text when it is done; the
+    // reason when it failed.
+    std::optional<QString> runStep(const Step &step)
+    {
+        if (step.verb == u"wait"_s || step.verb == u"click"_s) {
+            const auto [name, text] = nameAndText(step.argument);
+            QWidget *widget = findShown(name, text);
+            if (!widget)
+                return std::nullopt;
+            if (step.verb == u"click"_s)
+                QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+            return QString();
+        }
+        if (step.verb == u"type"_s) {
+            QWidget *target = focusTarget();
+            if (!target)
+                return std::nullopt;
+            QTest::keyClicks(target, step.argument);
+            return QString();
+        }
+        if (step.verb == u"scan"_s) {
+            QWidget *target = focusTarget();
+            if (!target)
+                return std::nullopt;
+            QTest::keyClicks(target, step.argument);
+            QTest::keyClick(target, Qt::Key_Return);
+            return QString();
+        }
+        if (step.verb == u"key"_s) {
+            const QKeySequence sequence = QKeySequence::fromString(step.argument);
+            if (sequence.isEmpty())
+                return u"unknown key "_s + step.argument;
+            QWidget *target = focusTarget();
+            if (!target)
+                return std::nullopt;
+            const QKeyCombination combination = sequence[0];
+            const Qt::Key key = combination.key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                topmostName() == u"paymentSheet"_s)
+                say(u"SAVING"_s);
+            QTest::keyClick(target, key, combination.keyboardModifiers());
+            return QString();
+        }
+        if (step.verb == u"settle"_s)
+            return settle();
+        if (step.verb == u"hold"_s) {
+            if (!m_context)
+                return std::nullopt;
+            if (m_hold)
+                return u"already holding"_s;
+            m_hold = std::make_shared<QSemaphore>(0);
+            (void)m_context->database().run(
+                [hold = m_hold](SQLite::Database &) { hold->acquire(); });
+            return QString();
+        }
+        if (step.verb == u"release"_s) {
+            releaseHold();
+            return QString();
+        }
+        if (step.verb == u"text"_s) {
+            QWidget *widget = findShown(step.argument, QString());
+            if (!widget)
+                return std::nullopt;
+            say(u"TEXT "_s + step.argument + u' ' + shownText(widget));
+            return QString();
+        }
+        if (step.verb == u"echo"_s) {
+            say(u"ECHO "_s + step.argument);
+            return QString();
+        }
+        if (step.verb == u"quit"_s)
+            return QString();
+        return u"unknown command "_s + step.verb;
+    }
+
+    // The worker must be free again before the program closes its database.
+    void releaseHold()
+    {
+        if (m_hold)
+            m_hold->release();
+        m_hold.reset();
+    }
+
+    // A job through the database worker runs after everything sent before it;
+    // once it is back, the answers sent before it have been delivered too.
+    std::optional<QString> settle()
+    {
+        if (!m_context)
+            return std::nullopt;
+        if (m_settled)
+            return QString();
+        if (!m_settling) {
+            m_settling = true;
+            guarded::then(m_context->database().run([](SQLite::Database &) {}), this,
+                          [this] { m_settled = true; });
+        }
+        return std::nullopt;
+    }
+
+    QSocketNotifier *m_stdin = nullptr;
+    QByteArray m_pending;
+    std::deque<Step> m_steps;
+    int m_lineCount = 0;
+    QTimer m_poll;
+    QDeadlineTimer m_deadline;
+    bool m_started = false;
+    bool m_busy = false;
+    bool m_settling = false;
+    bool m_settled = false;
+    QPointer<Navigator> m_navigator;
+    AppContext *m_context = nullptr;
+    std::shared_ptr<QSemaphore> m_hold;
+    QString m_lastScreen;
+    QPointer<QWidget> m_lastReceipt;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pinLocalTimeZone();
+    QApplication app(argc, argv);
+    say(u"STARTED"_s);
+
+    QCommandLineParser parser;
+    parser.addOption({u"documents"_s, u"The data folder."_s, u"dir"_s});
+    parser.addOption({u"temp"_s, u"The temporary folder."_s, u"dir"_s});
+    parser.addOption({u"script"_s, u"The key script; standard input without one."_s, u"file"_s});
+    parser.process(app);
+    const QString documents = parser.value(u"documents"_s);
+    if (documents.isEmpty()) {
+        std::fprintf(stderr, "--documents is required\n");
+        return 2;
+    }
+    const QString temp = parser.isSet(u"temp"_s) ? parser.value(u"temp"_s) : QDir::tempPath();
+
+    Driver driver(parser.value(u"script"_s));
+    Program::Setup setup;
+    setup.directories = std::make_shared<testing::FakeDirectories>(documents, temp);
+    setup.offline = true;
+    setup.windowShown = [&driver](WarmikaApp &window, AppContext &context) {
+        driver.attach(window, context);
+    };
+    return Program::run(app, std::move(setup));
+}
