@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -78,6 +79,11 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     m_chips->setObjectName(u"customerFilter"_s);
     m_chips->setChoices({{kDebtFilter, u"Berutang"_s}});
     m_chips->setSelected(std::nullopt);
+    // Here the chips take Tab like any button (Enter or Space chooses), so the
+    // filter is reachable without a mouse; the row itself takes no focus.
+    m_chips->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton *chip : m_chips->chips())
+        chip->setFocusPolicy(Qt::StrongFocus);
     connect(m_chips, &ChoiceChips::chosen, this,
             [this](const std::optional<QString> &id) { setDebtFilter(id == kDebtFilter); });
     column->addWidget(m_chips);
@@ -151,8 +157,12 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
         return true;
     });
 
-    setTabOrder(m_search, m_chips);
-    setTabOrder(m_chips, m_list);
+    QWidget *previous = m_search;
+    for (QPushButton *chip : m_chips->chips()) {
+        setTabOrder(previous, chip);
+        previous = chip;
+    }
+    setTabOrder(previous, m_list);
     setTabOrder(m_list, m_add);
     setFocusProxy(m_search);
     watch();

@@ -468,6 +468,63 @@ private Q_SLOTS:
         CustomerFixture::press(Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), list->searchField());
     }
+
+    void debtFilterAndAddingFromTheKeyboard()
+    {
+        CustomerFixture f;
+        const QString sari = f.addCustomer(u"Bu Sari"_s);
+        f.sell(sari, 75000, 20000);
+        const QString budi = f.addCustomer(u"Budi"_s);
+        f.sell(budi, 90000, 0);
+        f.addCustomer(u"Andi"_s);
+
+        auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
+        QTRY_COMPARE(list->list()->rowCount(), 3);
+
+        // Tab walks the chips; Enter on "Berutang" turns the filter on.
+        CustomerFixture::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list->filterChips()->chips().at(0));
+        CustomerFixture::press(Qt::Key_Tab);
+        QPushButton *debtChip = list->filterChips()->chips().at(1);
+        QCOMPARE(QApplication::focusWidget(), debtChip);
+        CustomerFixture::press(Qt::Key_Return);
+        QVERIFY(list->isDebtFilterOn());
+        QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"Bu Sari"_s}));
+        QCOMPARE(list->totalText(), u"Rp 145.000"_s);
+
+        // On into the list, and past it to the add button.
+        CustomerFixture::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list->list());
+        CustomerFixture::press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list->addButton());
+
+        // The add dialog opens with the cursor in "Nama"; Enter in a field
+        // saves nothing, Tab reaches "Simpan".
+        CustomerFixture::press(Qt::Key_Return);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->nameField());
+        CustomerFixture::type(u"Citra"_s);
+        CustomerFixture::press(Qt::Key_Tab);
+        CustomerFixture::type(u"0813 2222"_s);
+        CustomerFixture::press(Qt::Key_Return);
+        QVERIFY(f.settle());
+        QCOMPARE(f.topDialog<AddCustomerDialog>(), dialog);
+        while (QApplication::focusWidget() != dialog->saveButton()) {
+            QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            CustomerFixture::press(Qt::Key_Tab);
+        }
+        CustomerFixture::press(Qt::Key_Return);
+        QTRY_VERIFY(!f.topDialog<AddCustomerDialog>());
+
+        // Back to all customers: the new one is listed.
+        list->filterChips()->chips().at(0)->setFocus();
+        CustomerFixture::press(Qt::Key_Space);
+        QVERIFY(!list->isDebtFilterOn());
+        QTRY_COMPARE(titles(list->list()),
+                     (QStringList{u"Andi"_s, u"Bu Sari"_s, u"Budi"_s, u"Citra"_s}));
+    }
 };
 
 QTEST_MAIN(TestCustomerScreens)
