@@ -8,9 +8,12 @@
 #include "features/customers/debt_payment_dialog.h"
 #include "features/customers/row_list_view.h"
 #include "ui/app_theme.h"
+#include "ui/choice_chips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,6 +95,13 @@ private Q_SLOTS:
         list->setDebtFilter(true);
         QTRY_COMPARE(list->list()->rowCount(), 3);
         shoot(f, u"customers_debtors_"_s + suffix);
+
+        // The "Berutang" chip reached with Tab, as a keyboard user sees it.
+        list->searchField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), list->filterChips()->chips().at(1));
+        shoot(f, u"customers_chip_focus_"_s + suffix);
 
         auto *detail = f.push(new CustomerDetailScreen(*f.context, *f.navigator, sari));
         QTRY_VERIFY(detail->isLoaded());
