@@ -43,9 +43,11 @@ void writeShop(const QString &dir, int products = 300)
         SQLite::Statement st(c, "INSERT INTO products (id, name, sku, cost_price, sell_price, "
                                 "created_at, updated_at) VALUES (?, ?, ?, 1000, 1500, 0, 0)");
         for (int i = 0; i < products; ++i) {
-            st.bind(1, "p" + std::to_string(i));
-            st.bind(2, "Produk dengan nama yang cukup panjang nomor " + std::to_string(i));
-            st.bind(3, "SKU" + std::to_string(i));
+            st.bind(1, QStringLiteral("p%1").arg(i).toStdString());
+            st.bind(2, QStringLiteral("Produk dengan nama yang cukup panjang nomor %1")
+                           .arg(i)
+                           .toStdString());
+            st.bind(3, QStringLiteral("SKU%1").arg(i).toStdString());
             st.exec();
             st.reset();
         }

@@ -299,8 +299,8 @@ private Q_SLOTS:
                 SQLite::Statement st(db, "INSERT INTO products (id, name, unit, cost_price, "
                                          "sell_price, has_variants, created_at, updated_at) "
                                          "VALUES (?, ?, 'pcs', 0, 1000, 0, 0, 0)");
-                st.bind(1, "p" + std::to_string(i));
-                st.bind(2, "Produk " + std::to_string(i));
+                st.bind(1, QStringLiteral("p%1").arg(i).toStdString());
+                st.bind(2, QStringLiteral("Produk %1").arg(i).toStdString());
                 st.exec();
             }
             tx.commit();

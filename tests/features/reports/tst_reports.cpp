@@ -343,14 +343,14 @@ private Q_SLOTS:
                                    " name_snapshot, price_snapshot, cost_snapshot, qty, discount,"
                                    " line_total) VALUES (?, ?, 'p', 'Teh', 1000, 600, 1, 0, 1000)");
             for (int i = 0; i < kSales; ++i) {
-                const std::string id = "t" + std::to_string(i);
+                const std::string id = QStringLiteral("t%1").arg(i).toStdString();
                 sale.bind(1, id);
                 sale.bind(2, "INV-" + id);
                 sale.bind(3, static_cast<int64_t>(at + i % 3600));
                 sale.bind(4, static_cast<int64_t>(at));
                 sale.exec();
                 sale.reset();
-                item.bind(1, "i" + std::to_string(i));
+                item.bind(1, QStringLiteral("i%1").arg(i).toStdString());
                 item.bind(2, id);
                 item.exec();
                 item.reset();
