@@ -44,6 +44,10 @@ public:
     // Active products without variants, as sale lines, in catalog order.
     const std::vector<SaleItemInput> &plainItems() const { return m_plainItems; }
     const QStringList &customerIds() const { return m_customerIds; }
+    // A regular with `purchases` sales of their own (every third on credit,
+    // half of that repaid), added to the file the first time it is asked for:
+    // the generated shop spreads its sales too thinly for a long history.
+    QString regularCustomer(int purchases);
     QString deviceId() const { return m_deviceId; }
 
     // The id of a product whose own stock has `movements` movements over the

@@ -515,6 +515,111 @@ void addCases(BenchShop &shop)
             });
         });
 
+    // The customer list's debt filter: who owes, largest first, under the
+    // shop's total, from one grouped read of the whole ledger. Opening it: the
+    // time runs from making the live list until it has published.
+    const std::string receivablesSql =
+        "SELECT " + columnsOf(CustomersTable::info(), u"c"_s) +
+        ", d.\"balance\", %MATCH% FROM (SELECT \"customer_id\", SUM(\"amount\") AS "
+        "\"balance\" FROM \"customer_debt_payments\" GROUP BY \"customer_id\") AS d JOIN "
+        "\"customers\" AS c ON c.\"id\" = d.\"customer_id\" WHERE d.\"balance\" > 0 AND "
+        "c.\"deleted_at\" IS NULL ORDER BY d.\"balance\" DESC, c.\"name\" ASC, c.rowid";
+    const auto receivablesOf = [receivablesSql](bool bySearch) {
+        std::string sql = receivablesSql;
+        sql.replace(sql.find("%MATCH%"), 7,
+                    bySearch ? "(c.\"name\" LIKE ?1 OR c.\"phone\" LIKE ?1)" : "1");
+        return sql;
+    };
+    addCase(
+        "receivables_list", within(50),
+        [&ctx](int) {
+            std::unique_ptr<LiveQuery<Receivables>> list;
+            const double seconds = timed([&] {
+                list = ctx.customerRepository().watchReceivables();
+                spinUntil([&] { return list->hasValue() || list->hasError(); });
+            });
+            if (list->hasError())
+                throw std::runtime_error(list->errorText().toStdString());
+            if (list->value().debtorCount == 0)
+                throw std::runtime_error("nobody owes anything in this shop");
+            return seconds;
+        },
+        [&bare, sql = receivablesOf(false)](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, sql);
+                readAll(st);
+            });
+        });
+
+    // One keystroke in the search with the debt filter on.
+    auto receivables = std::make_shared<std::unique_ptr<LiveQuery<Receivables>>>();
+    auto receivablesSeen = std::make_shared<ChangeCounter>();
+    addCase(
+        "receivables_search", within(50),
+        [&ctx, receivables, receivablesSeen](int n) {
+            if (n == 0) {
+                *receivables = ctx.customerRepository().watchReceivables();
+                *receivablesSeen = {};
+                QObject::connect(receivables->get(), &LiveQueryBase::changed,
+                                 [receivablesSeen] { ++receivablesSeen->count; });
+                spinUntil([&] { return receivablesSeen->count > 0; });
+            }
+            const int before = receivablesSeen->count;
+            return timed([&] {
+                (*receivables)
+                    ->setReader(CustomerRepository::receivablesReader(
+                        kCustomerSearches.at(n % kCustomerSearches.size())));
+                spinUntil([&] { return receivablesSeen->count > before; });
+                if ((*receivables)->hasError())
+                    throw std::runtime_error((*receivables)->errorText().toStdString());
+            });
+        },
+        [&bare, sql = receivablesOf(true)](int n) {
+            const std::string pattern =
+                QString(u'%' + kCustomerSearches.at(n % kCustomerSearches.size()) + u'%')
+                    .toStdString();
+            return timed([&] {
+                SQLite::Statement st(bare, sql);
+                st.bind(1, pattern);
+                readAll(st);
+            });
+        },
+        [receivables] { receivables->reset(); });
+
+    // A regular's page: the customer, 500 sales, the balance and the shop's
+    // name, in one job.
+    const QString regular = shop.regularCustomer(500);
+    addCase(
+        "customer_detail_500", within(50),
+        [&ctx, regular](int) {
+            return timed([&] {
+                const auto detail = await(ctx.customerRepository().getCustomerDetail(regular));
+                if (!detail || detail->history.size() != 500)
+                    throw std::runtime_error("the regular has no 500 sales");
+            });
+        },
+        [&bare, regular, customers, transactions](int) {
+            const std::string id = regular.toStdString();
+            return timed([&] {
+                SQLite::Statement c(bare,
+                                    "SELECT " + customers + " FROM \"customers\" WHERE \"id\" = ?");
+                c.bind(1, id);
+                readAll(c);
+                SQLite::Statement h(bare, "SELECT " + transactions +
+                                              " FROM \"transactions\" WHERE \"customer_id\" = ? "
+                                              "ORDER BY \"created_at\" DESC, rowid DESC");
+                h.bind(1, id);
+                readAll(h);
+                SQLite::Statement d(bare, "SELECT COALESCE(SUM(\"amount\"), 0) FROM "
+                                          "\"customer_debt_payments\" WHERE \"customer_id\" = ?");
+                d.bind(1, id);
+                readAll(d);
+                SQLite::Statement s(bare, "SELECT \"value\" FROM \"settings\" WHERE \"key\" = ?");
+                s.bind(1, "store_name");
+                readAll(s);
+            });
+        });
+
     // ---- stock ----
     const std::string lowStockGroups =
         "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") FROM \"stock_movements\" "

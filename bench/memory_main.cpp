@@ -18,6 +18,9 @@
 #include "data/repositories/stock_repository.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/cashier_screen.h"
+#include "features/customers/customer_detail_screen.h"
+#include "features/customers/customer_list_screen.h"
+#include "features/customers/row_list_view.h"
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -25,7 +28,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringList>
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <sys/resource.h>
 
@@ -195,6 +202,54 @@ int main(int argc, char *argv[])
             report("scan, search and back on the screen");
 
             // Let reads under way come back before the screen goes.
+            (void)await(ctx.database().run([](SQLite::Database &) { return 0; }));
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The owner's customer screens over every customer: the list, the debt
+        // filter, a search keystroke in it, and the page of the customer with
+        // the longest history. Each time runs from the action until the screen
+        // shows the rows.
+        {
+            Navigator navigator;
+            navigator.resize(1280, 800);
+            navigator.show();
+            QElapsedTimer timer;
+            timer.start();
+            auto *list = new CustomerListScreen(ctx, navigator);
+            navigator.push(list);
+            settle([&] { return !list->isLoading() && list->list()->rowCount() > 0; });
+            std::printf("  customer list: %d rows shown in %lld ms\n", list->list()->rowCount(),
+                        timer.elapsed());
+            timer.restart();
+            list->setDebtFilter(true);
+            settle([&] { return !list->isLoading() && list->list()->rowCount() > 0; });
+            const int debtors = list->list()->rowCount();
+            std::printf("  debt filter: %d debtors under %s shown in %lld ms\n", debtors,
+                        qPrintable(list->totalText()), timer.elapsed());
+            timer.restart();
+            list->searchField()->setText(u"an 12"_s);
+            settle([&] { return !list->isLoading() && list->list()->rowCount() < debtors; });
+            std::printf("  search keystroke in it: %d rows shown in %lld ms\n",
+                        list->list()->rowCount(), timer.elapsed());
+            report("customer list, debt filter, search");
+
+            const QString regular = await(ctx.database().run([](SQLite::Database &db) {
+                SQLite::Statement st(db, "SELECT customer_id FROM transactions WHERE customer_id "
+                                         "IS NOT NULL GROUP BY customer_id ORDER BY COUNT(*) "
+                                         "DESC LIMIT 1");
+                return st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
+                                        : QString();
+            }));
+            timer.restart();
+            auto *detail = new CustomerDetailScreen(ctx, navigator, regular);
+            navigator.push(detail);
+            settle([&] { return detail->isLoaded(); });
+            std::printf("  customer page: %d purchases shown in %lld ms\n",
+                        detail->history()->rowCount(), timer.elapsed());
+            report("customer page");
+
             (void)await(ctx.database().run([](SQLite::Database &) { return 0; }));
             QCoreApplication::processEvents();
         }

@@ -5,6 +5,7 @@
 #include "features/auth/logout_button.h"
 #include "features/auth/owner_logout.h"
 #include "features/cashier/cashier_screen.h"
+#include "features/customers/customer_list_screen.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/people/cashier_management_screen.h"
 #include "features/people/owner_pin_section.h"
@@ -50,6 +51,9 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
 
     routes.productList = [&context, &navigator] {
         return new ProductListScreen(context, navigator);
+    };
+    routes.customerList = [&context, &navigator] {
+        return new CustomerListScreen(context, navigator);
     };
     routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
     routes.cashierManagement = [&context, &navigator] {

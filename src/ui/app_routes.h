@@ -49,6 +49,7 @@ struct AppRoutes
     // add theirs here, fill them in app/app_routes.cpp, and the drawer lists
     // an entry for each route that is set.
     std::function<QWidget *()> productList;
+    std::function<QWidget *()> customerList;
     std::function<QWidget *()> updateInfo;
     std::function<QWidget *()> cashierManagement;
     std::function<QWidget *()> storeSettings;

@@ -3,11 +3,13 @@
 #include "core/ids.h"
 #include "core/pin_hash.h"
 #include "core/responsive.h"
+#include "core/whatsapp_link.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+#include <QUrlQuery>
 
 #include <cstdlib>
 #include <ctime>
@@ -146,6 +148,45 @@ private Q_SLOTS:
             QVERIFY(!qEnvironmentVariableIsSet("TZ"));
         qputenv("TZ", "Asia/Jakarta");
         tzset();
+    }
+
+    void normalisePhone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("local with dashes") << u"0812-3456-7890"_s << u"6281234567890"_s;
+        QTest::newRow("international with plus") << u"+62 812 3456 7890"_s << u"6281234567890"_s;
+        QTest::newRow("without the zero") << u"812 3456 7890"_s << u"81234567890"_s;
+        QTest::newRow("only one zero replaced") << u"00812"_s << u"620812"_s;
+        QTest::newRow("brackets and dots") << u"(021) 555.0199"_s << u"62215550199"_s;
+        QTest::newRow("letters only") << u"tidak ada"_s << QString();
+        QTest::newRow("Arabic-Indic digits are not 0-9") << u"\u0660\u0661"_s << QString();
+    }
+
+    void normalisePhone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, number);
+        QCOMPARE(WhatsAppLink::normalizePhoneForWhatsApp(typed), number);
+    }
+
+    void linkEncodesTheTextAsAUriComponent()
+    {
+        const QUrl link = WhatsAppLink::build(
+            u"0812-3456-7890"_s, u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
+        QCOMPARE(link.scheme(), u"https"_s);
+        QCOMPARE(link.host(), u"wa.me"_s);
+        QCOMPARE(link.path(), u"/6281234567890"_s);
+        QCOMPARE(link.toEncoded(),
+                 QByteArray("https://wa.me/6281234567890?text=Teh%20%26%20Kopi%20%3D%20Rp%205.000"
+                            "%0ATotal%3A%20100%25%20(lunas)%20~ok!%20*'%C3%A9"));
+        // Read back, the text is whole again.
+        QCOMPARE(QUrlQuery(link).queryItemValue(u"text"_s, QUrl::FullyDecoded),
+                 u"Teh & Kopi = Rp 5.000\nTotal: 100% (lunas) ~ok! *'é"_s);
+        // Nothing typed can leave the wa.me host.
+        const QUrl odd = WhatsAppLink::build(u"@evil.example/x?y#z"_s, u"hi"_s);
+        QCOMPARE(odd.host(), u"wa.me"_s);
+        QCOMPARE(odd.toEncoded(), QByteArray("https://wa.me/?text=hi"));
     }
 };
 

@@ -260,6 +260,16 @@ private Q_SLOTS:
             return QString::fromStdString(st.getColumn(3).getString());
         }));
         QVERIFY2(plan.contains(u"COVERING INDEX idx_stock_movements_key"_s), qPrintable(plan));
+        // So is every customer's debt in the grouped pass of who owes what.
+        const QString ledgerPlan = await(t->run([](SQLite::Database &db) {
+            SQLite::Statement st(db, "EXPLAIN QUERY PLAN SELECT customer_id, SUM(amount) FROM "
+                                     "customer_debt_payments GROUP BY customer_id");
+            st.executeStep();
+            return QString::fromStdString(st.getColumn(3).getString());
+        }));
+        QVERIFY2(
+            ledgerPlan.contains(u"COVERING INDEX idx_customer_debt_payments_customer_amount"_s),
+            qPrintable(ledgerPlan));
 
         t.db.reset();
         const QByteArray before = fileBytes(t.filePath());

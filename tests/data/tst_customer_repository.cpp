@@ -6,6 +6,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "support/await_future.h"
+#include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QTest>
@@ -173,11 +174,12 @@ private Q_SLOTS:
         sell(id, 30000, 0, PaymentMethod::cash);       // cash never enters the ledger
         QCOMPARE(await(m_customers->outstandingDebt(id)), 55000);
 
-        await(m_customers->recordDebtPayment(55000, id, kDevice));
+        // The repayment gives back the balance it leaves.
+        QCOMPARE(await(m_customers->recordDebtPayment(55000, id, kDevice)), 0);
         QCOMPARE(await(m_customers->outstandingDebt(id)), 0);
 
         // A negative input is still a repayment; more than owed goes below zero.
-        await(m_customers->recordDebtPayment(-10000, id, kDevice));
+        QCOMPARE(await(m_customers->recordDebtPayment(-10000, id, kDevice)), -10000);
         QCOMPARE(await(m_customers->outstandingDebt(id)), -10000);
 
         const auto ledger = await(db().run([](SQLite::Database &c) {
@@ -236,6 +238,161 @@ private Q_SLOTS:
         for (const Transaction &t : await(m_customers->transactionHistory(id)))
             ids << t.id;
         QCOMPARE(ids, (QStringList{second, first, u"void-1"_s}));
+    }
+
+    void repaymentCountsASaleCommittedJustBefore()
+    {
+        const QString id = await(m_customers->createCustomer(u"Bu Rini"_s)).id;
+        sell(id, 50000, 0, PaymentMethod::credit);
+        // Both are queued before either runs: the sale commits first, and the
+        // balance the repayment gives back includes it.
+        auto sale = m_sales->createSale(
+            {.customerId = id,
+             .deviceId = kDevice,
+             .invoiceNo = u"INV-late"_s,
+             .items = {{.productId = u"p"_s, .name = u"Barang"_s, .price = 8000, .qty = 1}},
+             .paid = 0,
+             .paymentMethod = PaymentMethod::credit});
+        auto repaid = m_customers->recordDebtPayment(50000, id);
+        QCOMPARE(await(repaid), 8000);
+        await(sale);
+        // The device id was read inside the job: this installation's.
+        const QString device = await(db().run([](SQLite::Database &c) {
+            return QString::fromStdString(
+                c.execAndGet("SELECT device_id FROM customer_debt_payments WHERE amount < 0")
+                    .getString());
+        }));
+        QVERIFY(!device.isEmpty());
+        QVERIFY(device != kDevice);
+    }
+
+    void failedRepaymentWritesNothing()
+    {
+        const QString id = await(m_customers->createCustomer(u"Bu Rini"_s)).id;
+        sell(id, 50000, 0, PaymentMethod::credit);
+        await(db().run([](SQLite::Database &c) {
+            c.exec("CREATE TEMP TRIGGER full BEFORE INSERT ON customer_debt_payments "
+                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        }));
+        QVERIFY(failureOf(m_customers->recordDebtPayment(50000, id))
+                    .contains(u"database or disk is full"_s));
+        await(db().run([](SQLite::Database &c) { c.exec("DROP TRIGGER temp.full"); }));
+        QCOMPARE(await(m_customers->outstandingDebt(id)), 50000);
+    }
+
+    void detailIsReadInOneGo()
+    {
+        const QString id = await(m_customers->createCustomer(u"Bu Tini"_s, u"0812"_s)).id;
+        const QString first = sell(id, 20000, 20000, PaymentMethod::cash);
+        const QString second = sell(id, 75000, 20000, PaymentMethod::credit);
+        sell(std::nullopt, 4000, 4000, PaymentMethod::cash);
+
+        auto detail = await(m_customers->getCustomerDetail(id));
+        QVERIFY(detail);
+        QCOMPARE(detail->customer.name, u"Bu Tini"_s);
+        QCOMPARE(detail->customer.points, 9); // 2 + 7
+        QStringList ids;
+        for (const Transaction &t : detail->history)
+            ids << t.id;
+        QCOMPARE(ids, (QStringList{second, first}));
+        QCOMPARE(detail->outstandingDebt, 55000);
+        QCOMPARE(detail->storeName, QString());
+
+        await(db().run([](SQLite::Database &c) {
+            c.exec("INSERT INTO settings (key, value) VALUES ('store_name', ' Warung Bu Tini ')");
+        }));
+        detail = await(m_customers->getCustomerDetail(id));
+        QCOMPARE(detail->storeName, u"Warung Bu Tini"_s);
+
+        // A hidden customer still has a page; an unknown id has none.
+        hide(id);
+        QVERIFY(await(m_customers->getCustomerDetail(id)));
+        QCOMPARE(await(m_customers->getCustomerDetail(u"none"_s)), std::optional<CustomerDetail>());
+    }
+
+    void receivables_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("debtors");
+        QTest::addColumn<QList<qint64>>("balances");
+        const QList<qint64> all{55000, 20000, 20000, 3000};
+        QTest::newRow("everyone who owes, largest first, ties by name")
+            << QString() << QStringList{u"Bu Sari"_s, u"Andi"_s, u"Citra"_s, u"Pak Budi"_s} << all;
+        QTest::newRow("by name, other case")
+            << u"SARI"_s << QStringList{u"Bu Sari"_s} << QList<qint64>{55000};
+        QTest::newRow("by phone") << u"0899"_s << QStringList{u"Citra"_s} << QList<qint64>{20000};
+        QTest::newRow("nobody") << u"zz"_s << QStringList{} << QList<qint64>{};
+        QTest::newRow("quote stays text") << u"' OR 1=1 --"_s << QStringList{} << QList<qint64>{};
+    }
+
+    void receivables()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, debtors);
+        QFETCH(QList<qint64>, balances);
+        const auto add = [this](const QString &name, std::optional<QString> phone = {}) {
+            return await(m_customers->createCustomer(name, phone)).id;
+        };
+        const QString sari = add(u"Bu Sari"_s);
+        sell(sari, 75000, 20000, PaymentMethod::credit); // 55000
+        const QString budi = add(u"Pak Budi"_s);
+        sell(budi, 10000, 0, PaymentMethod::credit);
+        await(m_customers->recordDebtPayment(7000, budi)); // 3000 left
+        const QString citra = add(u"Citra"_s, u"0899 100"_s);
+        sell(citra, 20000, 0, PaymentMethod::credit);
+        const QString andi = add(u"Andi"_s);
+        sell(andi, 20000, 0, PaymentMethod::credit);
+        const QString lunas = add(u"Lunas"_s);
+        sell(lunas, 30000, 0, PaymentMethod::credit);
+        await(m_customers->recordDebtPayment(30000, lunas)); // 0
+        const QString lebih = add(u"Lebih Bayar"_s);
+        sell(lebih, 5000, 0, PaymentMethod::credit);
+        await(m_customers->recordDebtPayment(9000, lebih)); // -4000
+        const QString hidden = add(u"Sari Lama"_s);
+        sell(hidden, 9000, 0, PaymentMethod::credit);
+        hide(hidden);
+        sell(add(u"Tunai Saja"_s), 50000, 0, PaymentMethod::cash);
+
+        auto list = m_customers->watchReceivables(search);
+        QTRY_VERIFY(list->hasValue() && !list->isRunning());
+        QStringList names;
+        QList<qint64> amounts;
+        for (const CustomerBalance &row : list->value().debtors) {
+            names << row.customer.name;
+            amounts << row.balance;
+        }
+        QCOMPARE(names, debtors);
+        QCOMPARE(amounts, balances);
+        // The shop's figures whatever the search.
+        QCOMPARE(list->value().total, 98000);
+        QCOMPARE(list->value().debtorCount, 4);
+    }
+
+    void receivablesFollowTheLedgerAndTheSearch()
+    {
+        SearchTextNotifier search;
+        auto list = watchFilteredReceivables(*m_customers, search);
+        QTRY_VERIFY(list->hasValue() && !list->isRunning());
+        QCOMPARE(list->value(), Receivables{});
+
+        const QString dewi = await(m_customers->createCustomer(u"Dewi"_s, u"0857"_s)).id;
+        const QString eka = await(m_customers->createCustomer(u"Eka"_s)).id;
+        sell(dewi, 40000, 10000, PaymentMethod::credit);
+        QTRY_COMPARE(list->value().total, 30000);
+        sell(eka, 60000, 0, PaymentMethod::credit);
+        QTRY_COMPARE(list->value().total, 90000);
+        QCOMPARE(list->value().debtors.first().customer.id, eka);
+
+        search.setText(u"085"_s);
+        QTRY_COMPARE(list->value().debtors.size(), 1);
+        QCOMPARE(list->value().debtors.first().customer.id, dewi);
+        QCOMPARE(list->value().total, 90000);
+
+        // Paid off: gone from the list and from the total.
+        await(m_customers->recordDebtPayment(30000, dewi));
+        QTRY_COMPARE(list->value().total, 60000);
+        QCOMPARE(list->value().debtors.size(), 0);
+        QCOMPARE(list->value().debtorCount, 1);
     }
 
     void hiddenCustomerFoundById()

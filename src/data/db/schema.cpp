@@ -59,10 +59,13 @@ const std::vector<SpeedIndex> &speedIndexes()
         {"idx_transaction_items_transaction_id",
          "CREATE INDEX IF NOT EXISTS idx_transaction_items_transaction_id ON transaction_items "
          "(transaction_id)"},
-        // A customer's outstanding debt.
-        {"idx_customer_debt_payments_customer_id",
-         "CREATE INDEX IF NOT EXISTS idx_customer_debt_payments_customer_id ON "
-         "customer_debt_payments (customer_id)"},
+        // A customer's outstanding debt, and every customer's in one grouped
+        // pass (who owes what); the amount is in the index so the sums never
+        // touch the table. It takes the place of an index on the customer
+        // alone, which older files may still hold.
+        {"idx_customer_debt_payments_customer_amount",
+         "CREATE INDEX IF NOT EXISTS idx_customer_debt_payments_customer_amount ON "
+         "customer_debt_payments (customer_id, amount)"},
     };
     return indexes;
 }

@@ -29,4 +29,15 @@ watchFilteredCustomers(CustomerRepository &customers, SearchTextNotifier &search
     return list;
 }
 
+std::unique_ptr<LiveQuery<Receivables>> watchFilteredReceivables(CustomerRepository &customers,
+                                                                 SearchTextNotifier &search)
+{
+    auto list = customers.watchReceivables(search.activeSearch());
+    LiveQuery<Receivables> *raw = list.get();
+    QObject::connect(&search, &SearchTextNotifier::changed, raw, [raw, &search] {
+        raw->setReader(CustomerRepository::receivablesReader(search.activeSearch()));
+    });
+    return list;
+}
+
 } // namespace warmika

@@ -22,4 +22,9 @@ watchFilteredProducts(ProductRepository &products, ProductFilterNotifier &filter
 std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>>
 watchFilteredCustomers(CustomerRepository &customers, SearchTextNotifier &search);
 
+// Live receivables (debtors, largest first, and the shop's total) that follow
+// the same shared customer search text.
+std::unique_ptr<LiveQuery<Receivables>> watchFilteredReceivables(CustomerRepository &customers,
+                                                                 SearchTextNotifier &search);
+
 } // namespace warmika

@@ -5,6 +5,7 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 
@@ -15,12 +16,31 @@ namespace warmika {
 namespace {
 
 const QString kCustomers = QLatin1String(CustomersTable::kName);
+const QString kDebts = QLatin1String(CustomerDebtPaymentsTable::kName);
 
 std::optional<QString> noneWhenEmpty(std::optional<QString> text)
 {
     if (text && text->isEmpty())
         return std::nullopt;
     return text;
+}
+
+qint64 balanceOn(SQLite::Database &db, const QString &customerId)
+{
+    SQLite::Statement st(db, "SELECT COALESCE(SUM(\"amount\"), 0) FROM "
+                             "\"customer_debt_payments\" WHERE \"customer_id\" = ?");
+    sql::bind(st, 1, customerId);
+    st.executeStep();
+    return readInt(st, 0);
+}
+
+QList<Transaction> historyOn(SQLite::Database &db, const QString &customerId)
+{
+    SQLite::Statement st = sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
+                                                u" FROM \"transactions\" WHERE \"customer_id\" = ? "
+                                                u"ORDER BY \"created_at\" DESC, rowid DESC"_s);
+    sql::bind(st, 1, customerId);
+    return readRecords<Transaction>(st);
 }
 
 } // namespace
@@ -50,6 +70,45 @@ CustomerRepository::watchCustomers(std::optional<QString> searchQuery)
 {
     return std::make_unique<LiveQuery<CustomerList>>(&m_db, TableSet{kCustomers},
                                                      customerListReader(std::move(searchQuery)));
+}
+
+LiveQuery<Receivables>::Reader
+CustomerRepository::receivablesReader(std::optional<QString> searchQuery)
+{
+    return [searchQuery = std::move(searchQuery)](SQLite::Database &db) {
+        const bool bySearch = searchQuery.has_value() && !searchQuery->isEmpty();
+        // One pass over the ledger, grouped by customer. Every debtor is read so
+        // the total stays the shop's; the search is a column beside each row
+        // (the same LIKE as the customer list), so only matching rows become
+        // records.
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT "_s + selectList(CustomersTable::info(), u"c"_s) + u", d.\"balance\", "_s +
+                    (bySearch ? u"(c.\"name\" LIKE ?1 OR c.\"phone\" LIKE ?1)"_s : u"1"_s) +
+                    u" FROM (SELECT \"customer_id\", SUM(\"amount\") AS \"balance\" FROM "
+                    u"\"customer_debt_payments\" GROUP BY \"customer_id\") AS d "
+                    u"JOIN \"customers\" AS c ON c.\"id\" = d.\"customer_id\" "
+                    u"WHERE d.\"balance\" > 0 AND c.\"deleted_at\" IS NULL "
+                    u"ORDER BY d.\"balance\" DESC, c.\"name\" ASC, c.rowid"_s);
+        if (bySearch)
+            sql::bind(st, 1, u'%' + *searchQuery + u'%');
+        const int balanceColumn = int(CustomersTable::info().columns.size());
+        Receivables out;
+        while (st.executeStep()) {
+            const qint64 balance = readInt(st, balanceColumn);
+            out.total += balance;
+            ++out.debtorCount;
+            if (readInt(st, balanceColumn + 1) != 0)
+                out.debtors.append({Customer::fromRow(st), balance});
+        }
+        return out;
+    };
+}
+
+std::unique_ptr<LiveQuery<Receivables>>
+CustomerRepository::watchReceivables(std::optional<QString> searchQuery)
+{
+    return std::make_unique<LiveQuery<Receivables>>(&m_db, TableSet{kCustomers, kDebts},
+                                                    receivablesReader(std::move(searchQuery)));
 }
 
 QFuture<Customer> CustomerRepository::createCustomer(const QString &name,
@@ -82,35 +141,39 @@ QFuture<std::optional<Customer>> CustomerRepository::getById(const QString &id)
     });
 }
 
+QFuture<std::optional<CustomerDetail>> CustomerRepository::getCustomerDetail(const QString &id)
+{
+    return m_db.run([id](SQLite::Database &db) -> std::optional<CustomerDetail> {
+        std::optional<Customer> customer = readById<Customer>(db, CustomersTable::info(), id);
+        if (!customer)
+            return std::nullopt;
+        CustomerDetail detail;
+        detail.customer = std::move(*customer);
+        detail.history = historyOn(db, id);
+        detail.outstandingDebt = balanceOn(db, id);
+        detail.storeName = readSetting(db, SettingKeys::kStoreName).value_or(QString()).trimmed();
+        return detail;
+    });
+}
+
 QFuture<qint64> CustomerRepository::outstandingDebt(const QString &customerId)
 {
-    return m_db.run([customerId](SQLite::Database &db) {
-        SQLite::Statement st(db, "SELECT COALESCE(SUM(\"amount\"), 0) FROM "
-                                 "\"customer_debt_payments\" WHERE \"customer_id\" = ?");
-        sql::bind(st, 1, customerId);
-        st.executeStep();
-        return readInt(st, 0);
-    });
+    return m_db.run([customerId](SQLite::Database &db) { return balanceOn(db, customerId); });
 }
 
 QFuture<QList<Transaction>> CustomerRepository::transactionHistory(const QString &customerId)
 {
-    return m_db.run([customerId](SQLite::Database &db) {
-        SQLite::Statement st =
-            sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
-                                 u" FROM \"transactions\" WHERE \"customer_id\" = ? "
-                                 u"ORDER BY \"created_at\" DESC, rowid DESC"_s);
-        sql::bind(st, 1, customerId);
-        return readRecords<Transaction>(st);
-    });
+    return m_db.run([customerId](SQLite::Database &db) { return historyOn(db, customerId); });
 }
 
-QFuture<void> CustomerRepository::recordDebtPayment(qint64 amount, const QString &customerId,
-                                                    const QString &deviceId)
+QFuture<qint64> CustomerRepository::recordDebtPayment(qint64 amount, const QString &customerId,
+                                                      const QString &deviceId)
 {
     // Minus the absolute value, computed so that no amount can overflow.
     const qint64 stored = amount < 0 ? amount : -amount;
-    return m_db.run([stored, customerId, deviceId](SQLite::Database &db) {
+    // The write and the balance after it are one transaction: nothing else
+    // runs on the connection between them.
+    return m_db.transaction([stored, customerId, deviceId](SQLite::Database &db) {
         CustomerDebtPaymentsCompanion row;
         row.id = newId();
         row.customerId = customerId;
@@ -120,6 +183,7 @@ QFuture<void> CustomerRepository::recordDebtPayment(qint64 amount, const QString
         row.createdAt = nowUtc();
         row.deviceId = deviceId.isEmpty() ? deviceIdOn(db) : deviceId;
         sql::insert(db, CustomerDebtPaymentsTable::info(), row);
+        return balanceOn(db, customerId);
     });
 }
 

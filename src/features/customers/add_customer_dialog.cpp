@@ -1,5 +1,7 @@
 #include "features/customers/add_customer_dialog.h"
 
+#include "core/guarded_future.h"
+#include "data/repositories/customer_repository.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
@@ -41,8 +43,9 @@ std::optional<QString> trimmedOrNothing(const QString &text)
 
 } // namespace
 
-AddCustomerDialog::AddCustomerDialog(QWidget *parent)
+AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *parent)
     : QWidget(parent)
+    , m_customers(customers)
 {
     setObjectName(u"addCustomerDialog"_s);
     auto *layout = new QVBoxLayout(this);
@@ -62,10 +65,7 @@ AddCustomerDialog::AddCustomerDialog(QWidget *parent)
     cancel->setObjectName(u"cancelButton"_s);
     connect(cancel, &QPushButton::clicked, this, [this] { Navigator::of(this)->pop(this); });
 
-    m_save = new PrimaryButton(u"Simpan"_s, [this] {
-        if (!m_name->text().trimmed().isEmpty())
-            Navigator::of(this)->finish(this, result());
-    });
+    m_save = new PrimaryButton(u"Simpan"_s, [this] { save(); });
     m_save->setObjectName(u"saveButton"_s);
     m_save->setAutoDefault(false);
     m_save->setDefault(false);
@@ -85,9 +85,10 @@ AddCustomerDialog::AddCustomerDialog(QWidget *parent)
     setFocusProxy(m_name);
 }
 
-QFuture<std::optional<AddCustomerDialog::Result>> AddCustomerDialog::ask(Navigator &navigator)
+QFuture<std::optional<Customer>> AddCustomerDialog::ask(CustomerRepository &customers,
+                                                        Navigator &navigator)
 {
-    return navigator.showDialog<Result>(new AddCustomerDialog);
+    return navigator.showDialog<Customer>(new AddCustomerDialog(customers));
 }
 
 AddCustomerDialog::Result AddCustomerDialog::result() const
@@ -96,9 +97,36 @@ AddCustomerDialog::Result AddCustomerDialog::result() const
             trimmedOrNothing(m_note->text())};
 }
 
+void AddCustomerDialog::save()
+{
+    if (m_saving || m_name->text().trimmed().isEmpty())
+        return;
+    const Result typed = result();
+    setSaving(true);
+    const auto stored =
+        guarded::then(m_customers.createCustomer(typed.name, typed.phone, typed.note), this,
+                      [this](const Customer &customer) {
+                          if (Navigator *navigator = Navigator::of(this))
+                              navigator->finish(this, customer);
+                      });
+    // The dialog stays open with what was typed, so saving can be tried again.
+    guarded::onFailed(stored, this, [this](const QString &error) {
+        setSaving(false);
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->showMessage(u"Gagal menyimpan pelanggan: "_s + error);
+    });
+}
+
+void AddCustomerDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setLabel(saving ? u"Menyimpan…"_s : u"Simpan"_s);
+    updateSave();
+}
+
 void AddCustomerDialog::updateSave()
 {
-    m_save->setEnabled(!m_name->text().trimmed().isEmpty());
+    m_save->setEnabled(!m_saving && !m_name->text().trimmed().isEmpty());
 }
 
 } // namespace warmika

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/db/tables/customers_table.h"
+
 #include <QFuture>
 #include <QString>
 #include <QWidget>
@@ -10,12 +12,15 @@ class QLineEdit;
 
 namespace warmika {
 
+class CustomerRepository;
 class Navigator;
 class PrimaryButton;
 
 // "Tambah Pelanggan": name, phone and note. "Simpan" is enabled only while the
-// name holds more than blanks; it gives back the three fields trimmed, with an
-// empty phone or note as nothing. Enter submits nothing.
+// name holds more than blanks; it stores the three fields trimmed, with an
+// empty phone or note as nothing, and closes with the stored customer. A
+// failed write says so and keeps the dialog open with what was typed, so it
+// can be tried again. Enter submits nothing.
 class AddCustomerDialog : public QWidget
 {
     Q_OBJECT
@@ -30,24 +35,31 @@ public:
         bool operator==(const Result &) const = default;
     };
 
-    explicit AddCustomerDialog(QWidget *parent = nullptr);
+    explicit AddCustomerDialog(CustomerRepository &customers, QWidget *parent = nullptr);
 
-    // Shows the dialog; nothing when it was cancelled.
-    static QFuture<std::optional<Result>> ask(Navigator &navigator);
+    // Shows the dialog; the new customer as stored, or nothing when it was
+    // cancelled.
+    static QFuture<std::optional<Customer>> ask(CustomerRepository &customers,
+                                                Navigator &navigator);
 
     Result result() const;
+    bool isSaving() const { return m_saving; }
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *phoneField() const { return m_phone; }
     QLineEdit *noteField() const { return m_note; }
     PrimaryButton *saveButton() const { return m_save; }
 
 private:
+    void save();
+    void setSaving(bool saving);
     void updateSave();
 
+    CustomerRepository &m_customers;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_phone = nullptr;
     QLineEdit *m_note = nullptr;
     PrimaryButton *m_save = nullptr;
+    bool m_saving = false;
 };
 
 } // namespace warmika

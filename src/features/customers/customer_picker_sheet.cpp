@@ -195,17 +195,12 @@ void CustomerPickerSheet::rebuild()
 
 void CustomerPickerSheet::addCustomer()
 {
-    guarded::then(AddCustomerDialog::ask(m_navigator), this,
-                  [this](const std::optional<AddCustomerDialog::Result> &added) {
-                      if (!added)
-                          return;
-                      // A failed write is not reported; the sheet stays as it was.
-                      guarded::then(m_context.customerRepository().createCustomer(
-                                        added->name, added->phone, added->note),
-                                    this, [this](const Customer &customer) {
-                                        if (m_navigator.isShown(this))
-                                            m_navigator.finish(this, customer);
-                                    });
+    // The dialog stores the customer (and says so when that fails); the new
+    // customer comes back as stored and is the sheet's answer.
+    guarded::then(AddCustomerDialog::ask(m_context.customerRepository(), m_navigator), this,
+                  [this](const std::optional<Customer> &added) {
+                      if (added && m_navigator.isShown(this))
+                          m_navigator.finish(this, *added);
                   });
 }
 

@@ -1,11 +1,11 @@
 #include "features/receipt/receipt_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/whatsapp_link.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "features/receipt/receipt_view.h"
-#include "features/receipt/whatsapp_link.h"
 #include "platform/pdf_printer.h"
 #include "platform/sharer.h"
 #include "platform/url_opener.h"

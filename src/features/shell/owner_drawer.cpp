@@ -73,8 +73,8 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     scroll->setWidget(listHost);
     column->addWidget(scroll, 1);
 
-    // "Kelola Kasir", "Pelanggan", "Riwayat Penjualan", "Laporan" and
-    // "Pengaturan Toko" join in their places as their routes arrive.
+    // "Kelola Kasir", "Riwayat Penjualan", "Laporan" and "Pengaturan Toko"
+    // join in their places as their routes arrive.
     const AppRoutes &routes = m_navigator.appRoutes();
     if (routes.productList) {
         addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s,
@@ -84,6 +84,8 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
         addEntry(u"drawerCashiers"_s, u"badge"_s, u"Kelola Kasir"_s,
                  &OwnerDrawer::openCashierManagement);
     }
+    if (routes.customerList)
+        addEntry(u"drawerCustomers"_s, u"people"_s, u"Pelanggan"_s, &OwnerDrawer::openCustomers);
     if (!m_entries.isEmpty())
         addDivider();
     if (routes.updateInfo) {
@@ -200,33 +202,37 @@ void OwnerDrawer::openCashierManagement()
 {
     closeAndTakeHost();
     m_navigator.push(m_navigator.appRoutes().cashierManagement());
-}
+    void OwnerDrawer::openCustomers()
+    {
+        closeAndTakeHost();
+        m_navigator.push(m_navigator.appRoutes().customerList());
+    }
 
-void OwnerDrawer::openUpdateInfo()
-{
-    closeAndTakeHost();
-    m_navigator.push(m_navigator.appRoutes().updateInfo());
-}
+    void OwnerDrawer::openUpdateInfo()
+    {
+        closeAndTakeHost();
+        m_navigator.push(m_navigator.appRoutes().updateInfo());
+    }
 
-void OwnerDrawer::openStoreSettings()
-{
-    closeAndTakeHost();
-    m_navigator.push(m_navigator.appRoutes().storeSettings());
-}
+    void OwnerDrawer::openStoreSettings()
+    {
+        closeAndTakeHost();
+        m_navigator.push(m_navigator.appRoutes().storeSettings());
+    }
 
-void OwnerDrawer::openUserSelection()
-{
-    closeAndTakeHost();
-    // In place of the cashier screen: there is no way back to it.
-    m_navigator.replace(m_navigator.appRoutes().userSelection());
-}
+    void OwnerDrawer::openUserSelection()
+    {
+        closeAndTakeHost();
+        // In place of the cashier screen: there is no way back to it.
+        m_navigator.replace(m_navigator.appRoutes().userSelection());
+    }
 
-void OwnerDrawer::logOut()
-{
-    // The screen the drawer was opened on carries the flow: when it is gone by
-    // the time the answer or a step comes back, nothing more is done.
-    QWidget *host = closeAndTakeHost();
-    m_navigator.appRoutes().ownerLogout(host);
-}
+    void OwnerDrawer::logOut()
+    {
+        // The screen the drawer was opened on carries the flow: when it is gone by
+        // the time the answer or a step comes back, nothing more is done.
+        QWidget *host = closeAndTakeHost();
+        m_navigator.appRoutes().ownerLogout(host);
+    }
 
 } // namespace warmika

@@ -38,6 +38,7 @@ public:
 
     void openProducts();
     void openCashierManagement();
+    void openCustomers();
     void openUpdateInfo();
     void openStoreSettings();
     void openUserSelection();

@@ -9,6 +9,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "ui/app_theme.h"
+#include "ui/floating_message.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
 
@@ -84,10 +85,10 @@ class TestCustomerPicker : public QObject
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
 
-    void addDialogNeedsANameAndTrims()
+    void addDialogNeedsANameAndStoresItTrimmed()
     {
         Fixture f;
-        auto result = AddCustomerDialog::ask(*f.navigator);
+        auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
         QVERIFY(dialog);
         // The cursor starts in "Nama".
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->noteField(), u" langganan "_s);
         // Enter submits nothing.
         QTest::keyClick(dialog->noteField(), Qt::Key_Return);
-        drainEvents();
+        QVERIFY(settle(f.context->database()));
         QVERIFY(!result.isFinished());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
@@ -110,17 +111,52 @@ private Q_SLOTS:
         QCOMPARE(added->name, u"Bu Sari"_s);
         QCOMPARE(added->phone, std::nullopt);
         QCOMPARE(added->note, std::optional<QString>(u"langganan"_s));
+        QCOMPARE(await(f.context->customerRepository().getById(added->id)), added);
+    }
+
+    void addDialogKeepsWhatWasTypedWhenTheWriteFails()
+    {
+        Fixture f;
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TEMP TRIGGER full BEFORE INSERT ON customers "
+                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+        }));
+        auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
+        auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
+        QTest::keyClicks(dialog->nameField(), u"Budi"_s);
+        QTest::keyClicks(dialog->phoneField(), u"0812"_s);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.navigator->floatingMessage()->text(),
+                     u"Gagal menyimpan pelanggan: database or disk is full"_s);
+        QVERIFY(f.navigator->floatingMessage()->isShowing());
+        QVERIFY(!result.isFinished());
+        QCOMPARE(f.navigator->topmostContent(), dialog);
+        QCOMPARE(dialog->nameField()->text(), u"Budi"_s);
+        QCOMPARE(dialog->phoneField()->text(), u"0812"_s);
+        QVERIFY(dialog->saveButton()->isEnabled());
+
+        // Once the disk has room again, the same input saves.
+        await(f.context->database().run(
+            [](SQLite::Database &db) { db.exec("DROP TRIGGER temp.full"); }));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(result.isFinished());
+        QCOMPARE(result.result()->name, u"Budi"_s);
     }
 
     void addDialogCancelGivesNothing()
     {
         Fixture f;
-        auto result = AddCustomerDialog::ask(*f.navigator);
+        auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
         QTest::keyClicks(dialog->nameField(), u"Budi"_s);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelButton"_s), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         QVERIFY(!result.result());
+        QVERIFY(settle(f.context->database()));
+        const int stored = await(f.context->database().run([](SQLite::Database &db) {
+            return db.execAndGet("SELECT COUNT(*) FROM customers").getInt();
+        }));
+        QCOMPARE(stored, 0);
     }
 
     void pickerSearchesAndReturnsTheChoice()

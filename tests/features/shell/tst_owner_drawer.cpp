@@ -134,13 +134,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("supabaseConfigured");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("with backend")
-            << true
-            << QStringList{u"Kelola Produk"_s,   u"Kelola Kasir"_s,   u"Info Update Sistem"_s,
-                           u"Pengaturan Toko"_s, u"Pilih Pengguna"_s, u"Keluar"_s};
+            << true << QStringList{u"Kelola Produk"_s,   u"Kelola Kasir"_s,
+                                   u"Pelanggan"_s,       u"Info Update Sistem"_s,
+                                   u"Pengaturan Toko"_s, u"Pilih Pengguna"_s,
+                                   u"Keluar"_s};
         QTest::newRow("without backend")
             << false
-            << QStringList{u"Kelola Produk"_s, u"Kelola Kasir"_s, u"Info Update Sistem"_s,
-                           u"Pengaturan Toko"_s, u"Pilih Pengguna"_s};
+            << QStringList{u"Kelola Produk"_s,      u"Kelola Kasir"_s,    u"Pelanggan"_s,
+                           u"Info Update Sistem"_s, u"Pengaturan Toko"_s, u"Pilih Pengguna"_s};
     }
 
     void entriesWhoseScreensExist()
@@ -191,10 +192,11 @@ private Q_SLOTS:
         QVERIFY(counter->isDrawerOpen());
         auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
         QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
-        Program::press(Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), drawer->entry(u"Kelola Kasir"_s));
-        Program::press(Qt::Key_Down); // over the divider
-        QCOMPARE(QApplication::focusWidget(), drawer->entry(u"Info Update Sistem"_s));
+        // Down through the entries before it.
+        QPushButton *updateInfo = drawer->entry(u"Info Update Sistem"_s);
+        for (qsizetype i = drawer->entries().indexOf(updateInfo); i > 0; --i)
+            Program::press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), updateInfo);
         QVERIFY(FocusRing::instance()->isShown());
         QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
         Program::press(Qt::Key_Return);
@@ -299,6 +301,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screenClass");
         QTest::newRow("Kelola Produk") << u"Kelola Produk"_s << u"warmika::ProductListScreen"_s;
         QTest::newRow("Kelola Kasir") << u"Kelola Kasir"_s << u"warmika::CashierManagementScreen"_s;
+        QTest::newRow("Pelanggan") << u"Pelanggan"_s << u"warmika::CustomerListScreen"_s;
         QTest::newRow("Info Update Sistem")
             << u"Info Update Sistem"_s << u"warmika::UpdateInfoScreen"_s;
         QTest::newRow("Pengaturan Toko")

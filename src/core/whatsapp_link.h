@@ -5,7 +5,7 @@
 
 namespace warmika {
 
-// WhatsApp's click-to-chat link for a receipt.
+// WhatsApp's click-to-chat link: a receipt, a reminder of what a customer owes.
 namespace WhatsAppLink {
 
 inline constexpr const char *kBaseUrl = "https://wa.me/";

@@ -1,4 +1,4 @@
-#include "features/receipt/whatsapp_link.h"
+#include "core/whatsapp_link.h"
 
 using namespace Qt::StringLiterals;
 
