@@ -132,80 +132,81 @@ QString BenchShop::productWithMovements(int movements)
     }
     tx.commit();
     return QString::fromStdString(id);
-    namespace {
+}
 
-    std::string insertOf(const TableInfo &info)
+namespace {
+
+std::string insertOf(const TableInfo &info)
+{
+    std::string marks;
+    for (size_t i = 0; i < info.columns.size(); ++i)
+        marks += i ? ", ?" : "?";
+    return "INSERT INTO \"" + std::string(info.name) + "\" (" + selectList(info).toStdString() +
+           ") VALUES (" + marks + ")";
+}
+
+} // namespace
+
+QString BenchShop::regularCustomer(int purchases)
+{
+    const QString id = u"bench-regular-%1"_s.arg(purchases);
     {
-        std::string marks;
-        for (size_t i = 0; i < info.columns.size(); ++i)
-            marks += i ? ", ?" : "?";
-        return "INSERT INTO \"" + std::string(info.name) + "\" (" + selectList(info).toStdString() +
-               ") VALUES (" + marks + ")";
+        SQLite::Statement st(*m_bare, "SELECT COUNT(*) FROM customers WHERE id = ?");
+        st.bind(1, id.toStdString());
+        st.executeStep();
+        if (st.getColumn(0).getInt() > 0)
+            return id;
     }
-
-    } // namespace
-
-    QString BenchShop::regularCustomer(int purchases)
-    {
-        const QString id = u"bench-regular-%1"_s.arg(purchases);
-        {
-            SQLite::Statement st(*m_bare, "SELECT COUNT(*) FROM customers WHERE id = ?");
-            st.bind(1, id.toStdString());
-            st.executeStep();
-            if (st.getColumn(0).getInt() > 0)
-                return id;
+    const qint64 end = shopEnd().toSecsSinceEpoch();
+    const qint64 span = qint64(3) * 365 * 86400;
+    SQLite::Transaction tx(*m_bare);
+    SQLite::Statement customer(*m_bare, insertOf(CustomersTable::info()));
+    sql::bindAll(customer,
+                 {id, u"Langganan %1 Belanja"_s.arg(purchases), u"081299990000"_s, SqlValue{},
+                  qint64(purchases / 10), end - span, end - span, SqlValue{}});
+    customer.exec();
+    SQLite::Statement sale(*m_bare, insertOf(TransactionsTable::info()));
+    SQLite::Statement debt(*m_bare, insertOf(CustomerDebtPaymentsTable::info()));
+    for (int i = 0; i < purchases; ++i) {
+        const QString saleId = newId();
+        const qint64 at = end - span + span * i / purchases;
+        const qint64 total = 15000 + qint64(i % 17) * 2500;
+        const bool credit = i % 3 == 0;
+        const qint64 paid = credit ? 0 : total;
+        sql::bindAll(sale, {saleId, u"REG-%1"_s.arg(i), SqlValue{}, id, total, qint64(0), qint64(0),
+                            qint64(0), total, paid, paid - total, credit ? u"credit"_s : u"cash"_s,
+                            u"completed"_s, SqlValue{}, at, at, m_deviceId, SqlValue{}});
+        sale.exec();
+        sale.reset();
+        if (credit) {
+            sql::bindAll(debt, {newId(), id, saleId, total, SqlValue{}, at, m_deviceId});
+            debt.exec();
+            debt.reset();
+            sql::bindAll(debt,
+                         {newId(), id, SqlValue{}, -total / 2, SqlValue{}, at + 86400, m_deviceId});
+            debt.exec();
+            debt.reset();
         }
-        const qint64 end = shopEnd().toSecsSinceEpoch();
-        const qint64 span = qint64(3) * 365 * 86400;
-        SQLite::Transaction tx(*m_bare);
-        SQLite::Statement customer(*m_bare, insertOf(CustomersTable::info()));
-        sql::bindAll(customer,
-                     {id, u"Langganan %1 Belanja"_s.arg(purchases), u"081299990000"_s, SqlValue{},
-                      qint64(purchases / 10), end - span, end - span, SqlValue{}});
-        customer.exec();
-        SQLite::Statement sale(*m_bare, insertOf(TransactionsTable::info()));
-        SQLite::Statement debt(*m_bare, insertOf(CustomerDebtPaymentsTable::info()));
-        for (int i = 0; i < purchases; ++i) {
-            const QString saleId = newId();
-            const qint64 at = end - span + span * i / purchases;
-            const qint64 total = 15000 + qint64(i % 17) * 2500;
-            const bool credit = i % 3 == 0;
-            const qint64 paid = credit ? 0 : total;
-            sql::bindAll(sale,
-                         {saleId, u"REG-%1"_s.arg(i), SqlValue{}, id, total, qint64(0), qint64(0),
-                          qint64(0), total, paid, paid - total, credit ? u"credit"_s : u"cash"_s,
-                          u"completed"_s, SqlValue{}, at, at, m_deviceId, SqlValue{}});
-            sale.exec();
-            sale.reset();
-            if (credit) {
-                sql::bindAll(debt, {newId(), id, saleId, total, SqlValue{}, at, m_deviceId});
-                debt.exec();
-                debt.reset();
-                sql::bindAll(debt, {newId(), id, SqlValue{}, -total / 2, SqlValue{}, at + 86400,
-                                    m_deviceId});
-                debt.exec();
-                debt.reset();
-            }
-        }
-        tx.commit();
-        return id;
     }
+    tx.commit();
+    return id;
+}
 
-    SaleRepository::NewSale BenchShop::saleOf(int lines, int n) const
-    {
-        SaleRepository::NewSale sale;
-        sale.deviceId = m_deviceId;
-        sale.invoiceNo = u"BENCH-%1-%2"_s.arg(lines).arg(n);
-        sale.paymentMethod = PaymentMethod::cash;
-        const size_t count = m_plainItems.size();
-        for (int l = 0; l < lines; ++l) {
-            // A stride through the catalog that is coprime with its size in practice.
-            SaleItemInput item = m_plainItems[(size_t(n) * 7919 + size_t(l) * 104729) % count];
-            item.qty = 1 + (n + l) % 3;
-            sale.paid += item.price * item.qty;
-            sale.items.append(item);
-        }
-        return sale;
+SaleRepository::NewSale BenchShop::saleOf(int lines, int n) const
+{
+    SaleRepository::NewSale sale;
+    sale.deviceId = m_deviceId;
+    sale.invoiceNo = u"BENCH-%1-%2"_s.arg(lines).arg(n);
+    sale.paymentMethod = PaymentMethod::cash;
+    const size_t count = m_plainItems.size();
+    for (int l = 0; l < lines; ++l) {
+        // A stride through the catalog that is coprime with its size in practice.
+        SaleItemInput item = m_plainItems[(size_t(n) * 7919 + size_t(l) * 104729) % count];
+        item.qty = 1 + (n + l) % 3;
+        sale.paid += item.price * item.qty;
+        sale.items.append(item);
     }
+    return sale;
+}
 
 } // namespace warmika::bench

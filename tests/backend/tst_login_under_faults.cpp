@@ -11,6 +11,7 @@
 #include "features/auth/login_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
@@ -231,10 +232,10 @@ private Q_SLOTS:
         const QByteArray tag = QTest::currentDataTag();
         if (tag.startsWith("502") || tag.startsWith("307")) {
             const QString name = u"login-fault-"_s + QString::fromLatin1(tag.left(3));
-            QTest::qWait(400); // past the gate's fade
+            QVERIFY(warmika::test::settleScreen(m_navigator)); // past the gate's fade
             saveScreenshot(name + u".png"_s);
             m_navigator->resize(480, 800);
-            QTest::qWait(100); // let the layout settle
+            QVERIFY(warmika::test::settleScreen(m_navigator));
             saveScreenshot(name + u"-narrow.png"_s);
         }
     }

@@ -202,37 +202,39 @@ void OwnerDrawer::openCashierManagement()
 {
     closeAndTakeHost();
     m_navigator.push(m_navigator.appRoutes().cashierManagement());
-    void OwnerDrawer::openCustomers()
-    {
-        closeAndTakeHost();
-        m_navigator.push(m_navigator.appRoutes().customerList());
-    }
+}
 
-    void OwnerDrawer::openUpdateInfo()
-    {
-        closeAndTakeHost();
-        m_navigator.push(m_navigator.appRoutes().updateInfo());
-    }
+void OwnerDrawer::openCustomers()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().customerList());
+}
 
-    void OwnerDrawer::openStoreSettings()
-    {
-        closeAndTakeHost();
-        m_navigator.push(m_navigator.appRoutes().storeSettings());
-    }
+void OwnerDrawer::openUpdateInfo()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().updateInfo());
+}
 
-    void OwnerDrawer::openUserSelection()
-    {
-        closeAndTakeHost();
-        // In place of the cashier screen: there is no way back to it.
-        m_navigator.replace(m_navigator.appRoutes().userSelection());
-    }
+void OwnerDrawer::openStoreSettings()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().storeSettings());
+}
 
-    void OwnerDrawer::logOut()
-    {
-        // The screen the drawer was opened on carries the flow: when it is gone by
-        // the time the answer or a step comes back, nothing more is done.
-        QWidget *host = closeAndTakeHost();
-        m_navigator.appRoutes().ownerLogout(host);
-    }
+void OwnerDrawer::openUserSelection()
+{
+    closeAndTakeHost();
+    // In place of the cashier screen: there is no way back to it.
+    m_navigator.replace(m_navigator.appRoutes().userSelection());
+}
+
+void OwnerDrawer::logOut()
+{
+    // The screen the drawer was opened on carries the flow: when it is gone by
+    // the time the answer or a step comes back, nothing more is done.
+    QWidget *host = closeAndTakeHost();
+    m_navigator.appRoutes().ownerLogout(host);
+}
 
 } // namespace warmika

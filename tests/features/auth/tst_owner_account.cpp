@@ -638,7 +638,7 @@ private Q_SLOTS:
         QDir().mkpath(dir);
         for (const int width : {1280, 480}) {
             m_navigator->resize(width, 800);
-            QTest::qWait(600); // past the gate's fade
+            QVERIFY(test::settleScreen(m_navigator)); // past the gate's fade
             QVERIFY(m_navigator->grab().save(dir + u"/login_focus_email_%1.png"_s.arg(width)));
         }
         QTest::keyClicks(QApplication::focusWidget(), kOwnerA);
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), forgot);
         for (const int width : {1280, 480}) {
             m_navigator->resize(width, 800);
-            QTest::qWait(100);
+            QVERIFY(test::settleScreen(m_navigator));
             QVERIFY(m_navigator->grab().save(dir + u"/login_focus_button_%1.png"_s.arg(width)));
         }
     }

@@ -406,7 +406,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             f.navigator->resize(size);
-            QTest::qWait(400);
+            QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(
                 u"%1/user_selection_focus_%2.png"_s.arg(out).arg(size.width())));
         }

@@ -263,7 +263,7 @@ private Q_SLOTS:
         // The keyboard help names the drawer's key in owner mode.
         Program::press(Qt::Key_F1);
         QVERIFY(counter->isHelpOpen());
-        QTest::qWait(400);
+        QVERIFY(settleScreen(program.navigator.get()));
         QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
         Program::press(Qt::Key_F1);
         QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
@@ -272,7 +272,7 @@ private Q_SLOTS:
         Program::press(Qt::Key_Down);
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             program.navigator->resize(size);
-            QTest::qWait(400); // past the screen fade
+            QVERIFY(settleScreen(program.navigator.get())); // past the screen fade
             QVERIFY(program.navigator->grab().save(
                 QDir(dir).filePath(u"owner_drawer_focus_%1.png"_s.arg(size.width()))));
         }
