@@ -2,10 +2,16 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace warmika {
 
 // The computer's clock in UTC. Stored times keep whole seconds only.
 QDateTime nowUtc();
+
+// Where "now" comes from for work that looks at the calendar (which day's
+// backup is due): nowUtc in the program, a clock a test moves forward.
+using Clock = std::function<QDateTime()>;
 
 // Seconds since the epoch as stored in every date-time column.
 inline qint64 toStoredSeconds(const QDateTime &dateTime)

@@ -3,6 +3,7 @@
 #include "data/db/data_file_check.h"
 #include "data/db/database_worker.h"
 #include "data/db/schema.h"
+#include "data/db/tables/settings_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace warmika {
@@ -142,6 +144,7 @@ SQLite::Database &DatabaseWorker::connection()
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
         m_isOpen.store(true);
+        Q_EMIT opened();
     } catch (...) {
         // Remembered until reopen(): every later job gets the same failure.
         m_openError = std::current_exception();
@@ -198,6 +201,7 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
             // so a sale goes through as soon as write access is back.
             if ((sqliteError.getErrorCode() & 0xff) != SQLITE_READONLY || !isReadOnlyConnection())
                 throw;
+            abandonSteps();
             m_db.reset();
             m_isOpen.store(false);
             m_changed.clear();
@@ -225,8 +229,83 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
     return changed;
 }
 
+std::exception_ptr
+DatabaseWorker::replaceFile(const std::function<void(SQLite::Database &)> &before,
+                            const std::function<void(const QString &)> &swap)
+{
+    m_changed.clear();
+    try {
+        before(connection());
+        // Closed while the file is replaced: no page of the old file stays in
+        // use, and the new one is opened as at a start.
+        abandonSteps();
+        m_db.reset();
+        m_isOpen.store(false);
+        std::exception_ptr swapFailure;
+        try {
+            swap(m_path);
+        } catch (...) {
+            swapFailure = std::current_exception();
+        }
+        connection();
+        m_changed.clear();
+        return swapFailure;
+    } catch (const SQLite::Exception &error) {
+        m_changed.clear();
+        return translated(error);
+    } catch (...) {
+        m_changed.clear();
+        return std::current_exception();
+    }
+}
+
+void DatabaseWorker::runStep(const std::shared_ptr<SteppedJob> &job)
+{
+    if (job->ended)
+        return;
+    if (std::find(m_stepped.begin(), m_stepped.end(), job) == m_stepped.end())
+        m_stepped.push_back(job);
+    bool more = false;
+    bool failed = false;
+    (void)execute([&](SQLite::Database &db) { more = job->step(db); },
+                  [&](std::exception_ptr error) {
+                      failed = true;
+                      job->promise.setException(error);
+                  },
+                  false, {});
+    if (job->ended)
+        return;
+    if (more && !failed) {
+        // At the end of the queue: the jobs that arrived during this step go first.
+        QMetaObject::invokeMethod(
+            this, [this, job] { runStep(job); }, Qt::QueuedConnection);
+        return;
+    }
+    job->ended = true;
+    job->promise.finish();
+    m_stepped.erase(std::remove(m_stepped.begin(), m_stepped.end(), job), m_stepped.end());
+}
+
+void DatabaseWorker::abandonSteps()
+{
+    const auto jobs = std::move(m_stepped);
+    m_stepped.clear();
+    for (const std::shared_ptr<SteppedJob> &job : jobs) {
+        if (job->ended)
+            continue;
+        job->ended = true;
+        if (job->abandoned)
+            job->abandoned();
+        job->promise.setException(std::make_exception_ptr(
+            DatabaseError(DatabaseError::Kind::Other,
+                          QStringLiteral("Pekerjaan dihentikan karena berkas data ditutup."))));
+        job->promise.finish();
+    }
+}
+
 void DatabaseWorker::close()
 {
+    abandonSteps();
     m_db.reset();
     m_isOpen.store(false);
     m_closed = true;
@@ -241,6 +320,7 @@ AppDatabase::AppDatabase(std::function<QString()> documentsDir, QObject *parent)
     m_thread->setObjectName(QStringLiteral("warmika-db"));
     connect(m_worker, &DatabaseWorker::preparingData, this, &AppDatabase::preparingData,
             Qt::QueuedConnection);
+    connect(m_worker, &DatabaseWorker::opened, this, &AppDatabase::opened, Qt::QueuedConnection);
     m_worker->moveToThread(m_thread);
     m_thread->start();
 }
@@ -318,6 +398,46 @@ void AppDatabase::enqueue(Body body, Fail fail, std::function<void()> done, bool
         Qt::QueuedConnection);
 }
 
+QFuture<void> AppDatabase::runInSteps(Step step, std::function<void()> abandoned)
+{
+    auto job = std::make_shared<SteppedJob>();
+    job->step = std::move(step);
+    job->abandoned = std::move(abandoned);
+    job->promise.start();
+    QFuture<void> future = job->promise.future();
+    DatabaseWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker, job] { worker->runStep(job); }, Qt::QueuedConnection);
+    return future;
+}
+
+void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
+                              std::function<void(const QString &path)> swap,
+                              std::function<void(std::exception_ptr failure)> finished)
+{
+    QPointer<AppDatabase> self(this);
+    DatabaseWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [self, worker, before = std::move(before), swap = std::move(swap),
+         finished = std::move(finished)] {
+            const std::exception_ptr failure = worker->replaceFile(before, swap);
+            // Whatever is in place now, every list reads it again.
+            if (self) {
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self] {
+                        if (self)
+                            Q_EMIT self->tablesChanged(allTables());
+                    },
+                    Qt::QueuedConnection);
+            }
+            if (finished)
+                finished(failure);
+        },
+        Qt::QueuedConnection);
+}
+
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
@@ -331,6 +451,13 @@ TableSet AppDatabase::businessTables()
     TableSet names;
     for (const char *t : kBusinessTables)
         names.insert(QString::fromLatin1(t));
+    return names;
+}
+
+TableSet AppDatabase::allTables()
+{
+    TableSet names = businessTables();
+    names.insert(QLatin1String(SettingsTable::kName));
     return names;
 }
 

@@ -72,12 +72,36 @@ public:
         return submit(std::move(job), true, std::move(alsoTouches));
     }
 
+    // Runs `step(SQLite::Database&)` as a job, and again behind the jobs that
+    // arrived meanwhile, for as long as it returns true: long work (a backup)
+    // that holds a sale up for one step at most. The future fails with a
+    // step's exception. Steps are meant for reading: nothing is announced.
+    // When the connection closes before the last step (the program ends, a
+    // file is put in its place), `abandoned` is called on the worker first,
+    // so the steps can let go of what they hold of the connection.
+    using Step = std::function<bool(SQLite::Database &)>;
+    QFuture<void> runInSteps(Step step, std::function<void()> abandoned = {});
+
+    // Puts another file in the data file's place as one job, so nothing else
+    // uses the connection from `before` to the reopening: `before(db)` runs on
+    // the open connection, the connection closes, `swap(path)` replaces the
+    // file at `path`, and the file is opened again with every check of a
+    // start. A failing `before` changes nothing; after a failing `swap` the
+    // file is opened as it is (swap replaces it only as its last step). Every
+    // table is announced as changed, then `finished` is called on the worker
+    // with the failure, if any (the reopening's own among them).
+    void replaceFile(std::function<void(SQLite::Database &)> before,
+                     std::function<void(const QString &path)> swap,
+                     std::function<void(std::exception_ptr failure)> finished);
+
     // Empties the nine business tables in one transaction; `settings` stays.
     QFuture<void> wipeBusinessData();
 
     // The wipe itself, for jobs already on the worker; its own transaction.
     static void wipeBusinessTables(SQLite::Database &db);
     static TableSet businessTables();
+    // The business tables and `settings`.
+    static TableSet allTables();
 
 Q_SIGNALS:
     // Delivered on the thread this object lives on, after the commit that made
@@ -86,6 +110,8 @@ Q_SIGNALS:
     // The opening has slow work to do before the first job can run (indexes to
     // build over a large file that lacks them); a screen says so meanwhile.
     void preparingData();
+    // The file has been opened: at the start, after reopen(), after replaceFile().
+    void opened();
 
 private:
     using Body = std::function<void(SQLite::Database &)>;

@@ -4,6 +4,7 @@
 #include "data/db/database_error.h"
 
 #include <QObject>
+#include <QPromise>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -11,8 +12,18 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace warmika {
+
+// Work that AppDatabase::runInSteps runs one step per job.
+struct SteppedJob
+{
+    AppDatabase::Step step;
+    std::function<void()> abandoned;
+    QPromise<void> promise;
+    bool ended = false;
+};
 
 // Lives on the database thread and owns the connection there.
 class DatabaseWorker : public QObject
@@ -32,6 +43,14 @@ public:
     // otherwise. With `retry`, a remembered failure is forgotten first.
     std::optional<DatabaseError> open(bool retry);
 
+    // AppDatabase::replaceFile on the worker: the failure, if any, in the
+    // user's words where it is about the file.
+    std::exception_ptr replaceFile(const std::function<void(SQLite::Database &)> &before,
+                                   const std::function<void(const QString &)> &swap);
+
+    // Runs the next step of `job` and queues the one after it.
+    void runStep(const std::shared_ptr<SteppedJob> &job);
+
     void close();
     bool isOpen() const { return m_isOpen.load(); }
 
@@ -39,11 +58,15 @@ Q_SIGNALS:
     // The opening has slow work to do first (indexes to build over a large
     // file); emitted from the worker's thread.
     void preparingData();
+    // The file is open now; emitted from the worker's thread.
+    void opened();
 
 private:
     SQLite::Database &connection();
     bool isReadOnlyConnection() const;
     std::unique_ptr<SQLite::Database> openFile();
+    // Before the connection closes under stepped jobs that are not done.
+    void abandonSteps();
     static void onUpdate(void *self, int op, const char *database, const char *table,
                          long long rowid);
 
@@ -57,6 +80,7 @@ private:
     std::atomic<bool> m_isOpen = false;
     bool m_closed = false;
     TableSet m_changed;
+    std::vector<std::shared_ptr<SteppedJob>> m_stepped;
 };
 
 } // namespace warmika

@@ -3,6 +3,7 @@
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
 #include "data/db/app_database.h"
+#include "data/providers/backup_service.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
@@ -11,6 +12,7 @@
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/auth_repository.h"
+#include "data/repositories/backup_repository.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
@@ -158,6 +160,46 @@ HeldCartsNotifier &AppContext::heldCarts()
     if (!m_heldCarts)
         m_heldCarts = std::make_unique<HeldCartsNotifier>(m_options.platform.sounds);
     return *m_heldCarts;
+}
+
+BackupRepository &AppContext::backupRepository()
+{
+    if (!m_backupRepository)
+        m_backupRepository = std::make_unique<BackupRepository>(database(), m_options.clock);
+    return *m_backupRepository;
+}
+
+BackupService &AppContext::backupService()
+{
+    if (!m_backupService) {
+        m_backupService = std::make_unique<BackupService>(database(), backupRepository(),
+                                                          settingsRepository(), m_options.clock);
+        connect(m_backupService.get(), &BackupService::restored, this,
+                &AppContext::forgetRunStateAfterRestore);
+    }
+    return *m_backupService;
+}
+
+void AppContext::forgetRunStateAfterRestore()
+{
+    // Only what exists: nothing is made just to be emptied.
+    if (m_cart)
+        m_cart->clear();
+    if (m_heldCarts) {
+        const QList<HeldCart> held = m_heldCarts->heldCarts();
+        for (const HeldCart &cart : held)
+            m_heldCarts->discard(cart.id);
+    }
+    if (m_cashierSession)
+        m_cashierSession->enterAsOwner();
+    for (ProductFilterNotifier *filter : {m_productFilter.get(), m_cashierProductFilter.get()}) {
+        if (filter)
+            filter->setCategoryId(std::nullopt);
+    }
+    if (m_deviceSetup)
+        m_deviceSetup->markStale();
+    if (m_ownerPinSet)
+        m_ownerPinSet->markStale();
 }
 
 ComputedFlag &AppContext::deviceSetup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/build_config.h"
+#include "core/clock.h"
 #include "platform/platform_services.h"
 
 #include <QObject>
@@ -14,6 +15,8 @@ namespace warmika {
 class AppDatabase;
 class AuthRepository;
 class BackendClient;
+class BackupRepository;
+class BackupService;
 class CartNotifier;
 class CashierRepository;
 class CustomerRepository;
@@ -49,6 +52,9 @@ public:
         bool supabaseConfigured = buildconfig::kSupabaseConfigured;
         // What the operating system gives (share, print, pick image, ...).
         PlatformServices platform{};
+        // "Now" for work that goes by the calendar (which day's backup is
+        // due); tests move it forward.
+        Clock clock = nowUtc;
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -67,6 +73,10 @@ public:
     StockRepository &stockRepository();
     SaleRepository &saleRepository();
     CustomerRepository &customerRepository();
+    BackupRepository &backupRepository();
+    // The automatic backups and the owner's own, for the whole run; start()
+    // it once the window is up.
+    BackupService &backupService();
 
     // Search text and category of the product management list and of the
     // counter's grid: two independent pairs, kept for the whole run.
@@ -94,6 +104,11 @@ public:
     const Options &options() const { return m_options; }
 
 private:
+    // After a restore: what this run keeps from the old file (the cart and
+    // held carts with its products, the person on duty, the flags and the
+    // chosen categories) is let go; the restored file is read afresh.
+    void forgetRunStateAfterRestore();
+
     Options m_options;
     // Declared first so it is destroyed last: repositories hold a reference to it.
     std::unique_ptr<AppDatabase> m_database;
@@ -109,6 +124,7 @@ private:
     std::unique_ptr<StockRepository> m_stockRepository;
     std::unique_ptr<SaleRepository> m_saleRepository;
     std::unique_ptr<CustomerRepository> m_customerRepository;
+    std::unique_ptr<BackupRepository> m_backupRepository;
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
     std::unique_ptr<SearchTextNotifier> m_customerSearch;
@@ -117,6 +133,7 @@ private:
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;
+    std::unique_ptr<BackupService> m_backupService;
 };
 
 } // namespace warmika

@@ -34,4 +34,10 @@ inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 
+// Backups: the folder chosen in the store settings (absent or empty: "Warmika
+// Backup" beside the data file), and the failed automatic backup the owner's
+// drawer has not shown yet ("" once shown).
+inline const QString kBackupFolder = QStringLiteral("backup_folder");
+inline const QString kBackupFailure = QStringLiteral("backup_failure");
+
 } // namespace warmika::SettingKeys

@@ -1,0 +1,148 @@
+#include "data/db/backup_file_check.h"
+
+#include "data/db/app_database.h"
+#include "data/db/data_file_check.h"
+#include "data/db/database_error.h"
+
+#include <QFileInfo>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+using Kind = DatabaseError::Kind;
+
+[[noreturn]] void refuse(Kind kind, const QString &message, const QString &path,
+                         const QString &detail = {})
+{
+    throw DatabaseError(kind, message, path, detail);
+}
+
+// The tables each schema version has, from its first: a file that lacks one
+// of its version's tables was made by some other program.
+struct VersionTables
+{
+    int since;
+    const char *table;
+};
+constexpr VersionTables kTablesOfVersion[] = {
+    {1, "categories"},     {1, "products"},        {1, "product_variants"},
+    {1, "stock_movements"}, {1, "transactions"},   {1, "transaction_items"},
+    {1, "settings"},       {2, "cashiers"},        {3, "customers"},
+    {4, "customer_debt_payments"},
+};
+
+bool hasTable(SQLite::Database &db, const char *name)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    st.bind(1, name);
+    return st.executeStep();
+}
+
+int checkContent(SQLite::Database &db, const QString &path)
+{
+    for (const VersionTables &t : kTablesOfVersion) {
+        if (t.since == 1 && !hasTable(db, t.table))
+            refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
+                   u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
+    }
+    const int version = db.execAndGet("PRAGMA user_version").getInt();
+    if (version > AppDatabase::kSchemaVersion) {
+        refuse(Kind::NewerVersion, BackupFileCheck::newerVersionMessage(), path,
+               u"skema %1"_s.arg(version));
+    }
+    if (version < 1)
+        refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path, u"skema 0"_s);
+    for (const VersionTables &t : kTablesOfVersion) {
+        if (t.since <= version && !hasTable(db, t.table))
+            refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
+                   u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
+    }
+    SQLite::Statement check(db, "PRAGMA quick_check(1)");
+    const QString verdict = check.executeStep()
+                                ? QString::fromStdString(check.getColumn(0).getString())
+                                : u"tidak ada jawaban"_s;
+    if (verdict != QLatin1String("ok"))
+        refuse(Kind::Corrupt, BackupFileCheck::damagedMessage(), path, verdict);
+    return version;
+}
+
+} // namespace
+
+QString BackupFileCheck::notABackupMessage()
+{
+    return u"Berkas ini bukan cadangan Warmika."_s;
+}
+
+QString BackupFileCheck::damagedMessage()
+{
+    return u"Berkas cadangan rusak."_s;
+}
+
+QString BackupFileCheck::newerVersionMessage()
+{
+    return u"Cadangan ini dibuat oleh versi program yang lebih baru."_s;
+}
+
+int BackupFileCheck::verifyOpen(SQLite::Database &db, const QString &path)
+{
+    try {
+        return checkContent(db, path);
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        const QString detail = QString::fromUtf8(error.what());
+        if (code == SQLITE_NOTADB)
+            refuse(Kind::NotADatabase, notABackupMessage(), path, detail);
+        if (code == SQLITE_CORRUPT)
+            refuse(Kind::Corrupt, damagedMessage(), path, detail);
+        throw DatabaseError(Kind::Other, u"Berkas cadangan tidak bisa dibaca."_s, path, detail);
+    }
+}
+
+int BackupFileCheck::verify(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        refuse(Kind::Other, u"Berkas cadangan tidak ditemukan."_s, path);
+    if (info.size() == 0)
+        refuse(Kind::NotADatabase, notABackupMessage(), path, u"berkas kosong"_s);
+    try {
+        DataFileCheck::beforeOpen(path);
+    } catch (const DatabaseError &error) {
+        switch (error.kind()) {
+        case Kind::NotADatabase:
+            refuse(Kind::NotADatabase, notABackupMessage(), path, error.detail());
+        case Kind::Corrupt:
+            refuse(Kind::Corrupt, damagedMessage(), path, error.detail());
+        case Kind::IsFolder:
+            refuse(Kind::IsFolder, u"Yang dipilih adalah folder, bukan berkas cadangan."_s, path);
+        case Kind::NoPermission:
+            refuse(Kind::NoPermission, u"Tidak ada izin untuk membaca berkas cadangan."_s, path,
+                   error.detail());
+        default:
+            throw;
+        }
+    }
+    // A backup is never written to here: read-only, so a refused file stays
+    // exactly as it is.
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        return verifyOpen(db, path);
+    } catch (const SQLite::Exception &error) {
+        const int code = error.getErrorCode() & 0xff;
+        const QString detail = QString::fromUtf8(error.what());
+        if (code == SQLITE_NOTADB)
+            refuse(Kind::NotADatabase, notABackupMessage(), path, detail);
+        if (code == SQLITE_CORRUPT)
+            refuse(Kind::Corrupt, damagedMessage(), path, detail);
+        throw DatabaseError(Kind::Other, u"Berkas cadangan tidak bisa dibaca."_s, path, detail);
+    }
+}
+
+} // namespace warmika

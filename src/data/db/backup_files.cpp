@@ -1,0 +1,165 @@
+#include "data/db/backup_files.h"
+
+#include "data/db/database_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika::backupfiles {
+
+namespace {
+
+constexpr qsizetype kCopyPiece = 1024 * 1024;
+
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Closes the descriptor when it goes out of scope.
+struct Descriptor
+{
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+void writeAll(int fd, const char *data, qsizetype size, const QString &where)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, where);
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+} // namespace
+
+void fail(int errorNumber, const QString &where)
+{
+    using Kind = DatabaseError::Kind;
+    const QString place = QDir::toNativeSeparators(where);
+    const QString detail = QString::fromLocal8Bit(std::strerror(errorNumber));
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        throw DatabaseError(Kind::DiskFull,
+                            u"Ruang penyimpanan penuh di %1. Kosongkan sebagian ruang atau pilih "
+                            u"folder lain, lalu coba lagi."_s.arg(place),
+                            where, detail);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        throw DatabaseError(Kind::ReadOnly,
+                            u"Tidak bisa menulis di %1. Periksa izin folder itu, atau kunci "
+                            u"tulis pada flashdisk."_s.arg(place),
+                            where, detail);
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+        throw DatabaseError(Kind::Other,
+                            u"Folder tidak ditemukan: %1. Pasang kembali flashdisk-nya, atau pilih "
+                            u"folder lain di Pengaturan Toko."_s.arg(place),
+                            where, detail);
+    case EIO:
+        throw DatabaseError(Kind::Io, u"Disk gagal membaca atau menulis di %1."_s.arg(place),
+                            where, detail);
+    default:
+        throw DatabaseError(Kind::Other,
+                            u"Tidak bisa menulis di %1 (%2)."_s.arg(place, detail), where, detail);
+    }
+}
+
+void syncFile(const QString &path)
+{
+    Descriptor file{::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0 || ::fsync(file.fd) != 0)
+        fail(errno, path);
+}
+
+void syncFolder(const QString &folder)
+{
+    Descriptor dir{::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // Some file systems (a FAT flashdisk among them) cannot sync a folder;
+    // the rename is as safe there as they make it.
+    if (dir.fd < 0)
+        fail(errno, folder);
+    if (::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(errno, folder);
+}
+
+void commit(const QString &from, const QString &to)
+{
+    syncFile(from);
+    if (::rename(nativeName(from).constData(), nativeName(to).constData()) != 0)
+        fail(errno, QFileInfo(to).absolutePath());
+    syncFolder(QFileInfo(to).absolutePath());
+}
+
+bool moveOnSameDisk(const QString &from, const QString &to)
+{
+    if (::rename(nativeName(from).constData(), nativeName(to).constData()) == 0)
+        return true;
+    if (errno == EXDEV)
+        return false;
+    fail(errno, QFileInfo(to).absolutePath());
+}
+
+bool copy(const QString &from, const QString &to,
+          const std::function<bool(qint64 done, qint64 total)> &keepGoing)
+{
+    Descriptor source{::open(nativeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    if (source.fd < 0)
+        fail(errno, from);
+    const QString folder = QFileInfo(to).absolutePath();
+    Descriptor target{::open(nativeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             0644)};
+    if (target.fd < 0)
+        fail(errno, folder);
+    const qint64 total = QFileInfo(from).size();
+    qint64 done = 0;
+    std::vector<char> piece(kCopyPiece);
+    try {
+        for (;;) {
+            const ssize_t got = ::read(source.fd, piece.data(), piece.size());
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno, from);
+            }
+            if (got == 0)
+                break;
+            writeAll(target.fd, piece.data(), got, folder);
+            done += got;
+            if (keepGoing && !keepGoing(done, total)) {
+                QFile::remove(to);
+                return false;
+            }
+        }
+    } catch (...) {
+        QFile::remove(to);
+        throw;
+    }
+    return true;
+}
+
+} // namespace warmika::backupfiles

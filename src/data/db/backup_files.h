@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What a backup does with files, outside SQLite: made to last before they
+// count (synced to the disk, renamed in one step), and failures told in the
+// owner's words. Linux calls: the program runs on a Linux desktop.
+namespace warmika::backupfiles {
+
+// A DatabaseError for the system error `errorNumber` met at `where` (a file or
+// a folder): a full disk, a folder that cannot be written or has gone, a disk
+// that fails.
+[[noreturn]] void fail(int errorNumber, const QString &where);
+
+// Writes what the system holds of the file, or of the folder's list of
+// files, to the disk.
+void syncFile(const QString &path);
+void syncFolder(const QString &folder);
+
+// Puts the finished file `from` in place of `to` for good: `from` synced, then
+// renamed over `to` in one step (an older `to` is replaced whole or not at
+// all), then the folder synced.
+void commit(const QString &from, const QString &to);
+
+// Renames `from` to `to`; false when they lie on different disks.
+bool moveOnSameDisk(const QString &from, const QString &to);
+
+// Copies `from` into the new file `to`, piece by piece; `keepGoing(done, total)`
+// is asked after every piece, and false stops the copy and removes `to`.
+// Returns whether the copy is complete.
+bool copy(const QString &from, const QString &to,
+          const std::function<bool(qint64 done, qint64 total)> &keepGoing);
+
+} // namespace warmika::backupfiles
