@@ -30,7 +30,6 @@ using namespace Qt::StringLiterals;
 using namespace warmika;
 using namespace warmika::test;
 
-
 namespace {
 
 constexpr int kProducts = 1500;
@@ -77,15 +76,15 @@ QStringList salesIn(const QString &path)
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
     if (db.execAndGet("PRAGMA integrity_check").getString() != "ok")
         return {u"<integrity_check failed>"_s};
-    const int broken = db.execAndGet(
-                             "SELECT COUNT(*) FROM transactions t WHERE t.subtotal <> "
-                             "(SELECT COALESCE(SUM(line_total), 0) FROM transaction_items i "
-                             "WHERE i.transaction_id = t.id) OR (SELECT COUNT(*) FROM "
-                             "transaction_items i WHERE i.transaction_id = t.id) = 0 OR "
-                             "(SELECT COUNT(*) FROM transaction_items i WHERE i.transaction_id = "
-                             "t.id) <> (SELECT COUNT(*) FROM stock_movements m WHERE m.ref_id = "
-                             "t.id AND m.type = 'sale')")
-                             .getInt();
+    const int broken =
+        db.execAndGet("SELECT COUNT(*) FROM transactions t WHERE t.subtotal <> "
+                      "(SELECT COALESCE(SUM(line_total), 0) FROM transaction_items i "
+                      "WHERE i.transaction_id = t.id) OR (SELECT COUNT(*) FROM "
+                      "transaction_items i WHERE i.transaction_id = t.id) = 0 OR "
+                      "(SELECT COUNT(*) FROM transaction_items i WHERE i.transaction_id = "
+                      "t.id) <> (SELECT COUNT(*) FROM stock_movements m WHERE m.ref_id = "
+                      "t.id AND m.type = 'sale')")
+            .getInt();
     if (broken != 0)
         return {u"<%1 incomplete sales>"_s.arg(broken)};
     QStringList invoices;
@@ -233,14 +232,13 @@ private Q_SLOTS:
         for (int n = 6; n <= 25; ++n)
             sales << m_sales->createSale(saleNumber(n));
         const QString dataFolder = m_db->dir.path();
-        const QFuture<bool> midway =
-            db().run([backup, dataFolder](SQLite::Database &) {
-                const bool copying =
-                    !QDir(dataFolder)
-                         .entryList({AppDatabase::kFileName + u".backup-*"_s}, QDir::Files)
-                         .isEmpty();
-                return copying && !backup.isFinished();
-            });
+        const QFuture<bool> midway = db().run([backup, dataFolder](SQLite::Database &) {
+            const bool copying =
+                !QDir(dataFolder)
+                     .entryList({AppDatabase::kFileName + u".backup-*"_s}, QDir::Files)
+                     .isEmpty();
+            return copying && !backup.isFinished();
+        });
         hold.release();
         QVERIFY2(await(midway), "the sales were not served while the copy was under way");
         for (const auto &sale : sales)
@@ -282,8 +280,9 @@ private Q_SLOTS:
         QSignalSpy changed(&db(), &AppDatabase::tablesChanged);
         const BackupEntry before = await(m_backups->restore(backup.path));
         QCOMPARE(before.kind, BackupEntry::Kind::BeforeRestore);
-        QCOMPARE(before.path,
-                 QDir(stick.path()).filePath(u"warmika-2024-08-05-140312-sebelum-pulihkan.sqlite"_s));
+        QCOMPARE(
+            before.path,
+            QDir(stick.path()).filePath(u"warmika-2024-08-05-140312-sebelum-pulihkan.sqlite"_s));
         QCOMPARE(salesIn(before.path), invoices(1, 9));
 
         QCOMPARE(salesIn(m_db->filePath()), invoices(1, 6));
@@ -326,7 +325,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("says");
-        QTest::newRow("another program's file") << u"foreign"_s << BackupFileCheck::notABackupMessage();
+        QTest::newRow("another program's file")
+            << u"foreign"_s << BackupFileCheck::notABackupMessage();
         QTest::newRow("random bytes") << u"random"_s << BackupFileCheck::notABackupMessage();
         QTest::newRow("a text file") << u"text"_s << BackupFileCheck::notABackupMessage();
         QTest::newRow("an empty file") << u"empty"_s << BackupFileCheck::notABackupMessage();
@@ -488,8 +488,8 @@ private Q_SLOTS:
         sell(2, 3);
         const BackupEntry second = await(m_backups->backUp());
         QCOMPARE(salesIn(second.path), invoices(1, 3));
-        for (const QString &name : {u"warmika-2024-08-04.sqlite.part"_s, u"catatan.txt"_s,
-                                    u"warmika-kemarin.sqlite"_s}) {
+        for (const QString &name :
+             {u"warmika-2024-08-04.sqlite.part"_s, u"catatan.txt"_s, u"warmika-kemarin.sqlite"_s}) {
             QFile file(QDir(folder()).filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -567,13 +567,12 @@ private Q_SLOTS:
         auto log = std::make_shared<QStringList>();
         auto firstStep = std::make_shared<QSemaphore>();
         int steps = 0;
-        const QFuture<void> stepped =
-            db().runInSteps([log, firstStep, &steps](SQLite::Database &) {
-                if (steps == 0)
-                    firstStep->acquire();
-                *log << u"step"_s;
-                return ++steps < 3;
-            });
+        const QFuture<void> stepped = db().runInSteps([log, firstStep, &steps](SQLite::Database &) {
+            if (steps == 0)
+                firstStep->acquire();
+            *log << u"step"_s;
+            return ++steps < 3;
+        });
         const QFuture<void> job = db().run([log](SQLite::Database &) { *log << u"sale"_s; });
         firstStep->release();
         await(stepped);

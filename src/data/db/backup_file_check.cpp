@@ -32,10 +32,11 @@ struct VersionTables
     const char *table;
 };
 constexpr VersionTables kTablesOfVersion[] = {
-    {1, "categories"},     {1, "products"},        {1, "product_variants"},
-    {1, "stock_movements"}, {1, "transactions"},   {1, "transaction_items"},
-    {1, "settings"},       {2, "cashiers"},        {3, "customers"},
-    {4, "customer_debt_payments"},
+    {1, "categories"},       {1, "products"},
+    {1, "product_variants"}, {1, "stock_movements"},
+    {1, "transactions"},     {1, "transaction_items"},
+    {1, "settings"},         {2, "cashiers"},
+    {3, "customers"},        {4, "customer_debt_payments"},
 };
 
 bool hasTable(SQLite::Database &db, const char *name)

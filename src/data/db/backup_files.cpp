@@ -81,11 +81,11 @@ void fail(int errorNumber, const QString &where)
                             u"folder lain di Pengaturan Toko."_s.arg(place),
                             where, detail);
     case EIO:
-        throw DatabaseError(Kind::Io, u"Disk gagal membaca atau menulis di %1."_s.arg(place),
-                            where, detail);
+        throw DatabaseError(Kind::Io, u"Disk gagal membaca atau menulis di %1."_s.arg(place), where,
+                            detail);
     default:
-        throw DatabaseError(Kind::Other,
-                            u"Tidak bisa menulis di %1 (%2)."_s.arg(place, detail), where, detail);
+        throw DatabaseError(Kind::Other, u"Tidak bisa menulis di %1 (%2)."_s.arg(place, detail),
+                            where, detail);
     }
 }
 
@@ -131,8 +131,8 @@ bool copy(const QString &from, const QString &to,
     if (source.fd < 0)
         fail(errno, from);
     const QString folder = QFileInfo(to).absolutePath();
-    Descriptor target{::open(nativeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                             0644)};
+    Descriptor target{
+        ::open(nativeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
     if (target.fd < 0)
         fail(errno, folder);
     const qint64 total = QFileInfo(from).size();

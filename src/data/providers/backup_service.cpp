@@ -34,7 +34,7 @@ BackupService::BackupService(AppDatabase &db, BackupRepository &backups,
     , m_clock(std::move(clock))
 {
     m_dayTimer.setInterval(kDayCheckInterval);
-    connect(&m_dayTimer, &QTimer::timeout, this, &BackupService::checkToday);
+    connect(&m_dayTimer, &QTimer::timeout, this, [this] { (void)checkToday(); });
 }
 
 BackupService::~BackupService() = default;
@@ -56,34 +56,39 @@ void BackupService::start()
         // Another connection (a restored file): its changes count from zero.
         m_last.reset();
         ensureLoaded();
-        checkToday();
+        (void)checkToday();
     });
     if (m_db.isOpen()) {
         ensureLoaded();
-        checkToday();
+        (void)checkToday();
     }
     m_dayTimer.start();
 }
 
-void BackupService::checkToday()
+QFuture<std::optional<BackupEntry>> BackupService::checkToday()
 {
     if (!m_db.isOpen() || m_restoring)
-        return;
+        return QtFuture::makeReadyFuture(std::optional<BackupEntry>());
     const QDate today = m_clock().toLocalTime().date();
     if (m_checkedDay == today)
-        return;
+        return m_todayCheck;
     m_checkedDay = today;
-    const auto looked = guarded::then(m_backups.listBackups(), this,
-                                      [this, today](const BackupListing &listing) {
-                                          for (const BackupEntry &entry : listing.entries) {
-                                              if (entry.kind == BackupEntry::Kind::Daily &&
-                                                  entry.day == today)
-                                                  return;
-                                          }
-                                          (void)runBackup(true);
-                                      });
-    // The folder itself cannot be read (a flashdisk that is not there).
-    guarded::onFailed(looked, this, [this](const QString &error) { recordFailure(error); });
+    const QFuture<BackupListing> listed = m_backups.listBackups();
+    // The folder itself cannot be read (a flashdisk that is not there); a
+    // failed backup is kept by runBackup.
+    guarded::onFailed(listed, this, [this](const QString &error) { recordFailure(error); });
+    m_todayCheck = guarded::then(
+        listed, this,
+        [this, today](const BackupListing &listing) -> QFuture<std::optional<BackupEntry>> {
+            for (const BackupEntry &entry : listing.entries) {
+                if (entry.kind == BackupEntry::Kind::Daily && entry.day == today)
+                    return QtFuture::makeReadyFuture(std::optional<BackupEntry>());
+            }
+            return guarded::then(runBackup(true), this, [](const BackupEntry &made) {
+                return std::optional<BackupEntry>(made);
+            });
+        });
+    return m_todayCheck;
 }
 
 std::optional<QFuture<BackupEntry>> BackupService::running() const

@@ -42,8 +42,9 @@ public:
     // Starts the automatic backups and reads the failure kept for the drawer.
     void start();
     // Makes today's backup when today has none yet (the timer's work; tests
-    // call it after moving their clock).
-    void checkToday();
+    // call it after moving their clock). Resolves with the backup made, or
+    // nothing when today had one; asked again the same day, the same answer.
+    QFuture<std::optional<BackupEntry>> checkToday();
 
     // "Cadangkan Sekarang"; its failure is the screen's to show.
     QFuture<BackupEntry> backUpNow();
@@ -97,6 +98,7 @@ private:
     Clock m_clock;
     QTimer m_dayTimer;
     QDate m_checkedDay;
+    QFuture<std::optional<BackupEntry>> m_todayCheck;
     std::optional<QFuture<BackupEntry>> m_running;
     std::optional<LastBackup> m_last;
     std::optional<QString> m_failure;

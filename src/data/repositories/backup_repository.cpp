@@ -186,8 +186,8 @@ void probeFolder(const QString &path)
     if (!info.isDir())
         backupfiles::fail(info.exists() ? ENOTDIR : ENOENT, path);
     const QString probe = QDir(path).filePath(u".warmika-uji-tulis-"_s + newId().left(8));
-    const int fd = ::open(QFile::encodeName(probe).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         backupfiles::fail(errno, path);
     const bool written = ::write(fd, "w", 1) == 1;
@@ -298,8 +298,8 @@ QFuture<BackupFolder> BackupRepository::folder()
 
 QFuture<void> BackupRepository::setFolder(const QString &path)
 {
-    const QString chosen = path.trimmed().isEmpty() ? QString()
-                                                    : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString chosen =
+        path.trimmed().isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     return m_db.run([chosen](SQLite::Database &db) {
         if (!chosen.isEmpty())
             probeFolder(chosen);
@@ -324,38 +324,40 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
     run->promise.setProgressRange(0, 100);
     QFuture<BackupEntry> future = run->promise.future();
     const int pages = std::max(1, pagesPerStep);
-    const QFuture<void> steps = m_db.runInSteps([run, pages](SQLite::Database &db) {
-        if (run->promise.isCanceled()) {
-            run->stop();
-            return false;
-        }
-        try {
-            if (!run->copy)
-                startBackup(*run, db);
-            if (run->copy->step(pages)) {
-                run->promise.setProgressValue(int(run->copy->progress() * 80));
-                return true;
+    const QFuture<void> steps = m_db.runInSteps(
+        [run, pages](SQLite::Database &db) {
+            if (run->promise.isCanceled()) {
+                run->stop();
+                return false;
             }
-            run->copy->close();
-            run->copy.reset();
-            run->promise.setProgressValue(80);
-            backupPool()->start([run] { finishBackup(run); });
-            return false;
-        } catch (...) {
+            try {
+                if (!run->copy)
+                    startBackup(*run, db);
+                if (run->copy->step(pages)) {
+                    run->promise.setProgressValue(int(run->copy->progress() * 80));
+                    return true;
+                }
+                run->copy->close();
+                run->copy.reset();
+                run->promise.setProgressValue(80);
+                backupPool()->start([run] { finishBackup(run); });
+                return false;
+            } catch (...) {
+                run->copy.reset();
+                if (!run->staging.isEmpty())
+                    QFile::remove(run->staging);
+                throw;
+            }
+        },
+        [run] {
+            // The connection closes before the copy is done (the program ends, or
+            // a restore puts another file in place): nothing of it is kept.
             run->copy.reset();
             if (!run->staging.isEmpty())
                 QFile::remove(run->staging);
-            throw;
-        }
-    }, [run] {
-        // The connection closes before the copy is done (the program ends, or
-        // a restore puts another file in place): nothing of it is kept.
-        run->copy.reset();
-        if (!run->staging.isEmpty())
-            QFile::remove(run->staging);
-        run->fail(std::make_exception_ptr(DatabaseError(
-            DatabaseError::Kind::Other, u"Pencadangan berhenti sebelum selesai."_s)));
-    });
+            run->fail(std::make_exception_ptr(DatabaseError(
+                DatabaseError::Kind::Other, u"Pencadangan berhenti sebelum selesai."_s)));
+        });
     // A step's failure, or the file that could not be opened for the first.
     guarded::onFailed(steps, guarded::carrier(),
                       [run](std::exception_ptr error) { run->fail(error); });

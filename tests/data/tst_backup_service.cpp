@@ -1,0 +1,254 @@
+// The backups that happen by themselves, over a real file and the registry:
+// the first opening of a day, a day that begins while the program runs, the
+// closing, the failure kept for the owner's drawer, and what a restore makes
+// the rest of the run forget.
+#include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
+#include "data/providers/app_context.h"
+#include "data/providers/backup_service.h"
+#include "data/providers/cart_notifier.h"
+#include "data/providers/cashier_session.h"
+#include "data/providers/computed_flag.h"
+#include "data/providers/held_carts_notifier.h"
+#include "data/repositories/backup_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/settings_repository.h"
+#include "platform/testing/test_platform.h"
+#include "support/await_future.h"
+#include "support/barrier.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+// One start of the program over a documents folder, with a clock the test
+// moves.
+struct Run
+{
+    std::shared_ptr<QDateTime> now;
+    std::unique_ptr<AppContext> context;
+
+    Run(const testing::TestPlatform &platform, std::shared_ptr<QDateTime> clock)
+        : now(std::move(clock))
+    {
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        options.platform = platform.services();
+        options.clock = [now = now] { return now->toUTC(); };
+        context = std::make_unique<AppContext>(std::move(options));
+        (void)await(context->database().open());
+    }
+    ~Run()
+    {
+        (void)settle(context->database());
+        context.reset();
+    }
+
+    BackupService &backups() { return context->backupService(); }
+    QString folder() const
+    {
+        return QDir(context->options().documentsDir())
+            .filePath(BackupRepository::kDefaultFolderName);
+    }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    QString stored(const QString &key)
+    {
+        return await(context->settingsRepository().get(key)).value_or(u"<absent>"_s);
+    }
+    void sell(const QString &invoice)
+    {
+        SaleRepository::NewSale sale;
+        sale.invoiceNo = invoice;
+        sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = 3000, .qty = 1}};
+        sale.paid = 3000;
+        (void)await(context->saleRepository().createSale(sale));
+    }
+};
+
+qint64 salesIn(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("SELECT COUNT(*) FROM transactions").getInt64();
+}
+
+std::shared_ptr<QDateTime> morningOf(QDate day)
+{
+    return std::make_shared<QDateTime>(day, QTime(8, 0), Qt::LocalTime);
+}
+
+} // namespace
+
+class TestBackupService : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The first opening of a day makes its backup; opening again that day
+    // does not; a day that begins while the program runs makes the next.
+    void oneBackupAtTheFirstOpeningOfEachDay()
+    {
+        testing::TestPlatform platform;
+        auto clock = morningOf(QDate(2024, 8, 5));
+        {
+            Run run(platform, clock);
+            run.backups().start();
+            const std::optional<BackupEntry> made = await(run.backups().checkToday());
+            QVERIFY(made);
+            QCOMPARE(made->fileName(), u"warmika-2024-08-05.sqlite"_s);
+            run.sell(u"INV-1"_s);
+            // The same day: nothing more.
+            QCOMPARE(await(run.backups().checkToday()), made);
+            QCOMPARE(salesIn(made->path), 0);
+        }
+        {
+            clock->setTime(QTime(13, 0));
+            Run run(platform, clock);
+            run.backups().start();
+            QVERIFY(!await(run.backups().checkToday()));
+            QCOMPARE(salesIn(QDir(run.folder()).filePath(u"warmika-2024-08-05.sqlite"_s)), 0);
+
+            // Past midnight with the program still open.
+            *clock = QDateTime(QDate(2024, 8, 6), QTime(0, 5), Qt::LocalTime);
+            const std::optional<BackupEntry> next = await(run.backups().checkToday());
+            QVERIFY(next);
+            QCOMPARE(salesIn(next->path), 1);
+            QCOMPARE(run.files(),
+                     (QStringList{u"warmika-2024-08-05.sqlite"_s, u"warmika-2024-08-06.sqlite"_s}));
+        }
+    }
+
+    // A build that never opens the file makes no backup and opens nothing.
+    void nothingBeforeTheFileIsOpen()
+    {
+        testing::TestPlatform platform;
+        AppContext::Options options;
+        options.documentsDir = platform.documentsDirFn();
+        AppContext context(std::move(options));
+        context.backupService().start();
+        QVERIFY(!await(context.backupService().checkToday()));
+        QVERIFY(!context.database().isOpen());
+        QVERIFY(!QFileInfo::exists(
+            QDir(platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
+    }
+
+    // A failed automatic backup is kept, across a restart, until the drawer
+    // has shown it once; a later backup that works clears it too.
+    void failureIsKeptUntilShownOnce()
+    {
+        testing::TestPlatform platform;
+        auto clock = morningOf(QDate(2024, 8, 5));
+        QTemporaryDir stick;
+        const QString gone = stick.filePath(u"Cadangan"_s);
+        {
+            Run run(platform, clock);
+            QVERIFY(QDir().mkpath(gone));
+            await(run.context->backupRepository().setFolder(gone));
+            QVERIFY(QDir(gone).removeRecursively());
+            QSignalSpy changed(&run.backups(), &BackupService::changed);
+            run.backups().start();
+            QVERIFY(!failureOf(run.backups().checkToday()).isEmpty());
+            QTRY_VERIFY(run.backups().unseenFailure().has_value());
+            const QString expected =
+                u"Pencadangan otomatis 5 Agu 2024 08:00 gagal: Folder tidak ditemukan: "_s + gone;
+            QVERIFY2(run.backups().unseenFailure()->startsWith(expected),
+                     qPrintable(*run.backups().unseenFailure()));
+            QVERIFY(!changed.isEmpty());
+            QVERIFY(settle(run.context->database()));
+            QCOMPARE(run.stored(SettingKeys::kBackupFailure), *run.backups().unseenFailure());
+        }
+        {
+            Run run(platform, clock);
+            run.backups().start();
+            QTRY_VERIFY(run.backups().unseenFailure().has_value());
+            run.backups().markFailureSeen();
+            QVERIFY(!run.backups().unseenFailure());
+            QVERIFY(settle(run.context->database()));
+            QCOMPARE(run.stored(SettingKeys::kBackupFailure), QString());
+        }
+        {
+            // The next start fails again; then the flashdisk is back and
+            // "Cadangkan Sekarang" works.
+            clock->setTime(QTime(9, 30));
+            Run run(platform, clock);
+            run.backups().start();
+            QVERIFY(!failureOf(run.backups().checkToday()).isEmpty());
+            QVERIFY(run.backups().unseenFailure()->contains(u"09:30"_s));
+            QVERIFY(QDir().mkpath(gone));
+            (void)await(run.backups().backUpNow());
+            QTRY_VERIFY(!run.backups().unseenFailure());
+            QVERIFY(settle(run.context->database()));
+            QCOMPARE(run.stored(SettingKeys::kBackupFailure), QString());
+        }
+    }
+
+    // Closing waits for a backup only when something was written since this
+    // run's last one; that backup holds what was written.
+    void closingBacksUpWhatChanged()
+    {
+        testing::TestPlatform platform;
+        auto clock = morningOf(QDate(2024, 8, 5));
+        Run run(platform, clock);
+        run.backups().start();
+        (void)await(run.backups().checkToday());
+        QVERIFY(!await(run.backups().isClosingBackupNeeded()));
+        run.sell(u"INV-1"_s);
+        QVERIFY(await(run.backups().isClosingBackupNeeded()));
+        const BackupEntry closing = await(run.backups().backUpAtClosing());
+        QCOMPARE(salesIn(closing.path), 1);
+        QVERIFY(!await(run.backups().isClosingBackupNeeded()));
+
+        // Another folder chosen since: the closing backup goes there.
+        QTemporaryDir stick;
+        await(run.context->backupRepository().setFolder(stick.path()));
+        QVERIFY(await(run.backups().isClosingBackupNeeded()));
+        // Asked while one runs, the closing joins it.
+        const QFuture<BackupEntry> now = run.backups().backUpNow();
+        const QFuture<BackupEntry> atClosing = run.backups().backUpAtClosing();
+        QCOMPARE(await(atClosing).path, await(now).path);
+        QCOMPARE(QFileInfo(await(now).path).absolutePath(), stick.path());
+    }
+
+    // After a restore the run lets go of what belonged to the old file.
+    void restoreMakesTheRunForgetTheOldFile()
+    {
+        testing::TestPlatform platform;
+        auto clock = morningOf(QDate(2024, 8, 5));
+        Run run(platform, clock);
+        const BackupEntry backup = await(run.backups().backUpNow());
+        await(run.context->settingsRepository().markDeviceSetup());
+        ComputedFlag &setUp = run.context->deviceSetup();
+        setUp.ensureComputed();
+        QTRY_COMPARE(setUp.value(), std::optional<bool>(true));
+        run.context->cart().addProduct({.productId = u"p9"_s, .name = u"Kopi"_s, .price = 5000});
+        run.context->heldCarts().hold(run.context->cart().items());
+        Cashier ani;
+        ani.id = u"c1"_s;
+        ani.name = u"Ani"_s;
+        run.context->cashierSession().enterAsCashier(ani);
+        run.backups().recordFailure(u"Folder tidak ditemukan: /media/usb"_s);
+
+        QSignalSpy restored(&run.backups(), &BackupService::restored);
+        (void)await(run.backups().restore(backup.path));
+        QTRY_COMPARE(restored.size(), 1);
+        QVERIFY(run.context->cart().items().isEmpty());
+        QVERIFY(run.context->heldCarts().heldCarts().isEmpty());
+        QVERIFY(run.context->cashierSession().isOwner());
+        QVERIFY(!run.backups().unseenFailure());
+        // The backup was taken before the computer was marked set up.
+        QTRY_COMPARE(setUp.value(), std::optional<bool>(false));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupService)
+#include "tst_backup_service.moc"
