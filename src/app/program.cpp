@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/close_backup.h"
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
 #include "app/first_screens.h"
@@ -10,6 +11,7 @@
 #include "backend/backend_startup.h"
 #include "core/build_config.h"
 #include "data/providers/app_context.h"
+#include "data/providers/backup_service.h"
 #include "platform/desktop_platform.h"
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
@@ -101,6 +103,7 @@ int Program::run(QApplication &app, Setup setup)
     // screens use.
     std::unique_ptr<AppContext> context;
     std::unique_ptr<WarmikaApp> window;
+    std::unique_ptr<CloseBackup> closing;
     QObject::connect(&startup, &StartupSequence::ready, &app, [&] {
         AppContext::Options options;
         options.documentsDir = [directories = platform.directories] {
@@ -116,6 +119,10 @@ int Program::run(QApplication &app, Setup setup)
                                             [&] { return makeHome(registry, navigator); });
         });
         messages = &window->navigator();
+        // The day's backup once the data file is open, and one at closing.
+        context->backupService().start();
+        closing = std::make_unique<CloseBackup>(*window, window->navigator(),
+                                                context->backupService());
         window->show();
         platform.launchSplash->release();
         if (setup.windowShown)
@@ -124,6 +131,7 @@ int Program::run(QApplication &app, Setup setup)
     startup.start();
 
     const int code = QApplication::exec();
+    closing.reset();
     window.reset();
     context.reset();
     return code;

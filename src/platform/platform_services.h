@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/directories.h"
+#include "platform/folder_picker.h"
 #include "platform/image_picker.h"
 #include "platform/launch_splash.h"
 #include "platform/pdf_printer.h"
@@ -26,6 +27,7 @@ struct PlatformServices
     std::shared_ptr<ProgramVersion> programVersion;
     std::shared_ptr<LaunchSplash> launchSplash;
     std::shared_ptr<Sounds> sounds;
+    std::shared_ptr<FolderPicker> folderPicker;
 };
 
 } // namespace warmika

@@ -1,5 +1,6 @@
 #include "features/settings/store_settings_sections.h"
 
+#include "features/settings/backup_section.h"
 #include "features/settings/security_section.h"
 #include "features/settings/store_branding_section.h"
 #include "features/settings/store_contact_section.h"
@@ -20,6 +21,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new TaxSection,
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),
+        new BackupSection(context, navigator),
     };
     // A block whose route is not set is left out.
     sections.removeAll(nullptr);

@@ -1,6 +1,7 @@
 #include "features/shell/owner_drawer.h"
 
 #include "data/providers/app_context.h"
+#include "data/providers/backup_service.h"
 #include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
@@ -18,6 +19,40 @@
 using namespace Qt::StringLiterals;
 
 namespace warmika {
+
+namespace {
+
+// A backup that failed by itself, told to the owner here instead of at the
+// counter.
+QWidget *backupFailureNotice(const QString &failure, QWidget *parent)
+{
+    auto *notice = new QFrame(parent);
+    notice->setObjectName(u"drawerBackupNotice"_s);
+    notice->setStyleSheet(u"#drawerBackupNotice { background: %1; }"_s.arg(
+        AppTheme::color(AppTheme::kErrorContainer).name()));
+    auto *row = new QHBoxLayout(notice);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    row->addWidget(MaterialIcon::label(u"error_outline"_s, 24, AppTheme::color(AppTheme::kError),
+                                       notice),
+                   0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *title = new QLabel(u"Cadangan data gagal"_s, notice);
+    title->setStyleSheet(u"color: %1; font-size: 14px; font-weight: 700;"_s.arg(
+        AppTheme::color(AppTheme::kError).name()));
+    texts->addWidget(title);
+    auto *text = new QLabel(failure + u"\nCadangkan sekarang di Pengaturan Toko."_s, notice);
+    text->setObjectName(u"drawerBackupFailure"_s);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    text->setStyleSheet(u"color: #000000; font-size: 13px;"_s);
+    texts->addWidget(text);
+    row->addLayout(texts, 1);
+    return notice;
+}
+
+} // namespace
 
 OwnerDrawer::OwnerDrawer(AppContext &context, Navigator &navigator, std::function<void()> close,
                          QWidget *parent)
@@ -61,6 +96,14 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     subtitle->setObjectName(u"drawerSubtitle"_s);
     headerColumn->addWidget(subtitle);
     column->addWidget(header);
+
+    // Shown once: the next time the drawer opens it is gone.
+    BackupService &backups = m_context.backupService();
+    backups.ensureLoaded();
+    if (const std::optional<QString> failure = backups.unseenFailure()) {
+        column->addWidget(backupFailureNotice(*failure, this));
+        backups.markFailureSeen();
+    }
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

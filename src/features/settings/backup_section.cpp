@@ -1,0 +1,423 @@
+#include "features/settings/backup_section.h"
+
+#include "core/formatters.h"
+#include "core/guarded_future.h"
+#include "data/db/app_database.h"
+#include "data/providers/app_context.h"
+#include "data/providers/backup_service.h"
+#include "data/repositories/backup_retention.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
+#include "ui/navigator.h"
+#include "ui/progress_spinner.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+QFrame *backupDivider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setProperty("divider", true);
+    return line;
+}
+
+QPushButton *backupButton(const QString &objectName, const QString &label, const QString &icon,
+                          const QString &variant)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(objectName);
+    button->setProperty("variant", variant);
+    button->setIcon(MaterialIcon::icon(icon, AppTheme::color(AppTheme::kPrimary), 20));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *backupCaption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("role", u"caption"_s);
+    return label;
+}
+
+} // namespace
+
+BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget *parent)
+    : SettingsSection(u"Cadangan Data"_s, parent)
+    , m_context(context)
+    , m_navigator(navigator)
+{
+    setObjectName(u"backupSection"_s);
+    auto *card = new QFrame(this);
+    card->setObjectName(u"backupCard"_s);
+    card->setProperty("card", true);
+    body()->addWidget(card);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(MaterialIcon::label(u"backup"_s, 22, AppTheme::color(AppTheme::kPrimary)));
+    auto *title = new QLabel(u"Cadangan Otomatis"_s);
+    title->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    auto *explanation = new QLabel(
+        u"Data toko dicadangkan sendiri setiap hari saat program pertama dibuka dan saat "
+        u"ditutup. Disimpan 14 cadangan harian terakhir dan satu cadangan per bulan selama "
+        u"setahun."_s);
+    explanation->setProperty("role", u"muted"_s);
+    explanation->setWordWrap(true);
+    column->addWidget(explanation);
+
+    column->addSpacing(4);
+    column->addWidget(backupCaption(u"Folder cadangan"_s, card));
+    m_folder = new QLabel(card);
+    m_folder->setObjectName(u"backupFolder"_s);
+    m_folder->setWordWrap(true);
+    m_folder->setTextFormat(Qt::PlainText);
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_folder);
+    auto *folderButtons = new QHBoxLayout;
+    folderButtons->setSpacing(8);
+    m_chooseFolder =
+        backupButton(u"chooseBackupFolder"_s, u"Ganti Folder"_s, u"folder_open"_s, u"outlined"_s);
+    connect(m_chooseFolder, &QPushButton::clicked, this, &BackupSection::chooseFolder);
+    folderButtons->addWidget(m_chooseFolder);
+    m_defaultFolder = backupButton(u"defaultBackupFolder"_s, u"Pakai Folder Bawaan"_s,
+                                   u"settings_backup_restore"_s, u"text"_s);
+    m_defaultFolder->hide();
+    connect(m_defaultFolder, &QPushButton::clicked, this, &BackupSection::useDefaultFolder);
+    folderButtons->addWidget(m_defaultFolder);
+    folderButtons->addStretch(1);
+    column->addLayout(folderButtons);
+    // Without a folder chooser on this computer the default folder is used.
+    m_chooseFolder->setVisible(bool(m_context.platform().folderPicker));
+
+    column->addWidget(backupDivider(card));
+    auto *backUpRow = new QHBoxLayout;
+    m_backUp = backupButton(u"backUpNow"_s, u"Cadangkan Sekarang"_s, u"backup"_s, u"outlined"_s);
+    connect(m_backUp, &QPushButton::clicked, this, &BackupSection::backUpNow);
+    backUpRow->addWidget(m_backUp);
+    backUpRow->addStretch(1);
+    column->addLayout(backUpRow);
+    m_progressRow = new QWidget(card);
+    auto *progressColumn = new QVBoxLayout(m_progressRow);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    progressColumn->setSpacing(6);
+    m_progressText = new QLabel(m_progressRow);
+    m_progressText->setObjectName(u"backupProgressText"_s);
+    m_progressText->setProperty("role", u"muted"_s);
+    progressColumn->addWidget(m_progressText);
+    m_progress = new QProgressBar(m_progressRow);
+    m_progress->setObjectName(u"backupProgress"_s);
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    progressColumn->addWidget(m_progress);
+    m_progressRow->hide();
+    column->addWidget(m_progressRow);
+
+    column->addWidget(backupDivider(card));
+    column->addWidget(backupCaption(u"Daftar Cadangan"_s, card));
+    m_listPages = new QStackedWidget(card);
+    m_listLoading = new QWidget;
+    auto *loadingRow = new QHBoxLayout(m_listLoading);
+    loadingRow->setContentsMargins(0, 4, 0, 4);
+    loadingRow->addWidget(new ProgressSpinner(24, m_listLoading), 0, Qt::AlignLeft);
+    m_listPages->addWidget(m_listLoading);
+    m_listMessage = new QLabel;
+    m_listMessage->setObjectName(u"backupListMessage"_s);
+    m_listMessage->setWordWrap(true);
+    m_listMessage->setTextFormat(Qt::PlainText);
+    m_listPages->addWidget(m_listMessage);
+    m_rows = new QWidget;
+    m_rows->setObjectName(u"backupRows"_s);
+    auto *rows = new QVBoxLayout(m_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    m_listPages->addWidget(m_rows);
+    column->addWidget(m_listPages);
+    noteInput(m_chooseFolder->isVisibleTo(this) ? m_chooseFolder : m_backUp);
+
+    connect(&m_watcher, &QFutureWatcher<BackupEntry>::progressValueChanged, this,
+            [this](int value) {
+                m_progress->setValue(value);
+                m_progressText->setText(u"%1 %2%"_s.arg(m_progressLabel).arg(value));
+            });
+    // Stopped without an answer (a restore stops a backup): nothing to say.
+    connect(&m_watcher, &QFutureWatcher<BackupEntry>::finished, this, [this] {
+        if (m_watcher.future().isCanceled() && !m_context.backupService().isRestoring()) {
+            setBusy(false);
+            refresh();
+        }
+    });
+
+    // A backup that started by itself shows its progress here too.
+    BackupService &backups = m_context.backupService();
+    const auto followRunning = [this] {
+        const auto running = m_context.backupService().running();
+        if (!running || m_busy)
+            return;
+        follow(*running, u"Mencadangkan…"_s);
+        const auto done = guarded::then(*running, this, [this](const BackupEntry &) {
+            setBusy(false);
+            refresh();
+        });
+        guarded::onFailed(done, this, [this](const QString &) {
+            setBusy(false);
+            refresh();
+        });
+    };
+    connect(&backups, &BackupService::changed, this, followRunning);
+    followRunning();
+    refresh();
+}
+
+QString BackupSection::sizeText(qint64 bytes)
+{
+    return QLocale(QLocale::Indonesian, QLocale::Indonesia)
+        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString BackupSection::kindLabel(const QList<BackupEntry> &entries, qsizetype index)
+{
+    if (entries.at(index).kind == BackupEntry::Kind::BeforeRestore)
+        return u"Sebelum pemulihan"_s;
+    qsizetype newer = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (entries.at(i).kind == BackupEntry::Kind::Daily)
+            ++newer;
+    }
+    return newer < BackupRetention::kDailyCopies ? u"Harian"_s : u"Bulanan"_s;
+}
+
+void BackupSection::refresh()
+{
+    const quint64 generation = ++m_listGeneration;
+    m_listed = false;
+    if (m_entries.isEmpty())
+        m_listPages->setCurrentWidget(m_listLoading);
+    BackupRepository &repository = m_context.backupRepository();
+    guarded::then(repository.folder(), this,
+                  [this](const BackupFolder &folder) { showFolder(folder); });
+    const auto listed = guarded::then(repository.listBackups(), this,
+                                      [this, generation](const BackupListing &listing) {
+                                          if (generation != m_listGeneration)
+                                              return;
+                                          showFolder(listing.folder);
+                                          showList(listing.entries);
+                                      });
+    guarded::onFailed(listed, this, [this, generation](const QString &error) {
+        if (generation != m_listGeneration)
+            return;
+        showList({});
+        showListMessage(u"Gagal memuat cadangan: "_s + error, true);
+    });
+}
+
+void BackupSection::showFolder(const BackupFolder &folder)
+{
+    const QString path = QDir::toNativeSeparators(folder.path);
+    m_folder->setText(folder.isDefault ? path + u" (bawaan)"_s : path);
+    m_defaultFolder->setVisible(!folder.isDefault);
+}
+
+void BackupSection::showListMessage(const QString &text, bool error)
+{
+    m_listMessage->setText(text);
+    m_listMessage->setProperty("role", error ? u"error"_s : u"muted"_s);
+    m_listMessage->style()->unpolish(m_listMessage);
+    m_listMessage->style()->polish(m_listMessage);
+    m_listPages->setCurrentWidget(m_listMessage);
+    m_listed = true;
+}
+
+void BackupSection::showList(const QList<BackupEntry> &entries)
+{
+    m_entries = entries;
+    m_restoreButtons.clear();
+    auto *rows = static_cast<QVBoxLayout *>(m_rows->layout());
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (entries.isEmpty()) {
+        showListMessage(u"Belum ada cadangan di folder ini."_s, false);
+        return;
+    }
+    QWidget *previous = m_backUp;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const BackupEntry &entry = entries.at(i);
+        auto *row = new QWidget(m_rows);
+        row->setObjectName(u"backupRow"_s);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 6, 0, 6);
+        line->setSpacing(12);
+        const bool beforeRestore = entry.kind == BackupEntry::Kind::BeforeRestore;
+        line->addWidget(MaterialIcon::label(beforeRestore ? u"history"_s : u"inventory_2"_s, 22,
+                                            AppTheme::color(AppTheme::kOnSurfaceVariant), row));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *when = new QLabel(formatTanggalJam(entry.writtenAt), row);
+        when->setObjectName(u"backupWhen"_s);
+        when->setStyleSheet(u"font-weight: 600;"_s);
+        texts->addWidget(when);
+        auto *what = new QLabel(kindLabel(entries, i) + u" · "_s + sizeText(entry.size), row);
+        what->setObjectName(u"backupWhat"_s);
+        what->setProperty("role", u"caption"_s);
+        texts->addWidget(what);
+        line->addLayout(texts, 1);
+        auto *put = backupButton(u"restoreBackup"_s, u"Pulihkan"_s, u"restore"_s, u"text"_s);
+        put->setAccessibleName(u"Pulihkan cadangan "_s + when->text());
+        put->setEnabled(!m_busy);
+        connect(put, &QPushButton::clicked, this, [this, entry] { restore(entry); });
+        line->addWidget(put);
+        rows->addWidget(row);
+        m_restoreButtons.append(put);
+        // Tab goes down the list right after "Cadangkan Sekarang".
+        QWidget::setTabOrder(previous, put);
+        previous = put;
+    }
+    m_listPages->setCurrentWidget(m_rows);
+    m_listed = true;
+}
+
+void BackupSection::setBusy(bool busy, const QString &label)
+{
+    m_busy = busy;
+    m_chooseFolder->setEnabled(!busy);
+    m_defaultFolder->setEnabled(!busy);
+    m_backUp->setEnabled(!busy);
+    for (QPushButton *button : std::as_const(m_restoreButtons))
+        button->setEnabled(!busy);
+    const bool backingUp = busy && label == u"Mencadangkan…"_s;
+    m_backUp->setText(backingUp ? label : u"Cadangkan Sekarang"_s);
+    m_progressRow->setVisible(busy && !label.isEmpty());
+    if (!busy)
+        m_watcher.setFuture(QFuture<BackupEntry>());
+}
+
+void BackupSection::follow(const QFuture<BackupEntry> &work, const QString &label)
+{
+    m_progressLabel = label;
+    setBusy(true, label);
+    m_progress->setValue(work.progressValue());
+    m_progressText->setText(u"%1 %2%"_s.arg(label).arg(work.progressValue()));
+    m_watcher.setFuture(work);
+}
+
+void BackupSection::backUpNow()
+{
+    if (m_busy)
+        return;
+    const QFuture<BackupEntry> made = m_context.backupService().backUpNow();
+    follow(made, u"Mencadangkan…"_s);
+    const auto done = guarded::then(made, this, [this](const BackupEntry &entry) {
+        setBusy(false);
+        Q_EMIT message(u"Data berhasil dicadangkan (%1)."_s.arg(sizeText(entry.size)));
+        refresh();
+    });
+    guarded::onFailed(done, this, [this](const QString &error) {
+        setBusy(false);
+        Q_EMIT message(u"Gagal mencadangkan: "_s + error);
+        refresh();
+    });
+}
+
+void BackupSection::chooseFolder()
+{
+    const auto &picker = m_context.platform().folderPicker;
+    if (m_busy || !picker)
+        return;
+    QString start = m_folder->text();
+    start.remove(u" (bawaan)"_s);
+    guarded::then(picker->pickFolder(QDir::fromNativeSeparators(start)), this,
+                  [this](const std::optional<QString> &chosen) {
+                      if (!chosen)
+                          return;
+                      changeFolder(*chosen, u"Folder cadangan diganti."_s);
+                  });
+}
+
+void BackupSection::useDefaultFolder()
+{
+    if (m_busy)
+        return;
+    changeFolder(QString(), u"Cadangan kembali disimpan di folder bawaan."_s);
+}
+
+void BackupSection::changeFolder(const QString &path, const QString &done)
+{
+    setBusy(true);
+    const auto changed = guarded::then(m_context.backupRepository().setFolder(path), this,
+                                       [this, done] {
+                                           setBusy(false);
+                                           Q_EMIT message(done);
+                                           refresh();
+                                       });
+    guarded::onFailed(changed, this, [this](const QString &error) {
+        setBusy(false);
+        Q_EMIT message(u"Gagal mengganti folder cadangan: "_s + error);
+    });
+}
+
+void BackupSection::restore(const BackupEntry &entry)
+{
+    if (m_busy)
+        return;
+    const QString when = formatTanggalJam(entry.writtenAt);
+    const auto answer = m_navigator.confirm(
+        {u"Pulihkan cadangan?"_s,
+         u"Data toko diganti dengan cadangan %1; penjualan dan perubahan sesudah itu tidak ada "
+         u"di dalamnya. Data saat ini dicadangkan dulu, jadi masih bisa dikembalikan. "
+         u"Keranjang dan transaksi yang ditahan dikosongkan, lalu program kembali ke layar "
+         u"awal."_s.arg(when),
+         u"Pulihkan"_s, true});
+    guarded::then(answer, this, [this, entry, when](bool yes) {
+        if (!yes || m_busy)
+            return;
+        const QFuture<BackupEntry> restored = m_context.backupService().restore(entry.path);
+        follow(restored, u"Memulihkan…"_s);
+        // The navigator carries the end: it outlives this screen, and the
+        // first screen comes back even if the owner left the settings.
+        Navigator &navigator = m_navigator;
+        AppContext &context = m_context;
+        guarded::then(restored, &navigator, [&navigator, when](const BackupEntry &) {
+            navigator.resetToHome();
+            navigator.showMessage(u"Data berhasil dipulihkan dari cadangan %1."_s.arg(when));
+        });
+        QPointer<BackupSection> self(this);
+        guarded::onFailed(restored, &navigator,
+                          [self, &navigator, &context](const QString &error) {
+                              navigator.showMessage(u"Gagal memulihkan: "_s + error);
+                              // The file put in place could not be opened:
+                              // the first screen says so and offers to retry.
+                              if (!context.database().isOpen()) {
+                                  navigator.resetToHome();
+                                  return;
+                              }
+                              if (self) {
+                                  self->setBusy(false);
+                                  self->refresh();
+                              }
+                          });
+    });
+}
+
+} // namespace warmika
