@@ -109,12 +109,12 @@ void CloseBackup::backUp()
                       m_backup.cancel();
                       closeForGood();
                   });
-    connect(skip, &QPushButton::clicked, card,
-            [card] { Navigator::of(card)->finish(card, true); });
+    connect(skip, &QPushButton::clicked, card, [card] { Navigator::of(card)->finish(card, true); });
 
     // Done or failed, the program closes; a failure has been kept for the
     // owner's drawer by the service.
-    const auto done = guarded::then(m_backup, this, [this](const BackupEntry &) { closeForGood(); });
+    const auto done =
+        guarded::then(m_backup, this, [this](const BackupEntry &) { closeForGood(); });
     guarded::onFailed(done, this, [this](const QString &) { closeForGood(); });
 }
 
@@ -133,7 +133,6 @@ void CloseBackup::closeForGood()
         return;
     m_done = true;
     m_deadline.stop();
-    m_progress.setFuture(QFuture<BackupEntry>());
     if (m_notice)
         m_navigator.pop(m_notice);
     m_window.close();

@@ -121,8 +121,8 @@ int Program::run(QApplication &app, Setup setup)
         messages = &window->navigator();
         // The day's backup once the data file is open, and one at closing.
         context->backupService().start();
-        closing = std::make_unique<CloseBackup>(*window, window->navigator(),
-                                                context->backupService());
+        closing =
+            std::make_unique<CloseBackup>(*window, window->navigator(), context->backupService());
         window->show();
         platform.launchSplash->release();
         if (setup.windowShown)

@@ -16,9 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -162,7 +162,7 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
             });
     // Stopped without an answer (a restore stops a backup): nothing to say.
     connect(&m_watcher, &QFutureWatcher<BackupEntry>::finished, this, [this] {
-        if (m_watcher.future().isCanceled() && !m_context.backupService().isRestoring()) {
+        if (m_busy && m_watcher.future().isCanceled() && !m_context.backupService().isRestoring()) {
             setBusy(false);
             refresh();
         }
@@ -309,8 +309,6 @@ void BackupSection::setBusy(bool busy, const QString &label)
     const bool backingUp = busy && label == u"Mencadangkan…"_s;
     m_backUp->setText(backingUp ? label : u"Cadangkan Sekarang"_s);
     m_progressRow->setVisible(busy && !label.isEmpty());
-    if (!busy)
-        m_watcher.setFuture(QFuture<BackupEntry>());
 }
 
 void BackupSection::follow(const QFuture<BackupEntry> &work, const QString &label)
@@ -365,12 +363,12 @@ void BackupSection::useDefaultFolder()
 void BackupSection::changeFolder(const QString &path, const QString &done)
 {
     setBusy(true);
-    const auto changed = guarded::then(m_context.backupRepository().setFolder(path), this,
-                                       [this, done] {
-                                           setBusy(false);
-                                           Q_EMIT message(done);
-                                           refresh();
-                                       });
+    const auto changed =
+        guarded::then(m_context.backupRepository().setFolder(path), this, [this, done] {
+            setBusy(false);
+            Q_EMIT message(done);
+            refresh();
+        });
     guarded::onFailed(changed, this, [this](const QString &error) {
         setBusy(false);
         Q_EMIT message(u"Gagal mengganti folder cadangan: "_s + error);
@@ -403,20 +401,19 @@ void BackupSection::restore(const BackupEntry &entry)
             navigator.showMessage(u"Data berhasil dipulihkan dari cadangan %1."_s.arg(when));
         });
         QPointer<BackupSection> self(this);
-        guarded::onFailed(restored, &navigator,
-                          [self, &navigator, &context](const QString &error) {
-                              navigator.showMessage(u"Gagal memulihkan: "_s + error);
-                              // The file put in place could not be opened:
-                              // the first screen says so and offers to retry.
-                              if (!context.database().isOpen()) {
-                                  navigator.resetToHome();
-                                  return;
-                              }
-                              if (self) {
-                                  self->setBusy(false);
-                                  self->refresh();
-                              }
-                          });
+        guarded::onFailed(restored, &navigator, [self, &navigator, &context](const QString &error) {
+            navigator.showMessage(u"Gagal memulihkan: "_s + error);
+            // The file put in place could not be opened:
+            // the first screen says so and offers to retry.
+            if (!context.database().isOpen()) {
+                navigator.resetToHome();
+                return;
+            }
+            if (self) {
+                self->setBusy(false);
+                self->refresh();
+            }
+        });
     });
 }
 

@@ -33,16 +33,17 @@ QWidget *backupFailureNotice(const QString &failure, QWidget *parent)
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    row->addWidget(MaterialIcon::label(u"error_outline"_s, 24, AppTheme::color(AppTheme::kError),
-                                       notice),
-                   0, Qt::AlignTop);
+    row->addWidget(
+        MaterialIcon::label(u"error_outline"_s, 24, AppTheme::color(AppTheme::kError), notice), 0,
+        Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     auto *title = new QLabel(u"Cadangan data gagal"_s, notice);
     title->setStyleSheet(u"color: %1; font-size: 14px; font-weight: 700;"_s.arg(
         AppTheme::color(AppTheme::kError).name()));
     texts->addWidget(title);
-    auto *text = new QLabel(failure + u"\nCadangkan sekarang di Pengaturan Toko."_s, notice);
+    auto *text = new QLabel(
+        failure + u"\nBuka Pengaturan Toko › Cadangan Data untuk mencadangkan sekarang."_s, notice);
     text->setObjectName(u"drawerBackupFailure"_s);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);

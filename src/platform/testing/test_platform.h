@@ -37,8 +37,8 @@ struct TestPlatform
 
     PlatformServices services() const
     {
-        return {directories, urlOpener,      imagePicker,  pdfPrinter,
-                sharer,      programVersion, launchSplash, sounds, folderPicker};
+        return {directories,    urlOpener,    imagePicker, pdfPrinter,  sharer,
+                programVersion, launchSplash, sounds,      folderPicker};
     }
 
     // The documents folder, asked when the database opens.
