@@ -168,8 +168,10 @@ private Q_SLOTS:
             QCOMPARE(run.stored(SettingKeys::kBackupFailure), *run.backups().unseenFailure());
         }
         {
+            // Read back at the next start, as the drawer asks for it (the
+            // day's backup is left out here: it would fail again).
             Run run(platform, clock);
-            run.backups().start();
+            run.backups().ensureLoaded();
             QTRY_VERIFY(run.backups().unseenFailure().has_value());
             run.backups().markFailureSeen();
             QVERIFY(!run.backups().unseenFailure());

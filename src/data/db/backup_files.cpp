@@ -20,6 +20,8 @@ namespace warmika::backupfiles {
 namespace {
 
 constexpr qsizetype kCopyPiece = 1024 * 1024;
+// About 20 ms of writing on the reference machine's disk.
+constexpr qint64 kWriteOutPiece = 4 * 1024 * 1024;
 
 QByteArray nativeName(const QString &path)
 {
@@ -105,6 +107,26 @@ void syncFolder(const QString &folder)
         fail(errno, folder);
     if (::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP)
         fail(errno, folder);
+}
+
+void writeOutInPieces(const QString &path, const std::function<bool()> &keepGoing)
+{
+    Descriptor file{::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        fail(errno, path);
+    const qint64 size = QFileInfo(path).size();
+    for (qint64 offset = 0; offset < size; offset += kWriteOutPiece) {
+        if (keepGoing && !keepGoing())
+            return;
+        const unsigned flags =
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+        if (::sync_file_range(file.fd, offset, kWriteOutPiece, flags) != 0) {
+            // A file system without it: the final sync writes everything.
+            if (errno == ENOSYS || errno == EINVAL || errno == ESPIPE)
+                return;
+            fail(errno, path);
+        }
+    }
 }
 
 void commit(const QString &from, const QString &to)

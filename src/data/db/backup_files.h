@@ -19,6 +19,12 @@ namespace warmika::backupfiles {
 void syncFile(const QString &path);
 void syncFolder(const QString &folder);
 
+// Writes the file to the disk a piece at a time, so the one sync that makes
+// it last (commit) has little left to do. A sale's own sync waits for what
+// the disk is writing; in pieces it waits for one piece, not for the whole
+// backup. `keepGoing()` is asked between pieces; false stops early.
+void writeOutInPieces(const QString &path, const std::function<bool()> &keepGoing);
+
 // Puts the finished file `from` in place of `to` for good: `from` synced, then
 // renamed over `to` in one step (an older `to` is replaced whole or not at
 // all), then the folder synced.

@@ -111,10 +111,10 @@ void bringToCurrentVersion(SQLite::Database &db)
         // program run its own upgrades over it a second time.
         throw DatabaseError(
             DatabaseError::Kind::NewerVersion,
-            QString::fromStdString("Berkas database dibuat oleh versi program yang lebih baru "
-                                   "(skema " +
-                                   std::to_string(version) + "); versi ini hanya mengenal skema " +
-                                   std::to_string(AppDatabase::kSchemaVersion) + "."));
+            QStringLiteral("Berkas database dibuat oleh versi program yang lebih baru (skema "
+                           "%1); versi ini hanya mengenal skema %2.")
+                .arg(version)
+                .arg(AppDatabase::kSchemaVersion));
     }
     if (version < AppDatabase::kSchemaVersion) {
         SQLite::Transaction tx(db);
@@ -122,7 +122,11 @@ void bringToCurrentVersion(SQLite::Database &db)
             createAll(db);
         else
             upgrade(db, version);
-        db.exec("PRAGMA user_version = " + std::to_string(AppDatabase::kSchemaVersion));
+        // Built through Qt: GCC 12 at -O3 misreads a literal plus std::to_string
+        // as an overflow in some unity batches.
+        db.exec(QByteArray("PRAGMA user_version = ")
+                    .append(QByteArray::number(AppDatabase::kSchemaVersion))
+                    .constData());
         tx.commit();
     }
 }

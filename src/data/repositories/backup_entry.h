@@ -12,7 +12,7 @@ namespace warmika {
 // day's copy "warmika-2024-08-05.sqlite" (one per day; a later backup of the
 // day replaces it), or the copy made just before a restore
 // "warmika-2024-08-05-140312-sebelum-pulihkan.sqlite". A file being written
-// has another name (".part" at the end) and is never one of these.
+// has another name (ending in ".part") and is never one of these.
 struct BackupEntry
 {
     enum class Kind { Daily, BeforeRestore };

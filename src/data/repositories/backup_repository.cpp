@@ -96,8 +96,11 @@ void prepareBackupFolder(const BackupFolder &folder)
         backupfiles::fail(EACCES, QFileInfo(folder.path).absolutePath());
 }
 
-void removeStale(const QString &folder, const QStringList &patterns, const QDateTime &now)
+// By the computer's own clock: how old a leftover is has nothing to do with
+// which day's backup is due.
+void removeStale(const QString &folder, const QStringList &patterns)
 {
+    const QDateTime now = nowUtc();
     const QFileInfoList files = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
         if (file.lastModified().secsTo(now) > BackupRepository::kStaleSeconds)
@@ -130,7 +133,7 @@ BackupListing listBackupFolder(const BackupFolder &folder)
 
 // Removing an old copy that will not go (a read-only flashdisk) is no reason
 // to call the new backup failed; the next backup tries again.
-void pruneBackupFolder(const QString &folder, const QDateTime &now)
+void pruneBackupFolder(const QString &folder)
 {
     QList<BackupEntry> entries;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
@@ -140,7 +143,15 @@ void pruneBackupFolder(const QString &folder, const QDateTime &now)
     }
     for (const BackupEntry &old : BackupRetention::toRemove(entries))
         QFile::remove(old.path);
-    removeStale(folder, {u"warmika-*.sqlite.part"_s}, now);
+    removeStale(folder, {u"warmika-*.sqlite.*.part"_s});
+}
+
+// Where a copy is written in the folder before it counts: its own name, so
+// two copies under way (a closing copy abandoned at the bound and the next
+// start's) never touch each other's file, and never a finished backup's name.
+QString partNameFor(const QString &target)
+{
+    return target + u"."_s + newId().left(8) + u".part"_s;
 }
 
 // A copy that has just been made and fails its check: the disk wrote it
@@ -162,7 +173,7 @@ void checkNewCopy(const QString &path)
 void writeWholeCopy(SQLite::Database &db, const QString &target,
                     const std::function<void(double)> &progress)
 {
-    const QString part = target + u".part"_s;
+    const QString part = partNameFor(target);
     QFile::remove(part);
     try {
         {
@@ -244,7 +255,7 @@ void startBackup(BackupRun &run, SQLite::Database &db)
     // Beside the data file, on the computer's own disk: the steps on the
     // worker never wait for a slow flashdisk or a network folder.
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
-    removeStale(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s}, run.now);
+    removeStale(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s});
     run.staging = dataFile.absoluteFilePath() + u".backup-"_s + newId().left(8);
     run.copy = std::make_unique<OnlineBackup>(db, run.staging);
 }
@@ -253,9 +264,8 @@ void startBackup(BackupRun &run, SQLite::Database &db)
 void finishBackup(const std::shared_ptr<BackupRun> &run)
 {
     QPromise<BackupEntry> &promise = run->promise;
-    const QString part = run->target + u".part"_s;
+    const QString part = partNameFor(run->target);
     try {
-        QFile::remove(part);
         if (!backupfiles::moveOnSameDisk(run->staging, part)) {
             const bool complete =
                 backupfiles::copy(run->staging, part, [&promise](qint64 done, qint64 total) {
@@ -273,10 +283,11 @@ void finishBackup(const std::shared_ptr<BackupRun> &run)
             run->stop();
             return;
         }
+        backupfiles::writeOutInPieces(part, [&promise] { return !promise.isCanceled(); });
         promise.setProgressValue(95);
         checkNewCopy(part);
         backupfiles::commit(part, run->target);
-        pruneBackupFolder(run->folder.path, run->now);
+        pruneBackupFolder(run->folder.path);
         const std::optional<BackupEntry> entry = BackupEntry::fromFile(run->target);
         if (!entry)
             backupfiles::fail(ENOENT, run->folder.path);

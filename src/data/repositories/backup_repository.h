@@ -34,7 +34,7 @@ struct BackupListing
 // flashdisk, checking the copy, syncing) runs on a thread of its own.
 //
 // A backup is written under a temporary name beside the data file, moved or
-// copied into the folder as "<name>.part", checked (PRAGMA quick_check) and
+// copied into the folder under a name ending in ".part", checked (PRAGMA quick_check) and
 // only then renamed over the day's older copy; so a file being written is
 // never taken for a finished one, and a failed backup leaves the older copy
 // as it was. The futures of backUp() and restore() report their progress

@@ -70,8 +70,8 @@ BackupEntry backupOn(SettingsFixture &f, const QDateTime &when)
 
 void waitListed(BackupSection *section)
 {
-    QVERIFY(QTest::qWaitFor([section] { return section->isListed() && !section->isBusy(); },
-                            10000));
+    QVERIFY(
+        QTest::qWaitFor([section] { return section->isListed() && !section->isBusy(); }, 10000));
 }
 
 void showSection(StoreSettingsScreen *screen, BackupSection *section)
@@ -148,8 +148,7 @@ private Q_SLOTS:
         const BackupEntry entry = section->entries().first();
         QCOMPARE(f.message(),
                  u"Data berhasil dicadangkan (%1)."_s.arg(BackupSection::sizeText(entry.size)));
-        QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files),
-                 QStringList{entry.fileName()});
+        QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files), QStringList{entry.fileName()});
         auto *what = section->findChild<QLabel *>(u"backupWhat"_s);
         QCOMPARE(what->text(), u"Harian · "_s + BackupSection::sizeText(entry.size));
         QCOMPARE(section->restoreButtons().size(), 1);
@@ -229,8 +228,8 @@ private Q_SLOTS:
         QCOMPARE(salesOf(*f.context), 2);
         QVERIFY(f.context->cart().items().isEmpty());
         // The copy made just before the restore holds the third sale.
-        const QStringList files = QDir(defaultFolder(f)).entryList(
-            {u"*-sebelum-pulihkan.sqlite"_s}, QDir::Files);
+        const QStringList files =
+            QDir(defaultFolder(f)).entryList({u"*-sebelum-pulihkan.sqlite"_s}, QDir::Files);
         QCOMPARE(files.size(), 1);
     }
 
