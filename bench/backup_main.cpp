@@ -66,8 +66,8 @@ Spread spreadOf(std::vector<double> ms)
 
 void row(const char *name, const Spread &s)
 {
-    std::printf("| %s | %zu | %.3f | %.3f | %.3f | %.1f |\n", name, s.count, s.median, s.p99,
-                s.max, s.total);
+    std::printf("| %s | %zu | %.3f | %.3f | %.3f | %.1f |\n", name, s.count, s.median, s.p99, s.max,
+                s.total);
 }
 
 QString loadAverage()

@@ -5,12 +5,16 @@
 // for speed; the waits are deadlines for what must happen.
 
 #include "data/db/app_database.h"
+#include "data/db/backup_file_check.h"
 #include "data/db/schema.h"
+#include "data/repositories/backup_entry.h"
+#include "data/repositories/backup_repository.h"
 #include "reliability/driver_process.h"
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
 #include "reliability/scratch_mount.h"
 #include "reliability/shop_seed.h"
+#include "support/await_future.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +25,7 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <unistd.h>
 
@@ -156,6 +161,9 @@ private Q_SLOTS:
     void readOnlyBeforeStart();
     void readOnlyDuringASession();
     void driverHoldsTheWorker();
+    void killDuringABackup();
+    void closingMakesTheDaysBackup();
+    void noBackupOnANearlyFullDisk();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -670,6 +678,120 @@ void TestReliability::driverHoldsTheWorker()
                         u"wait paymentLoading"_s}));
     QVERIFY(driver.run({u"release"_s, u"wait paymentBody"_s, u"hold"_s, u"quit"_s}));
     QCOMPARE(driver.waitForExit(), 0);
+}
+
+// Killed while the day's backup is being written: a file under a finished
+// backup's name is always a whole, checked copy of the shop, never a piece of
+// one (the copy under way has a name of its own); the data file is untouched,
+// and the next start makes the day's backup.
+void TestReliability::killDuringABackup()
+{
+    const int kills = envNumber("WARMIKA_BACKUP_KILLS", 3);
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 2);
+    int beforeTheCopy = 0;
+    int midCopy = 0;
+    int afterTheCopy = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        QTemporaryDir dir;
+        writeVersion1Shop(dataFile(dir.path()), 15000);
+        {
+            // Upgraded and indexed beforehand: the kill aims at the backup.
+            AppDatabase db([d = dir.path()] { return d; });
+            QVERIFY(!await(db.open()));
+        }
+        const QByteArray digest = version1Digest(dataFile(dir.path()));
+        const QDir folder(QDir(dir.path()).filePath(BackupRepository::kDefaultFolderName));
+        const QString daily = folder.filePath(BackupEntry::dailyFileName(QDate::currentDate()));
+
+        DriverProcess driver;
+        QVERIFY(driver.start(dir.path()));
+        QVERIFY(driver.waitForPrefix(u"WINDOW"_s) >= 0);
+        pauseMicroseconds(qint64(rng.bounded(kill % 2 == 1 ? 120000 : 300000)));
+        driver.kill();
+
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            if (!BackupEntry::fromFileName(name))
+                continue;
+            const QString path = folder.filePath(name);
+            QCOMPARE(BackupFileCheck::verify(path), AppDatabase::kSchemaVersion);
+            QCOMPARE(version1Digest(path), digest);
+        }
+        if (QFile::exists(daily))
+            ++afterTheCopy;
+        else if (!QDir(dir.path()).entryList({u"*.backup-*"_s}, QDir::Files).isEmpty() ||
+                 !folder.entryList({u"*.part"_s}, QDir::Files).isEmpty())
+            ++midCopy;
+        else
+            ++beforeTheCopy;
+        QCOMPARE(version1Digest(dataFile(dir.path())), digest);
+        QCOMPARE(integrityOf(dataFile(dir.path())), u"ok"_s);
+
+        DriverProcess next;
+        QVERIFY(next.start(dir.path()));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(daily); }, 30000));
+        QVERIFY(next.run({u"settle"_s, u"quit"_s}));
+        QCOMPARE(next.waitForExit(), 0);
+        QCOMPARE(BackupFileCheck::verify(daily), AppDatabase::kSchemaVersion);
+        QCOMPARE(version1Digest(daily), digest);
+    }
+    qInfo("backup kills %d: before the copy began %d, in the middle of it %d, after it %d", kills,
+          beforeTheCopy, midCopy, afterTheCopy);
+}
+
+// Closing the window makes the day's backup with what was sold, then the
+// program ends normally.
+void TestReliability::closingMakesTheDaysBackup()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    const int saving = ringUp(driver, cartAndPay({m_shop.items.at(0).code}));
+    QVERIFY(saving >= 0);
+    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    driver.send(u"close"_s);
+    QCOMPARE(driver.waitForExit(30000), 0);
+    const QString daily = QDir(dir.path())
+                              .filePath(BackupRepository::kDefaultFolderName + u"/"_s +
+                                        BackupEntry::dailyFileName(QDate::currentDate()));
+    QCOMPARE(BackupFileCheck::verify(daily), AppDatabase::kSchemaVersion);
+    const InvariantReport report = checkSaleInvariants(daily);
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.missing(driver.confirmedInvoices()), QStringList());
+    QCOMPARE(report.sales, 1);
+}
+
+// On a disk the copy would leave nearly full, the day's backup is not made:
+// the sales keep the room, and the owner is told why on the drawer.
+void TestReliability::noBackupOnANearlyFullDisk()
+{
+    ScratchMount disk(8 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    m_shop = seedShop(dir);
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir))
+        return;
+    const int saving = ringUp(driver, cartAndPay({m_shop.items.at(0).code}));
+    QVERIFY(saving >= 0);
+    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(driver.run({u"settle"_s, u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+
+    SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement st(db, "SELECT value FROM settings WHERE key = 'backup_failure'");
+    QVERIFY(st.executeStep());
+    const QString failure = QString::fromStdString(st.getColumn(0).getString());
+    QVERIFY2(failure.startsWith(u"Pencadangan otomatis "_s) &&
+                 failure.contains(u"Ruang disk tidak cukup untuk membuat cadangan"_s),
+             qPrintable(failure));
+    QVERIFY(QDir(dir).entryList({u"*.backup-*"_s}, QDir::Files).isEmpty());
+    QCOMPARE(checkSaleInvariants(dataFile(dir)).sales, 1);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

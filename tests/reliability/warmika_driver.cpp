@@ -19,6 +19,8 @@
 //     text NAME           prints "TEXT NAME <its text>"
 //     echo WORDS          prints "ECHO WORDS"
 //     quit                closes the program normally
+//     close               closes the main window, as its close button does
+//                         (the program backs up first, then ends)
 //
 // Widgets are found by object name and shown text only, never by class, so the
 // script outlives changes to the screens' code. The driver prints one line per
@@ -359,6 +361,16 @@ private:
         }
         if (step.verb == u"quit"_s)
             return QString();
+        if (step.verb == u"close"_s) {
+            if (!m_navigator)
+                return std::nullopt;
+            releaseHold();
+            // Queued: the window may wait for its backup before it goes.
+            QMetaObject::invokeMethod(
+                m_navigator->window(), [window = m_navigator->window()] { window->close(); },
+                Qt::QueuedConnection);
+            return QString();
+        }
         return u"unknown command "_s + step.verb;
     }
 

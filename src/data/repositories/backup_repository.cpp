@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPromise>
+#include <QStorageInfo>
 #include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
@@ -34,6 +36,10 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 namespace {
+
+// What a copy beside the data file must leave free on its disk, for the
+// sales made while it is written.
+constexpr qint64 kRoomLeftAfterCopy = 32ll * 1024 * 1024;
 
 // Pages per step of the copy made just before a restore: nothing else runs
 // then, so the steps are only there to report progress.
@@ -247,6 +253,26 @@ struct BackupRun
     }
 };
 
+// The copy is made beside the data file first: on a disk that would be left
+// nearly full by it, the sales come first and the backup is not made.
+void checkRoomForCopy(const QFileInfo &dataFile)
+{
+    const QStorageInfo disk(dataFile.absolutePath());
+    const qint64 available = disk.isValid() ? disk.bytesAvailable() : -1;
+    if (available < 0 || available >= dataFile.size() + kRoomLeftAfterCopy)
+        return;
+    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
+    const auto size = [&indonesian](qint64 bytes) {
+        return indonesian.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    throw DatabaseError(
+        DatabaseError::Kind::DiskFull,
+        u"Ruang disk tidak cukup untuk membuat cadangan (perlu %1, tersedia %2). Kosongkan "
+        u"sebagian ruang disk agar penjualan tetap bisa disimpan."_s.arg(
+            size(dataFile.size() + kRoomLeftAfterCopy), size(available)),
+        dataFile.absoluteFilePath());
+}
+
 void startBackup(BackupRun &run, SQLite::Database &db)
 {
     run.folder = backupFolderOn(db);
@@ -255,6 +281,7 @@ void startBackup(BackupRun &run, SQLite::Database &db)
     // Beside the data file, on the computer's own disk: the steps on the
     // worker never wait for a slow flashdisk or a network folder.
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
+    checkRoomForCopy(dataFile);
     removeStale(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s});
     run.staging = dataFile.absoluteFilePath() + u".backup-"_s + newId().left(8);
     run.copy = std::make_unique<OnlineBackup>(db, run.staging);
