@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +129,32 @@ void writeOutInPieces(const QString &path, const std::function<bool()> &keepGoin
             fail(errno, path);
         }
     }
+}
+
+GrowingWriteOut::GrowingWriteOut(const QString &path)
+    : m_fd(::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC))
+{
+}
+
+GrowingWriteOut::~GrowingWriteOut()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void GrowingWriteOut::nudge()
+{
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return;
+    if (info.st_size - m_started < kWriteOutPiece)
+        return;
+    // Only started: the step goes on at once. A file system without it
+    // leaves the writing to the final sync.
+    if (::sync_file_range(m_fd, m_started, info.st_size - m_started, SYNC_FILE_RANGE_WRITE) == 0)
+        m_started = info.st_size;
+    else
+        ::close(std::exchange(m_fd, -1));
 }
 
 void commit(const QString &from, const QString &to)

@@ -25,6 +25,25 @@ void syncFolder(const QString &folder);
 // backup. `keepGoing()` is asked between pieces; false stops early.
 void writeOutInPieces(const QString &path, const std::function<bool()> &keepGoing);
 
+// Starts the disk writing a file that is still growing (a copy under way), a
+// piece at a time as it grows, without waiting: what the copy leaves in
+// memory never piles up into one long write that a sale's sync waits behind.
+class GrowingWriteOut
+{
+public:
+    explicit GrowingWriteOut(const QString &path);
+    ~GrowingWriteOut();
+    GrowingWriteOut(const GrowingWriteOut &) = delete;
+    GrowingWriteOut &operator=(const GrowingWriteOut &) = delete;
+
+    // After each step of the copy: starts the writing of what has grown since.
+    void nudge();
+
+private:
+    int m_fd = -1;
+    qint64 m_started = 0;
+};
+
 // Puts the finished file `from` in place of `to` for good: `from` synced, then
 // renamed over `to` in one step (an older `to` is replaced whole or not at
 // all), then the folder synced.

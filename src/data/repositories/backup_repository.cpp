@@ -225,6 +225,7 @@ struct BackupRun
     QString staging;
     QString target;
     std::unique_ptr<OnlineBackup> copy;
+    std::unique_ptr<backupfiles::GrowingWriteOut> writeOut;
     std::atomic<bool> settled = false;
 
     void succeed(const BackupEntry &entry)
@@ -285,6 +286,7 @@ void startBackup(BackupRun &run, SQLite::Database &db)
     removeStale(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s});
     run.staging = dataFile.absoluteFilePath() + u".backup-"_s + newId().left(8);
     run.copy = std::make_unique<OnlineBackup>(db, run.staging);
+    run.writeOut = std::make_unique<backupfiles::GrowingWriteOut>(run.staging);
 }
 
 // On the backup thread: into the folder, checked, in place of the older copy.
@@ -372,9 +374,11 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
                 if (!run->copy)
                     startBackup(*run, db);
                 if (run->copy->step(pages)) {
+                    run->writeOut->nudge();
                     run->promise.setProgressValue(int(run->copy->progress() * 80));
                     return true;
                 }
+                run->writeOut.reset();
                 run->copy->close();
                 run->copy.reset();
                 run->promise.setProgressValue(80);
