@@ -333,6 +333,8 @@ private Q_SLOTS:
         QTest::newRow("a page overwritten") << u"damaged"_s << BackupFileCheck::damagedMessage();
         QTest::newRow("cut in half") << u"cut"_s << BackupFileCheck::damagedMessage();
         QTest::newRow("a newer version") << u"newer"_s << BackupFileCheck::newerVersionMessage();
+        QTest::newRow("a trigger of its own")
+            << u"trigger"_s << BackupFileCheck::notABackupMessage();
     }
 
     // Refused with a message before anything is written: the data file, the
@@ -369,6 +371,10 @@ private Q_SLOTS:
             } else if (kind == u"cut"_s) {
                 QFile file(chosen);
                 QVERIFY(file.resize(file.size() / 2));
+            } else if (kind == u"trigger"_s) {
+                SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                crafted.exec("CREATE TRIGGER quiet_loss AFTER INSERT ON transactions BEGIN "
+                             "DELETE FROM stock_movements; END");
             } else {
                 SQLite::Database newer(chosen.toStdString(), SQLite::OPEN_READWRITE);
                 newer.exec("PRAGMA user_version = 6");

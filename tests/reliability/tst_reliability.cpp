@@ -164,6 +164,7 @@ private Q_SLOTS:
     void killDuringABackup();
     void closingMakesTheDaysBackup();
     void noBackupOnANearlyFullDisk();
+    void restoreInTheProgram();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -792,6 +793,53 @@ void TestReliability::noBackupOnANearlyFullDisk()
              qPrintable(failure));
     QVERIFY(QDir(dir).entryList({u"*.backup-*"_s}, QDir::Files).isEmpty());
     QCOMPARE(checkSaleInvariants(dataFile(dir)).sales, 1);
+}
+
+// "Pulihkan" in the real program: the owner backs up, sells once more,
+// restores the backup and lands on the first screen; the file holds the sales
+// of the backup, and the copy made before the restore holds both.
+void TestReliability::restoreInTheProgram()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    const auto sell = [&](int item) {
+        const int saving = ringUp(driver, cartAndPay({m_shop.items.at(item).code}));
+        QVERIFY(saving >= 0);
+        QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
+                 qPrintable(driver.lines().join(u'\n')));
+        QVERIFY(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}));
+    };
+    const QStringList settings{u"click drawerButton"_s, u"click drawerStoreSettings"_s,
+                               u"wait backupSection"_s, u"wait backupRows"_s};
+    sell(0);
+    QVERIFY2(
+        driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s, u"settle"_s,
+                                          u"key Escape"_s, u"wait cashierScreen"_s}),
+        qPrintable(driver.lastFailure()));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dicadangkan"_s) >= 0);
+    sell(1);
+    QVERIFY2(driver.run(settings + QStringList{u"click restoreBackup"_s, u"click confirmAction"_s,
+                                               u"wait userSelectionScreen"_s}),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dipulihkan dari cadangan "_s) >= 0);
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+
+    const QStringList sold = driver.confirmedInvoices();
+    QCOMPARE(sold.size(), 2);
+    const InvariantReport now = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(now.violations, QStringList());
+    QCOMPARE(now.sales, 1);
+    QVERIFY(now.invoices.contains(sold.at(0)));
+    const QDir folder(QDir(dir.path()).filePath(BackupRepository::kDefaultFolderName));
+    const QStringList before = folder.entryList({u"*-sebelum-pulihkan.sqlite"_s}, QDir::Files);
+    QCOMPARE(before.size(), 1);
+    const InvariantReport kept = checkSaleInvariants(folder.filePath(before.first()));
+    QCOMPARE(kept.sales, 2);
+    QCOMPARE(kept.missing(sold), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

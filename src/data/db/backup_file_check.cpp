@@ -65,6 +65,16 @@ int checkContent(SQLite::Database &db, const QString &path)
             refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
                    u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
     }
+    // This program makes neither: a trigger or a view in a file from outside
+    // would change what the program's own statements do once it is the data
+    // file (a sale that also deletes stock, say).
+    SQLite::Statement extra(db, "SELECT type, name FROM sqlite_master "
+                                "WHERE type IN ('trigger', 'view') LIMIT 1");
+    if (extra.executeStep()) {
+        refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
+               u"%1 %2"_s.arg(QString::fromStdString(extra.getColumn(0).getString()),
+                              QString::fromStdString(extra.getColumn(1).getString())));
+    }
     SQLite::Statement check(db, "PRAGMA quick_check(1)");
     const QString verdict = check.executeStep()
                                 ? QString::fromStdString(check.getColumn(0).getString())

@@ -233,6 +233,7 @@ void BackupSection::refresh()
 
 void BackupSection::showFolder(const BackupFolder &folder)
 {
+    m_shownFolder = folder.path;
     const QString path = QDir::toNativeSeparators(folder.path);
     m_folder->setText(folder.isDefault ? path + u" (bawaan)"_s : path);
     m_defaultFolder->setVisible(!folder.isDefault);
@@ -343,9 +344,7 @@ void BackupSection::chooseFolder()
     const auto &picker = m_context.platform().folderPicker;
     if (m_busy || !picker)
         return;
-    QString start = m_folder->text();
-    start.remove(u" (bawaan)"_s);
-    guarded::then(picker->pickFolder(QDir::fromNativeSeparators(start)), this,
+    guarded::then(picker->pickFolder(m_shownFolder), this,
                   [this](const std::optional<QString> &chosen) {
                       if (!chosen)
                           return;

@@ -84,6 +84,8 @@ private:
     QList<QPushButton *> m_restoreButtons;
     QFutureWatcher<BackupEntry> m_watcher;
     QString m_progressLabel;
+    // Where the folder chooser opens.
+    QString m_shownFolder;
     bool m_listed = false;
     bool m_busy = false;
     quint64 m_listGeneration = 0;
