@@ -483,7 +483,7 @@ void ProductFormScreen::save()
     if (!isNew()) {
         const auto written =
             guarded::then(products.updateProduct(*m_productId, update), this, [this] { saved(); });
-        guarded::onFailed(written, this, [this](const QString &) { saveFailed(); });
+        guarded::onFailed(written, this, [this](const QString &error) { saveFailed(error); });
         return;
     }
 
@@ -501,7 +501,7 @@ void ProductFormScreen::save()
                                 .imagePath = image,
                                 .openingStock = ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
-    guarded::onFailed(created, this, [this](const QString &) { saveFailed(); });
+    guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }
 
 void ProductFormScreen::saved()
@@ -510,10 +510,11 @@ void ProductFormScreen::saved()
     m_navigator.pop(this);
 }
 
-void ProductFormScreen::saveFailed()
+void ProductFormScreen::saveFailed(const QString &error)
 {
-    // The form stays as typed with its button back; the lists show what is stored.
+    // The form stays as typed with its button back, for another try.
     setSaving(false);
+    m_navigator.showMessage(u"Gagal menyimpan produk: "_s + error);
 }
 
 } // namespace warmika

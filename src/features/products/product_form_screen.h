@@ -94,7 +94,7 @@ private:
     void fill(const Product &product);
     void setSaving(bool saving);
     void saved();
-    void saveFailed();
+    void saveFailed(const QString &error);
 
     AppContext &m_context;
     Navigator &m_navigator;
