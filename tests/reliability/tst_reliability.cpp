@@ -157,6 +157,7 @@ private Q_SLOTS:
     void readOnlyDuringASession();
     void driverHoldsTheWorker();
     void exactlyOnceWhileSaving();
+    void fullDiskAtTheFirstOpen();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -726,6 +727,34 @@ void TestReliability::exactlyOnceWhileSaving()
         seen << QString::fromStdString(lines.getColumn(0).getString()) + u'x' +
                     QString::number(lines.getColumn(1).getInt64());
     QCOMPARE(seen, (QStringList{sold.at(0) + u"x1"_s, sold.at(1) + u"x1"_s, held + u"x1"_s}));
+}
+
+// A new shop on a disk with no room left: the file's screen says so, and once
+// there is room again "Coba lagi" opens the new shop without a restart.
+void TestReliability::fullDiskAtTheFirstOpen()
+{
+    ScratchMount disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(disk.fill(0));
+    DriverProcess driver;
+    QVERIFY(driver.start(dir));
+    QVERIFY2(driver.run({u"wait dataFileScreen"_s, u"text dataFileReason"_s}, 10000),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    const int reason = driver.waitForPrefix(u"TEXT dataFileReason "_s, 0);
+    QVERIFY(reason >= 0);
+    QVERIFY2(driver.lines().at(reason).contains(u"Ruang disk penuh"_s),
+             qPrintable(driver.lines().at(reason)));
+    QVERIFY(!driver.lines().contains(u"SCREEN authGate"_s));
+
+    QVERIFY(disk.freeSpace());
+    QVERIFY(driver.run({u"key Return"_s, u"wait authGate"_s}));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)
