@@ -58,6 +58,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     , m_productId(std::move(productId))
 {
     setObjectName(u"productFormScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     const bool isNewProduct = isNew();
 

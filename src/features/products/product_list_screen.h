@@ -2,6 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -53,6 +54,7 @@ private:
     ProductListView *m_list = nullptr;
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika
