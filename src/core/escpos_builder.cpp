@@ -72,8 +72,7 @@ void appendAscii(QByteArray &out, char32_t c)
     }
     // A letter with marks, a ligature, a full-width or circled form: what its
     // compatibility decomposition holds in ASCII.
-    const QString decomposed =
-        QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+    const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
     QByteArray kept;
     for (const char32_t part : decomposed.toUcs4()) {
         if (part >= 0x20 && part < 0x7F)

@@ -124,7 +124,9 @@ int openDevice(const QString &path, int access, bool acceptPlainFiles)
                           access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_APPEND);
     if (fd < 0)
         fail(kindOfOpenError(errno));
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 ||
         !(S_ISCHR(info.st_mode) || (acceptPlainFiles && S_ISREG(info.st_mode)))) {
         ::close(fd);
@@ -147,8 +149,8 @@ void writeAll(int fd, const char *data, qsizetype size, bool socket,
         const size_t chunk = size_t(size - done);
         // MSG_NOSIGNAL: a printer that hangs up is an error here, not a
         // signal that ends the program.
-        const ssize_t written = socket ? ::send(fd, data + done, chunk, MSG_NOSIGNAL)
-                                       : ::write(fd, data + done, chunk);
+        const ssize_t written =
+            socket ? ::send(fd, data + done, chunk, MSG_NOSIGNAL) : ::write(fd, data + done, chunk);
         if (written > 0) {
             done += written;
             deadline = Clock::now() + timeout; // it is taking bytes: the wait starts again
@@ -161,8 +163,7 @@ void writeAll(int fd, const char *data, qsizetype size, bool socket,
 }
 
 // Asks for the paper status and waits for the one byte that answers it.
-void awaitStatus(int fd, bool socket, std::chrono::milliseconds timeout,
-                 Clock::time_point deadline)
+void awaitStatus(int fd, bool socket, std::chrono::milliseconds timeout, Clock::time_point deadline)
 {
     writeAll(fd, DevicePrinterPort::kStatusRequest, sizeof DevicePrinterPort::kStatusRequest,
              socket, timeout);
@@ -241,7 +242,8 @@ std::vector<SocketAddress> addressesOf(const addrinfo *list)
         SocketAddress entry;
         entry.family = a->ai_family;
         entry.length = a->ai_addrlen;
-        std::memcpy(&entry.address, a->ai_addr, std::min<size_t>(a->ai_addrlen, sizeof(sockaddr_storage)));
+        std::memcpy(&entry.address, a->ai_addr,
+                    std::min<size_t>(a->ai_addrlen, sizeof(sockaddr_storage)));
         out.push_back(entry);
     }
     return out;
@@ -379,9 +381,8 @@ void DevicePrinterPort::deliver(const PrinterAddress &address, const QByteArray 
         writeAll(fd.get(), bytes.constData(), bytes.size(), false, timeout);
         // The port sends what it holds at the line's speed (ten bits a byte)
         // before the printer can read the request behind it.
-        const auto onTheLine =
-            std::chrono::milliseconds(qint64(bytes.size()) * 10 * 1000 /
-                                      std::max(address.baudRate, 1200));
+        const auto onTheLine = std::chrono::milliseconds(qint64(bytes.size()) * 10 * 1000 /
+                                                         std::max(address.baudRate, 1200));
         awaitStatus(fd.get(), false, timeout, Clock::now() + timeout + onTheLine);
         return;
     }

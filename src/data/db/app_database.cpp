@@ -327,9 +327,9 @@ void AppDatabase::enqueue(Body body, Fail fail, std::function<void()> done, bool
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements", "transaction_items",      "transactions", "product_variants", "products",
-    "categories",      "customer_debt_payments", "customers",    "cashiers",
-    "drawer_openings",
+    "stock_movements", "transaction_items", "transactions",           "product_variants",
+    "products",        "categories",        "customer_debt_payments", "customers",
+    "cashiers",        "drawer_openings",
 };
 } // namespace
 

@@ -137,9 +137,9 @@ PrinterRepository &AppContext::printerRepository()
 ReceiptPrinter &AppContext::receiptPrinter()
 {
     if (!m_receiptPrinter) {
-        m_receiptPrinter = std::make_unique<ReceiptPrinter>(
-            printerRepository(), cashierSession(), m_options.platform.printerPort,
-            m_options.platform.logoRasterizer);
+        m_receiptPrinter = std::make_unique<ReceiptPrinter>(printerRepository(), cashierSession(),
+                                                            m_options.platform.printerPort,
+                                                            m_options.platform.logoRasterizer);
     }
     return *m_receiptPrinter;
 }

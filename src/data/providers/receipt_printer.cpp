@@ -44,42 +44,40 @@ QFuture<PrinterSetup> ReceiptPrinter::setup()
 
 QFuture<bool> ReceiptPrinter::printReceipt(const Receipt &receipt)
 {
-    return guarded::then(m_repository.getSetup(), this,
-                         [this, receipt](const PrinterSetup &setup) -> QFuture<bool> {
-                             if (!setup.isSetUp())
-                                 return QtFuture::makeReadyFuture(false);
-                             return guarded::then(printOn(setup, receipt, false), this,
-                                                  [] { return true; });
-                         });
+    return guarded::then(
+        m_repository.getSetup(), this, [this, receipt](const PrinterSetup &setup) -> QFuture<bool> {
+            if (!setup.isSetUp())
+                return QtFuture::makeReadyFuture(false);
+            return guarded::then(printOn(setup, receipt, false), this, [] { return true; });
+        });
 }
 
 QFuture<void> ReceiptPrinter::afterSale(const Receipt &receipt)
 {
-    return guarded::then(
-        m_repository.getSetup(), this, [this, receipt](const PrinterSetup &setup) {
-            const bool drawer = setup.isSetUp() && setup.openDrawer &&
-                                receipt.paymentMethod == PaymentMethod::cash;
-            if (setup.isSetUp() && setup.autoPrint)
-                return printOn(setup, receipt, drawer);
-            if (drawer)
-                return send(setup, ReceiptEscPosWriter::drawerPulse());
-            return QtFuture::makeReadyFuture();
-        });
+    return guarded::then(m_repository.getSetup(), this, [this, receipt](const PrinterSetup &setup) {
+        const bool drawer =
+            setup.isSetUp() && setup.openDrawer && receipt.paymentMethod == PaymentMethod::cash;
+        if (setup.isSetUp() && setup.autoPrint)
+            return printOn(setup, receipt, drawer);
+        if (drawer)
+            return send(setup, ReceiptEscPosWriter::drawerPulse());
+        return QtFuture::makeReadyFuture();
+    });
 }
 
 QFuture<void> ReceiptPrinter::openDrawer()
 {
-    return guarded::then(
-        m_repository.recordDrawerOpening(m_session.current()), this,
-        [this](const PrinterSetup &setup) { return send(setup, ReceiptEscPosWriter::drawerPulse()); });
+    return guarded::then(m_repository.recordDrawerOpening(m_session.current()), this,
+                         [this](const PrinterSetup &setup) {
+                             return send(setup, ReceiptEscPosWriter::drawerPulse());
+                         });
 }
 
 QFuture<void> ReceiptPrinter::printTest(const PrinterSetup &setup)
 {
     if (!setup.isSetUp())
         return failed<void>(std::runtime_error(kChooseConnection.toStdString()));
-    return send(setup,
-                ReceiptEscPosWriter::testSlip(setup.columns(), setup.describe(), nowUtc()));
+    return send(setup, ReceiptEscPosWriter::testSlip(setup.columns(), setup.describe(), nowUtc()));
 }
 
 QFuture<void> ReceiptPrinter::printOn(const PrinterSetup &setup, const Receipt &receipt,
@@ -92,12 +90,12 @@ QFuture<void> ReceiptPrinter::printOn(const PrinterSetup &setup, const Receipt &
         return send(setup, ReceiptEscPosWriter::render(receipt, options));
     // Decoding and dithering a picture takes a moment: not on the GUI thread.
     const int dots = setup.dotsPerLine();
-    const auto bytes = QtConcurrent::run([logos = m_logos, path = setup.logoPath, dots, receipt,
-                                          options]() mutable {
-        options.logo = logos->rasterize(path, ReceiptEscPosWriter::logoMaxWidth(dots),
-                                        ReceiptEscPosWriter::kLogoMaxHeight);
-        return ReceiptEscPosWriter::render(receipt, options);
-    });
+    const auto bytes = QtConcurrent::run(
+        [logos = m_logos, path = setup.logoPath, dots, receipt, options]() mutable {
+            options.logo = logos->rasterize(path, ReceiptEscPosWriter::logoMaxWidth(dots),
+                                            ReceiptEscPosWriter::kLogoMaxHeight);
+            return ReceiptEscPosWriter::render(receipt, options);
+        });
     return guarded::then(bytes, this,
                          [this, setup](const QByteArray &ready) { return send(setup, ready); });
 }

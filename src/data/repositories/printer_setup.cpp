@@ -143,7 +143,8 @@ PrinterSetup PrinterSetup::fromValues(const SettingValues &stored)
                            .value_or(Connection::None);
     setup.usbDevice = text(stored, SettingKeys::kPrinterUsbDevice, kDefaultUsbDevice);
     setup.serialPort = text(stored, SettingKeys::kPrinterSerialPort, kDefaultSerialPort);
-    setup.baudRate = wholeNumber(stored, SettingKeys::kPrinterSerialBaud).value_or(kDefaultBaudRate);
+    setup.baudRate =
+        wholeNumber(stored, SettingKeys::kPrinterSerialBaud).value_or(kDefaultBaudRate);
     setup.host = stored.value(SettingKeys::kPrinterHost).trimmed();
     setup.port = wholeNumber(stored, SettingKeys::kPrinterPort).value_or(kDefaultNetworkPort);
     setup.paperWidth =

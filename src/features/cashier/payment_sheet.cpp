@@ -563,7 +563,14 @@ void PaymentSheet::finish()
     if (m_method == PaymentMethod::edc && !bank.isEmpty())
         order.edcBank = bank;
 
-    const auto shown = guarded::then(checkout(m_context, order), this,
+    // The navigator outlives this sheet: a printer that fails after the sale
+    // is told over the receipt screen.
+    QPointer<Navigator> navigator(&m_navigator);
+    const auto trouble = [navigator](const QString &text) {
+        if (navigator)
+            navigator->showMessage(text);
+    };
+    const auto shown = guarded::then(checkout(m_context, order, trouble), this,
                                      [this](const Receipt &receipt) { showReceipt(receipt); });
     guarded::onFailed(shown, this, [this](const QString &error) { saveFailed(error); });
 }

@@ -45,7 +45,7 @@ struct TestPlatform
 
     PlatformServices services() const
     {
-        return {directories, urlOpener,    imagePicker, pdfPrinter,  sharer,
+        return {directories,    urlOpener,    imagePicker, pdfPrinter,  sharer,
                 programVersion, launchSplash, sounds,      printerPort, logoRasterizer};
     }
 
