@@ -130,7 +130,10 @@ EscPosBuilder &EscPosBuilder::line(const QString &text)
 EscPosBuilder &EscPosBuilder::columns(const QString &left, const QString &right)
 {
     const int width = lineWidth();
-    const QByteArray l = toAscii(left).trimmed();
+    // The left part keeps its indent (an item's quantity row).
+    QByteArray l = toAscii(left);
+    while (l.endsWith(' '))
+        l.chop(1);
     const QByteArray r = toAscii(right).trimmed();
     if (l.size() + 1 + r.size() <= width) {
         m_bytes.append(l).append(QByteArray(width - l.size() - r.size(), ' ')).append(r);

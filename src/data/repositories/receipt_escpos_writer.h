@@ -24,7 +24,7 @@ public:
         // Opens the cash drawer before printing (a cash sale).
         bool openDrawer = false;
         // Printed centred above the shop's name; already fitted to the paper.
-        std::optional<MonoBitmap> logo;
+        std::optional<MonoBitmap> logo{};
     };
 
     // The widest and tallest logo for a line of `dots` dots.
