@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -82,6 +83,10 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->horizontalHeader()->setHighlightSections(false);
+    // Cells line up with the headings; the row under the keyboard is marked
+    // whole, not one cell of it.
+    m_table->setStyleSheet(
+        u"QTableView::item { padding: 0 12px; border: none; }"_s);
     m_stack->addWidget(m_spinner);
     m_stack->addWidget(m_state);
     m_stack->addWidget(m_table);
@@ -144,6 +149,8 @@ void DrawerOpeningsScreen::onChanged()
         return;
     }
     m_stack->setCurrentWidget(m_table);
+    if (!m_table->selectionModel()->hasSelection())
+        m_table->selectRow(0);
 }
 
 } // namespace warmika
