@@ -116,7 +116,10 @@ struct Shop
 
     ~Shop() { (void)settle(context->database()); }
 
-    void store(const SettingValues &values) { await(context->settingsRepository().setMany(values)); }
+    void store(const SettingValues &values)
+    {
+        await(context->settingsRepository().setMany(values));
+    }
 
     void useUsbPrinter(SettingValues more = {})
     {
@@ -226,8 +229,8 @@ private Q_SLOTS:
     {
         Receipt receipt = sampleReceipt();
         receipt.storeName = u"Toko Sembako dan Kelontong Maju Jaya Sentosa"_s;
-        receipt.lines = {{u"Minyak Goreng Kemasan Pouch Dua Liter Premium"_s, 120, 987654321,
-                          118518518520}};
+        receipt.lines = {
+            {u"Minyak Goreng Kemasan Pouch Dua Liter Premium"_s, 120, 987654321, 118518518520}};
         const Printout out = decodeEscPos(ReceiptEscPosWriter::render(receipt, {}));
         QCOMPARE(compareRows(out.readable(), textRowsOf(receipt)), QString());
         QCOMPARE(out.rows.first().widthTimes, 1);
@@ -249,23 +252,23 @@ private Q_SLOTS:
         QTest::newRow("plain") << u"Teh Botol 350ml"_s << QByteArray("Teh Botol 350ml");
         QTest::newRow("accents") << u"Café Crème Brûlée Ñoño"_s
                                  << QByteArray("Cafe Creme Brulee Nono");
-        QTest::newRow("quotes and dashes")
-            << u"Nasi “Spesial” – Pedas… ‘Level 5’"_s
-            << QByteArray("Nasi \"Spesial\" - Pedas... 'Level 5'");
+        QTest::newRow("quotes and dashes") << u"Nasi “Spesial” – Pedas… ‘Level 5’"_s
+                                           << QByteArray("Nasi \"Spesial\" - Pedas... 'Level 5'");
         QTest::newRow("fractions and symbols")
             << u"Kopi ½ Gula × 2 · 30°C ™ €5"_s << QByteArray("Kopi 1/2 Gula x 2 - 30oC TM EUR5");
-        QTest::newRow("letters without marks") << u"Straße Æble Øre Łódź"_s
-                                               << QByteArray("Strasse AEble Ore Lodz");
-        QTest::newRow("full width and ligatures") << u"ＡＢＣ１２ ﬁsh"_s << QByteArray("ABC12 fish");
+        QTest::newRow("letters without marks")
+            << u"Straße Æble Øre Łódź"_s << QByteArray("Strasse AEble Ore Lodz");
+        QTest::newRow("full width and ligatures")
+            << u"ＡＢＣ１２ ﬁsh"_s << QByteArray("ABC12 fish");
         QTest::newRow("no ASCII form") << u"Es Teh 🍵 茶"_s << QByteArray("Es Teh ? ?");
-        QTest::newRow("invisible marks") << u"Ko\u200Bpi\u00AD Su\uFE0Fsu"_s
-                                         << QByteArray("Kopi Susu");
+        QTest::newRow("invisible marks")
+            << u"Ko\u200Bpi\u00AD Su\uFE0Fsu"_s << QByteArray("Kopi Susu");
         // ESC p 0 25 250 typed into a product's name.
         QTest::newRow("drawer command in a name")
             << (u"Teh"_s + QChar(0x1B) + u'p' + QChar(0) + QChar(0x19) + QChar(0xFA) + u" Manis"_s)
             << QByteArray("Teh p  u Manis");
-        QTest::newRow("cut and line feed") << u"Roti\x1dV\x01\nTawar\t"_s
-                                           << QByteArray("Roti V  Tawar ");
+        QTest::newRow("cut and line feed")
+            << u"Roti\x1dV\x01\nTawar\t"_s << QByteArray("Roti V  Tawar ");
     }
 
     void textBecomesAscii()
@@ -367,22 +370,19 @@ private Q_SLOTS:
             << with({{SettingKeys::kPrinterConnection, u"usb"_s},
                      {SettingKeys::kPrinterUsbDevice, u"lp0"_s}})
             << u"Perangkat printer USB harus berupa alamat lengkap, mis. /dev/usb/lp0."_s;
-        QTest::newRow("serial odd speed")
-            << with({{SettingKeys::kPrinterConnection, u"serial"_s},
-                     {SettingKeys::kPrinterSerialBaud, u"12345"_s}})
-            << u"Kecepatan port serial tidak didukung."_s;
+        QTest::newRow("serial odd speed") << with({{SettingKeys::kPrinterConnection, u"serial"_s},
+                                                   {SettingKeys::kPrinterSerialBaud, u"12345"_s}})
+                                          << u"Kecepatan port serial tidak didukung."_s;
         QTest::newRow("network without host")
             << with({{SettingKeys::kPrinterConnection, u"network"_s}})
             << u"Isi alamat IP printer jaringan (mis. 192.168.1.50)."_s;
-        QTest::newRow("network odd host")
-            << with({{SettingKeys::kPrinterConnection, u"network"_s},
-                     {SettingKeys::kPrinterHost, u"10.0.0.5; rm"_s}})
-            << u"Alamat printer jaringan tidak valid."_s;
-        QTest::newRow("network port 0")
-            << with({{SettingKeys::kPrinterConnection, u"network"_s},
-                     {SettingKeys::kPrinterHost, u"192.168.1.50"_s},
-                     {SettingKeys::kPrinterPort, u"0"_s}})
-            << u"Port printer harus antara 1 dan 65535."_s;
+        QTest::newRow("network odd host") << with({{SettingKeys::kPrinterConnection, u"network"_s},
+                                                   {SettingKeys::kPrinterHost, u"10.0.0.5; rm"_s}})
+                                          << u"Alamat printer jaringan tidak valid."_s;
+        QTest::newRow("network port 0") << with({{SettingKeys::kPrinterConnection, u"network"_s},
+                                                 {SettingKeys::kPrinterHost, u"192.168.1.50"_s},
+                                                 {SettingKeys::kPrinterPort, u"0"_s}})
+                                        << u"Port printer harus antara 1 dan 65535."_s;
         QTest::newRow("network fine")
             << with({{SettingKeys::kPrinterConnection, u"network"_s},
                      {SettingKeys::kPrinterHost, u"printer-kasir.local"_s}})
@@ -440,9 +440,9 @@ private Q_SLOTS:
         QFETCH(bool, receiptPrinted);
         QFETCH(bool, drawerOpened);
         Shop shop;
-        shop.useUsbPrinter({{SettingKeys::kPrinterAutoPrint, autoPrint ? u"true"_s : u"false"_s},
-                            {SettingKeys::kPrinterOpenDrawer,
-                             openDrawer ? u"true"_s : u"false"_s}});
+        shop.useUsbPrinter(
+            {{SettingKeys::kPrinterAutoPrint, autoPrint ? u"true"_s : u"false"_s},
+             {SettingKeys::kPrinterOpenDrawer, openDrawer ? u"true"_s : u"false"_s}});
         Receipt receipt = sampleReceipt();
         receipt.paymentMethod = method;
         await(shop.printer().afterSale(receipt));
@@ -479,8 +479,8 @@ private Q_SLOTS:
         LoopbackPrinter printer;
         shop.useNetworkPrinter(printer.port());
         await(shop.printer().openDrawer()); // the owner
-        const QString id = await(shop.context->cashierRepository().createCashier(u"Ani"_s,
-                                                                                  u"1234"_s));
+        const QString id =
+            await(shop.context->cashierRepository().createCashier(u"Ani"_s, u"1234"_s));
         Cashier ani;
         ani.id = id;
         ani.name = u"Ani"_s;
@@ -560,8 +560,9 @@ private Q_SLOTS:
                          .getInt();
                  })),
                  1);
-        QCOMPARE(await(db.run(
-                     [](SQLite::Database &c) { return c.execAndGet("PRAGMA user_version").getInt(); })),
+        QCOMPARE(await(db.run([](SQLite::Database &c) {
+                     return c.execAndGet("PRAGMA user_version").getInt();
+                 })),
                  5);
     }
 
@@ -585,8 +586,8 @@ private Q_SLOTS:
         p.end();
         const QString logo = QDir(shop.platform.directories->tempDir()).filePath(u"logo.png"_s);
         QVERIFY(image.save(logo));
-        shop.useUsbPrinter({{SettingKeys::kPrinterPrintLogo, u"true"_s},
-                            {SettingKeys::kStoreLogo, logo}});
+        shop.useUsbPrinter(
+            {{SettingKeys::kPrinterPrintLogo, u"true"_s}, {SettingKeys::kStoreLogo, logo}});
         QCOMPARE(await(shop.printer().printReceipt(sampleReceipt())), true);
         const Printout out = shop.printed();
         QCOMPARE(out.unknown, QByteArray());

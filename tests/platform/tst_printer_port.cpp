@@ -138,10 +138,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");
         QTest::addColumn<std::optional<Kind>>("expected");
         QTest::newRow("paper") << int(PaperAnswer::Paper) << std::optional<Kind>();
-        QTest::newRow("paper out") << int(PaperAnswer::PaperOut)
-                                   << std::optional<Kind>(Kind::PaperOut);
-        QTest::newRow("no answer") << int(PaperAnswer::Silent)
-                                   << std::optional<Kind>(Kind::NoResponse);
+        QTest::newRow("paper out")
+            << int(PaperAnswer::PaperOut) << std::optional<Kind>(Kind::PaperOut);
+        QTest::newRow("no answer")
+            << int(PaperAnswer::Silent) << std::optional<Kind>(Kind::NoResponse);
     }
 
     void serialPrinterAnswers()
@@ -177,10 +177,10 @@ private Q_SLOTS:
                                << std::optional<Kind>();
         QTest::newRow("by name") << int(PaperAnswer::Paper) << u"localhost"_s
                                  << std::optional<Kind>();
-        QTest::newRow("paper out") << int(PaperAnswer::PaperOut) << u"127.0.0.1"_s
-                                   << std::optional<Kind>(Kind::PaperOut);
-        QTest::newRow("no answer") << int(PaperAnswer::Silent) << u"127.0.0.1"_s
-                                   << std::optional<Kind>(Kind::NoResponse);
+        QTest::newRow("paper out")
+            << int(PaperAnswer::PaperOut) << u"127.0.0.1"_s << std::optional<Kind>(Kind::PaperOut);
+        QTest::newRow("no answer")
+            << int(PaperAnswer::Silent) << u"127.0.0.1"_s << std::optional<Kind>(Kind::NoResponse);
     }
 
     void networkPrinterAnswers()

@@ -62,8 +62,7 @@ public:
                     if (!reply.isEmpty())
                         socket->write(reply);
                 });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket,
-                                 &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
     }

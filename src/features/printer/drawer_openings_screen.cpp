@@ -85,8 +85,7 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     m_table->horizontalHeader()->setHighlightSections(false);
     // Cells line up with the headings; the row under the keyboard is marked
     // whole, not one cell of it.
-    m_table->setStyleSheet(
-        u"QTableView::item { padding: 0 12px; border: none; }"_s);
+    m_table->setStyleSheet(u"QTableView::item { padding: 0 12px; border: none; }"_s);
     m_stack->addWidget(m_spinner);
     m_stack->addWidget(m_state);
     m_stack->addWidget(m_table);

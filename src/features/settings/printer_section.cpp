@@ -101,21 +101,21 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
 
     // Where the printer is: one group per kind of connection.
     m_usbGroup = group(this);
-    m_usbDevice = lineEdit(SettingKeys::kPrinterUsbDevice, u"usb"_s, PrinterSetup::kDefaultUsbDevice);
+    m_usbDevice =
+        lineEdit(SettingKeys::kPrinterUsbDevice, u"usb"_s, PrinterSetup::kDefaultUsbDevice);
     auto *usbField = new FormField(u"Perangkat printer USB"_s, m_usbDevice, m_usbGroup);
-    usbField->setHelperText(helperFor(u"Biasanya /dev/usb/lp0."_s,
-                                      devicesIn(u"/dev/usb"_s, {u"lp*"_s})));
+    usbField->setHelperText(
+        helperFor(u"Biasanya /dev/usb/lp0."_s, devicesIn(u"/dev/usb"_s, {u"lp*"_s})));
     m_usbGroup->layout()->addWidget(usbField);
     body()->addWidget(m_usbGroup);
 
     m_serialGroup = group(this);
-    m_serialPort =
-        lineEdit(SettingKeys::kPrinterSerialPort, u"settings_input_component"_s,
-                 PrinterSetup::kDefaultSerialPort);
+    m_serialPort = lineEdit(SettingKeys::kPrinterSerialPort, u"settings_input_component"_s,
+                            PrinterSetup::kDefaultSerialPort);
     auto *serialField = new FormField(u"Port serial"_s, m_serialPort, m_serialGroup);
-    serialField->setHelperText(helperFor(
-        u"Biasanya /dev/ttyUSB0 (kabel USB-serial) atau /dev/ttyS0."_s,
-        devicesIn(u"/dev"_s, {u"ttyUSB*"_s, u"ttyACM*"_s})));
+    serialField->setHelperText(
+        helperFor(u"Biasanya /dev/ttyUSB0 (kabel USB-serial) atau /dev/ttyS0."_s,
+                  devicesIn(u"/dev"_s, {u"ttyUSB*"_s, u"ttyACM*"_s})));
     m_serialGroup->layout()->addWidget(serialField);
     m_baudRate = new DropDownBox;
     m_baudRate->setObjectName(SettingKeys::kPrinterSerialBaud);
@@ -145,8 +145,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     m_paper->setObjectName(SettingKeys::kPrinterPaperWidth);
     m_paper->addItem(u"58 mm (32 karakter per baris)"_s, PrinterSetup::kPaper58);
     m_paper->addItem(u"80 mm (48 karakter per baris)"_s, PrinterSetup::kPaper80);
-    m_printerGroup->layout()->addWidget(
-        new FormField(u"Lebar kertas"_s, m_paper, m_printerGroup));
+    m_printerGroup->layout()->addWidget(new FormField(u"Lebar kertas"_s, m_paper, m_printerGroup));
     auto *options = new QFrame(m_printerGroup);
     options->setObjectName(u"printerOptions"_s);
     options->setProperty("card", true);
@@ -155,8 +154,8 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     optionColumn->setSpacing(12);
     m_autoPrint = new ToggleSwitch(u"Cetak otomatis setelah transaksi"_s);
     m_autoPrint->setObjectName(SettingKeys::kPrinterAutoPrint);
-    optionColumn->addWidget(explainedSwitch(
-        m_autoPrint, u"Struk langsung tercetak begitu transaksi tersimpan."_s));
+    optionColumn->addWidget(
+        explainedSwitch(m_autoPrint, u"Struk langsung tercetak begitu transaksi tersimpan."_s));
     m_openDrawer = new ToggleSwitch(u"Buka laci kas"_s);
     m_openDrawer->setObjectName(SettingKeys::kPrinterOpenDrawer);
     optionColumn->addWidget(explainedSwitch(

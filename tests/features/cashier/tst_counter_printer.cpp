@@ -147,9 +147,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->isBusy());
 
         const QString device = usbFile(f);
-        await(f.context->settingsRepository().setMany(
-            {{SettingKeys::kPrinterConnection, u"usb"_s},
-             {SettingKeys::kPrinterUsbDevice, device}}));
+        await(f.context->settingsRepository().setMany({{SettingKeys::kPrinterConnection, u"usb"_s},
+                                                       {SettingKeys::kPrinterUsbDevice, device}}));
         auto *again = new ReceiptScreen(*f.context, *f.navigator, screen->receipt());
         f.navigator->push(again);
         QTRY_COMPARE(again->printButton()->accessibleName(), u"Cetak Struk"_s);

@@ -139,10 +139,10 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         PrinterSection *section = printerSection(screen);
         choose(section->connectionBox(), PrinterSetup::Connection(connection));
-        QLineEdit *edit = field == u"host"_s     ? section->hostField()
-                          : field == u"port"_s   ? section->portField()
-                          : field == u"usb"_s    ? section->usbDeviceField()
-                                                 : section->serialPortField();
+        QLineEdit *edit = field == u"host"_s   ? section->hostField()
+                          : field == u"port"_s ? section->portField()
+                          : field == u"usb"_s  ? section->usbDeviceField()
+                                               : section->serialPortField();
         if (field == u"port"_s)
             retype(section->hostField(), u"192.168.1.50"_s);
         retype(edit, typed);
@@ -191,7 +191,8 @@ private Q_SLOTS:
         QVERIFY(section->isTesting());
         QTRY_VERIFY(!section->isTesting());
         QCOMPARE(f.message(), u"Tes cetak terkirim ke printer."_s);
-        QVERIFY(decodeEscPos(serial.received).texts().contains(u"12345678901234567890123456789012"_s));
+        QVERIFY(
+            decodeEscPos(serial.received).texts().contains(u"12345678901234567890123456789012"_s));
 
         // Nothing there: said in the owner's words.
         choose(section->connectionBox(), PrinterSetup::Connection::Network);
@@ -214,8 +215,9 @@ private Q_SLOTS:
         QCOMPARE(history->stateText(), u"Belum ada pembukaan laci tanpa transaksi."_s);
         QCOMPARE(history->summary()->text(), u"Hari ini: 0 kali · Seluruhnya: 0 kali"_s);
 
-        await(f.settings().setMany({{SettingKeys::kPrinterConnection, u"usb"_s},
-                                    {SettingKeys::kPrinterUsbDevice, f.downloads.filePath(u"lp0"_s)}}));
+        await(f.settings().setMany(
+            {{SettingKeys::kPrinterConnection, u"usb"_s},
+             {SettingKeys::kPrinterUsbDevice, f.downloads.filePath(u"lp0"_s)}}));
         QFile(f.downloads.filePath(u"lp0"_s)).open(QIODevice::WriteOnly);
         await(f.context->receiptPrinter().openDrawer());
         Cashier budi;
