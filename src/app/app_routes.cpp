@@ -11,6 +11,7 @@
 #include "features/people/owner_pin_section.h"
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
+#include "features/printer/drawer_openings_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/settings/store_settings_screen.h"
@@ -64,6 +65,9 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     };
     routes.ownerPinSection = [&context, &navigator] {
         return new OwnerPinSection(context, navigator);
+    };
+    routes.drawerOpenings = [&context, &navigator] {
+        return new DrawerOpeningsScreen(context, navigator);
     };
     routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
     routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };

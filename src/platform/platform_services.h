@@ -3,7 +3,9 @@
 #include "platform/directories.h"
 #include "platform/image_picker.h"
 #include "platform/launch_splash.h"
+#include "platform/logo_rasterizer.h"
 #include "platform/pdf_printer.h"
+#include "platform/printer_port.h"
 #include "platform/program_version.h"
 #include "platform/sharer.h"
 #include "platform/sounds.h"
@@ -26,6 +28,9 @@ struct PlatformServices
     std::shared_ptr<ProgramVersion> programVersion;
     std::shared_ptr<LaunchSplash> launchSplash;
     std::shared_ptr<Sounds> sounds;
+    // The counter's receipt printer and the shop logo's dots for it.
+    std::shared_ptr<PrinterPort> printerPort;
+    std::shared_ptr<LogoRasterizer> logoRasterizer;
 };
 
 } // namespace warmika

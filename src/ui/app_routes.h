@@ -55,6 +55,8 @@ struct AppRoutes
     std::function<QWidget *()> storeSettings;
     // The owner PIN block the store settings show under "Keamanan".
     std::function<QWidget *()> ownerPinSection;
+    // The record of cash drawer openings without a sale ("Printer Struk").
+    std::function<QWidget *()> drawerOpenings;
 
     // Stock: the stock menu ("Kelola Stok" on the product list) and the
     // low-stock list (also reached from the stock report).

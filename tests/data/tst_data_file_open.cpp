@@ -199,7 +199,7 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 10);
+                 11); // the schema's ten and the record of drawer openings
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

@@ -6,11 +6,14 @@
 
 #include "data/db/app_database.h"
 #include "data/db/schema.h"
+#include "data/providers/app_context.h"
+#include "data/repositories/product_repository.h"
 #include "reliability/driver_process.h"
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
 #include "reliability/scratch_mount.h"
 #include "reliability/shop_seed.h"
+#include "support/await_future.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 #include <SQLiteCpp/Database.h>
 
@@ -158,6 +163,7 @@ private Q_SLOTS:
     void driverHoldsTheWorker();
     void exactlyOnceWhileSaving();
     void fullDiskAtTheFirstOpen();
+    void limitsAtTheCounter();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -755,6 +761,70 @@ void TestReliability::fullDiskAtTheFirstOpen()
     QCOMPARE(driver.waitForExit(), 0);
     SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
     QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
+}
+
+// The largest amounts and the longest texts a cashier can give the counter:
+// each limit is told in a message, nothing wraps, and the program lives on.
+// Built with WARMIKA_SANITIZE=ON (tests/reliability/README.md) the same steps
+// run under the address and undefined-behaviour checkers.
+void TestReliability::limitsAtTheCounter()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    {
+        AppContext::Options options;
+        options.documentsDir = [d = dir.path()] { return d; };
+        AppContext context(std::move(options));
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        await(context.productRepository().createProduct(
+            {.name = u"Emas Batangan"_s, .sku = u"EMAS"_s, .unit = u"pcs"_s, .sellPrice = max}));
+        await(context.productRepository().createProduct({.name = u"Diskon 50%_Akhir Tahun"_s,
+                                                         .sku = u"DSK"_s,
+                                                         .unit = u"pcs"_s,
+                                                         .sellPrice = 5000}));
+    }
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+
+    // The largest price twice: the second is refused with a message.
+    int from = int(driver.lines().size());
+    QVERIFY(driver.run({u"scan EMAS"_s, u"settle"_s, u"scan EMAS"_s, u"settle"_s}));
+    QVERIFY2(driver.waitForPrefix(u"MESSAGE Jumlah transaksi terlalu besar"_s, 5000, from) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    // With tax on top it cannot be paid: the sheet says so and Enter does nothing.
+    from = int(driver.lines().size());
+    QVERIFY(driver.run({u"key F2"_s, u"wait totalTooLarge"_s, u"key Return"_s, u"settle"_s,
+                        u"wait paymentSheet"_s, u"key Escape"_s, u"wait cashierScreen"_s,
+                        u"key F9"_s}));
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, from) < 0);
+
+    // A 25-digit amount: the field keeps the last number that fitted.
+    from = int(driver.lines().size());
+    QVERIFY(driver.run(cartAndPay({m_shop.items.at(0).code})));
+    QVERIFY(driver.run({u"click amountField"_s, u"key Ctrl+A"_s, u"type "_s + QString(25, u'9'),
+                        u"text amountField"_s}));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Jumlah uang terlalu besar"_s, 5000, from) >= 0);
+    QVERIFY(driver.lines().contains(u"TEXT amountField "_s + QString(18, u'9')));
+    driver.send(u"key Return"_s);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, from) >= 0);
+
+    // A 60,000-character search, then the LIKE wildcards as text.
+    QVERIFY2(driver.run({u"key Escape"_s, u"wait cashierScreen"_s, u"key F3"_s,
+                         u"paste %_"_s + QString(60000, u'x'), u"settle"_s,
+                         u"wait gridMessage=Produk tidak ditemukan."_s, u"key Escape"_s,
+                         u"type 50%_"_s, u"settle"_s, u"wait productTile"_s, u"key Escape"_s,
+                         u"type %"_s, u"settle"_s, u"wait productTile"_s}),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().mid(from).join(u'\n')));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    QVERIFY2(!driver.standardError().contains(u"runtime error"_s) &&
+                 !driver.standardError().contains(u"Sanitizer"_s),
+             qPrintable(driver.standardError().right(4000)));
+
+    const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

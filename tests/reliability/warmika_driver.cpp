@@ -11,6 +11,7 @@
 //     click NAME[=TEXT]   waits for it, then clicks it with the mouse
 //     type TEXT           types into the focused widget, as a person does
 //                         (the keys stamped 150 ms apart)
+//     paste TEXT          puts TEXT on the clipboard and presses Ctrl+V
 //     key KEYS            one key press: Return, Escape, F2, Ctrl+A, ...
 //     scan CODE           types CODE and Return, as a barcode scanner does
 //                         (the keys stamped 4 ms apart)
@@ -47,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -308,6 +310,14 @@ private:
             if (!target)
                 return std::nullopt;
             sendStamped(step.argument, 150, false);
+            return QString();
+        }
+        if (step.verb == u"paste"_s) {
+            QWidget *target = focusTarget();
+            if (!target)
+                return std::nullopt;
+            QGuiApplication::clipboard()->setText(step.argument);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
             return QString();
         }
         if (step.verb == u"scan"_s) {

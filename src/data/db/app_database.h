@@ -72,7 +72,8 @@ public:
         return submit(std::move(job), true, std::move(alsoTouches));
     }
 
-    // Empties the nine business tables in one transaction; `settings` stays.
+    // Empties the business tables (the shop's data and the record of drawer
+    // openings) in one transaction; `settings` stays.
     QFuture<void> wipeBusinessData();
 
     // The wipe itself, for jobs already on the worker; its own transaction.

@@ -6,6 +6,7 @@
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
+#include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
@@ -32,6 +33,11 @@ void createAll(SQLite::Database &db)
         db.exec(table->createSql);
     }
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");
+}
+
+void createSideTables(SQLite::Database &db)
+{
+    db.exec(DrawerOpeningsTable::info().createSql);
 }
 
 const std::vector<SpeedIndex> &speedIndexes()
@@ -143,6 +149,7 @@ void bringToCurrentVersion(SQLite::Database &db)
 void migrate(SQLite::Database &db)
 {
     bringToCurrentVersion(db);
+    createSideTables(db);
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);

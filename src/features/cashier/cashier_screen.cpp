@@ -8,6 +8,7 @@
 #include "data/providers/cashier_session.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/product_repository.h"
 #include "features/cashier/cart_bottom_bar.h"
 #include "features/cashier/cart_side_panel.h"
@@ -211,6 +212,12 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
+    case Qt::Key_F12:
+        // From the counter itself only: not in the middle of a payment or
+        // under another screen.
+        if (m_navigator.isOnTop(this))
+            openCashDrawer();
+        return true;
     case Qt::Key_Escape:
         m_search->clear();
         if (m_drawer) {
@@ -265,6 +272,22 @@ void CashierScreen::toggleHeldCarts()
     });
     m_heldCarts = sheet;
     m_navigator.showSheet<bool>(sheet);
+}
+
+void CashierScreen::openCashDrawer()
+{
+    // A printer that is slow to answer: one opening at a time.
+    if (m_openingCashDrawer)
+        return;
+    m_openingCashDrawer = true;
+    const auto opened = guarded::then(m_context.receiptPrinter().openDrawer(), this, [this] {
+        m_openingCashDrawer = false;
+        m_navigator.showMessage(u"Laci kas dibuka."_s);
+    });
+    guarded::onFailed(opened, this, [this](const QString &error) {
+        m_openingCashDrawer = false;
+        m_navigator.showMessage(u"Gagal membuka laci kas: "_s + error);
+    });
 }
 
 void CashierScreen::holdCart()

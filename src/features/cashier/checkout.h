@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace warmika {
@@ -34,6 +35,12 @@ struct CheckoutOrder
 // second time. A failure to store arrives as the future's exception and leaves
 // the cart as it was; without the shop's details the receipt still shows the
 // sale.
-QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order);
+//
+// Once the receipt is built, the counter's printer prints it and opens the
+// drawer as the store settings say. That runs on its own: the sale is stored
+// whatever the printer does, and a printer that fails is told to
+// `printerTrouble` in the owner's words.
+QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order,
+                          std::function<void(const QString &)> printerTrouble = {});
 
 } // namespace warmika

@@ -587,14 +587,18 @@ void PaymentSheet::finish()
     if (m_method == PaymentMethod::edc && !bank.isEmpty())
         order.edcBank = bank;
 
-    const auto shown = guarded::then(checkout(m_context, order), this,
+    // Told by the window, not the sheet, which may be gone by then: a printer
+    // that fails after the sale (over the receipt screen), and a failed save.
+    QPointer<Navigator> navigator(&m_navigator);
+    const auto trouble = [navigator](const QString &text) {
+        if (navigator)
+            navigator->showMessage(text);
+    };
+    const auto shown = guarded::then(checkout(m_context, order, trouble), this,
                                      [this](const Receipt &receipt) { showReceipt(receipt); });
-    // Told by the window, not the sheet: a failure is shown even if the sheet
-    // has gone meanwhile.
     QPointer<PaymentSheet> self(this);
-    Navigator &navigator = m_navigator;
-    guarded::onFailed(shown, &navigator, [&navigator, self](const QString &error) {
-        navigator.showMessage(u"Gagal menyimpan transaksi: "_s + error);
+    guarded::onFailed(shown, &m_navigator, [navigator, self](const QString &error) {
+        navigator->showMessage(u"Gagal menyimpan transaksi: "_s + error);
         if (self)
             self->saveFailed();
     });
