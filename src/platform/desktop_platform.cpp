@@ -1,6 +1,7 @@
 #include "platform/desktop_platform.h"
 
 #include "platform/build_program_version.h"
+#include "platform/desktop_file_picker.h"
 #include "platform/desktop_image_picker.h"
 #include "platform/desktop_launch_splash.h"
 #include "platform/desktop_pdf_printer.h"
@@ -24,6 +25,8 @@ PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap spl
     platform.programVersion = std::make_shared<BuildProgramVersion>();
     platform.launchSplash = std::make_shared<DesktopLaunchSplash>(std::move(splashPicture));
     platform.sounds = std::move(sounds);
+    platform.filePicker = std::make_shared<DesktopFilePicker>(
+        [directories = platform.directories] { return directories->documentsDir(); });
     return platform;
 }
 

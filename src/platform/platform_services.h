@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/directories.h"
+#include "platform/file_picker.h"
 #include "platform/image_picker.h"
 #include "platform/launch_splash.h"
 #include "platform/pdf_printer.h"
@@ -26,6 +27,8 @@ struct PlatformServices
     std::shared_ptr<ProgramVersion> programVersion;
     std::shared_ptr<LaunchSplash> launchSplash;
     std::shared_ptr<Sounds> sounds;
+    // Opening a file the user chooses (a catalog to import).
+    std::shared_ptr<FilePicker> filePicker;
 };
 
 } // namespace warmika

@@ -28,6 +28,8 @@ class ProductListScreen : public QWidget
     Q_OBJECT
 
 public:
+    static inline const QString kExportFileName = QStringLiteral("katalog_produk.csv");
+
     ProductListScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~ProductListScreen() override;
 
@@ -40,6 +42,11 @@ public:
     void openCategories();
     void openForm(const QString &productId = {});
     void askToHide(const Product &product);
+    // The catalog as a CSV file: in (a file, its preview, then the import)
+    // and out (through the platform's sharing).
+    void importProducts();
+    void exportProducts();
+    bool isExporting() const { return m_exporting; }
 
 private:
     void showCategories();
@@ -53,6 +60,7 @@ private:
     ProductListView *m_list = nullptr;
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
+    bool m_exporting = false;
 };
 
 } // namespace warmika

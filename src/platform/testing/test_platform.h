@@ -2,6 +2,7 @@
 
 #include "platform/platform_services.h"
 #include "platform/testing/fake_directories.h"
+#include "platform/testing/fake_file_picker.h"
 #include "platform/testing/fake_image_picker.h"
 #include "platform/testing/fixed_program_version.h"
 #include "platform/testing/recording_pdf_printer.h"
@@ -32,11 +33,14 @@ struct TestPlatform
     std::shared_ptr<FixedProgramVersion> programVersion = std::make_shared<FixedProgramVersion>();
     std::shared_ptr<RecordingSplash> launchSplash = std::make_shared<RecordingSplash>();
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+    std::shared_ptr<FakeFilePicker> filePicker = std::make_shared<FakeFilePicker>();
 
     PlatformServices services() const
     {
-        return {directories, urlOpener,      imagePicker,  pdfPrinter,
-                sharer,      programVersion, launchSplash, sounds};
+        PlatformServices services{directories, urlOpener,      imagePicker,  pdfPrinter,
+                                  sharer,      programVersion, launchSplash, sounds};
+        services.filePicker = filePicker;
+        return services;
     }
 
     // The documents folder, asked when the database opens.
