@@ -69,7 +69,9 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     };
     routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
     routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
-    routes.newProduct = [&context, &navigator] { return new ProductFormScreen(context, navigator); };
+    routes.newProduct = [&context, &navigator] {
+        return new ProductFormScreen(context, navigator);
+    };
     routes.importProducts = [&context, &navigator] {
         ProductImportScreen::pickAndPreview(context, navigator);
     };

@@ -14,8 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-CatalogOffer::CatalogOffer(AppContext &context, Navigator &navigator, QString path,
-                           QObject *parent)
+CatalogOffer::CatalogOffer(AppContext &context, Navigator &navigator, QString path, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_navigator(navigator)
@@ -54,8 +53,7 @@ void CatalogOffer::check()
     guarded::then(m_context.productRepository().getProducts(), this,
                   [this](const ProductRepository::ProductList &products) {
                       if (products.isEmpty() && counterForOwnerOnTop())
-                          m_navigator.push(
-                              new ProductImportScreen(m_context, m_navigator, m_path));
+                          m_navigator.push(new ProductImportScreen(m_context, m_navigator, m_path));
                   });
 }
 

@@ -21,9 +21,9 @@ QFuture<std::optional<QString>> DesktopFilePicker::pickFile(const QString &title
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     promise->start();
 
-    auto *dialog = new QFileDialog(QApplication::activeWindow(), title,
-                                   m_startDir ? m_startDir() : QString(),
-                                   nameFilter + u";;Semua file (*)"_s);
+    auto *dialog =
+        new QFileDialog(QApplication::activeWindow(), title, m_startDir ? m_startDir() : QString(),
+                        nameFilter + u";;Semua file (*)"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

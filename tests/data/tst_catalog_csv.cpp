@@ -47,8 +47,8 @@ private Q_SLOTS:
         QTest::newRow("Rp. lower") << u"rp. 15.000"_s << true << std::optional<qint64>(15000);
         QTest::newRow("Rp ,00") << u"Rp 15.000,00"_s << true << std::optional<qint64>(15000);
         QTest::newRow("Rp ,-") << u"Rp 15.000,-"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("non-breaking") << u"\u00A0Rp\u00A015.000 "_s << true
-                                      << std::optional<qint64>(15000);
+        QTest::newRow("non-breaking")
+            << u"\u00A0Rp\u00A015.000 "_s << true << std::optional<qint64>(15000);
         QTest::newRow("minus kept") << u"-Rp 5.000"_s << true << std::optional<qint64>(-5000);
         QTest::newRow("stock minus") << u"-3"_s << false << std::optional<qint64>(-3);
         QTest::newRow("stock thousands") << u"1.000"_s << false << std::optional<qint64>(1000);
@@ -113,11 +113,11 @@ private Q_SLOTS:
     // ends and no byte-order mark.
     void commaFileWithOtherHeaders()
     {
-        const CatalogCsv::Contents contents = CatalogCsv::read(
-            utf8(u"sku,name,sell price,stock,category\n"
-                 u"A-1,\"Roti Tawar, Sari Roti\",16000,5,Roti\n"
-                 u"A-2,Air Mineral 600 ml,\"3,500\",24,Minuman\n"
-                 u"A-3,Es Batu,2000,,\n"_s));
+        const CatalogCsv::Contents contents =
+            CatalogCsv::read(utf8(u"sku,name,sell price,stock,category\n"
+                                  u"A-1,\"Roti Tawar, Sari Roti\",16000,5,Roti\n"
+                                  u"A-2,Air Mineral 600 ml,\"3,500\",24,Minuman\n"
+                                  u"A-3,Es Batu,2000,,\n"_s));
         QCOMPARE(contents.rows.size(), 2);
         const CatalogCsv::Row &bread = contents.rows.at(0);
         QCOMPARE(bread.line, 2);
@@ -133,8 +133,7 @@ private Q_SLOTS:
         QCOMPARE(ice.stock, std::nullopt);
         QCOMPARE(contents.problems.size(), 1);
         QCOMPARE(contents.problems.at(0).line, 3);
-        QCOMPARE(contents.problems.at(0).reason,
-                 u"Harga jual \"3,500\": Harus angka bulat ≥ 0"_s);
+        QCOMPARE(contents.problems.at(0).reason, u"Harga jual \"3,500\": Harus angka bulat ≥ 0"_s);
     }
 
     // Every rule of the product form, one row each; a row may break several.
@@ -158,8 +157,8 @@ private Q_SLOTS:
         QTest::newRow("discount at price")
             << u"Teh;X;;;0;10.000;Rp 10.000;"_s
             << u"Harga diskon \"Rp 10.000\": Harus lebih kecil dari harga jual"_s;
-        QTest::newRow("text stock") << u"Teh;X;;;0;1000;;banyak"_s
-                                    << u"Stok \"banyak\": Harus angka bulat"_s;
+        QTest::newRow("text stock")
+            << u"Teh;X;;;0;1000;;banyak"_s << u"Stok \"banyak\": Harus angka bulat"_s;
         QTest::newRow("huge stock")
             << u"Teh;X;;;0;1000;;2.000.000"_s
             << u"Stok \"2.000.000\": Harus angka bulat -1.000.000 sampai 1.000.000"_s;
@@ -198,10 +197,10 @@ private Q_SLOTS:
                                << u"Kolom \"Harga Jual\" ada dua kali"_s;
         QTest::newRow("latin-1") << QByteArray("Nama;Harga Jual\nCaf\xe9;1000\n")
                                  << u"File bukan teks UTF-8."_s;
-        QTest::newRow("utf-16")
-            << QByteArray("\xFF\xFEN\0a\0", 6) << u"File disimpan sebagai UTF-16."_s;
-        QTest::newRow("too large") << QByteArray(CatalogCsv::kMaxFileBytes + 1, 'x')
-                                   << u"File terlalu besar"_s;
+        QTest::newRow("utf-16") << QByteArray("\xFF\xFEN\0a\0", 6)
+                                << u"File disimpan sebagai UTF-16."_s;
+        QTest::newRow("too large")
+            << QByteArray(CatalogCsv::kMaxFileBytes + 1, 'x') << u"File terlalu besar"_s;
     }
 
     void filesThatCannotBeUsed()
@@ -230,14 +229,14 @@ private Q_SLOTS:
     void writtenRowsReadBack()
     {
         const QList<CatalogCsv::ExportRow> written = {
-            {u"Kopi \"Kapal Api\"; 165 g, spesial"_s, u"KP-165"_s, u"Minuman"_s, u"pcs"_s,
-             12500, 15000, 14000, 24},
+            {u"Kopi \"Kapal Api\"; 165 g, spesial"_s, u"KP-165"_s, u"Minuman"_s, u"pcs"_s, 12500,
+             15000, 14000, 24},
             {u"=HYPERLINK(\"http://contoh.test\")"_s, u"+62-1"_s, u"@Rumah"_s, u"-"_s, 0, 1,
              std::nullopt, -7},
             {u"Sabun Mandi\nMerah 85 g"_s, u"SB'85"_s, std::nullopt, u"batang"_s, 3000, 4500,
              std::nullopt, 0},
-            {u"Kue Lapis Legit ☕ Äpfel"_s, std::nullopt, u"Kue Basah"_s, u"loyang"_s, 90000,
-             120000, 99000, 1000000},
+            {u"Kue Lapis Legit ☕ Äpfel"_s, std::nullopt, u"Kue Basah"_s, u"loyang"_s, 90000, 120000,
+             99000, 1000000},
         };
         const QByteArray bytes = CatalogCsv::write(written);
         QVERIFY(bytes.startsWith("\xEF\xBB\xBFNama;SKU;Kategori;Satuan;Harga Modal;Harga "

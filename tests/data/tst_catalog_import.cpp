@@ -39,8 +39,7 @@ QStringList dump(AppDatabase &db, const char *table)
             QStringList cells;
             for (int i = 0; i < st.getColumnCount(); ++i) {
                 const SQLite::Column column = st.getColumn(i);
-                cells << (column.isNull() ? u"NULL"_s
-                                          : QString::fromStdString(column.getString()));
+                cells << (column.isNull() ? u"NULL"_s : QString::fromStdString(column.getString()));
             }
             rows << cells.join(u'|');
         }
@@ -267,14 +266,14 @@ private Q_SLOTS:
         const Product gone = add(u"Hapus"_s, u"HP"_s);
         await(m_products->softDeleteProduct(gone.id));
 
-        const CatalogImport::Preview preview = await(m_products->previewCatalogImport(
-            writeRows(u"Kopi Susu;KP;;gelas;3.000;6.000;;4\n"
-                      u"Teh;TH;;pcs;1500;3000;;\n"
-                      u"Tidur Lagi;TD;;pcs;1;2;;\n"
-                      u"Hapus Baru;HP;;pcs;1;2;;5\n"
-                      u"Minus;MN;;pcs;1;2;;-3\n"
-                      u"Nol;NL;;pcs;1;2;;0\n"_s)));
-        QCOMPARE(preview.updated, 2); // Kopi, Tidur
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Kopi Susu;KP;;gelas;3.000;6.000;;4\n"
+                                                             u"Teh;TH;;pcs;1500;3000;;\n"
+                                                             u"Tidur Lagi;TD;;pcs;1;2;;\n"
+                                                             u"Hapus Baru;HP;;pcs;1;2;;5\n"
+                                                             u"Minus;MN;;pcs;1;2;;-3\n"
+                                                             u"Nol;NL;;pcs;1;2;;0\n"_s)));
+        QCOMPARE(preview.updated, 2);   // Kopi, Tidur
         QCOMPARE(preview.unchanged, 1); // Teh: same values, no stock cell
         QCOMPARE(preview.added, 3);
         const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
@@ -346,9 +345,9 @@ private Q_SLOTS:
         const Category old = await(m_products->createCategory(u"Musiman"_s));
         const Product p = add(u"Parsel"_s, u"PS"_s, 50000, 0, old.id);
         await(m_products->softDeleteCategory(old.id));
-        const CatalogImport::Preview preview = await(
-            m_products->previewCatalogImport(writeRows(u"Parsel Besar;PS;MUSIMAN;pcs;1;2;;\n"
-                                                       u"Ketupat;KT;Musiman;pcs;1;2;;\n"_s)));
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Parsel Besar;PS;MUSIMAN;pcs;1;2;;\n"
+                                                             u"Ketupat;KT;Musiman;pcs;1;2;;\n"_s)));
         QCOMPARE(preview.newCategories, QStringList{u"Musiman"_s});
         await(m_products->importCatalog(preview.rows));
         QCOMPARE(await(m_products->getProductById(p.id))->categoryId,
@@ -424,8 +423,8 @@ private Q_SLOTS:
 
     void fileThatCannotBeOpened()
     {
-        const QString failure = failureOf(m_products->previewCatalogImport(
-            QDir(m_db->dir.path()).filePath(u"tidak-ada.csv"_s)));
+        const QString failure = failureOf(
+            m_products->previewCatalogImport(QDir(m_db->dir.path()).filePath(u"tidak-ada.csv"_s)));
         QVERIFY2(failure.startsWith(u"File tidak bisa dibuka: "_s), qPrintable(failure));
     }
 };

@@ -37,8 +37,8 @@ enum CsvColumn {
 const std::array<QStringList, kColumnCount> &headerAliases()
 {
     static const std::array<QStringList, kColumnCount> aliases = {{
-        {u"nama"_s, u"nama produk"_s, u"nama barang"_s, u"produk"_s, u"name"_s,
-         u"product name"_s, u"product"_s},
+        {u"nama"_s, u"nama produk"_s, u"nama barang"_s, u"produk"_s, u"name"_s, u"product name"_s,
+         u"product"_s},
         {u"sku"_s, u"sku barcode"_s, u"barcode"_s, u"kode"_s, u"kode barang"_s, u"kode produk"_s},
         {u"kategori"_s, u"category"_s},
         {u"satuan"_s, u"unit"_s},
@@ -239,8 +239,8 @@ const QString kMissingColumns =
 
 const QStringList &CatalogCsv::headers()
 {
-    static const QStringList list = {u"Nama"_s,        u"SKU"_s,        u"Kategori"_s,
-                                     u"Satuan"_s,      u"Harga Modal"_s, u"Harga Jual"_s,
+    static const QStringList list = {u"Nama"_s,         u"SKU"_s,         u"Kategori"_s,
+                                     u"Satuan"_s,       u"Harga Modal"_s, u"Harga Jual"_s,
                                      u"Harga Diskon"_s, u"Stok"_s};
     return list;
 }
@@ -339,10 +339,9 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
             if (!headerAliases().at(column).contains(key))
                 continue;
             if (at.at(column) >= 0) {
-                throw std::runtime_error(
-                    QString(u"Kolom \""_s + headers().at(column) +
-                            u"\" ada dua kali di baris pertama."_s)
-                        .toStdString());
+                throw std::runtime_error(QString(u"Kolom \""_s + headers().at(column) +
+                                                 u"\" ada dua kali di baris pertama."_s)
+                                             .toStdString());
             }
             at[column] = i;
         }
@@ -381,7 +380,9 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
                 return QString();
             return record.fields.at(index).trimmed();
         };
-        const auto textCell = [&](CsvColumn column) { return unprotectCell(cell(column)).trimmed(); };
+        const auto textCell = [&](CsvColumn column) {
+            return unprotectCell(cell(column)).trimmed();
+        };
 
         Row row;
         row.line = record.line;

@@ -67,10 +67,11 @@ struct ImportPlan
 
 // Matches every row against the shop: one indexed lookup per SKU and per stock
 // figure, with the statements prepared once for the whole file.
-ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows, const std::function<void(int)> &done)
+ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows,
+                    const std::function<void(int)> &done)
 {
     ImportPlan plan;
-    QHash<QString, QString> nameById;   // every category, hidden ones too
+    QHash<QString, QString> nameById;    // every category, hidden ones too
     QHash<QString, QString> listedByKey; // categories not hidden, first in list order
     {
         SQLite::Statement st(db, "SELECT \"id\", \"name\", \"deleted_at\" IS NULL, "
@@ -86,8 +87,8 @@ ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows, co
             if (!listedByKey.contains(categoryKey(name)))
                 listedByKey.insert(categoryKey(name), id);
             const qint64 sortOrder = readInt(st, 3);
-            plan.nextSortOrder = anyListed ? std::max(plan.nextSortOrder, sortOrder + 1)
-                                           : sortOrder + 1;
+            plan.nextSortOrder =
+                anyListed ? std::max(plan.nextSortOrder, sortOrder + 1) : sortOrder + 1;
             anyListed = true;
         }
     }
@@ -112,10 +113,10 @@ ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows, co
             int found = 0;
             while (bySku.executeStep()) {
                 ++found;
-                existing = ExistingProduct{readText(bySku, 0), readText(bySku, 1),
-                                           readOptText(bySku, 2), readText(bySku, 3),
-                                           readInt(bySku, 4),  readInt(bySku, 5),
-                                           readOptInt(bySku, 6)};
+                existing =
+                    ExistingProduct{readText(bySku, 0),  readText(bySku, 1), readOptText(bySku, 2),
+                                    readText(bySku, 3),  readInt(bySku, 4),  readInt(bySku, 5),
+                                    readOptInt(bySku, 6)};
             }
             if (found > 1) {
                 plan.problems.append(
@@ -157,12 +158,11 @@ ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows, co
                 stockOf.executeStep();
                 step.stockChange = *row.stock - readInt(stockOf, 0);
             }
-            const bool same = existing->name == row.name && existing->unit == row.unit &&
-                              existing->costPrice == row.costPrice &&
-                              existing->sellPrice == row.sellPrice &&
-                              existing->discountPrice == row.discountPrice &&
-                              step.newCategoryKey.isEmpty() &&
-                              step.categoryId == existing->categoryId && step.stockChange == 0;
+            const bool same =
+                existing->name == row.name && existing->unit == row.unit &&
+                existing->costPrice == row.costPrice && existing->sellPrice == row.sellPrice &&
+                existing->discountPrice == row.discountPrice && step.newCategoryKey.isEmpty() &&
+                step.categoryId == existing->categoryId && step.stockChange == 0;
             step.action = same ? ImportAction::Unchanged : ImportAction::Update;
         }
         plan.steps.push_back(step);
@@ -237,8 +237,9 @@ CatalogImport::Preview CatalogImport::preview(SQLite::Database &db,
         }
     }
     preview.problems = contents.problems + plan.problems;
-    std::stable_sort(preview.problems.begin(), preview.problems.end(),
-                     [](const CatalogCsv::Problem &a, const CatalogCsv::Problem &b) { return a.line < b.line; });
+    std::stable_sort(
+        preview.problems.begin(), preview.problems.end(),
+        [](const CatalogCsv::Problem &a, const CatalogCsv::Problem &b) { return a.line < b.line; });
     preview.newCategories = plan.newCategoryNames;
     return preview;
 }
@@ -327,9 +328,9 @@ CatalogImport::Result CatalogImport::apply(SQLite::Database &db, const QList<Cat
         case ImportAction::Update: {
             ++result.updated;
             update.reset();
-            sql::bindAll(update, {row.name, toSql(categoryId), row.unit, row.costPrice,
-                                  row.sellPrice, toSql(row.discountPrice), toSql(now),
-                                  step.productId});
+            sql::bindAll(update,
+                         {row.name, toSql(categoryId), row.unit, row.costPrice, row.sellPrice,
+                          toSql(row.discountPrice), toSql(now), step.productId});
             update.exec();
             if (step.stockChange != 0)
                 writeMovement(step.productId, step.stockChange, false);

@@ -235,8 +235,7 @@ QFuture<CatalogImport::Preview> ProductRepository::previewCatalogImport(const QS
     });
 }
 
-QFuture<CatalogImport::Result>
-ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)
+QFuture<CatalogImport::Result> ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)
 {
     return m_db.transactionWithProgress([rows](SQLite::Database &db, const JobProgress &progress) {
         return CatalogImport::apply(db, rows, progress);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/db/live_query.h"
-#include "data/repositories/catalog_csv.h"
-#include "data/repositories/catalog_import.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/repositories/catalog_csv.h"
+#include "data/repositories/catalog_import.h"
 
 #include <QFuture>
 #include <QList>

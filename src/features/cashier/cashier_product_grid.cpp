@@ -142,9 +142,8 @@ void CashierProductGrid::setCatalogActions(bool on)
 bool CashierProductGrid::isShowingEmptyCatalog() const
 {
     // Without a search or a category the list is the whole catalog on sale.
-    return m_catalogActions && m_list->hasValue() && !m_list->hasError() &&
-           !m_list->isLoading() && m_products.isEmpty() && m_filter.searchQuery().isEmpty() &&
-           !m_filter.categoryId();
+    return m_catalogActions && m_list->hasValue() && !m_list->hasError() && !m_list->isLoading() &&
+           m_products.isEmpty() && m_filter.searchQuery().isEmpty() && !m_filter.categoryId();
 }
 
 QSize CashierProductGrid::tileSize() const

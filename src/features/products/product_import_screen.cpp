@@ -90,8 +90,8 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     auto *fileRow = new QHBoxLayout;
     fileRow->setSpacing(12);
     fileRow->addWidget(
-        MaterialIcon::label(u"description"_s, 28, AppTheme::color(AppTheme::kPrimary), body),
-        0, Qt::AlignTop);
+        MaterialIcon::label(u"description"_s, 28, AppTheme::color(AppTheme::kPrimary), body), 0,
+        Qt::AlignTop);
     auto *fileText = new QVBoxLayout;
     fileText->setSpacing(0);
     auto *fileName = new QLabel(QFileInfo(path).fileName(), body);
@@ -155,8 +155,10 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     m_problems->setFrameShape(QFrame::StyledPanel);
     m_problems->setStyleSheet(u"QListView#importProblems { border: 1px solid #E0E3E8; "
                               u"border-radius: 12px; padding: 4px 8px; color: #BA1A1A; }"_s);
-    page->addWidget(m_problems, 1);
-    page->addStretch(0);
+    // As tall as its rows, up to the room there is.
+    m_problems->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    page->addWidget(m_problems);
+    page->addStretch(1);
 
     m_progressText = new QLabel(m_page);
     m_progressText->setObjectName(u"importProgressText"_s);
@@ -176,7 +178,12 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     page->addWidget(m_import);
 
     connect(&m_progressWatch, &QFutureWatcherBase::progressRangeChanged, this,
-            [this](int minimum, int maximum) { m_progress->setRange(minimum, maximum); });
+            [this](int minimum, int maximum) {
+                // A future that has not reported yet says 0 to 0, which a bar
+                // would draw as "busy" instead of "nothing done".
+                if (maximum > minimum)
+                    m_progress->setRange(minimum, maximum);
+            });
     connect(&m_progressWatch, &QFutureWatcherBase::progressValueChanged, this,
             &ProductImportScreen::showProgress);
 
@@ -195,10 +202,9 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 
-    const auto read = guarded::then(m_context.productRepository().previewCatalogImport(path), this,
-                                    [this](const CatalogImport::Preview &preview) {
-                                        showPreview(preview);
-                                    });
+    const auto read =
+        guarded::then(m_context.productRepository().previewCatalogImport(path), this,
+                      [this](const CatalogImport::Preview &preview) { showPreview(preview); });
     guarded::onFailed(read, this, [this](const QString &error) { showUnreadable(error); });
 }
 
@@ -255,8 +261,7 @@ QString ProductImportScreen::summaryText() const
 {
     if (!m_preview)
         return {};
-    return u"%1 baru, %2 diperbarui, %3 tidak berubah, %4 tidak terbaca"_s
-        .arg(m_preview->added)
+    return u"%1 baru, %2 diperbarui, %3 tidak berubah, %4 tidak terbaca"_s.arg(m_preview->added)
         .arg(m_preview->updated)
         .arg(m_preview->unchanged)
         .arg(m_preview->problems.size());
@@ -269,8 +274,7 @@ void ProductImportScreen::showPreview(const CatalogImport::Preview &preview)
     m_updated->setText(count(preview.updated));
     m_unchanged->setText(count(preview.unchanged));
     m_unreadable->setText(count(int(preview.problems.size())));
-    m_unreadable->setStyleSheet(preview.problems.isEmpty() ? QString()
-                                                           : u"color: #BA1A1A;"_s);
+    m_unreadable->setStyleSheet(preview.problems.isEmpty() ? QString() : u"color: #BA1A1A;"_s);
 
     QStringList notes;
     if (preview.rows.isEmpty() && preview.problems.isEmpty())
@@ -339,9 +343,8 @@ void ProductImportScreen::startImport()
     const QFuture<CatalogImport::Result> running =
         m_context.productRepository().importCatalog(m_preview->rows);
     m_progressWatch.setFuture(running);
-    const auto done = guarded::then(running, this, [this](const CatalogImport::Result &result) {
-        finished(result);
-    });
+    const auto done = guarded::then(
+        running, this, [this](const CatalogImport::Result &result) { finished(result); });
     guarded::onFailed(done, this, [this](const QString &error) { failed(error); });
 }
 

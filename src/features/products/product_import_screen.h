@@ -56,6 +56,7 @@ public:
     QString summaryText() const;
 
     KasirAppBar *appBar() const { return m_appBar; }
+    QToolButton *backButton() const { return m_back; }
     PrimaryButton *importButton() const { return m_import; }
     QProgressBar *progressBar() const { return m_progress; }
     QListView *problemList() const { return m_problems; }

@@ -37,10 +37,8 @@ struct TestPlatform
 
     PlatformServices services() const
     {
-        PlatformServices services{directories, urlOpener,      imagePicker,  pdfPrinter,
-                                  sharer,      programVersion, launchSplash, sounds};
-        services.filePicker = filePicker;
-        return services;
+        return {directories,    urlOpener,    imagePicker, pdfPrinter, sharer,
+                programVersion, launchSplash, sounds,      filePicker};
     }
 
     // The documents folder, asked when the database opens.
