@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListView>
-#include <QScopeGuard>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QToolButton>
@@ -51,8 +51,7 @@ private:
         return path;
     }
 
-    ProductImportScreen *openImport(CatalogFixture &f, ProductListScreen *list,
-                                    const QString &path)
+    ProductImportScreen *openImport(CatalogFixture &f, ProductListScreen *list, const QString &path)
     {
         f.platform.filePicker->answers = {path};
         QToolButton *import = appBarButton(list, u"importProducts"_s);
@@ -80,10 +79,10 @@ private Q_SLOTS:
         ProductImportScreen *screen = openImport(f, list, kRealFile);
         QVERIFY(screen);
         QCOMPARE(f.platform.filePicker->titles, QStringList{ProductImportScreen::kPickerTitle});
-        QCOMPARE(f.platform.filePicker->nameFilters,
-                 QStringList{ProductImportScreen::kNameFilter});
+        QCOMPARE(f.platform.filePicker->nameFilters, QStringList{ProductImportScreen::kNameFilter});
         QCOMPARE(screen->appBar()->title(), u"Impor Produk"_s);
-        QCOMPARE(screen->summaryText(), u"7 baru, 0 diperbarui, 0 tidak berubah, 2 tidak terbaca"_s);
+        QCOMPARE(screen->summaryText(),
+                 u"7 baru, 0 diperbarui, 0 tidak berubah, 2 tidak terbaca"_s);
         QCOMPARE(screen->problemTexts(),
                  (QStringList{u"Baris 7: Harga jual \"6.500,50\": Harus angka bulat ≥ 0"_s,
                               u"Baris 8: SKU \"KP-165\" sudah dipakai di baris 2"_s}));
@@ -146,10 +145,10 @@ private Q_SLOTS:
             {.name = u"Kopi"_s, .sku = u"K1"_s, .unit = u"pcs"_s, .sellPrice = 5000}));
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
         const QByteArray exported = await(f.products().exportCatalog());
-        ProductImportScreen *screen =
-            openImport(f, list, writeFile(f, u"ekspor.csv"_s, exported));
+        ProductImportScreen *screen = openImport(f, list, writeFile(f, u"ekspor.csv"_s, exported));
         QVERIFY(screen);
-        QCOMPARE(screen->summaryText(), u"0 baru, 0 diperbarui, 1 tidak berubah, 0 tidak terbaca"_s);
+        QCOMPARE(screen->summaryText(),
+                 u"0 baru, 0 diperbarui, 1 tidak berubah, 0 tidak terbaca"_s);
         QVERIFY(!screen->importButton()->isEnabled());
         QVERIFY(!screen->problemList()->isVisible());
     }
