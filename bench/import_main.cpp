@@ -250,16 +250,16 @@ int main(int argc, char *argv[])
     }
 
     try {
-        std::printf("shop: %s (%.0f MB), %d rows, %d runs, load average %s\n",
-                    qPrintable(shopFile), double(QFileInfo(shopFile).size()) / (1024.0 * 1024.0),
-                    rows, runs, qPrintable(loadAverage()));
+        std::printf("shop: %s (%.0f MB), %d rows, %d runs, load average %s\n", qPrintable(shopFile),
+                    double(QFileInfo(shopFile).size()) / (1024.0 * 1024.0), rows, runs,
+                    qPrintable(loadAverage()));
         std::vector<double> preview, import, listed, exported, stall;
         for (int run = 0; run < runs; ++run) {
             const Figures f = runOnce(shopFile, rows);
             std::printf("  run %d: preview %.0f ms, import %.0f ms, list shows it %.0f ms, "
                         "export %.0f ms, longest GUI stall %.1f ms, %d progress steps\n",
-                        run + 1, f.previewMs, f.importMs, f.listedMs, f.exportMs,
-                        f.longestStallMs, f.progressSteps);
+                        run + 1, f.previewMs, f.importMs, f.listedMs, f.exportMs, f.longestStallMs,
+                        f.progressSteps);
             std::fflush(stdout);
             preview.push_back(f.previewMs);
             import.push_back(f.importMs);

@@ -71,10 +71,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("offered");
         QTest::newRow("none") << QStringList{u"warmika"_s} << false;
-        QTest::newRow("separate") << QStringList{u"warmika"_s, u"--offer-catalog"_s, kDemo}
-                                  << true;
-        QTest::newRow("joined") << QStringList{u"warmika"_s, u"--offer-catalog="_s + kDemo}
-                                << true;
+        QTest::newRow("separate") << QStringList{u"warmika"_s, u"--offer-catalog"_s, kDemo} << true;
+        QTest::newRow("joined") << QStringList{u"warmika"_s, u"--offer-catalog="_s + kDemo} << true;
         QTest::newRow("missing file name")
             << QStringList{u"warmika"_s, u"--offer-catalog"_s} << false;
     }
