@@ -658,8 +658,15 @@ private Q_SLOTS:
         file.write("Nama;SKU;Harga Jual;Stok\nTeh Botol;TB;5000;12\n");
         file.close();
         f.platform.filePicker->answers = {path};
-        // From the keyboard: Tab reaches the buttons, Enter presses.
-        grid->importButton()->setFocus(Qt::TabFocusReason);
+        // From the keyboard: Tab from the search box reaches both buttons, Enter presses.
+        f.search()->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 8 && QApplication::focusWidget() != grid->importButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(reached.contains(u"emptyAddProduct"_s), qPrintable(reached.join(u", "_s)));
+        QCOMPARE(QApplication::focusWidget(), grid->importButton());
         QTest::keyClick(grid->importButton(), Qt::Key_Return);
         ProductImportScreen *import = nullptr;
         QTRY_VERIFY((import = qobject_cast<ProductImportScreen *>(f.navigator->currentScreen())) &&
