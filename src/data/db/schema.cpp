@@ -103,6 +103,13 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
 }
 
+// A file without a schema version is new to us: it must hold no tables.
+static bool holdsOtherTables(SQLite::Database &db)
+{
+    return db.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'")
+               .getInt() > 0;
+}
+
 void bringToCurrentVersion(SQLite::Database &db)
 {
     const int version = db.execAndGet("PRAGMA user_version").getInt();
@@ -115,6 +122,12 @@ void bringToCurrentVersion(SQLite::Database &db)
                                    "(skema " +
                                    std::to_string(version) + "); versi ini hanya mengenal skema " +
                                    std::to_string(AppDatabase::kSchemaVersion) + "."));
+    }
+    if (version == 0 && holdsOtherTables(db)) {
+        // Another program's database under our name: adding the shop's tables
+        // to it would change a file that is not ours.
+        throw DatabaseError(DatabaseError::Kind::NotADatabase,
+                            DatabaseError::messageFor(DatabaseError::Kind::NotADatabase));
     }
     if (version < AppDatabase::kSchemaVersion) {
         SQLite::Transaction tx(db);

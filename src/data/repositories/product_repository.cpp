@@ -90,6 +90,19 @@ QFuture<void> ProductRepository::softDeleteCategory(const QString &id)
     return m_db.run([id](SQLite::Database &db) { hideRow(db, CategoriesTable::info(), id); });
 }
 
+QFuture<void> ProductRepository::reorderCategories(const QStringList &idsInOrder)
+{
+    return m_db.transaction([idsInOrder](SQLite::Database &db) {
+        const QDateTime now = nowUtc();
+        for (qsizetype index = 0; index < idsInOrder.size(); ++index) {
+            CategoriesCompanion row;
+            row.sortOrder = qint64(index);
+            row.updatedAt = now;
+            sql::updateByKey(db, CategoriesTable::info(), row.toColumns(), idsInOrder.at(index));
+        }
+    });
+}
+
 // ---- products ----
 
 ProductRepository::ProductList

@@ -92,6 +92,9 @@ public:
     QFuture<void> updateCategory(const QString &id, std::optional<QString> name = std::nullopt,
                                  std::optional<qint64> sortOrder = std::nullopt);
     QFuture<void> softDeleteCategory(const QString &id);
+    // Gives the categories, in the order given, the sort orders 0, 1, 2, ...
+    // in one transaction: the whole new order is stored or none of it.
+    QFuture<void> reorderCategories(const QStringList &idsInOrder);
 
     // Active products not hidden, optionally within a category and matching a
     // search text (name or SKU LIKE %text%), in catalog order.

@@ -1,6 +1,7 @@
 #include "features/cashier/cashier_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/money.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
@@ -140,6 +141,10 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     });
     connect(&m_context.cashierSession(), &CashierSession::changed, this,
             &CashierScreen::updateForUser);
+    connect(&m_context.cart(), &CartNotifier::limitReached, this, [this] {
+        m_navigator.showMessage(money::tooLargeMessage() +
+                                u": barang ini tidak dapat ditambahkan ke keranjang."_s);
+    });
 
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
 
@@ -235,16 +240,13 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
 void CashierScreen::pay()
 {
     CartNotifier &cart = m_context.cart();
-    if (cart.itemCount() == 0)
+    if (cart.itemCount() == 0 && !isPaying())
         return;
     QPointer<CashierScreen> self(this);
-    showPaymentSheet(
-        m_context, m_navigator,
-        [self] {
-            if (self)
-                self->focusSearch();
-        },
-        cart.subtotal());
+    showPaymentSheet(m_context, m_navigator, [self] {
+        if (self)
+            self->focusSearch();
+    });
 }
 
 void CashierScreen::toggleHelp()

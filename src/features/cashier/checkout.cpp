@@ -18,7 +18,7 @@ namespace warmika {
 
 QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order)
 {
-    const QList<CartItem> items = context.cart().items();
+    const QList<CartItem> &items = order.items;
 
     SaleRepository::NewSale sale;
     sale.customerId = order.customerId;

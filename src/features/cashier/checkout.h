@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/db/tables/enums.h"
+#include "data/providers/cart_item.h"
 #include "data/repositories/receipt.h"
 
 #include <QFuture>
@@ -15,6 +16,8 @@ class AppContext;
 // What the payment sheet decided about the sale of the cart.
 struct CheckoutOrder
 {
+    // The lines as the sheet showed them when it opened: what is charged.
+    QList<CartItem> items{};
     std::optional<QString> customerId{};
     PaymentMethod method = PaymentMethod::cash;
     qint64 paid = 0;
@@ -23,7 +26,7 @@ struct CheckoutOrder
     std::optional<QString> edcBank{}; // EDC only, when given
 };
 
-// The sale of the cart as it is now: records it (one repository call, one
+// The sale of the order's lines: records it (one repository call, one
 // transaction, stamped with this computer's device id inside it), then beeps,
 // takes exactly the sold lines out of the cart and builds the receipt. The steps
 // belong to the registry, not to a screen: once the sale is stored the cart is

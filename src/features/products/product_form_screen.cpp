@@ -58,6 +58,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     , m_productId(std::move(productId))
 {
     setObjectName(u"productFormScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     const bool isNewProduct = isNew();
 
@@ -483,7 +485,7 @@ void ProductFormScreen::save()
     if (!isNew()) {
         const auto written =
             guarded::then(products.updateProduct(*m_productId, update), this, [this] { saved(); });
-        guarded::onFailed(written, this, [this](const QString &) { saveFailed(); });
+        guarded::onFailed(written, this, [this](const QString &error) { saveFailed(error); });
         return;
     }
 
@@ -501,7 +503,7 @@ void ProductFormScreen::save()
                                 .imagePath = image,
                                 .openingStock = ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
-    guarded::onFailed(created, this, [this](const QString &) { saveFailed(); });
+    guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }
 
 void ProductFormScreen::saved()
@@ -510,10 +512,11 @@ void ProductFormScreen::saved()
     m_navigator.pop(this);
 }
 
-void ProductFormScreen::saveFailed()
+void ProductFormScreen::saveFailed(const QString &error)
 {
-    // The form stays as typed with its button back; the lists show what is stored.
+    // The form stays as typed with its button back, for another try.
     setSaving(false);
+    m_navigator.showMessage(u"Gagal menyimpan produk: "_s + error);
 }
 
 } // namespace warmika

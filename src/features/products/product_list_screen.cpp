@@ -31,6 +31,8 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     , m_navigator(navigator)
 {
     setObjectName(u"productListScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     ProductFilterNotifier &filter = context.productFilter();
 

@@ -2,6 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -61,6 +62,7 @@ private:
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
     bool m_exporting = false;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

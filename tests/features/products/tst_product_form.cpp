@@ -317,6 +317,7 @@ private Q_SLOTS:
         QVERIFY(!form->saveButton()->isEnabled());
         QTRY_VERIFY(!form->isSaving());
         QVERIFY(f.navigator->isShown(form));
+        QCOMPARE(f.message(), u"Gagal menyimpan produk: disk penuh"_s);
         QCOMPARE(form->saveButton()->label(), u"Simpan"_s);
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
