@@ -32,6 +32,7 @@ namespace warmika {
 namespace {
 
 constexpr int kImportMaxWidth = 760;
+constexpr int kFewProblems = 8;
 
 QString count(int n)
 {
@@ -155,10 +156,12 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     m_problems->setFrameShape(QFrame::StyledPanel);
     m_problems->setStyleSheet(u"QListView#importProblems { border: 1px solid #E0E3E8; "
                               u"border-radius: 12px; padding: 4px 8px; color: #BA1A1A; }"_s);
-    // As tall as its rows, up to the room there is.
-    m_problems->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    page->addWidget(m_problems);
-    page->addStretch(1);
+    // A file that is wrong throughout has a row here for each of its lines:
+    // they are laid out a batch at a time, so the window keeps answering.
+    m_problems->setLayoutMode(QListView::Batched);
+    m_problems->setBatchSize(500);
+    page->addWidget(m_problems, 1);
+    page->addStretch(0);
 
     m_progressText = new QLabel(m_page);
     m_progressText->setObjectName(u"importProgressText"_s);
@@ -302,6 +305,14 @@ void ProductImportScreen::showPreview(const CatalogImport::Preview &preview)
                                  : u"Baris yang tidak terbaca (%1) — dilewati saat impor"_s.arg(
                                        count(int(problems.size()))));
     m_problems->setVisible(!problems.isEmpty());
+    // A few rows take the room they need; many take what there is.
+    int height = QWIDGETSIZE_MAX;
+    if (problems.size() <= kFewProblems) {
+        height = 2 * m_problems->frameWidth() + 8;
+        for (int row = 0; row < problems.size(); ++row)
+            height += m_problems->sizeHintForRow(row);
+    }
+    m_problems->setMaximumHeight(height);
 
     m_stack->setCurrentWidget(m_page);
     refreshButton();
