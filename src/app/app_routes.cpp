@@ -12,6 +12,8 @@
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
 #include "features/printer/drawer_openings_screen.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/settings/store_settings_screen.h"
@@ -71,6 +73,12 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     };
     routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
     routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
+    routes.newProduct = [&context, &navigator] {
+        return new ProductFormScreen(context, navigator);
+    };
+    routes.importProducts = [&context, &navigator] {
+        ProductImportScreen::pickAndPreview(context, navigator);
+    };
     return routes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop_platform.h"
 
 #include "platform/build_program_version.h"
+#include "platform/desktop_file_picker.h"
 #include "platform/desktop_image_picker.h"
 #include "platform/desktop_launch_splash.h"
 #include "platform/desktop_logo_rasterizer.h"
@@ -28,6 +29,8 @@ PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap spl
     platform.sounds = std::move(sounds);
     platform.printerPort = std::make_shared<DevicePrinterPort>();
     platform.logoRasterizer = std::make_shared<DesktopLogoRasterizer>();
+    platform.filePicker = std::make_shared<DesktopFilePicker>(
+        [directories = platform.directories] { return directories->documentsDir(); });
     return platform;
 }
 

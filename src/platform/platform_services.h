@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/directories.h"
+#include "platform/file_picker.h"
 #include "platform/image_picker.h"
 #include "platform/launch_splash.h"
 #include "platform/logo_rasterizer.h"
@@ -31,6 +32,8 @@ struct PlatformServices
     // The counter's receipt printer and the shop logo's dots for it.
     std::shared_ptr<PrinterPort> printerPort;
     std::shared_ptr<LogoRasterizer> logoRasterizer;
+    // Opening a file the user chooses (a catalog to import).
+    std::shared_ptr<FilePicker> filePicker;
 };
 
 } // namespace warmika

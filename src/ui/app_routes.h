@@ -62,6 +62,11 @@ struct AppRoutes
     // low-stock list (also reached from the stock report).
     std::function<QWidget *()> stockMenu;
     std::function<QWidget *()> lowStock;
+
+    // Filling an empty catalog from the counter: the product form for a new
+    // product, and the import of a CSV file (the file, then its preview).
+    std::function<QWidget *()> newProduct;
+    std::function<void()> importProducts;
 };
 
 } // namespace warmika

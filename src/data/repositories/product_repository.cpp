@@ -238,6 +238,29 @@ QFuture<void> ProductRepository::softDeleteProduct(const QString &id)
     return m_db.run([id](SQLite::Database &db) { hideRow(db, ProductsTable::info(), id); });
 }
 
+// ---- the catalog as a CSV file ----
+
+QFuture<CatalogImport::Preview> ProductRepository::previewCatalogImport(const QString &path)
+{
+    // Read on the worker too: a file on a slow disk must not hold the window.
+    return m_db.run([path](SQLite::Database &db) {
+        return CatalogImport::preview(db, CatalogCsv::readFile(path));
+    });
+}
+
+QFuture<CatalogImport::Result> ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)
+{
+    return m_db.transactionWithProgress([rows](SQLite::Database &db, const JobProgress &progress) {
+        return CatalogImport::apply(db, rows, progress);
+    });
+}
+
+QFuture<QByteArray> ProductRepository::exportCatalog()
+{
+    return m_db.run(
+        [](SQLite::Database &db) { return CatalogCsv::write(CatalogImport::readExport(db)); });
+}
+
 // ---- variants ----
 
 std::unique_ptr<LiveQuery<ProductRepository::VariantList>>

@@ -131,6 +131,15 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
         else
             addProduct(product);
     });
+    // An empty catalog leads the owner on to the product form or the import.
+    connect(m_grid, &CashierProductGrid::addProductRequested, this, [this] {
+        if (const auto &form = m_navigator.appRoutes().newProduct)
+            m_navigator.push(form());
+    });
+    connect(m_grid, &CashierProductGrid::importRequested, this, [this] {
+        if (const auto &import = m_navigator.appRoutes().importProducts)
+            import();
+    });
     connect(&m_context.cashierSession(), &CashierSession::changed, this,
             &CashierScreen::updateForUser);
     connect(&m_context.cart(), &CartNotifier::limitReached, this, [this] {
@@ -390,6 +399,8 @@ void CashierScreen::updateForUser()
     m_menuButton->setVisible(drawer);
     if (!drawer)
         closeDrawer();
+    const AppRoutes &routes = m_navigator.appRoutes();
+    m_grid->setCatalogActions(session.isOwner() && routes.newProduct && routes.importProducts);
 }
 
 void CashierScreen::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/device_printer_port.h"
 #include "platform/platform_services.h"
 #include "platform/testing/fake_directories.h"
+#include "platform/testing/fake_file_picker.h"
 #include "platform/testing/fake_image_picker.h"
 #include "platform/testing/fixed_program_version.h"
 #include "platform/testing/recording_pdf_printer.h"
@@ -43,10 +44,12 @@ struct TestPlatform
     // Long enough for a loaded machine to answer, short enough to wait out.
     static constexpr std::chrono::milliseconds kPrinterTimeout{3000};
 
+    std::shared_ptr<FakeFilePicker> filePicker = std::make_shared<FakeFilePicker>();
+
     PlatformServices services() const
     {
-        return {directories,    urlOpener,    imagePicker, pdfPrinter,  sharer,
-                programVersion, launchSplash, sounds,      printerPort, logoRasterizer};
+        return {directories,  urlOpener,   imagePicker,    pdfPrinter, sharer,
+                programVersion, launchSplash, sounds, printerPort, logoRasterizer, filePicker};
     }
 
     // The documents folder, asked when the database opens.
