@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/catalog_offer.h"
 #include "app/close_backup.h"
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
@@ -123,6 +124,9 @@ int Program::run(QApplication &app, Setup setup)
         context->backupService().start();
         closing =
             std::make_unique<CloseBackup>(*window, window->navigator(), context->backupService());
+        if (!setup.offeredCatalog.isEmpty())
+            new CatalogOffer(*context, window->navigator(), setup.offeredCatalog,
+                             &window->navigator());
         window->show();
         platform.launchSplash->release();
         if (setup.windowShown)

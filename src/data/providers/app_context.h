@@ -21,7 +21,9 @@ class CartNotifier;
 class CashierRepository;
 class CustomerRepository;
 class ProductFilterNotifier;
+class PrinterRepository;
 class ProductRepository;
+class ReceiptPrinter;
 class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
@@ -77,6 +79,9 @@ public:
     // The automatic backups and the owner's own, for the whole run; start()
     // it once the window is up.
     BackupService &backupService();
+    PrinterRepository &printerRepository();
+    // The counter's receipt printer and cash drawer, over the platform's port.
+    ReceiptPrinter &receiptPrinter();
 
     // Search text and category of the product management list and of the
     // counter's grid: two independent pairs, kept for the whole run.
@@ -125,6 +130,8 @@ private:
     std::unique_ptr<SaleRepository> m_saleRepository;
     std::unique_ptr<CustomerRepository> m_customerRepository;
     std::unique_ptr<BackupRepository> m_backupRepository;
+    std::unique_ptr<PrinterRepository> m_printerRepository;
+    std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
     std::unique_ptr<SearchTextNotifier> m_customerSearch;

@@ -4,11 +4,15 @@
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/cashier/product_tile.h"
+#include "ui/app_theme.h"
+#include "ui/material_icon.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +25,7 @@ CashierProductGrid::CashierProductGrid(AppContext &context, ProductFilterNotifie
                                        QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_context(context)
+    , m_filter(filter)
 {
     setObjectName(u"productGrid"_s);
     setFrameShape(QFrame::NoFrame);
@@ -41,6 +46,46 @@ CashierProductGrid::CashierProductGrid(AppContext &context, ProductFilterNotifie
     m_message->setTextFormat(Qt::PlainText);
     m_message->setStyleSheet(u"color: #44474E; font-size: 15px;"_s);
     m_message->hide();
+
+    m_emptyCatalog = new QWidget(viewport());
+    m_emptyCatalog->setObjectName(u"gridEmptyCatalog"_s);
+    auto *empty = new QVBoxLayout(m_emptyCatalog);
+    empty->setSpacing(12);
+    empty->addStretch(1);
+    empty->addWidget(MaterialIcon::label(u"inventory_2"_s, 56,
+                                         AppTheme::color(AppTheme::kOnSurfaceVariant),
+                                         m_emptyCatalog),
+                     0, Qt::AlignHCenter);
+    auto *emptyTitle = new QLabel(u"Belum ada produk."_s, m_emptyCatalog);
+    emptyTitle->setProperty("role", u"title"_s);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    empty->addWidget(emptyTitle);
+    auto *emptyText = new QLabel(u"Tambahkan produk satu per satu, atau impor daftar produk "
+                                 u"dari file CSV spreadsheet."_s,
+                                 m_emptyCatalog);
+    emptyText->setProperty("role", u"muted"_s);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyText->setWordWrap(true);
+    empty->addWidget(emptyText);
+    auto *emptyButtons = new QHBoxLayout;
+    emptyButtons->setSpacing(12);
+    emptyButtons->addStretch(1);
+    m_addProduct = new QPushButton(MaterialIcon::icon(u"add"_s, Qt::white), u"Tambah Produk"_s,
+                                   m_emptyCatalog);
+    m_addProduct->setObjectName(u"emptyAddProduct"_s);
+    connect(m_addProduct, &QPushButton::clicked, this, &CashierProductGrid::addProductRequested);
+    emptyButtons->addWidget(m_addProduct);
+    m_importProducts =
+        new QPushButton(MaterialIcon::icon(u"file_upload"_s, AppTheme::color(AppTheme::kPrimary)),
+                        u"Impor Produk"_s, m_emptyCatalog);
+    m_importProducts->setObjectName(u"emptyImportProducts"_s);
+    m_importProducts->setProperty("variant", u"outlined"_s);
+    connect(m_importProducts, &QPushButton::clicked, this, &CashierProductGrid::importRequested);
+    emptyButtons->addWidget(m_importProducts);
+    emptyButtons->addStretch(1);
+    empty->addLayout(emptyButtons);
+    empty->addStretch(2);
+    m_emptyCatalog->hide();
 
     m_list = watchFilteredProducts(m_context.productRepository(), filter);
     connect(m_list.get(), &LiveQueryBase::changed, this, &CashierProductGrid::onListChanged);
@@ -79,9 +124,26 @@ void CashierProductGrid::onListChanged()
         m_products.clear();
     }
     m_busy->setVisible(m_list->isLoading());
-    m_message->setVisible(!m_list->isLoading() && m_products.isEmpty());
+    const bool emptyCatalog = isShowingEmptyCatalog();
+    m_emptyCatalog->setVisible(emptyCatalog);
+    m_message->setVisible(!m_list->isLoading() && m_products.isEmpty() && !emptyCatalog);
     updateScrollRange();
     layoutTiles();
+}
+
+void CashierProductGrid::setCatalogActions(bool on)
+{
+    if (m_catalogActions == on)
+        return;
+    m_catalogActions = on;
+    onListChanged();
+}
+
+bool CashierProductGrid::isShowingEmptyCatalog() const
+{
+    // Without a search or a category the list is the whole catalog on sale.
+    return m_catalogActions && m_list->hasValue() && !m_list->hasError() && !m_list->isLoading() &&
+           m_products.isEmpty() && m_filter.searchQuery().isEmpty() && !m_filter.categoryId();
 }
 
 QSize CashierProductGrid::tileSize() const
@@ -121,6 +183,8 @@ void CashierProductGrid::layoutTiles()
     m_busy->move((viewportSize.width() - m_busy->width()) / 2, viewportSize.height() / 3);
     m_message->setGeometry(kPadding, 0, std::max(0, viewportSize.width() - 2 * kPadding),
                            std::max(0, viewportSize.height() * 2 / 3));
+    m_emptyCatalog->setGeometry(kPadding, 0, std::max(0, viewportSize.width() - 2 * kPadding),
+                                viewportSize.height());
 
     QHash<QString, ProductTile *> keep;
     const int offset = verticalScrollBar()->value();

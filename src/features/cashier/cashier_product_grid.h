@@ -10,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace warmika {
 
@@ -46,8 +47,18 @@ public:
     // Scrolls so the tile of `index` is in view.
     void scrollToIndex(int index);
 
+    // With the actions on, an empty catalog (no product to sell and no search
+    // or category chosen) shows the two ways to fill it instead of a bare
+    // "not found": for the owner, not for a cashier.
+    void setCatalogActions(bool on);
+    bool isShowingEmptyCatalog() const;
+    QPushButton *addProductButton() const { return m_addProduct; }
+    QPushButton *importButton() const { return m_importProducts; }
+
 Q_SIGNALS:
     void productTapped(const warmika::Product &product);
+    void addProductRequested();
+    void importRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -60,6 +71,7 @@ private:
     QRect tileRect(int index) const;
 
     AppContext &m_context;
+    ProductFilterNotifier &m_filter;
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
     QList<Product> m_products;
     QHash<QString, ProductTile *> m_tiles;
@@ -69,6 +81,10 @@ private:
     QWidget *m_canvas = nullptr;
     QProgressBar *m_busy = nullptr;
     QLabel *m_message = nullptr;
+    bool m_catalogActions = false;
+    QWidget *m_emptyCatalog = nullptr;
+    QPushButton *m_addProduct = nullptr;
+    QPushButton *m_importProducts = nullptr;
 };
 
 } // namespace warmika

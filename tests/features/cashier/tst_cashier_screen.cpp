@@ -12,6 +12,8 @@
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/product_tile.h"
 #include "features/cashier/variant_picker_sheet.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
@@ -630,6 +632,67 @@ private Q_SLOTS:
         auto *plain = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(plain);
         QVERIFY(!plain->menuButton()->isVisibleTo(plain));
+    }
+
+    // A first start: the owner's empty counter shows the two ways to fill the
+    // catalog; a search that finds nothing, or a cashier, keeps the plain text.
+    void emptyCatalogLeadsTheOwnerOn()
+    {
+        CounterFixture f;
+        CashierProductGrid *grid = f.screen->grid();
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+        QCOMPARE(grid->messageText(), QString());
+        QVERIFY(grid->addProductButton()->isVisible());
+        QCOMPARE(grid->addProductButton()->text(), u"Tambah Produk"_s);
+        QCOMPARE(grid->importButton()->text(), u"Impor Produk"_s);
+
+        QTest::mouseClick(grid->addProductButton(), Qt::LeftButton);
+        auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
+        QVERIFY(form && form->isNew());
+        f.navigator->pop(form);
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+
+        const QString path = QDir(f.platform.directories->documentsDir()).filePath(u"a.csv"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nama;SKU;Harga Jual;Stok\nTeh Botol;TB;5000;12\n");
+        file.close();
+        f.platform.filePicker->answers = {path};
+        // From the keyboard: Tab from the search box reaches both buttons, Enter presses.
+        f.search()->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 8 && QApplication::focusWidget() != grid->importButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(reached.contains(u"emptyAddProduct"_s), qPrintable(reached.join(u", "_s)));
+        QCOMPARE(QApplication::focusWidget(), grid->importButton());
+        QTest::keyClick(grid->importButton(), Qt::Key_Return);
+        ProductImportScreen *import = nullptr;
+        QTRY_VERIFY((import = qobject_cast<ProductImportScreen *>(f.navigator->currentScreen())) &&
+                    import->preview().has_value());
+        import->startImport();
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+        QTRY_COMPARE(grid->products().size(), 1); // the grid is live
+        QVERIFY(!grid->isShowingEmptyCatalog());
+
+        await(f.context->productRepository().softDeleteProduct(grid->products().at(0).id));
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+        QTest::keyClicks(f.search(), u"zzz"_s);
+        QTRY_COMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        QVERIFY(!grid->isShowingEmptyCatalog());
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+
+        Cashier rina;
+        rina.id = u"c1"_s;
+        rina.name = u"Rina"_s;
+        f.context->cashierSession().enterAsCashier(rina);
+        QVERIFY(!grid->isShowingEmptyCatalog());
+        QVERIFY(!grid->addProductButton()->isVisible());
+        QCOMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        f.context->cashierSession().enterAsOwner();
+        QVERIFY(grid->isShowingEmptyCatalog());
     }
 };
 

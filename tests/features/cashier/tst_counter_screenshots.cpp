@@ -274,6 +274,22 @@ private Q_SLOTS:
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         QVERIFY(save(f, u"payment_narrow"_s));
     }
+
+    // A first start: the owner's counter over an empty catalog.
+    void emptyCatalog_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("cashier_empty_catalog_wide") << QSize(1280, 800);
+        QTest::newRow("cashier_empty_catalog_narrow") << QSize(480, 800);
+    }
+
+    void emptyCatalog()
+    {
+        QFETCH(QSize, size);
+        CounterFixture f(size);
+        QTRY_VERIFY(f.screen->grid()->isShowingEmptyCatalog());
+        QVERIFY(save(f, QString::fromLatin1(QTest::currentDataTag())));
+    }
 };
 
 QTEST_MAIN(TestCounterScreenshots)

@@ -39,5 +39,16 @@ inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 // drawer has not shown yet ("" once shown).
 inline const QString kBackupFolder = QStringLiteral("backup_folder");
 inline const QString kBackupFailure = QStringLiteral("backup_failure");
+// The counter's receipt printer and cash drawer ("Printer Struk").
+inline const QString kPrinterConnection = QStringLiteral("printer_connection");
+inline const QString kPrinterUsbDevice = QStringLiteral("printer_usb_device");
+inline const QString kPrinterSerialPort = QStringLiteral("printer_serial_port");
+inline const QString kPrinterSerialBaud = QStringLiteral("printer_serial_baud");
+inline const QString kPrinterHost = QStringLiteral("printer_host");
+inline const QString kPrinterPort = QStringLiteral("printer_port");
+inline const QString kPrinterPaperWidth = QStringLiteral("printer_paper_width");
+inline const QString kPrinterAutoPrint = QStringLiteral("printer_auto_print");
+inline const QString kPrinterOpenDrawer = QStringLiteral("printer_open_drawer");
+inline const QString kPrinterPrintLogo = QStringLiteral("printer_print_logo");
 
 } // namespace warmika::SettingKeys
