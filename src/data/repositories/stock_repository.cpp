@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <stdexcept>
@@ -145,6 +146,48 @@ StockRepository::watchStockOnHand(const QString &productId, std::optional<QStrin
                                                [productId, variantId](SQLite::Database &db) {
                                                    return readStockOnHand(db, productId, variantId);
                                                });
+}
+
+StockByKey StockRepository::readStockByKey(SQLite::Database &db, const QList<QString> &productIds)
+{
+    StockByKey stock;
+    stock.products = QSet<QString>(productIds.cbegin(), productIds.cend());
+    for (qsizetype from = 0; from < productIds.size(); from += kIdsPerRead) {
+        const qsizetype count = std::min(kIdsPerRead, productIds.size() - from);
+        QString marks = u"?"_s;
+        for (qsizetype i = 1; i < count; ++i)
+            marks += u", ?"_s;
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") FROM "
+                             u"\"stock_movements\" WHERE \"product_id\" IN ("_s +
+                                 marks + u") GROUP BY \"product_id\", \"variant_id\""_s);
+        for (qsizetype i = 0; i < count; ++i)
+            sql::bind(st, int(i + 1), productIds.at(from + i));
+        while (st.executeStep()) {
+            const QString productId = readText(st, 0);
+            const std::optional<QString> variantId = readOptText(st, 1);
+            const qint64 sum = readInt(st, 2);
+            if (variantId)
+                stock.variants.insert({productId, *variantId}, sum);
+            else
+                stock.own.insert(productId, sum);
+        }
+    }
+    return stock;
+}
+
+LiveQuery<StockByKey>::Reader StockRepository::stockByKeyReader(QList<QString> productIds)
+{
+    return [productIds = std::move(productIds)](SQLite::Database &db) {
+        return readStockByKey(db, productIds);
+    };
+}
+
+std::unique_ptr<LiveQuery<StockByKey>>
+StockRepository::watchStockByKey(const QList<QString> &productIds)
+{
+    return std::make_unique<LiveQuery<StockByKey>>(&m_db, TableSet{kStockMovements},
+                                                   stockByKeyReader(productIds));
 }
 
 QFuture<QList<StockMovement>> StockRepository::history(const QString &productId,
