@@ -6,9 +6,12 @@
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
+#include "ui/virtual_tile_view.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +27,41 @@ bool sameColour(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
            qAbs(a.blue() - b.blue()) <= 2;
+}
+
+// Plain labelled tiles over a list of keys; counts the tiles it made.
+class LabelTiles : public VirtualTileView
+{
+public:
+    using VirtualTileView::VirtualTileView;
+
+    QList<QString> items;
+    int made = 0;
+
+    void show(QList<QString> keys)
+    {
+        items = keys;
+        setKeys(std::move(keys));
+    }
+
+protected:
+    QWidget *createTile(int) override
+    {
+        ++made;
+        return new QLabel(viewport());
+    }
+    void updateTile(QWidget *tile, int index) override
+    {
+        static_cast<QLabel *>(tile)->setText(items.at(index));
+    }
+};
+
+QList<QString> keysUpTo(int count)
+{
+    QList<QString> keys;
+    for (int i = 0; i < count; ++i)
+        keys << u"k"_s + QString::number(i);
+    return keys;
 }
 
 } // namespace
@@ -45,6 +83,9 @@ private Q_SLOTS:
     void appBarStartsWithSyncSign();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
+    void tileViewMakesOnlyTheTilesInView_data();
+    void tileViewMakesOnlyTheTilesInView();
+    void tileViewKeepsTilesOfItemsStillListed();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -217,6 +258,95 @@ void TestWidgets::iconFontDrawsLigatures()
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixelColor(x, y).alpha() > 128;
     QVERIFY(inked > 60);
+}
+
+void TestWidgets::tileViewMakesOnlyTheTilesInView_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QMargins>("padding");
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<int>("tileHeight");
+
+    QTest::newRow("grid of six") << 6 << 6 << QMargins(12, 12, 12, 12) << 0.75 << 0;
+    QTest::newRow("list with room under it") << 1 << 0 << QMargins(0, 0, 0, 88) << 0.0 << 72;
+}
+
+void TestWidgets::tileViewMakesOnlyTheTilesInView()
+{
+    QFETCH(int, columns);
+    QFETCH(int, spacing);
+    QFETCH(QMargins, padding);
+    QFETCH(double, aspect);
+    QFETCH(int, tileHeight);
+    LabelTiles view({columns, spacing, padding, aspect, tileHeight});
+    view.resize(600, 400);
+    view.QWidget::show();
+    QSignalSpy inView(&view, &VirtualTileView::keysInViewChanged);
+    view.show(keysUpTo(10000));
+
+    const QRect area = view.viewport()->rect();
+    const auto checkTiles = [&] {
+        const QList<QWidget *> &tiles = view.tilesInView();
+        QVERIFY(!tiles.isEmpty());
+        const int rowHeight = view.tileSize().height() + spacing;
+        // Whole rows, and no more than one row beyond what fits.
+        QVERIFY(tiles.size() % columns == 0 || tiles.constLast() == view.tileFor(u"k9999"_s));
+        QVERIFY(tiles.size() <= (area.height() / rowHeight + 2) * columns);
+        for (QWidget *tile : tiles) {
+            QVERIFY(tile->geometry().intersects(area));
+            QCOMPARE(tile->size(), view.tileSize());
+        }
+        QCOMPARE(view.keysInView().size(), tiles.size());
+    };
+    checkTiles();
+    QCOMPARE(view.keysInView().constFirst(), u"k0"_s);
+    QCOMPARE(view.tilesInView().constFirst()->geometry().topLeft(),
+             QPoint(padding.left(), padding.top()));
+    QCOMPARE(inView.size(), 1);
+
+    // At the end the last row stands clear of the bottom by the padding.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    checkTiles();
+    QWidget *last = view.tileFor(u"k9999"_s);
+    QVERIFY(last);
+    QCOMPARE(area.height() - (last->geometry().bottom() + 1), padding.bottom());
+    QCOMPARE(inView.size(), 2);
+    // The made tiles were only ever those in view: scrolling 10,000 items
+    // away made one screenful more, not thousands.
+    QVERIFY(view.made <= 2 * int(view.tilesInView().size()) + 2 * columns);
+}
+
+void TestWidgets::tileViewKeepsTilesOfItemsStillListed()
+{
+    LabelTiles view({1, 0, {}, 0, 50});
+    view.resize(300, 200);
+    view.QWidget::show();
+    view.show({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
+    QPointer<QWidget> a = view.tileFor(u"a"_s);
+    QPointer<QWidget> b = view.tileFor(u"b"_s);
+    QVERIFY(a && b);
+    QSignalSpy inView(&view, &VirtualTileView::keysInViewChanged);
+
+    // "a" leaves the list, "b" moves up and keeps its tile, "e" gets a new one.
+    view.show({u"b"_s, u"c"_s, u"d"_s, u"e"_s});
+    QCOMPARE(view.tileFor(u"b"_s), b.data());
+    QCOMPARE(b->geometry().top(), 0);
+    QCOMPARE(static_cast<QLabel *>(view.tileFor(u"e"_s))->text(), u"e"_s);
+    QVERIFY(!view.tileFor(u"a"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!a);
+    QCOMPARE(inView.size(), 1);
+
+    // The same items again lay out the same tiles and report nothing new.
+    view.show({u"b"_s, u"c"_s, u"d"_s, u"e"_s});
+    QCOMPARE(view.tileFor(u"b"_s), b.data());
+    QCOMPARE(inView.size(), 1);
+
+    view.show({});
+    QVERIFY(view.tilesInView().isEmpty());
+    QCOMPARE(view.verticalScrollBar()->maximum(), 0);
+    QCOMPARE(inView.size(), 2);
 }
 
 QTEST_MAIN(TestWidgets)

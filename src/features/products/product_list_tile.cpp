@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-ProductListTile::ProductListTile(AppContext &context, const Product &product, QWidget *parent)
+ProductListTile::ProductListTile(StockInView &stock, const Product &product, QWidget *parent)
     : QWidget(parent)
     , m_product(product)
 {
@@ -72,7 +72,7 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
     text->addStretch(1);
     row->addLayout(text, 1);
 
-    m_badge = new StockOnHandBadge(context, product.id, this);
+    m_badge = new StockOnHandBadge(stock, product.id, this);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_badge);
 
