@@ -1,4 +1,6 @@
+#include "support/picture_barrier.h"
 #include "ui/app_theme.h"
+#include "ui/image_box.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/key_badge.h"
 #include "ui/material_icon.h"
@@ -9,10 +11,13 @@
 #include "ui/virtual_tile_view.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +69,14 @@ QList<QString> keysUpTo(int count)
     return keys;
 }
 
+QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    return image.save(path) ? path : QString();
+}
+
 } // namespace
 
 class TestWidgets : public QObject
@@ -86,6 +99,9 @@ private Q_SLOTS:
     void tileViewMakesOnlyTheTilesInView_data();
     void tileViewMakesOnlyTheTilesInView();
     void tileViewKeepsTilesOfItemsStillListed();
+    void backgroundDecodeShowsThePictureOrThePlaceholder_data();
+    void backgroundDecodeShowsThePictureOrThePlaceholder();
+    void backgroundDecodeOfAnOldPathIsDropped();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -347,6 +363,87 @@ void TestWidgets::tileViewKeepsTilesOfItemsStillListed()
     QVERIFY(view.tilesInView().isEmpty());
     QCOMPARE(view.verticalScrollBar()->maximum(), 0);
     QCOMPARE(inView.size(), 2);
+}
+
+void TestWidgets::backgroundDecodeShowsThePictureOrThePlaceholder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<bool>("shows");
+
+    QTest::newRow("picture") << u"ok.png"_s << true << true;
+    QTest::newRow("not a picture") << u"rusak.jpg"_s << true << false;
+    QTest::newRow("missing file") << u"hilang.png"_s << false << false;
+    QTest::newRow("no path") << QString() << false << false;
+}
+
+void TestWidgets::backgroundDecodeShowsThePictureOrThePlaceholder()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, decodes);
+    QFETCH(bool, shows);
+    QTemporaryDir dir;
+    QVERIFY(!writePicture(dir, u"ok.png"_s, {40, 30}, Qt::red).isEmpty());
+    QFile broken(dir.filePath(u"rusak.jpg"_s));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("bukan gambar");
+    broken.close();
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+
+    ImageBox box(ImageBox::Fit::Cover);
+    box.setDecode(ImageBox::Decode::InBackground);
+    box.setPath(path);
+    // Nothing is decoded on the GUI thread: a file to read shows the
+    // placeholder until its picture arrives.
+    QCOMPARE(box.isDecoding(), decodes);
+    QVERIFY(!box.hasImage());
+    QTRY_VERIFY(!box.isDecoding());
+    QCOMPARE(box.hasImage(), shows);
+
+    // A picture once decoded is at hand for the next box at once.
+    ImageBox again(ImageBox::Fit::Cover);
+    again.setDecode(ImageBox::Decode::InBackground);
+    again.setPath(path);
+    if (shows) {
+        QVERIFY(!again.isDecoding());
+        QVERIFY(again.hasImage());
+    }
+    test::settlePictures();
+    QCOMPARE(again.hasImage(), shows);
+}
+
+void TestWidgets::backgroundDecodeOfAnOldPathIsDropped()
+{
+    QTemporaryDir dir;
+    // Large, so its decode is still under way when the next path comes.
+    const QString slow = writePicture(dir, u"besar.png"_s, {3000, 3000}, Qt::red);
+    const QString quick = writePicture(dir, u"kecil.png"_s, {20, 20}, Qt::blue);
+    QVERIFY(!slow.isEmpty() && !quick.isEmpty());
+
+    ImageBox box(ImageBox::Fit::Cover);
+    box.setDecode(ImageBox::Decode::InBackground);
+    box.resize(40, 40);
+    box.setPath(slow);
+    box.setPath(quick);
+    QTRY_VERIFY(box.hasImage());
+    test::settlePictures();
+    QCOMPARE(box.path(), quick);
+    QCOMPARE(box.grab().toImage().pixelColor(20, 20).rgb(), QColor(Qt::blue).rgb());
+
+    // A box gone before its picture arrives is never touched.
+    auto *gone = new ImageBox(ImageBox::Fit::Cover);
+    gone->setDecode(ImageBox::Decode::InBackground);
+    gone->setPath(writePicture(dir, u"lain.png"_s, {3000, 3000}, Qt::green));
+    QVERIFY(gone->isDecoding());
+    delete gone;
+    test::settlePictures();
+
+    // A path set while the old one decodes, then a missing one: the placeholder.
+    box.setPath(slow);
+    box.setPath(dir.filePath(u"hilang.png"_s));
+    test::settlePictures();
+    QVERIFY(!box.hasImage());
+    QVERIFY(!box.isDecoding());
 }
 
 QTEST_MAIN(TestWidgets)

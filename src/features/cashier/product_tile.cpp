@@ -79,6 +79,7 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     m_image = new ImageBox(ImageBox::Fit::Cover, m_content);
+    m_image->setDecode(ImageBox::Decode::InBackground);
     m_image->setCornerRadius(kRadius - 1, 0);
     m_image->setMinimumHeight(0);
     column->addWidget(m_image, 1);
@@ -196,6 +197,11 @@ bool ProductTile::showsStruckPrice() const
 bool ProductTile::showsImage() const
 {
     return m_image->hasImage();
+}
+
+bool ProductTile::isImageLoading() const
+{
+    return m_image->isDecoding();
 }
 
 void ProductTile::resizeEvent(QResizeEvent *event)

@@ -47,6 +47,8 @@ public:
     bool showsStockWarning() const;
     bool showsStruckPrice() const;
     bool showsImage() const;
+    // The picture is still being decoded.
+    bool isImageLoading() const;
 
 Q_SIGNALS:
     void tapped(const warmika::Product &product);

@@ -39,6 +39,7 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
 
     m_thumb = new ImageBox(ImageBox::Fit::Cover, this);
     m_thumb->setObjectName(u"productThumb"_s);
+    m_thumb->setDecode(ImageBox::Decode::InBackground);
     m_thumb->setFixedSize(kThumbSide, kThumbSide);
     m_thumb->setCornerRadius(8, 8);
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -149,6 +150,11 @@ bool ProductListTile::showsStruckPrice() const
 bool ProductListTile::showsImage() const
 {
     return m_thumb->hasImage();
+}
+
+bool ProductListTile::isImageLoading() const
+{
+    return m_thumb->isDecoding();
 }
 
 void ProductListTile::paintEvent(QPaintEvent *)

@@ -38,6 +38,8 @@ public:
     QString subtitleText() const;
     bool showsStruckPrice() const;
     bool showsImage() const;
+    // The thumbnail is still being decoded.
+    bool isImageLoading() const;
     StockOnHandBadge *badge() const { return m_badge; }
     QToolButton *deleteButton() const { return m_delete; }
 

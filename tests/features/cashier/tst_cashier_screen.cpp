@@ -473,6 +473,9 @@ private Q_SLOTS:
             await(f.context->productRepository().createProduct(p));
         }
         QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 3);
+        // The pictures are decoded in the background.
+        for (ProductTile *tile : f.screen->grid()->visibleTiles())
+            QTRY_VERIFY(!tile->isImageLoading());
         QStringList withPicture;
         for (ProductTile *tile : f.screen->grid()->visibleTiles()) {
             if (tile->showsImage())
