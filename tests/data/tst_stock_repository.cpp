@@ -283,15 +283,17 @@ private Q_SLOTS:
         QCOMPARE(variant->value(), 0);
     }
 
-    // The grouped read gives each key the same figure as the read of that key
-    // alone, also across the chunks of bound ids; products of the set without
-    // movements read 0, products outside it have no figure.
-    void stockByKeyAgreesWithEachKeyAlone()
+    // The grouped read gives each product the figure of its own key read
+    // alone, also across the chunks of bound ids: never its variants' stock;
+    // 0 for a product of the set without movements, nothing for one outside it.
+    void ownStockAgreesWithEachKeyAlone()
     {
         const Product plain = addProduct(u"Roti"_s);
         const Product shirt = addProduct(u"Kaos"_s, true);
         const ProductVariant red = addVariant(shirt, u"Merah"_s);
         const ProductVariant blue = addVariant(shirt, u"Biru"_s);
+        const Product variantsOnly = addProduct(u"Topi"_s, true);
+        const ProductVariant small = addVariant(variantsOnly, u"Kecil"_s);
         const Product idle = addProduct(u"Sepi"_s);
         const Product outside = addProduct(u"Luar"_s);
         move(plain.id, 10, StockMovementType::initial);
@@ -300,30 +302,27 @@ private Q_SLOTS:
         move(shirt.id, 40, StockMovementType::initial, red.id);
         move(shirt.id, -1, StockMovementType::sale, red.id);
         move(shirt.id, 7, StockMovementType::initial, blue.id);
+        move(variantsOnly.id, 5, StockMovementType::initial, small.id);
         move(outside.id, 9, StockMovementType::initial);
 
-        // Filler ids before and between, so the products fall into different chunks.
+        // Filler ids in between, so the products fall into different chunks.
         QList<QString> ids{plain.id};
         for (qsizetype i = 0; ids.size() < StockRepository::kIdsPerRead + 1; ++i)
             ids << u"filler-"_s + QString::number(i);
-        ids << shirt.id << idle.id;
+        ids << shirt.id << variantsOnly.id << idle.id;
         QVERIFY(ids.size() > StockRepository::kIdsPerRead);
 
-        const StockByKey stock = await((*m_db)->run(
-            [ids](SQLite::Database &db) { return StockRepository::readStockByKey(db, ids); }));
-        const QList<std::pair<QString, std::optional<QString>>> keys = {
-            {plain.id, std::nullopt}, {shirt.id, std::nullopt}, {shirt.id, red.id},
-            {shirt.id, blue.id},      {idle.id, std::nullopt},  {idle.id, u"none"_s}};
-        for (const auto &[productId, variantId] : keys) {
-            const qint64 alone = await(m_stock->stockOnHand(productId, variantId));
-            QCOMPARE(stock.stockOf(productId, variantId), std::optional<qint64>(alone));
+        const StockByProduct stock = await((*m_db)->run(
+            [ids](SQLite::Database &db) { return StockRepository::readOwnStock(db, ids); }));
+        for (const Product &p : {plain, shirt, variantsOnly, idle}) {
+            const qint64 alone = await(m_stock->stockOnHand(p.id, std::nullopt));
+            QCOMPARE(stock.ownStock(p.id), std::optional<qint64>(alone));
         }
-        QCOMPARE(stock.stockOf(plain.id), std::optional<qint64>(7));
-        // The product's own key: its variants' 46 are not in it.
-        QCOMPARE(stock.stockOf(shirt.id), std::optional<qint64>(2));
-        QCOMPARE(stock.stockOf(shirt.id, red.id), std::optional<qint64>(39));
-        QCOMPARE(stock.stockOf(u"filler-3"_s), std::optional<qint64>(0));
-        QCOMPARE(stock.stockOf(outside.id), std::optional<qint64>());
+        QCOMPARE(stock.ownStock(plain.id), std::optional<qint64>(7));
+        QCOMPARE(stock.ownStock(shirt.id), std::optional<qint64>(2));
+        QCOMPARE(stock.ownStock(variantsOnly.id), std::optional<qint64>(0));
+        QCOMPARE(stock.ownStock(u"filler-3"_s), std::optional<qint64>(0));
+        QCOMPARE(stock.ownStock(outside.id), std::optional<qint64>());
         QCOMPARE(stock.products.size(), ids.size());
     }
 

@@ -6,7 +6,7 @@ namespace warmika {
 
 StockInView::StockInView(StockRepository &stock, QObject *parent)
     : QObject(parent)
-    , m_query(stock.watchStockByKey({}))
+    , m_query(stock.watchOwnStock({}))
 {
     connect(m_query.get(), &LiveQueryBase::changed, this, &StockInView::onQueryChanged);
 }
@@ -19,7 +19,7 @@ void StockInView::setProductIds(const QList<QString> &productIds)
     if (ids == m_ids)
         return;
     m_ids = std::move(ids);
-    m_query->setReader(StockRepository::stockByKeyReader(m_ids.values()));
+    m_query->setReader(StockRepository::ownStockReader(m_ids.values()));
 }
 
 void StockInView::onQueryChanged()
@@ -29,7 +29,7 @@ void StockInView::onQueryChanged()
         m_failed = m_ids;
     } else {
         m_failed.clear();
-        const StockByKey &stock = m_query->value();
+        const StockByProduct &stock = m_query->value();
         for (auto it = stock.products.cbegin(); it != stock.products.cend(); ++it)
             m_known.insert(*it, stock.own.value(*it, 0));
     }
@@ -38,7 +38,7 @@ void StockInView::onQueryChanged()
 
 std::optional<qint64> StockInView::ownStock(const QString &productId) const
 {
-    return m_query->hasValue() ? m_query->value().stockOf(productId) : std::nullopt;
+    return m_query->hasValue() ? m_query->value().ownStock(productId) : std::nullopt;
 }
 
 bool StockInView::failed(const QString &productId) const

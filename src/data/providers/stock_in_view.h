@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/db/live_query.h"
-#include "data/repositories/stock_by_key.h"
+#include "data/repositories/stock_by_product.h"
 
 #include <QHash>
 #include <QList>
@@ -43,7 +43,7 @@ public:
     // The last figure read for the product, kept after it left the view.
     std::optional<qint64> lastKnown(const QString &productId) const;
 
-    const LiveQuery<StockByKey> &query() const { return *m_query; }
+    const LiveQuery<StockByProduct> &query() const { return *m_query; }
 
 Q_SIGNALS:
     // A read of the set arrived (figures or failure).
@@ -52,7 +52,7 @@ Q_SIGNALS:
 private:
     void onQueryChanged();
 
-    std::unique_ptr<LiveQuery<StockByKey>> m_query;
+    std::unique_ptr<LiveQuery<StockByProduct>> m_query;
     QSet<QString> m_ids;
     // The set whose read failed last.
     QSet<QString> m_failed;

@@ -148,46 +148,41 @@ StockRepository::watchStockOnHand(const QString &productId, std::optional<QStrin
                                                });
 }
 
-StockByKey StockRepository::readStockByKey(SQLite::Database &db, const QList<QString> &productIds)
+StockByProduct StockRepository::readOwnStock(SQLite::Database &db, const QList<QString> &productIds)
 {
-    StockByKey stock;
+    StockByProduct stock;
     stock.products = QSet<QString>(productIds.cbegin(), productIds.cend());
+    // Only the keys without a variant: the movements of a busy product's
+    // variants would otherwise be summed on every sale for nothing.
     for (qsizetype from = 0; from < productIds.size(); from += kIdsPerRead) {
         const qsizetype count = std::min(kIdsPerRead, productIds.size() - from);
         QString marks = u"?"_s;
         for (qsizetype i = 1; i < count; ++i)
             marks += u", ?"_s;
-        SQLite::Statement st =
-            sql::prepare(db, u"SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") FROM "
-                             u"\"stock_movements\" WHERE \"product_id\" IN ("_s +
-                                 marks + u") GROUP BY \"product_id\", \"variant_id\""_s);
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT \"product_id\", SUM(\"qty_change\") FROM \"stock_movements\" WHERE "
+                u"\"product_id\" IN ("_s +
+                    marks + u") AND \"variant_id\" IS NULL GROUP BY \"product_id\""_s);
         for (qsizetype i = 0; i < count; ++i)
             sql::bind(st, int(i + 1), productIds.at(from + i));
-        while (st.executeStep()) {
-            const QString productId = readText(st, 0);
-            const std::optional<QString> variantId = readOptText(st, 1);
-            const qint64 sum = readInt(st, 2);
-            if (variantId)
-                stock.variants.insert({productId, *variantId}, sum);
-            else
-                stock.own.insert(productId, sum);
-        }
+        while (st.executeStep())
+            stock.own.insert(readText(st, 0), readInt(st, 1));
     }
     return stock;
 }
 
-LiveQuery<StockByKey>::Reader StockRepository::stockByKeyReader(QList<QString> productIds)
+LiveQuery<StockByProduct>::Reader StockRepository::ownStockReader(QList<QString> productIds)
 {
     return [productIds = std::move(productIds)](SQLite::Database &db) {
-        return readStockByKey(db, productIds);
+        return readOwnStock(db, productIds);
     };
 }
 
-std::unique_ptr<LiveQuery<StockByKey>>
-StockRepository::watchStockByKey(const QList<QString> &productIds)
+std::unique_ptr<LiveQuery<StockByProduct>>
+StockRepository::watchOwnStock(const QList<QString> &productIds)
 {
-    return std::make_unique<LiveQuery<StockByKey>>(&m_db, TableSet{kStockMovements},
-                                                   stockByKeyReader(productIds));
+    return std::make_unique<LiveQuery<StockByProduct>>(&m_db, TableSet{kStockMovements},
+                                                       ownStockReader(productIds));
 }
 
 QFuture<QList<StockMovement>> StockRepository::history(const QString &productId,

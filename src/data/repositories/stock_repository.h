@@ -5,7 +5,7 @@
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/low_stock_entry.h"
 #include "data/repositories/low_stock_list.h"
-#include "data/repositories/stock_by_key.h"
+#include "data/repositories/stock_by_product.h"
 #include "data/repositories/stock_card_row.h"
 #include "data/repositories/stock_take_result.h"
 
@@ -52,12 +52,12 @@ public:
     std::unique_ptr<LiveQuery<qint64>> watchStockOnHand(const QString &productId,
                                                         std::optional<QString> variantId);
 
-    // Every key of the given products in one grouped read (bound in chunks of
-    // kIdsPerRead), re-read after every committed write to stock_movements:
-    // the figures of a whole screenful of tiles for the price of one job.
-    std::unique_ptr<LiveQuery<StockByKey>> watchStockByKey(const QList<QString> &productIds);
-    static LiveQuery<StockByKey>::Reader stockByKeyReader(QList<QString> productIds);
-    static StockByKey readStockByKey(SQLite::Database &db, const QList<QString> &productIds);
+    // The own stock of the given products in one grouped read (bound in
+    // chunks of kIdsPerRead), re-read after every committed write to
+    // stock_movements: the figures of a screenful of tiles for one job.
+    std::unique_ptr<LiveQuery<StockByProduct>> watchOwnStock(const QList<QString> &productIds);
+    static LiveQuery<StockByProduct>::Reader ownStockReader(QList<QString> productIds);
+    static StockByProduct readOwnStock(SQLite::Database &db, const QList<QString> &productIds);
     static constexpr qsizetype kIdsPerRead = 500;
 
     // Every movement of the key, oldest first.
