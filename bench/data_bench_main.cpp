@@ -431,14 +431,14 @@ void addCases(BenchShop &shop)
         [&bare, &shop](int) {
             return timed([&] {
                 const QStringList &ids = shop.listedProductIds();
-                std::string marks = "?";
+                std::string rows = "(?)";
                 for (qsizetype i = 1; i < ids.size(); ++i)
-                    marks += ", ?";
-                SQLite::Statement st(bare, "SELECT \"product_id\", SUM(\"qty_change\") FROM "
-                                           "\"stock_movements\" WHERE \"product_id\" IN (" +
-                                               marks +
-                                               ") AND \"variant_id\" IS NULL GROUP BY "
-                                               "\"product_id\"");
+                    rows += ", (?)";
+                SQLite::Statement st(
+                    bare, "SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) "
+                          "FROM \"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" "
+                          "AND \"variant_id\" IS NULL) FROM (VALUES " +
+                              rows + ") AS \"ids\"");
                 for (qsizetype i = 0; i < ids.size(); ++i)
                     st.bind(int(i + 1), ids.at(i).toStdString());
                 readAll(st);

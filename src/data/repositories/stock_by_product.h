@@ -15,6 +15,7 @@ namespace warmika {
 struct StockByProduct
 {
     QSet<QString> products;
+    // Every product of the set that was read, with 0 when it has no movements.
     QHash<QString, qint64> own;
 
     bool covers(const QString &productId) const { return products.contains(productId); }

@@ -152,17 +152,21 @@ StockByProduct StockRepository::readOwnStock(SQLite::Database &db, const QList<Q
 {
     StockByProduct stock;
     stock.products = QSet<QString>(productIds.cbegin(), productIds.cend());
-    // Only the keys without a variant: the movements of a busy product's
-    // variants would otherwise be summed on every sale for nothing.
+    // One sum per product over its own key, the ids bound as a list of rows.
+    // The obvious GROUP BY over "product_id" IN (...) copies and compares the
+    // id on every movement row and ran twice as long on a busy shop; grouping
+    // by variant as well would also sum every movement of the variants, which
+    // no tile shows.
     for (qsizetype from = 0; from < productIds.size(); from += kIdsPerRead) {
         const qsizetype count = std::min(kIdsPerRead, productIds.size() - from);
-        QString marks = u"?"_s;
+        QString rows = u"(?)"_s;
         for (qsizetype i = 1; i < count; ++i)
-            marks += u", ?"_s;
+            rows += u", (?)"_s;
         SQLite::Statement st = sql::prepare(
-            db, u"SELECT \"product_id\", SUM(\"qty_change\") FROM \"stock_movements\" WHERE "
-                u"\"product_id\" IN ("_s +
-                    marks + u") AND \"variant_id\" IS NULL GROUP BY \"product_id\""_s);
+            db, u"SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) FROM "
+                u"\"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" AND "
+                u"\"variant_id\" IS NULL) FROM (VALUES "_s +
+                    rows + u") AS \"ids\""_s);
         for (qsizetype i = 0; i < count; ++i)
             sql::bind(st, int(i + 1), productIds.at(from + i));
         while (st.executeStep())

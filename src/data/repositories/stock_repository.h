@@ -52,9 +52,9 @@ public:
     std::unique_ptr<LiveQuery<qint64>> watchStockOnHand(const QString &productId,
                                                         std::optional<QString> variantId);
 
-    // The own stock of the given products in one grouped read (bound in
-    // chunks of kIdsPerRead), re-read after every committed write to
-    // stock_movements: the figures of a screenful of tiles for one job.
+    // The own stock of the given products in one read (bound in chunks of
+    // kIdsPerRead), re-read after every committed write to stock_movements:
+    // the figures of a screenful of tiles for one job.
     std::unique_ptr<LiveQuery<StockByProduct>> watchOwnStock(const QList<QString> &productIds);
     static LiveQuery<StockByProduct>::Reader ownStockReader(QList<QString> productIds);
     static StockByProduct readOwnStock(SQLite::Database &db, const QList<QString> &productIds);
