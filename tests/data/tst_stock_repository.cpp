@@ -375,6 +375,31 @@ private Q_SLOTS:
         QCOMPARE(view.productIds(), (QSet<QString>{b.id, c.id}));
     }
 
+    // A failed read says so for the products of its set and keeps the last
+    // figures read: the counter's tiles keep showing them, the badges say
+    // "stok ?".
+    void stockInViewKeepsItsFiguresOverAFailure()
+    {
+        const Product a = addProduct(u"A"_s);
+        const Product b = addProduct(u"B"_s);
+        move(a.id, 10, StockMovementType::initial);
+        StockInView view(*m_stock);
+        view.setProductIds({a.id});
+        QTRY_COMPARE(view.ownStock(a.id), std::optional<qint64>(10));
+
+        // The ledger cannot be read any more; the job names it, so the view re-reads.
+        await((*m_db)->run([](SQLite::Database &db) { db.exec("DROP TABLE stock_movements"); },
+                           {u"stock_movements"_s}));
+        QTRY_VERIFY(view.failed(a.id));
+        QVERIFY(!view.query().errorText().isEmpty());
+        QCOMPARE(view.ownStock(a.id), std::optional<qint64>(10));
+        QVERIFY(!view.failed(b.id));
+
+        view.setProductIds({a.id, b.id});
+        QTRY_VERIFY(view.failed(b.id));
+        QCOMPARE(view.ownStock(b.id), std::optional<qint64>());
+    }
+
     // ---- the stock screens' writes ----
 
     void stockInAndAdjustmentStampTheDevice()
