@@ -132,6 +132,9 @@ void ImageBox::waitForDecodes()
 
 void ImageBox::setPath(const QString &path)
 {
+    // A live refresh of the same item: the picture under way still fits.
+    if (m_decoding && path == m_path)
+        return;
     m_path = path;
     ++m_request;
     m_pending.cancel();
