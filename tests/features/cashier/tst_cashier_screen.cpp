@@ -2,6 +2,9 @@
 // the search box, the function keys, the mouse on tiles and carts.
 #include "counter_fixture.h"
 
+#include "data/providers/stock_in_view.h"
+#include "data/repositories/sale_repository.h"
+
 #include "features/cashier/cart_bottom_bar.h"
 #include "features/cashier/cart_content.h"
 #include "features/cashier/cart_detail_sheet.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -397,6 +401,55 @@ private Q_SLOTS:
         QVERIFY(f.screen->grid()->tileFor(six.id)->showsStockWarning());
     }
 
+    // The tiles in view take their stock from one read of the products in
+    // view: a sale of three of them refreshes every figure with one job, and
+    // a tile scrolled back into view shows its last figure at once.
+    void tilesInViewShareOneStockRead()
+    {
+        CounterFixture f;
+        QList<Product> products;
+        for (int i = 0; i < 60; ++i)
+            products << f.product(u"Barang "_s + QString::number(i), std::nullopt, 1000,
+                                  std::nullopt, 20 + i);
+        CashierProductGrid *grid = f.screen->grid();
+        QTRY_COMPARE(grid->products().size(), 60);
+        QTRY_COMPARE(grid->visibleTiles().constFirst()->stockText(), u"stok 20"_s);
+        const QList<ProductTile *> tiles = grid->visibleTiles();
+        QVERIFY(tiles.size() > 6 && tiles.size() < 60);
+        for (ProductTile *tile : tiles)
+            QTRY_VERIFY(!tile->stockText().isEmpty());
+        auto *stock = grid->findChild<StockInView *>();
+        QVERIFY(stock);
+        QSignalSpy reads(stock, &StockInView::changed);
+        QVERIFY(f.settle());
+        const qsizetype before = reads.size();
+
+        SaleRepository::NewSale sale;
+        sale.deviceId = u"test-device"_s;
+        sale.invoiceNo = u"INV-1"_s;
+        for (int i : {0, 2, 4}) {
+            sale.items.append({.productId = products.at(i).id,
+                               .name = products.at(i).name,
+                               .price = 1000,
+                               .costPrice = 500,
+                               .qty = 3});
+            sale.paid += 3000;
+        }
+        await(f.context->saleRepository().createSale(sale));
+        QTRY_COMPARE(grid->tileFor(products.at(4).id)->stockText(), u"stok 21"_s);
+        QCOMPARE(grid->tileFor(products.at(0).id)->stockText(), u"stok 17"_s);
+        QCOMPARE(grid->tileFor(products.at(2).id)->stockText(), u"stok 19"_s);
+        QCOMPARE(grid->tileFor(products.at(1).id)->stockText(), u"stok 21"_s);
+        QVERIFY(f.settle());
+        QCOMPARE(reads.size(), before + 1);
+
+        grid->scrollToIndex(59);
+        QTRY_COMPARE(grid->tileFor(products.at(59).id)->stockText(), u"stok 79"_s);
+        QVERIFY(!grid->tileFor(products.at(0).id));
+        grid->scrollToIndex(0);
+        QCOMPARE(grid->tileFor(products.at(0).id)->stockText(), u"stok 17"_s);
+    }
+
     void missingOrBrokenPictureShowsThePlaceholder()
     {
         CounterFixture f;
@@ -422,6 +475,9 @@ private Q_SLOTS:
             await(f.context->productRepository().createProduct(p));
         }
         QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 3);
+        // The pictures are decoded in the background.
+        for (ProductTile *tile : f.screen->grid()->visibleTiles())
+            QTRY_VERIFY(!tile->isImageLoading());
         QStringList withPicture;
         for (ProductTile *tile : f.screen->grid()->visibleTiles()) {
             if (tile->showsImage())

@@ -3,6 +3,7 @@
 // sheet in each way of payment, the held carts and the receipt. They land in
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
+#include "support/picture_barrier.h"
 #include "support/screen_settle.h"
 
 #include "features/cashier/cashier_product_grid.h"
@@ -32,8 +33,11 @@ QString shotPath(const QString &name)
 
 bool save(CounterFixture &f, const QString &name)
 {
-    // Reads under way back, the fade between routes over.
-    if (!f.settle() || !settleScreen(f.navigator.get()))
+    // Reads under way back, the pictures decoded, the fade between routes over.
+    if (!f.settle())
+        return false;
+    settlePictures();
+    if (!settleScreen(f.navigator.get()))
         return false;
     const QImage image = f.navigator->grab().toImage();
     return !image.isNull() && image.save(shotPath(name));

@@ -183,6 +183,9 @@ private Q_SLOTS:
         }
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
         QTRY_COMPARE(screen->list()->visibleTiles().size(), 3);
+        // The thumbnails are decoded in the background.
+        for (ProductListTile *tile : screen->list()->visibleTiles())
+            QTRY_VERIFY(!tile->isImageLoading());
         QVERIFY(tileNamed(screen, u"Ada"_s)->showsImage());
         QVERIFY(!tileNamed(screen, u"Hilang"_s)->showsImage());
         QVERIFY(!tileNamed(screen, u"Rusak"_s)->showsImage());

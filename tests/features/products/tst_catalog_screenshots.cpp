@@ -1,6 +1,7 @@
 // Renders the catalog screens over a small shop, as the program draws them, to
 // PNG files in the build tree (screenshots/) for a look by eye.
 #include "catalog_fixture.h"
+#include "support/picture_barrier.h"
 #include "support/screen_settle.h"
 
 #include "features/products/category_management_dialog.h"
@@ -122,8 +123,9 @@ QString shotPath(const QString &name)
 
 void shoot(CatalogFixture &f, const QString &name)
 {
-    // The live lists and the fade settled.
+    // The live lists, the pictures and the fade settled.
     QVERIFY(f.settle());
+    settlePictures();
     QVERIFY(settleScreen(f.navigator.get()));
     const QImage image = f.navigator->grab().toImage();
     QVERIFY(!image.isNull());
