@@ -722,8 +722,38 @@ void addCases(BenchShop &shop)
                  {});
 
     // ---- reports ----
+    // What the stock report shows: the value of every listed product and
+    // variant, summed by the database.
+    const std::string inventoryValue =
+        "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
+        " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+        "  AND m.\"variant_id\" IS NULL) AS stock"
+        " FROM \"products\" AS p WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+        " AND p.\"has_variants\" = 0"
+        " UNION ALL"
+        " SELECT v.\"cost_price\", (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+        "  AND m.\"variant_id\" = v.\"id\")"
+        " FROM \"products\" AS p JOIN \"product_variants\" AS v"
+        " ON v.\"product_id\" = p.\"id\" AND v.\"deleted_at\" IS NULL"
+        " WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+        " AND p.\"has_variants\" = 1) AS e";
     addCase(
-        "stock_value", within(1000),
+        "stock_value", within(300),
+        [&ctx](int) {
+            return timed(
+                [&] { benchmark::DoNotOptimize(await(ctx.reportRepository().totalInventoryValue())); });
+        },
+        [&bare, inventoryValue](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, inventoryValue);
+                readAll(st);
+            });
+        });
+    // The export's rows: every entry with its name, one after the other.
+    addCase(
+        "stock_value_entries", {},
         [&ctx](int) {
             return timed([&] {
                 const auto entries = await(ctx.reportRepository().stockValueEntries());
@@ -769,55 +799,119 @@ void addCases(BenchShop &shop)
             });
         });
 
-    const std::string lines = columnsOf(TransactionItemsTable::info(), u"i"_s);
-    auto report = [&](const char *name, int days, double underMs) {
+    // A report of a range is what its two screens read: the sales summary
+    // (totals and gross profit) and the best sellers (the export's 50).
+    auto report = [&](const char *name, int days) {
         const DateRange range = lastNDaysRangeUtc(days, end.toLocalTime().date());
         addCase(
-            name, within(underMs),
+            name, within(300),
             [&ctx, range](int) {
                 return timed([&] {
-                    const ReportData data = await(ctx.reportRepository().fetchReportData(range));
-                    benchmark::DoNotOptimize(computeSalesSummary(data));
-                    benchmark::DoNotOptimize(computeGrossProfit(data));
-                    benchmark::DoNotOptimize(computeTopProducts(data, 10));
+                    benchmark::DoNotOptimize(await(ctx.reportRepository().fetchSalesFigures(range)));
+                    benchmark::DoNotOptimize(
+                        await(ctx.reportRepository().fetchTopProducts(range, 50)));
                 });
             },
-            [&bare, range, transactions, lines, completed](int) {
-                const qint64 from = range.start.toSecsSinceEpoch();
-                const qint64 until = range.end.toSecsSinceEpoch();
+            [&bare, range, completed](int) {
+                const int64_t from = range.start.toSecsSinceEpoch();
+                const int64_t until = range.end.toSecsSinceEpoch();
                 return timed([&] {
-                    SQLite::Statement sales(bare, "SELECT " + transactions +
-                                                      " FROM \"transactions\" WHERE \"status\" = "
-                                                      "? AND \"created_at\" >= ? AND "
-                                                      "\"created_at\" < ?");
+                    SQLite::Statement sales(bare, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) "
+                                                  "FROM \"transactions\" WHERE \"status\" = ? AND "
+                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
                     sales.bind(1, completed);
-                    sales.bind(2, int64_t(from));
-                    sales.bind(3, int64_t(until));
+                    sales.bind(2, from);
+                    sales.bind(3, until);
                     readAll(sales);
-                    SQLite::Statement items(
-                        bare, "SELECT i.rowid, " + lines +
-                                  " FROM \"transaction_items\" AS i JOIN \"transactions\" AS t "
-                                  "ON t.\"id\" = i.\"transaction_id\" WHERE t.\"status\" = ? AND "
-                                  "t.\"created_at\" >= ? AND t.\"created_at\" < ?");
-                    items.bind(1, completed);
-                    items.bind(2, int64_t(from));
-                    items.bind(3, int64_t(until));
-                    readAll(items);
+                    // The same choice of the sales' order as the repository's.
+                    SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
+                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
+                    count.bind(1, from);
+                    count.bind(2, until);
+                    const bool idOrder = count.executeStep() && count.getColumn(0).getInt64() >= 4000;
+                    const std::string lines =
+                        std::string(" FROM \"transactions\" AS t") +
+                        (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
+                        " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
+                        " WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?";
+                    SQLite::Statement profit(bare, "SELECT COALESCE(SUM(i.\"line_total\" - "
+                                                   "i.\"cost_snapshot\" * i.\"qty\"), 0)" +
+                                                       lines);
+                    SQLite::Statement top(
+                        bare, "SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE "
+                              "rowid = g.first), g.sold, g.revenue FROM (SELECT SUM(i.\"qty\") AS "
+                              "sold, SUM(i.\"line_total\") AS revenue, MIN(i.rowid) AS first" +
+                                  lines +
+                                  " GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g "
+                                  "ORDER BY g.sold DESC, g.first LIMIT 50");
+                    for (SQLite::Statement *st : {&profit, &top}) {
+                        st->bind(1, completed);
+                        st->bind(2, from);
+                        st->bind(3, until);
+                        readAll(*st);
+                    }
                 });
             });
     };
-    report("report_30_days", 30, 150);
-    report("report_1_year", 365, 1500);
+    report("report_30_days", 30);
+    report("report_1_year", 365);
 
     addCase(
         "sales_history_100", read,
-        [&ctx](int) { return timed([&] { await(ctx.saleRepository().getRecentTransactions()); }); },
+        [&ctx](int) { return timed([&] { await(ctx.saleRepository().getTransactionsPage()); }); },
         [&bare, transactions](int) {
             return timed([&] {
-                SQLite::Statement st(bare, "SELECT " + transactions +
-                                               " FROM \"transactions\" ORDER BY \"created_at\" "
-                                               "DESC, rowid DESC LIMIT ?");
-                st.bind(1, 100);
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 ORDER BY "
+                                               "\"created_at\" DESC, rowid DESC LIMIT ?");
+                st.bind(1, 101);
+                readAll(st);
+            });
+        });
+
+    // A page far back in the history (the sale 200,000 back): found from its
+    // position, it costs what the first page costs.
+    const SaleRepository::SalesPosition deep = [&bare] {
+        SQLite::Statement st(bare, "SELECT \"created_at\", rowid FROM \"transactions\" ORDER "
+                                   "BY \"created_at\" DESC, rowid DESC LIMIT 1 OFFSET 200000");
+        return st.executeStep() ? SaleRepository::SalesPosition{st.getColumn(0).getInt64(),
+                                                               st.getColumn(1).getInt64()}
+                                : SaleRepository::SalesPosition{};
+    }();
+    addCase(
+        "sales_history_deep_page", read,
+        [&ctx, deep](int) {
+            return timed([&] { await(ctx.saleRepository().getTransactionsPage({}, deep)); });
+        },
+        [&bare, transactions, deep](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 AND "
+                                               "\"created_at\" <= ? AND (\"created_at\" < ? OR "
+                                               "rowid < ?) ORDER BY \"created_at\" DESC, rowid "
+                                               "DESC LIMIT ?");
+                st.bind(1, int64_t(deep.createdAt));
+                st.bind(2, int64_t(deep.createdAt));
+                st.bind(3, int64_t(deep.rowid));
+                st.bind(4, 101);
+                readAll(st);
+            });
+        });
+
+    // A search by invoice number over the whole history.
+    addCase(
+        "sales_history_search", read,
+        [&ctx](int) {
+            return timed([&] { await(ctx.saleRepository().getTransactionsPage(u"-1234"_s)); });
+        },
+        [&bare, transactions](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 AND "
+                                               "\"invoice_no\" LIKE ? ESCAPE '\\' ORDER BY "
+                                               "\"created_at\" DESC, rowid DESC LIMIT ?");
+                st.bind(1, "%-1234%");
+                st.bind(2, 101);
                 readAll(st);
             });
         });
