@@ -156,7 +156,9 @@ private:
     void measureColumns()
     {
         const qsizetype columns = m_headers.size();
-        const qreal pad = 2 * kCellPadXPt * kUnitsPerPt;
+        // The padding, and a point to spare: a text laid out in exactly its
+        // measured width may still wrap its last letter.
+        const qreal pad = (2 * kCellPadXPt + 1) * kUnitsPerPt;
         const QFontMetricsF body(m_body, &m_writer);
         const QFontMetricsF bold(m_bold, &m_writer);
         std::vector<qreal> natural(size_t(columns), 0);

@@ -10,6 +10,7 @@
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/providers/app_context.h"
+#include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/stock_repository.h"
@@ -123,9 +124,11 @@ struct ReportFixture
 
     // A sale as the counter records it, now.
     QString sell(const QList<Line> &lines, PaymentMethod method = PaymentMethod::cash,
-                 std::optional<QString> note = std::nullopt, const QString &invoice = {})
+                 std::optional<QString> note = std::nullopt, const QString &invoice = {},
+                 std::optional<QString> customerId = std::nullopt)
     {
         SaleRepository::NewSale sale;
+        sale.customerId = customerId;
         sale.invoiceNo = invoice.isEmpty() ? QStringLiteral("INV-T%1").arg(++m_sales) : invoice;
         for (const Line &l : lines) {
             sale.items.append({.productId = l.productId,
