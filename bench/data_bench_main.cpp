@@ -742,8 +742,9 @@ void addCases(BenchShop &shop)
     addCase(
         "stock_value", within(300),
         [&ctx](int) {
-            return timed(
-                [&] { benchmark::DoNotOptimize(await(ctx.reportRepository().totalInventoryValue())); });
+            return timed([&] {
+                benchmark::DoNotOptimize(await(ctx.reportRepository().totalInventoryValue()));
+            });
         },
         [&bare, inventoryValue](int) {
             return timed([&] {
@@ -807,7 +808,8 @@ void addCases(BenchShop &shop)
             name, within(300),
             [&ctx, range](int) {
                 return timed([&] {
-                    benchmark::DoNotOptimize(await(ctx.reportRepository().fetchSalesFigures(range)));
+                    benchmark::DoNotOptimize(
+                        await(ctx.reportRepository().fetchSalesFigures(range)));
                     benchmark::DoNotOptimize(
                         await(ctx.reportRepository().fetchTopProducts(range, 50)));
                 });
@@ -828,12 +830,14 @@ void addCases(BenchShop &shop)
                                                   "\"created_at\" >= ? AND \"created_at\" < ?");
                     count.bind(1, from);
                     count.bind(2, until);
-                    const bool idOrder = count.executeStep() && count.getColumn(0).getInt64() >= 4000;
+                    const bool idOrder =
+                        count.executeStep() && count.getColumn(0).getInt64() >= 4000;
                     const std::string lines =
                         std::string(" FROM \"transactions\" AS t") +
                         (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
                         " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
-                        " WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?";
+                        " WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < "
+                        "?";
                     SQLite::Statement profit(bare, "SELECT COALESCE(SUM(i.\"line_total\" - "
                                                    "i.\"cost_snapshot\" * i.\"qty\"), 0)" +
                                                        lines);
@@ -875,7 +879,7 @@ void addCases(BenchShop &shop)
         SQLite::Statement st(bare, "SELECT \"created_at\", rowid FROM \"transactions\" ORDER "
                                    "BY \"created_at\" DESC, rowid DESC LIMIT 1 OFFSET 200000");
         return st.executeStep() ? SaleRepository::SalesPosition{st.getColumn(0).getInt64(),
-                                                               st.getColumn(1).getInt64()}
+                                                                st.getColumn(1).getInt64()}
                                 : SaleRepository::SalesPosition{};
     }();
     addCase(

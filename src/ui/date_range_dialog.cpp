@@ -17,8 +17,8 @@ namespace warmika {
 
 namespace {
 
-QDateEdit *dateField(const QString &objectName, const QString &label, QDate minimum,
-                     QDate maximum, QDate value, QWidget *parent)
+QDateEdit *dateField(const QString &objectName, const QString &label, QDate minimum, QDate maximum,
+                     QDate value, QWidget *parent)
 {
     auto *field = new QDateEdit(parent);
     field->setObjectName(objectName);

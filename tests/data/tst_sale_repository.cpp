@@ -446,7 +446,8 @@ private Q_SLOTS:
                 row.paid = qint64(1);
                 row.change = qint64(0);
                 row.paymentMethod = PaymentMethod::cash;
-                row.status = n % 5 == 0 ? TransactionStatus::voidStatus : TransactionStatus::completed;
+                row.status =
+                    n % 5 == 0 ? TransactionStatus::voidStatus : TransactionStatus::completed;
                 row.createdAt = QDateTime::fromSecsSinceEpoch(seconds);
                 row.updatedAt = QDateTime::fromSecsSinceEpoch(seconds);
                 row.deviceId = kDevice;

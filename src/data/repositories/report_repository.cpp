@@ -155,14 +155,14 @@ QFuture<QList<TopProductEntry>> ReportRepository::fetchTopProducts(const DateRan
         // line of a group (the lowest rowid: lines are written in sale order)
         // gives its name and breaks ties in units, as the list in written
         // order would.
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\""
-                u" WHERE rowid = g.first), g.sold, g.revenue FROM"
-                u" (SELECT SUM(i.\"qty\") AS sold, SUM(i.\"line_total\") AS revenue,"
-                u" MIN(i.rowid) AS first"_s +
-                    completedSalesWithLines(db, from, until) +
-                    u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g"
-                    u" ORDER BY g.sold DESC, g.first LIMIT ?"_s);
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\""
+                             u" WHERE rowid = g.first), g.sold, g.revenue FROM"
+                             u" (SELECT SUM(i.\"qty\") AS sold, SUM(i.\"line_total\") AS revenue,"
+                             u" MIN(i.rowid) AS first"_s +
+                                 completedSalesWithLines(db, from, until) +
+                                 u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g"
+                                 u" ORDER BY g.sold DESC, g.first LIMIT ?"_s);
         sql::bindAll(st, {completed, from, until, qint64(limit < 0 ? -1 : limit)});
         QList<TopProductEntry> entries;
         while (st.executeStep())

@@ -200,10 +200,10 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
             where += u" AND \"created_at\" <= ?"
                      u" AND (\"created_at\" < ? OR rowid < ?)"_s;
         }
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT rowid, "_s + selectList(TransactionsTable::info()) +
-                    u" FROM \"transactions\" WHERE 1"_s + where +
-                    u" ORDER BY \"created_at\" DESC, rowid DESC LIMIT ?"_s);
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT rowid, "_s + selectList(TransactionsTable::info()) +
+                                 u" FROM \"transactions\" WHERE 1"_s + where +
+                                 u" ORDER BY \"created_at\" DESC, rowid DESC LIMIT ?"_s);
         int at = 1;
         if (!pattern.isEmpty())
             sql::bind(st, at++, QString(u'%' + pattern + u'%'));
@@ -236,16 +236,17 @@ QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
             readById<Transaction>(db, TransactionsTable::info(), transactionId);
         if (!sale)
             throw std::runtime_error("transaksi tidak ditemukan");
-        SQLite::Statement lines = sql::prepare(
-            db, selectFrom(TransactionItemsTable::info()) +
-                    u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
+        SQLite::Statement lines =
+            sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
+                                 u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
         sql::bind(lines, 1, transactionId);
         const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
         // The shop as the settings hold it now, read in the same job.
         return ReceiptService::fromStoredSale(
             *sale, items, readSetting(db, SettingKeys::kStoreName),
             readSetting(db, SettingKeys::kStoreAddress), readSetting(db, SettingKeys::kStorePhone),
-            readSetting(db, SettingKeys::kStoreEmail), readSetting(db, SettingKeys::kReceiptFooter));
+            readSetting(db, SettingKeys::kStoreEmail),
+            readSetting(db, SettingKeys::kReceiptFooter));
     });
 }
 

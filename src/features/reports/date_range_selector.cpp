@@ -44,8 +44,8 @@ DateRangeSelector::DateRangeSelector(ReportDateRangeNotifier &range, Navigator &
     addChip(u"rangeWeek"_s, u"7 Hari"_s, lastDays(7));
     addChip(u"rangeMonth"_s, u"30 Hari"_s, lastDays(30));
     QPushButton *pick = addChip(u"rangePick"_s, u"Pilih Tanggal"_s, [this] { pickDates(); });
-    pick->setIcon(MaterialIcon::icon(u"calendar_today"_s,
-                                     AppTheme::color(AppTheme::kOnSurfaceVariant), 18));
+    pick->setIcon(
+        MaterialIcon::icon(u"calendar_today"_s, AppTheme::color(AppTheme::kOnSurfaceVariant), 18));
     pick->setIconSize(QSize(18, 18));
     setFocusProxy(m_chips.constFirst());
 }

@@ -43,8 +43,8 @@ QFuture<QByteArray> makeBytes(ExportFormat format, const ExportTable &table)
     const auto make = [format, table](QPromise<QByteArray> &promise) {
         promise.setProgressRange(0, int(table.rows.size()));
         try {
-            promise.addResult(ReportExporter::bytesOf(
-                format, table, [&promise](qsizetype done, qsizetype) {
+            promise.addResult(
+                ReportExporter::bytesOf(format, table, [&promise](qsizetype done, qsizetype) {
                     promise.setProgressValue(int(done));
                 }));
         } catch (...) {
@@ -77,8 +77,8 @@ ExportMenu::ExportMenu(AppContext &context, Navigator &navigator, TableSource ta
     m_menu = new QMenu(this);
     m_menu->setObjectName(u"exportFormats"_s);
     const auto addFormat = [this](const QString &label, const QString &icon, ExportFormat format) {
-        QAction *action = m_menu->addAction(
-            MaterialIcon::icon(icon, QColor::fromRgba(0xFF44474E), 20), label);
+        QAction *action =
+            m_menu->addAction(MaterialIcon::icon(icon, QColor::fromRgba(0xFF44474E), 20), label);
         connect(action, &QAction::triggered, this, [this, format] { exportAs(format); });
     };
     addFormat(u"Ekspor CSV"_s, u"description"_s, ExportFormat::Csv);

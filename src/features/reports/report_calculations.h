@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/repositories/report_data.h"
-#include "data/repositories/stock_value_entry.h"
 #include "data/repositories/sales_summary.h"
+#include "data/repositories/stock_value_entry.h"
 #include "data/repositories/top_product_entry.h"
 
 #include <QList>

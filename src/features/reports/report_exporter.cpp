@@ -34,8 +34,8 @@ namespace {
 void appendCsvField(QByteArray &out, const QString &field)
 {
     const QByteArray bytes = field.toUtf8();
-    const bool quoted = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') ||
-                        bytes.contains('\n');
+    const bool quoted =
+        bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
     if (!quoted) {
         out += bytes;
         return;

@@ -103,9 +103,9 @@ ReportsScreen::ReportsScreen(AppContext &context, Navigator &navigator, QWidget 
 
     // Computed afresh each time the screen opens: a new day shows at once.
     m_figures->setCurrentWidget(m_spinner);
-    const auto loaded = guarded::then(
-        loadDashboard(m_context.reportRepository(), m_context.stockRepository()), this,
-        [this](const DashboardData &data) { showFigures(data); });
+    const auto loaded =
+        guarded::then(loadDashboard(m_context.reportRepository(), m_context.stockRepository()),
+                      this, [this](const DashboardData &data) { showFigures(data); });
     guarded::onFailed(loaded, this, [this](const QString &error) {
         m_error->setText(u"Gagal memuat dashboard: "_s + error);
         m_figures->setCurrentWidget(m_error);
@@ -135,10 +135,9 @@ QString ReportsScreen::cardValue(const QString &label) const
 
 void ReportsScreen::showFigures(const DashboardData &data)
 {
-    const QStringList values = {formatRupiah(data.summary.totalSales),
-                                QString::number(data.summary.transactionCount),
-                                formatRupiah(data.grossProfit),
-                                QString::number(data.lowStockCount) + u" produk"_s};
+    const QStringList values = {
+        formatRupiah(data.summary.totalSales), QString::number(data.summary.transactionCount),
+        formatRupiah(data.grossProfit), QString::number(data.lowStockCount) + u" produk"_s};
     for (int i = 0; i < values.size(); ++i) {
         m_values.at(i)->setProperty("fullText", values.at(i));
         m_values.at(i)->setToolTip(values.at(i));

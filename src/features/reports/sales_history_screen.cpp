@@ -152,15 +152,17 @@ public:
         const MethodLook look = lookOf(sale.paymentMethod);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(option.rect).adjusted(1, kHistoryCardGap / 2.0, -1, -kHistoryCardGap / 2.0);
+        const QRectF card =
+            QRectF(option.rect).adjusted(1, kHistoryCardGap / 2.0, -1, -kHistoryCardGap / 2.0);
         const bool current = option.state.testFlag(QStyle::State_HasFocus) ||
-                             (option.state.testFlag(QStyle::State_Selected) &&
-                              option.widget && option.widget->hasFocus());
+                             (option.state.testFlag(QStyle::State_Selected) && option.widget &&
+                              option.widget->hasFocus());
         const bool hover = option.state.testFlag(QStyle::State_MouseOver);
         QPainterPath outline;
         outline.addRoundedRect(card, 12, 12);
         painter->fillPath(outline, hover ? QColor(0xF6, 0xF8, 0xFB) : QColor(Qt::white));
-        QPen border(current ? AppTheme::color(AppTheme::kNavy) : AppTheme::color(AppTheme::kDivider));
+        QPen border(current ? AppTheme::color(AppTheme::kNavy)
+                            : AppTheme::color(AppTheme::kDivider));
         border.setWidthF(current ? 2.0 : 1.0);
         painter->setPen(border);
         painter->drawPath(outline);
@@ -181,7 +183,8 @@ public:
         const QFontMetricsF totalMetrics(totalFont);
         const QFontMetricsF pillMetrics(pillFont);
         const qreal chevronLeft = card.right() - 12 - 20;
-        const qreal pillWidth = std::min(pillMetrics.horizontalAdvance(label) + 16, card.width() / 3);
+        const qreal pillWidth =
+            std::min(pillMetrics.horizontalAdvance(label) + 16, card.width() / 3);
         const qreal rightWidth = std::max(totalMetrics.horizontalAdvance(total), pillWidth);
         const qreal rightLeft = chevronLeft - 8 - rightWidth;
         painter->setFont(totalFont);
@@ -205,9 +208,9 @@ public:
         mono.setWeight(QFont::DemiBold);
         painter->setFont(mono);
         painter->setPen(AppTheme::color(AppTheme::kOnSurface));
-        painter->drawText(QRectF(textLeft, card.top() + 14, textWidth, 22),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetricsF(mono).elidedText(sale.invoiceNo, Qt::ElideMiddle, textWidth));
+        painter->drawText(
+            QRectF(textLeft, card.top() + 14, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(mono).elidedText(sale.invoiceNo, Qt::ElideMiddle, textWidth));
         painter->setFont(AppTheme::font(13));
         painter->setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
         painter->drawText(QRectF(textLeft, card.top() + 40, textWidth, 22),
@@ -273,8 +276,8 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     m_statePage = new QWidget(m_stack);
     auto *stateColumn = new QVBoxLayout(m_statePage);
     stateColumn->addStretch(1);
-    m_stateIcon = MaterialIcon::label(u"receipt_long"_s, 72,
-                                      AppTheme::color(AppTheme::kOutline), m_statePage);
+    m_stateIcon = MaterialIcon::label(u"receipt_long"_s, 72, AppTheme::color(AppTheme::kOutline),
+                                      m_statePage);
     stateColumn->addWidget(m_stateIcon, 0, Qt::AlignHCenter);
     m_state = new QLabel(m_statePage);
     m_state->setObjectName(u"historyState"_s);
@@ -430,17 +433,17 @@ void SalesHistoryScreen::loadMore()
     const int generation = m_generation;
     // Found from where the last page ended, not by counting past every newer
     // sale, so the thousandth page comes as fast as the first.
-    const auto loaded = guarded::then(
-        m_context.saleRepository().getTransactionsPage(m_query, m_next), this,
-        [this, generation](const SaleRepository::SalesPage &page) {
-            if (generation != m_generation)
-                return;
-            m_loadingMore = false;
-            m_moreLoading->hide();
-            m_next = page.next;
-            m_model->append(page.sales);
-            loadMoreIfAtEnd();
-        });
+    const auto loaded =
+        guarded::then(m_context.saleRepository().getTransactionsPage(m_query, m_next), this,
+                      [this, generation](const SaleRepository::SalesPage &page) {
+                          if (generation != m_generation)
+                              return;
+                          m_loadingMore = false;
+                          m_moreLoading->hide();
+                          m_next = page.next;
+                          m_model->append(page.sales);
+                          loadMoreIfAtEnd();
+                      });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {
         if (generation != m_generation)
             return;

@@ -29,8 +29,8 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
 {
     setObjectName(u"salesSummaryScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{u"Ringkasan Penjualan"_s, u"ringkasan_penjualan"_s,
-                          {u"Metrik"_s, u"Nilai"_s}, {}};
+        ExportTable table{
+            u"Ringkasan Penjualan"_s, u"ringkasan_penjualan"_s, {u"Metrik"_s, u"Nilai"_s}, {}};
         if (m_shown)
             table.rows = exportRows(*m_shown);
         return QtFuture::makeReadyFuture(table);
@@ -136,19 +136,19 @@ void SalesSummaryScreen::reload()
     m_shown.reset();
     m_export->hide();
     m_stack->setCurrentWidget(m_spinner);
-    const auto loaded =
-        guarded::then(m_context.reportRepository().fetchSalesFigures(m_context.reportDateRange().value()),
-                      this, [this, request](const SalesFigures &figures) {
-                          if (request != m_request)
-                              return;
-                          m_shown = figures;
-                          m_sales->setAmount(figures.summary.totalSales);
-                          m_count->setText(QString::number(figures.summary.transactionCount));
-                          m_average->setAmount(figures.summary.averagePerTransaction);
-                          m_profit->setAmount(figures.grossProfit);
-                          m_stack->setCurrentWidget(m_rows);
-                          m_export->show();
-                      });
+    const auto loaded = guarded::then(
+        m_context.reportRepository().fetchSalesFigures(m_context.reportDateRange().value()), this,
+        [this, request](const SalesFigures &figures) {
+            if (request != m_request)
+                return;
+            m_shown = figures;
+            m_sales->setAmount(figures.summary.totalSales);
+            m_count->setText(QString::number(figures.summary.transactionCount));
+            m_average->setAmount(figures.summary.averagePerTransaction);
+            m_profit->setAmount(figures.grossProfit);
+            m_stack->setCurrentWidget(m_rows);
+            m_export->show();
+        });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

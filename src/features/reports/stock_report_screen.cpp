@@ -59,8 +59,10 @@ QWidget *denseRow(const QString &name, const QString &trailing, QWidget *parent)
 
 ExportTable stockValueTable(const QList<StockValueEntry> &entries)
 {
-    ExportTable table{u"Nilai Persediaan"_s, u"nilai_persediaan"_s,
-                      {u"Produk"_s, u"Stok"_s, u"Harga Modal"_s, u"Nilai"_s}, {}};
+    ExportTable table{u"Nilai Persediaan"_s,
+                      u"nilai_persediaan"_s,
+                      {u"Produk"_s, u"Stok"_s, u"Harga Modal"_s, u"Nilai"_s},
+                      {}};
     table.rows.reserve(entries.size());
     for (const StockValueEntry &entry : entries) {
         table.rows.append({entry.name, QString::number(entry.stock),
@@ -175,50 +177,48 @@ void StockReportScreen::load()
         m_valueLoaded = true;
     });
 
-    const auto low = guarded::then(
-        m_context.stockRepository().lowStockEntries(), this,
-        [this](const QList<LowStockEntry> &entries) {
-            m_lowLoading->hide();
-            if (entries.isEmpty()) {
-                m_lowState->setText(u"Tidak ada produk dengan stok menipis."_s);
-                m_lowState->show();
-                return;
-            }
-            for (qsizetype i = 0; i < std::min(entries.size(), kLowStockShown); ++i) {
-                if (i > 0)
-                    m_lowLayout->addWidget(divider(m_lowList));
-                m_lowLayout->addWidget(denseRow(entries.at(i).name,
-                                                u"stok "_s + QString::number(entries.at(i).stock),
-                                                m_lowList));
-            }
-        });
+    const auto low =
+        guarded::then(m_context.stockRepository().lowStockEntries(), this,
+                      [this](const QList<LowStockEntry> &entries) {
+                          m_lowLoading->hide();
+                          if (entries.isEmpty()) {
+                              m_lowState->setText(u"Tidak ada produk dengan stok menipis."_s);
+                              m_lowState->show();
+                              return;
+                          }
+                          for (qsizetype i = 0; i < std::min(entries.size(), kLowStockShown); ++i) {
+                              if (i > 0)
+                                  m_lowLayout->addWidget(divider(m_lowList));
+                              m_lowLayout->addWidget(denseRow(
+                                  entries.at(i).name,
+                                  u"stok "_s + QString::number(entries.at(i).stock), m_lowList));
+                          }
+                      });
     guarded::onFailed(low, this, [this](const QString &error) {
         m_lowLoading->hide();
         m_lowState->setText(u"Gagal memuat: "_s + error);
         m_lowState->show();
     });
 
-    const auto slow = guarded::then(m_context.reportRepository().slowMovingProducts(), this,
-                                    [this](const QList<Product> &products) {
-                                        m_slowLoading->hide();
-                                        if (products.isEmpty()) {
-                                            m_slowState->setText(
-                                                u"Semua produk bergerak dalam 30 hari terakhir."_s);
-                                            m_slowState->show();
-                                            return;
-                                        }
-                                        QStringList names;
-                                        names.reserve(products.size());
-                                        for (const Product &product : products)
-                                            names << product.name;
-                                        m_slowModel->setStringList(names);
-                                        const int row = m_slowList->sizeHintForRow(0);
-                                        m_slowList->setFixedHeight(
-                                            int(std::min<qsizetype>(names.size() * qint64(row),
-                                                                    QWIDGETSIZE_MAX / 2)) +
-                                            2);
-                                        m_slowList->show();
-                                    });
+    const auto slow = guarded::then(
+        m_context.reportRepository().slowMovingProducts(), this,
+        [this](const QList<Product> &products) {
+            m_slowLoading->hide();
+            if (products.isEmpty()) {
+                m_slowState->setText(u"Semua produk bergerak dalam 30 hari terakhir."_s);
+                m_slowState->show();
+                return;
+            }
+            QStringList names;
+            names.reserve(products.size());
+            for (const Product &product : products)
+                names << product.name;
+            m_slowModel->setStringList(names);
+            const int row = m_slowList->sizeHintForRow(0);
+            m_slowList->setFixedHeight(
+                int(std::min<qsizetype>(names.size() * qint64(row), QWIDGETSIZE_MAX / 2)) + 2);
+            m_slowList->show();
+        });
     guarded::onFailed(slow, this, [this](const QString &error) {
         m_slowLoading->hide();
         m_slowState->setText(u"Gagal memuat: "_s + error);

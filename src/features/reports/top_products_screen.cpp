@@ -54,8 +54,8 @@ QWidget *topProductRow(qsizetype place, const TopProductEntry &entry, QWidget *p
     auto *revenue = new QLabel(formatRupiah(entry.revenue), row);
     revenue->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
     layout->addWidget(revenue, 0, Qt::AlignVCenter);
-    row->setAccessibleName(QString::number(place) + u". "_s + entry.name + u" · "_s +
-                           sold->text() + u" · "_s + revenue->text());
+    row->setAccessibleName(QString::number(place) + u". "_s + entry.name + u" · "_s + sold->text() +
+                           u" · "_s + revenue->text());
     return row;
 }
 
@@ -68,8 +68,10 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
 {
     setObjectName(u"topProductsScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{u"Produk Terlaris"_s, u"produk_terlaris"_s,
-                          {u"Produk"_s, u"Qty Terjual"_s, u"Nilai"_s}, {}};
+        ExportTable table{u"Produk Terlaris"_s,
+                          u"produk_terlaris"_s,
+                          {u"Produk"_s, u"Qty Terjual"_s, u"Nilai"_s},
+                          {}};
         if (m_entries)
             table.rows = exportRows(*m_entries);
         return QtFuture::makeReadyFuture(table);
@@ -148,13 +150,12 @@ void TopProductsScreen::reload()
     m_export->hide();
     m_stack->setCurrentWidget(m_spinner);
     // One read serves the screen's ten and the export's fifty.
-    const auto loaded = guarded::then(
-        m_context.reportRepository().fetchTopProducts(m_context.reportDateRange().value(),
-                                                      kExported),
-        this, [this, request](const QList<TopProductEntry> &entries) {
-            if (request == m_request)
-                showEntries(entries);
-        });
+    const auto loaded = guarded::then(m_context.reportRepository().fetchTopProducts(
+                                          m_context.reportDateRange().value(), kExported),
+                                      this, [this, request](const QList<TopProductEntry> &entries) {
+                                          if (request == m_request)
+                                              showEntries(entries);
+                                      });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

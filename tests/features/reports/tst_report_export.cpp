@@ -145,8 +145,8 @@ private Q_SLOTS:
         QTest::newRow("carriage return") << u"A\rB"_s << QByteArray("\"A\rB\"");
         QTest::newRow("negative number") << u"-2000"_s << QByteArray("-2000");
         QTest::newRow("empty") << QString() << QByteArray();
-        QTest::newRow("not ascii") << u"Kerupuk Udang – 250 g"_s
-                                   << QString(u"Kerupuk Udang – 250 g"_s).toUtf8();
+        QTest::newRow("not ascii")
+            << u"Kerupuk Udang – 250 g"_s << QString(u"Kerupuk Udang – 250 g"_s).toUtf8();
     }
 
     void csvQuotesOnlyWhatNeedsIt()
@@ -161,14 +161,14 @@ private Q_SLOTS:
     void csvOfTheSalesSummary()
     {
         const SalesFigures figures{{15001, 2, 7500}, 9000};
-        const QByteArray csv = ReportExporter::toCsvBytes(
-            {u"Metrik"_s, u"Nilai"_s}, SalesSummaryScreen::exportRows(figures));
+        const QByteArray csv = ReportExporter::toCsvBytes({u"Metrik"_s, u"Nilai"_s},
+                                                          SalesSummaryScreen::exportRows(figures));
         QVERIFY(!csv.startsWith("\xEF\xBB\xBF"));
         QVERIFY(csv.endsWith("\r\n"));
         const QList<QByteArray> lines = csv.chopped(2).split('\n');
-        QCOMPARE(lines, (QList<QByteArray>{"Metrik,Nilai\r", "Omzet,15001\r",
-                                           "Jumlah Transaksi,2\r", "Rata-rata per Transaksi,7500\r",
-                                           "Laba Kotor,9000"}));
+        QCOMPARE(lines,
+                 (QList<QByteArray>{"Metrik,Nilai\r", "Omzet,15001\r", "Jumlah Transaksi,2\r",
+                                    "Rata-rata per Transaksi,7500\r", "Laba Kotor,9000"}));
         QCOMPARE(ReportExporter::fileNameOf(ExportFormat::Csv, u"ringkasan_penjualan"_s),
                  u"ringkasan_penjualan.csv"_s);
     }

@@ -137,8 +137,8 @@ private Q_SLOTS:
 
         auto *top = f.push(new TopProductsScreen(*f.context, *f.navigator));
         QTRY_VERIFY_WITH_TIMEOUT(top->entries().has_value(), kWait);
-        QCOMPARE(*top->entries(), (QList<TopProductEntry>{{u"Kopi"_s, 3, 15000},
-                                                          {u"Teh"_s, 1, 4000}}));
+        QCOMPARE(*top->entries(),
+                 (QList<TopProductEntry>{{u"Kopi"_s, 3, 15000}, {u"Teh"_s, 1, 4000}}));
         QCOMPARE(top->shownRows().size(), 2);
         QVERIFY(top->shownRows().constFirst().startsWith(u"1. Kopi · 3 terjual"_s));
     }
@@ -303,11 +303,11 @@ private Q_SLOTS:
         const Product kopi = f.addProduct(u"Kopi Tubruk"_s, 20, 5000, 3000);
         f.sell({{kopi.id, kopi.name, 3, 5000, 3000}}, PaymentMethod::edc, u"EDC: BCA"_s,
                u"INV-20250131-142305-3f9c2a1b"_s);
-        await(f.context->productRepository().updateProduct(
-            kopi.id, {.name = u"Kopi Tubruk Spesial"_s,
-                      .unit = u"pcs"_s,
-                      .costPrice = 3500,
-                      .sellPrice = 7000}));
+        await(
+            f.context->productRepository().updateProduct(kopi.id, {.name = u"Kopi Tubruk Spesial"_s,
+                                                                   .unit = u"pcs"_s,
+                                                                   .costPrice = 3500,
+                                                                   .sellPrice = 7000}));
 
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
         QAbstractItemModelTester tester(history->list()->model());

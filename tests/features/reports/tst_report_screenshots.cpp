@@ -51,8 +51,8 @@ void fillShop(ReportFixture &f)
 {
     const Product kopi = f.addProduct(u"Kopi Susu Gula Aren"_s, 24, 18000, 9000);
     const Product teh = f.addProduct(u"Teh Manis Dingin"_s, 4, 6000, 2500);
-    const Product keripik = f.addProduct(u"Keripik Singkong Balado Pedas Level 5 Kemasan 250 gr"_s,
-                                         36, 15000, 9000);
+    const Product keripik =
+        f.addProduct(u"Keripik Singkong Balado Pedas Level 5 Kemasan 250 gr"_s, 36, 15000, 9000);
     const Product beras = f.addProduct(u"Beras Pandan Wangi 5 kg"_s, 3, 78000, 65000);
     f.addProduct(u"Sabun Cuci Piring Jeruk Nipis 780 ml"_s, 0, 14500, 10000);
     f.addProduct(u"Gula Pasir 1 kg"_s, 2, 16000, 13500);

@@ -422,8 +422,9 @@ private Q_SLOTS:
                     else
                         item.bind(4);
                     // Renamed along the way: the first name in the range counts.
-                    item.bind(5, QStringLiteral("Produk %1 (%2)").arg(product).arg(i / 500)
-                                     .toStdString());
+                    item.bind(
+                        5,
+                        QStringLiteral("Produk %1 (%2)").arg(product).arg(i / 500).toStdString());
                     const int price = 1000 + product * 100;
                     const int qty = 1 + (i + l) % 4;
                     item.bind(6, price);
@@ -443,10 +444,10 @@ private Q_SLOTS:
         }
 
         const QDate first = local(2024, 3, 1).date();
-        const QList<DateRange> ranges = {
-            localDaysRangeUtc(first, first), localDaysRangeUtc(first, first.addDays(6)),
-            localDaysRangeUtc(first.addDays(-1), first.addDays(60)),
-            localDaysRangeUtc(first.addDays(200), first.addDays(201))};
+        const QList<DateRange> ranges = {localDaysRangeUtc(first, first),
+                                         localDaysRangeUtc(first, first.addDays(6)),
+                                         localDaysRangeUtc(first.addDays(-1), first.addDays(60)),
+                                         localDaysRangeUtc(first.addDays(200), first.addDays(201))};
         for (const DateRange &range : ranges) {
             const ReportData data = await(shop.reports.fetchReportData(range), 30000);
             const SalesFigures figures = await(shop.reports.fetchSalesFigures(range), 30000);

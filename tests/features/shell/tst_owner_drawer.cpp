@@ -135,14 +135,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("with backend")
             << true
-            << QStringList{u"Kelola Produk"_s,   u"Kelola Kasir"_s,       u"Pelanggan"_s,
-                           u"Riwayat Penjualan"_s, u"Laporan"_s,          u"Info Update Sistem"_s,
-                           u"Pengaturan Toko"_s, u"Pilih Pengguna"_s,     u"Keluar"_s};
+            << QStringList{u"Kelola Produk"_s,     u"Kelola Kasir"_s,   u"Pelanggan"_s,
+                           u"Riwayat Penjualan"_s, u"Laporan"_s,        u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s,   u"Pilih Pengguna"_s, u"Keluar"_s};
         QTest::newRow("without backend")
             << false
-            << QStringList{u"Kelola Produk"_s,      u"Kelola Kasir"_s,     u"Pelanggan"_s,
-                           u"Riwayat Penjualan"_s,  u"Laporan"_s,          u"Info Update Sistem"_s,
-                           u"Pengaturan Toko"_s,    u"Pilih Pengguna"_s};
+            << QStringList{u"Kelola Produk"_s,     u"Kelola Kasir"_s,  u"Pelanggan"_s,
+                           u"Riwayat Penjualan"_s, u"Laporan"_s,       u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s,   u"Pilih Pengguna"_s};
     }
 
     void entriesWhoseScreensExist()
