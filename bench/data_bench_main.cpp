@@ -801,64 +801,75 @@ void addCases(BenchShop &shop)
         });
 
     // A report of a range is what its two screens read: the sales summary
-    // (totals and gross profit) and the best sellers (the export's 50).
-    auto report = [&](const char *name, int days) {
+    // (totals and gross profit) and the best sellers (the export's 50). The
+    // report cases time both, one after the other as the worker runs them;
+    // the summary_ and best_sellers_ cases each screen's own read.
+    enum class Reads { Both, Summary, BestSellers };
+    auto report = [&](const char *name, int days, Reads reads) {
         const DateRange range = lastNDaysRangeUtc(days, end.toLocalTime().date());
+        const bool summary = reads != Reads::BestSellers;
+        const bool best = reads != Reads::Summary;
         addCase(
             name, within(300),
-            [&ctx, range](int) {
+            [&ctx, range, summary, best](int) {
                 return timed([&] {
-                    benchmark::DoNotOptimize(
-                        await(ctx.reportRepository().fetchSalesFigures(range)));
-                    benchmark::DoNotOptimize(
-                        await(ctx.reportRepository().fetchTopProducts(range, 50)));
+                    if (summary) {
+                        benchmark::DoNotOptimize(
+                            await(ctx.reportRepository().fetchSalesFigures(range)));
+                    }
+                    if (best) {
+                        benchmark::DoNotOptimize(
+                            await(ctx.reportRepository().fetchTopProducts(range, 50)));
+                    }
                 });
             },
-            [&bare, range, completed](int) {
+            [&bare, range, completed, summary, best](int) {
                 const int64_t from = range.start.toSecsSinceEpoch();
                 const int64_t until = range.end.toSecsSinceEpoch();
-                return timed([&] {
-                    SQLite::Statement sales(bare, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) "
-                                                  "FROM \"transactions\" WHERE \"status\" = ? AND "
-                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
-                    sales.bind(1, completed);
-                    sales.bind(2, from);
-                    sales.bind(3, until);
-                    readAll(sales);
-                    // The same choice of the sales' order as the repository's.
+                // The same choice of the sales' order as the repository's.
+                const auto linesOfRange = [&] {
                     SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
                                                   "\"created_at\" >= ? AND \"created_at\" < ?");
                     count.bind(1, from);
                     count.bind(2, until);
                     const bool idOrder =
                         count.executeStep() && count.getColumn(0).getInt64() >= 4000;
-                    const std::string lines =
-                        std::string(" FROM \"transactions\" AS t") +
-                        (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
-                        " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
-                        " WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < "
-                        "?";
-                    SQLite::Statement profit(bare, "SELECT COALESCE(SUM(i.\"line_total\" - "
-                                                   "i.\"cost_snapshot\" * i.\"qty\"), 0)" +
-                                                       lines);
-                    SQLite::Statement top(
-                        bare, "SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE "
-                              "rowid = g.first), g.sold, g.revenue FROM (SELECT SUM(i.\"qty\") AS "
-                              "sold, SUM(i.\"line_total\") AS revenue, MIN(i.rowid) AS first" +
-                                  lines +
-                                  " GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g "
-                                  "ORDER BY g.sold DESC, g.first LIMIT 50");
-                    for (SQLite::Statement *st : {&profit, &top}) {
-                        st->bind(1, completed);
-                        st->bind(2, from);
-                        st->bind(3, until);
-                        readAll(*st);
+                    return std::string(" FROM \"transactions\" AS t") +
+                           (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
+                           " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = "
+                           "t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND "
+                           "t.\"created_at\" < ?";
+                };
+                const auto run = [&](const std::string &sql) {
+                    SQLite::Statement st(bare, sql);
+                    st.bind(1, completed);
+                    st.bind(2, from);
+                    st.bind(3, until);
+                    readAll(st);
+                };
+                return timed([&] {
+                    if (summary) {
+                        run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
+                            "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
+                        run("SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * "
+                            "i.\"qty\"), 0)" +
+                            linesOfRange());
+                    }
+                    if (best) {
+                        run("SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE "
+                            "rowid = g.first), g.sold, g.revenue FROM (SELECT SUM(i.\"qty\") AS "
+                            "sold, SUM(i.\"line_total\") AS revenue, MIN(i.rowid) AS first" +
+                            linesOfRange() +
+                            " GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g "
+                            "ORDER BY g.sold DESC, g.first LIMIT 50");
                     }
                 });
             });
     };
-    report("report_30_days", 30);
-    report("report_1_year", 365);
+    report("report_30_days", 30, Reads::Both);
+    report("report_1_year", 365, Reads::Both);
+    report("summary_1_year", 365, Reads::Summary);
+    report("best_sellers_1_year", 365, Reads::BestSellers);
 
     addCase(
         "sales_history_100", read,
