@@ -800,46 +800,23 @@ void addCases(BenchShop &shop)
             });
         });
 
-    // A report of a range is what its two screens read: the sales summary
-    // (totals and gross profit) and the best sellers (the export's 50). The
-    // report cases time both, one after the other as the worker runs them;
-    // the summary_ and best_sellers_ cases each screen's own read.
-    enum class Reads { Both, Summary, BestSellers };
-    auto report = [&](const char *name, int days, Reads reads) {
+    // A report of a range is what its two screens (the sales summary and the
+    // best sellers) share: the figures and the export's 50 best sellers, in
+    // one read. The dashboard's figures of a day read the same sums without
+    // grouping the lines.
+    auto report = [&](const char *name, int days) {
         const DateRange range = lastNDaysRangeUtc(days, end.toLocalTime().date());
-        const bool summary = reads != Reads::BestSellers;
-        const bool best = reads != Reads::Summary;
         addCase(
             name, within(300),
-            [&ctx, range, summary, best](int) {
+            [&ctx, range](int) {
                 return timed([&] {
-                    if (summary) {
-                        benchmark::DoNotOptimize(
-                            await(ctx.reportRepository().fetchSalesFigures(range)));
-                    }
-                    if (best) {
-                        benchmark::DoNotOptimize(
-                            await(ctx.reportRepository().fetchTopProducts(range, 50)));
-                    }
+                    benchmark::DoNotOptimize(
+                        await(ctx.reportRepository().fetchSalesReport(range, 50)));
                 });
             },
-            [&bare, range, completed, summary, best](int) {
+            [&bare, range, completed](int) {
                 const int64_t from = range.start.toSecsSinceEpoch();
                 const int64_t until = range.end.toSecsSinceEpoch();
-                // The same choice of the sales' order as the repository's.
-                const auto linesOfRange = [&] {
-                    SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
-                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
-                    count.bind(1, from);
-                    count.bind(2, until);
-                    const bool idOrder =
-                        count.executeStep() && count.getColumn(0).getInt64() >= 4000;
-                    return std::string(" FROM \"transactions\" AS t") +
-                           (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
-                           " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = "
-                           "t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND "
-                           "t.\"created_at\" < ?";
-                };
                 const auto run = [&](const std::string &sql) {
                     SQLite::Statement st(bare, sql);
                     st.bind(1, completed);
@@ -848,28 +825,57 @@ void addCases(BenchShop &shop)
                     readAll(st);
                 };
                 return timed([&] {
-                    if (summary) {
-                        run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
-                            "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
-                        run("SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * "
-                            "i.\"qty\"), 0)" +
-                            linesOfRange());
-                    }
-                    if (best) {
-                        run("SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE "
-                            "rowid = g.first), g.sold, g.revenue FROM (SELECT SUM(i.\"qty\") AS "
-                            "sold, SUM(i.\"line_total\") AS revenue, MIN(i.rowid) AS first" +
-                            linesOfRange() +
-                            " GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g "
-                            "ORDER BY g.sold DESC, g.first LIMIT 50");
-                    }
+                    run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
+                        "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
+                    // The same choice of the sales' order as the repository's.
+                    SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
+                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
+                    count.bind(1, from);
+                    count.bind(2, until);
+                    const bool idOrder =
+                        count.executeStep() && count.getColumn(0).getInt64() >= 4000;
+                    run(std::string("WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold, "
+                                    "SUM(i.\"line_total\") AS revenue, SUM(i.\"line_total\" - "
+                                    "i.\"cost_snapshot\" * i.\"qty\") AS profit, MIN(i.rowid) AS "
+                                    "first FROM \"transactions\" AS t") +
+                        (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
+                        " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = "
+                        "t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND "
+                        "t.\"created_at\" < ? GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", "
+                        "'')) SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue, "
+                        "(SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = "
+                        "g.first) FROM g ORDER BY g.sold DESC, g.first LIMIT 50");
                 });
             });
     };
-    report("report_30_days", 30, Reads::Both);
-    report("report_1_year", 365, Reads::Both);
-    report("summary_1_year", 365, Reads::Summary);
-    report("best_sellers_1_year", 365, Reads::BestSellers);
+    report("report_30_days", 30);
+    report("report_1_year", 365);
+    addCase(
+        "dashboard_figures_today", read,
+        [&ctx, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
+            return timed([&] {
+                benchmark::DoNotOptimize(await(ctx.reportRepository().fetchSalesFigures(today)));
+            });
+        },
+        [&bare, completed, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
+            const int64_t from = today.start.toSecsSinceEpoch();
+            const int64_t until = today.end.toSecsSinceEpoch();
+            return timed([&] {
+                for (const char *sql :
+                     {"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
+                      "\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?",
+                      "SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0) "
+                      "FROM \"transactions\" AS t CROSS JOIN \"transaction_items\" AS i ON "
+                      "i.\"transaction_id\" = t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" "
+                      ">= ? AND t.\"created_at\" < ?"}) {
+                    SQLite::Statement st(bare, sql);
+                    st.bind(1, completed);
+                    st.bind(2, from);
+                    st.bind(3, until);
+                    readAll(st);
+                }
+            });
+        });
 
     addCase(
         "sales_history_100", read,

@@ -144,30 +144,59 @@ QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range
     });
 }
 
-QFuture<QList<TopProductEntry>> ReportRepository::fetchTopProducts(const DateRange &range,
-                                                                   qsizetype limit)
+QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed, limit](SQLite::Database &db) {
-        // One group per product without a variant and per variant; the first
-        // line of a group (the lowest rowid: lines are written in sale order)
-        // gives its name and breaks ties in units, as the list in written
-        // order would.
-        SQLite::Statement st =
-            sql::prepare(db, u"SELECT (SELECT \"name_snapshot\" FROM \"transaction_items\""
-                             u" WHERE rowid = g.first), g.sold, g.revenue FROM"
-                             u" (SELECT SUM(i.\"qty\") AS sold, SUM(i.\"line_total\") AS revenue,"
-                             u" MIN(i.rowid) AS first"_s +
-                                 completedSalesWithLines(db, from, until) +
-                                 u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", '')) AS g"
-                                 u" ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-        sql::bindAll(st, {completed, from, until, qint64(limit < 0 ? -1 : limit)});
-        QList<TopProductEntry> entries;
-        while (st.executeStep())
-            entries.append({readText(st, 0), readInt(st, 1), readInt(st, 2)});
-        return entries;
+    return m_db.run([from, until, completed, topLimit](SQLite::Database &db) {
+        SalesReport report;
+        SalesSummary &summary = report.figures.summary;
+        SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
+                                    " FROM \"transactions\" WHERE \"status\" = ?"
+                                    " AND \"created_at\" >= ? AND \"created_at\" < ?");
+        sql::bindAll(sales, {completed, from, until});
+        if (sales.executeStep()) {
+            summary.totalSales = readInt(sales, 0);
+            summary.transactionCount = readInt(sales, 1);
+        }
+        if (summary.transactionCount == 0)
+            return report;
+        summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+
+        // One group per product without a variant and per variant, with its
+        // profit, so one pass over the lines gives both the best sellers and
+        // the gross profit. The first line of a group (the lowest rowid: lines
+        // are written in sale order) gives its name and breaks ties in units,
+        // as the list in written order would.
+        SQLite::Statement st = sql::prepare(
+            db, u"WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold,"
+                u" SUM(i.\"line_total\") AS revenue,"
+                u" SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\") AS profit,"
+                u" MIN(i.rowid) AS first"_s +
+                    completedSalesWithLines(db, from, until) +
+                    u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", ''))"
+                    u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
+                    u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
+                    u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
+        sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
+        bool profitRead = false;
+        while (st.executeStep()) {
+            report.figures.grossProfit = readInt(st, 0);
+            profitRead = true;
+            report.topProducts.append({readText(st, 3), readInt(st, 1), readInt(st, 2)});
+        }
+        // No best seller asked for: the profit alone.
+        if (!profitRead) {
+            SQLite::Statement profit = sql::prepare(
+                db,
+                u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
+                    completedSalesWithLines(db, from, until));
+            sql::bindAll(profit, {completed, from, until});
+            if (profit.executeStep())
+                report.figures.grossProfit = readInt(profit, 0);
+        }
+        return report;
     });
 }
 

@@ -4,7 +4,6 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
-#include "data/repositories/report_repository.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "ui/app_theme.h"
@@ -149,13 +148,13 @@ void TopProductsScreen::reload()
     m_entries.reset();
     m_export->hide();
     m_stack->setCurrentWidget(m_spinner);
-    // One read serves the screen's ten and the export's fifty.
-    const auto loaded = guarded::then(m_context.reportRepository().fetchTopProducts(
-                                          m_context.reportDateRange().value(), kExported),
-                                      this, [this, request](const QList<TopProductEntry> &entries) {
-                                          if (request == m_request)
-                                              showEntries(entries);
-                                      });
+    // One read serves the screen's ten and the export's fifty (and the sales
+    // summary of the same range, when it is open too).
+    m_report = m_context.salesReports().report(m_context.reportDateRange().value());
+    const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
+        if (request == m_request)
+            showEntries(report.topProducts.mid(0, kExported));
+    });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

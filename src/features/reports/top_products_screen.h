@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/providers/sales_report_cache.h"
 #include "data/repositories/top_product_entry.h"
 #include "features/reports/report_page.h"
 #include "ui/key_hub.h"
@@ -26,7 +27,7 @@ class TopProductsScreen : public ReportPage
 
 public:
     static constexpr qsizetype kShown = 10;
-    static constexpr qsizetype kExported = 50;
+    static constexpr qsizetype kExported = SalesReportCache::kTopProducts;
 
     TopProductsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~TopProductsScreen() override;
@@ -58,6 +59,8 @@ private:
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     std::optional<QList<TopProductEntry>> m_entries;
+    // The range shown, read once for this screen and the other sales report.
+    SalesReportCache::Handle m_report;
     int m_request = 0;
 };
 

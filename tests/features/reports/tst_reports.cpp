@@ -8,7 +8,9 @@
 #include "data/db/tables/transactions_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/sales_report_cache.h"
 #include "data/repositories/report_repository.h"
+#include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/reports/dashboard.h"
@@ -453,9 +455,12 @@ private Q_SLOTS:
             const SalesFigures figures = await(shop.reports.fetchSalesFigures(range), 30000);
             QCOMPARE(figures.summary, computeSalesSummary(data));
             QCOMPARE(figures.grossProfit, computeGrossProfit(data));
-            for (const qsizetype limit : {qsizetype(10), qsizetype(50), qsizetype(-1)}) {
-                QCOMPARE(await(shop.reports.fetchTopProducts(range, limit), 30000),
-                         computeTopProducts(data, limit));
+            for (const qsizetype limit :
+                 {qsizetype(10), qsizetype(50), qsizetype(-1), qsizetype(0)}) {
+                const SalesReport report =
+                    await(shop.reports.fetchSalesReport(range, limit), 30000);
+                QCOMPARE(report.figures, figures);
+                QCOMPARE(report.topProducts, computeTopProducts(data, limit));
             }
         }
         QVERIFY(!computeTopProducts(await(shop.reports.fetchReportData(ranges.at(2)), 30000))
@@ -509,9 +514,10 @@ private Q_SLOTS:
         QCOMPARE(computeSalesSummary(data).totalSales, 31000 + 3410);
 
         const DateRange day = lastNDaysRangeUtc(1, QDate(2024, 3, 3));
-        QCOMPARE(await(shop.reports.fetchTopProducts(day)), computeTopProducts(data));
-        QCOMPARE(await(shop.reports.fetchSalesFigures(day)),
-                 (SalesFigures{computeSalesSummary(data), computeGrossProfit(data)}));
+        const SalesFigures figures{computeSalesSummary(data), computeGrossProfit(data)};
+        QCOMPARE(await(shop.reports.fetchSalesReport(day)),
+                 (SalesReport{figures, computeTopProducts(data)}));
+        QCOMPARE(await(shop.reports.fetchSalesFigures(day)), figures);
     }
 
     void bestSellerRanking()
@@ -708,8 +714,32 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(context.reportDateRange().value(), week);
 
+        // The two sales reports of one range share one read while either
+        // holds it; once neither does, the range is read afresh.
+        SalesReportCache &reports = context.salesReports();
+        SalesReportCache::Handle summary = reports.report(week);
+        SalesReportCache::Handle best = reports.report(week);
+        QCOMPARE(summary.get(), best.get());
+        QVERIFY(reports.report(lastNDaysRangeUtc(30)).get() != summary.get());
+        QCOMPARE(await(*summary).figures.summary.transactionCount, 0);
+        SaleRepository sales(context.database());
+        await(sales.createSale({.deviceId = u"dev"_s,
+                                .invoiceNo = u"INV-1"_s,
+                                .items = {{.productId = u"p"_s,
+                                           .name = u"Teh"_s,
+                                           .price = 3000,
+                                           .costPrice = 1000,
+                                           .qty = 2}},
+                                .paid = 6000}));
+        QCOMPARE(await(*reports.report(week)).figures.summary.transactionCount, 0);
+        summary.reset();
+        best.reset();
+        const SalesReport fresh = await(*reports.report(week));
+        QCOMPARE(fresh.figures, (SalesFigures{{6000, 1, 6000}, 4000}));
+        QCOMPARE(fresh.topProducts, (QList<TopProductEntry>{{u"Teh"_s, 2, 6000}}));
+
         // The registry's repository reads the registry's database.
-        QVERIFY(await(context.reportRepository().fetchReportData(week)).transactions.isEmpty());
+        QCOMPARE(await(context.reportRepository().fetchReportData(week)).transactions.size(), 1);
         QCOMPARE(&context.reportRepository(), &context.reportRepository());
     }
 };
