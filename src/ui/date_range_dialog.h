@@ -20,8 +20,8 @@ struct DateRangeChoice
 };
 
 // "Pilih Tanggal": two date fields, from and until, each with a calendar
-// (Alt+Down or the arrow opens it; digits and the arrow keys work in the
-// field). Only days from `minimum` to `maximum` can be chosen, and the last
+// (Alt+Down or a click on its sign opens it; digits and the arrow keys work
+// in the field). Only days from `minimum` to `maximum` can be chosen, and the last
 // day never lies before the first. "Pilih" (Enter) closes it with the choice,
 // "Batal" or Esc with nothing.
 //
@@ -40,6 +40,9 @@ public:
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *cancelButton() const { return m_cancel; }
     DateRangeChoice choice() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QDateEdit *m_first = nullptr;

@@ -20,6 +20,7 @@
 #include "ui/date_range_dialog.h"
 
 #include <QAbstractItemModelTester>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListView>
@@ -175,6 +176,12 @@ private Q_SLOTS:
         press(Qt::Key_Return); // the chip still has the focus
         dialog = f.waitForDialog<DateRangeDialog>();
         QVERIFY(dialog);
+        // Alt+Down opens the calendar; Esc closes it and leaves the dialog.
+        press(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(dialog->firstField()->calendarWidget()->isVisible());
+        QTest::keyClick(dialog->firstField()->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->firstField()->calendarWidget()->isVisible());
+        QCOMPARE(f.navigator->topmostContent(), dialog);
         dialog->firstField()->setDate(QDate(year, 3, 1));
         QVERIFY(tabTo(dialog->lastField()));
         dialog->lastField()->setDate(QDate(year, 3, 3));
