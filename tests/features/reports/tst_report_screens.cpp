@@ -287,6 +287,7 @@ private Q_SLOTS:
         QCOMPARE(f.platform.sharer->files.constFirst().fileName, u"nilai_persediaan.pdf"_s);
         QCOMPARE(f.navigator->topmostKind(), Navigator::RouteKind::Screen);
 
+        QTRY_VERIFY(!report->exportMenu()->isBusy());
         report->exportMenu()->exportAs(ExportFormat::Csv);
         QTRY_COMPARE_WITH_TIMEOUT(f.platform.sharer->files.size(), 2, kWait);
         const QList<QByteArray> rows = csvLines(f.platform.sharer->files.at(1).bytes);
