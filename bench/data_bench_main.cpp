@@ -21,6 +21,7 @@
 #include "data/providers/app_context.h"
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/stock_in_view.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/report_repository.h"
@@ -374,12 +375,14 @@ void addCases(BenchShop &shop)
             });
         });
 
-    // The stock badges of the 36 tiles in view: one live query each. A sale
-    // that touches three of them is recorded, and the time runs from the
-    // change notice reaching the GUI thread until all 36 have published again.
+    // The stock badges of the 36 tiles in view: one live read of the products
+    // in view, shared by the tiles (StockInView, as the counter's grid and the
+    // catalog list hold it). A sale that touches three of them is recorded,
+    // and the time runs from the change notice reaching the GUI thread until
+    // the figures in view have been published again.
     struct Badges
     {
-        std::vector<std::unique_ptr<LiveQuery<qint64>>> queries;
+        std::unique_ptr<StockInView> stock;
         std::unique_ptr<QObject> guard;
         int published = 0;
         Clock::time_point notice{};
@@ -396,15 +399,14 @@ void addCases(BenchShop &shop)
                 // Connected before the badges, so it sees the notice first.
                 QObject::connect(&db, &AppDatabase::tablesChanged, b->guard.get(),
                                  [b] { b->notice = Clock::now(); });
-                for (const QString &id : shop.listedProductIds()) {
-                    b->queries.push_back(ctx.stockRepository().watchStockOnHand(id, std::nullopt));
-                    QObject::connect(b->queries.back().get(), &LiveQueryBase::changed,
-                                     b->guard.get(), [b] {
-                                         ++b->published;
-                                         b->lastPublished = Clock::now();
-                                     });
-                }
-                spinUntil([b] { return b->published >= 36; });
+                b->stock = std::make_unique<StockInView>(ctx.stockRepository());
+                QObject::connect(b->stock.get(), &StockInView::changed, b->guard.get(), [b] {
+                    ++b->published;
+                    b->lastPublished = Clock::now();
+                });
+                const QStringList &ids = shop.listedProductIds();
+                b->stock->setProductIds(ids);
+                spinUntil([&] { return b->stock->ownStock(ids.constFirst()).has_value(); });
                 *badges = std::move(board);
             }
             Badges *b = badges->get();
@@ -421,18 +423,25 @@ void addCases(BenchShop &shop)
             const int before = b->published;
             // A failed sale (another process holding the file) ends the run.
             await(ctx.saleRepository().createSale(sale));
-            spinUntil([&] { return b->published >= before + 36; });
+            spinUntil([&] { return b->published > before; });
+            if (b->stock->failed(shop.listedProductIds().constFirst()))
+                throw std::runtime_error(b->stock->query().errorText().toStdString());
             return std::chrono::duration<double>(b->lastPublished - b->notice).count();
         },
         [&bare, &shop](int) {
             return timed([&] {
-                for (const QString &id : shop.listedProductIds()) {
-                    SQLite::Statement st(bare, "SELECT COALESCE(SUM(\"qty_change\"), 0) FROM "
-                                               "\"stock_movements\" WHERE \"product_id\" = ? AND "
-                                               "\"variant_id\" IS NULL");
-                    st.bind(1, id.toStdString());
-                    readAll(st);
-                }
+                const QStringList &ids = shop.listedProductIds();
+                std::string rows = "(?)";
+                for (qsizetype i = 1; i < ids.size(); ++i)
+                    rows += ", (?)";
+                SQLite::Statement st(
+                    bare, "SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) "
+                          "FROM \"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" "
+                          "AND \"variant_id\" IS NULL) FROM (VALUES " +
+                              rows + ") AS \"ids\"");
+                for (qsizetype i = 0; i < ids.size(); ++i)
+                    st.bind(int(i + 1), ids.at(i).toStdString());
+                readAll(st);
             });
         },
         [badges] { badges->reset(); });

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 
 #include <functional>
@@ -24,8 +25,11 @@ template <typename T>
 T await(QFuture<T> future)
 {
     bool finished = false;
-    QObject context;
-    auto seen = future.then(&context, [&finished](QFuture<T>) { finished = true; });
+    // A watcher, as the program's guarded continuations use: the GUI thread
+    // hears of the end through its event loop.
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, [&finished] { finished = true; });
+    watcher.setFuture(future);
     spinUntil([&finished] { return finished; });
     if constexpr (std::is_void_v<T>)
         future.waitForFinished();

@@ -12,6 +12,7 @@
 #include "data/providers/app_context.h"
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/stock_in_view.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -129,16 +130,15 @@ int main(int argc, char *argv[])
             throw std::runtime_error("the shop is too small");
         report("counter list of the whole catalog");
 
-        // The stock badges of the 36 tiles in view.
-        std::vector<std::unique_ptr<LiveQuery<qint64>>> badges;
+        // The stock badges of the 36 tiles in view: one read of the products in view.
+        StockInView badges(ctx.stockRepository());
         int badgeValues = 0;
-        for (qsizetype i = 0; i < 36; ++i) {
-            badges.push_back(
-                ctx.stockRepository().watchStockOnHand(products.at(i).id, std::nullopt));
-            QObject::connect(badges.back().get(), &LiveQueryBase::changed,
-                             [&badgeValues] { ++badgeValues; });
-        }
-        spinUntil([&] { return badgeValues >= 36; });
+        QObject::connect(&badges, &StockInView::changed, [&badgeValues] { ++badgeValues; });
+        QList<QString> inView;
+        for (qsizetype i = 0; i < 36; ++i)
+            inView << products.at(i).id;
+        badges.setProductIds(inView);
+        spinUntil([&] { return badges.ownStock(inView.constFirst()).has_value(); });
         report("36 stock badges");
 
         // A sale of ten products without variants from the top of the grid.
@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
         // One sale: the badges re-read, the list stays.
         const int before = badgeValues;
         await(ctx.saleRepository().createSale(sale));
-        spinUntil([&] { return badgeValues >= before + 36; });
+        spinUntil([&] { return badgeValues > before; });
         report("one sale, badges refreshed");
 
         // A search and back to the whole catalog.

@@ -11,6 +11,9 @@
 #include "features/people/owner_pin_section.h"
 #include "features/people/switch_user_sheet.h"
 #include "features/people/user_selection_screen.h"
+#include "features/printer/drawer_openings_screen.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/reports/reports_screen.h"
@@ -71,8 +74,17 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.ownerPinSection = [&context, &navigator] {
         return new OwnerPinSection(context, navigator);
     };
+    routes.drawerOpenings = [&context, &navigator] {
+        return new DrawerOpeningsScreen(context, navigator);
+    };
     routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
     routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
+    routes.newProduct = [&context, &navigator] {
+        return new ProductFormScreen(context, navigator);
+    };
+    routes.importProducts = [&context, &navigator] {
+        ProductImportScreen::pickAndPreview(context, navigator);
+    };
     return routes;
 }
 

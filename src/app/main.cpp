@@ -1,3 +1,4 @@
+#include "app/catalog_offer.h"
 #include "app/program.h"
 #include "core/clock.h"
 
@@ -7,5 +8,7 @@ int main(int argc, char *argv[])
 {
     warmika::pinLocalTimeZone();
     QApplication app(argc, argv);
-    return warmika::Program::run(app, {});
+    warmika::Program::Setup setup;
+    setup.offeredCatalog = warmika::CatalogOffer::pathFromArguments(QApplication::arguments());
+    return warmika::Program::run(app, std::move(setup));
 }

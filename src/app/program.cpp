@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/catalog_offer.h"
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
 #include "app/first_screens.h"
@@ -116,6 +117,9 @@ int Program::run(QApplication &app, Setup setup)
                                             [&] { return makeHome(registry, navigator); });
         });
         messages = &window->navigator();
+        if (!setup.offeredCatalog.isEmpty())
+            new CatalogOffer(*context, window->navigator(), setup.offeredCatalog,
+                             &window->navigator());
         window->show();
         platform.launchSplash->release();
         if (setup.windowShown)

@@ -27,6 +27,9 @@ public:
         // A set-up computer without the network: the gate opens the data file
         // as in a build with a backend, and every call to the backend fails.
         bool offline = false;
+        // A catalog file the import offers to the owner's empty counter
+        // (see CatalogOffer); empty for none.
+        QString offeredCatalog;
         // Called once the window is shown.
         std::function<void(WarmikaApp &window, AppContext &context)> windowShown;
     };

@@ -1,11 +1,14 @@
 #include "platform/desktop_platform.h"
 
 #include "platform/build_program_version.h"
+#include "platform/desktop_file_picker.h"
 #include "platform/desktop_image_picker.h"
 #include "platform/desktop_launch_splash.h"
+#include "platform/desktop_logo_rasterizer.h"
 #include "platform/desktop_pdf_printer.h"
 #include "platform/desktop_sharer.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/device_printer_port.h"
 #include "platform/standard_directories.h"
 
 namespace warmika {
@@ -24,6 +27,10 @@ PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap spl
     platform.programVersion = std::make_shared<BuildProgramVersion>();
     platform.launchSplash = std::make_shared<DesktopLaunchSplash>(std::move(splashPicture));
     platform.sounds = std::move(sounds);
+    platform.printerPort = std::make_shared<DevicePrinterPort>();
+    platform.logoRasterizer = std::make_shared<DesktopLogoRasterizer>();
+    platform.filePicker = std::make_shared<DesktopFilePicker>(
+        [directories = platform.directories] { return directories->documentsDir(); });
     return platform;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/directories.h"
+#include "platform/file_picker.h"
 #include "platform/image_picker.h"
 #include "platform/launch_splash.h"
+#include "platform/logo_rasterizer.h"
 #include "platform/pdf_printer.h"
+#include "platform/printer_port.h"
 #include "platform/program_version.h"
 #include "platform/sharer.h"
 #include "platform/sounds.h"
@@ -26,6 +29,11 @@ struct PlatformServices
     std::shared_ptr<ProgramVersion> programVersion;
     std::shared_ptr<LaunchSplash> launchSplash;
     std::shared_ptr<Sounds> sounds;
+    // The counter's receipt printer and the shop logo's dots for it.
+    std::shared_ptr<PrinterPort> printerPort;
+    std::shared_ptr<LogoRasterizer> logoRasterizer;
+    // Opening a file the user chooses (a catalog to import).
+    std::shared_ptr<FilePicker> filePicker;
 };
 
 } // namespace warmika

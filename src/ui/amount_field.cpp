@@ -2,6 +2,8 @@
 
 #include "core/formatters.h"
 
+#include <algorithm>
+
 namespace warmika {
 
 AmountField::AmountField(QWidget *parent)
@@ -9,6 +11,10 @@ AmountField::AmountField(QWidget *parent)
 {
     setInputMethodHints(Qt::ImhDigitsOnly);
     connect(this, &QLineEdit::textEdited, this, &AmountField::keepDigits);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty() || parseAmount(text) != 0 || text.count(u'0') == text.size())
+            m_accepted = text;
+    });
 }
 
 qint64 AmountField::amount() const
@@ -33,6 +39,16 @@ void AmountField::keepDigits()
             digits.append(c);
         else if (i < cursorPosition())
             --cursor;
+    }
+    const bool fits =
+        digits.isEmpty() || parseAmount(digits) != 0 || digits.count(u'0') == digits.size();
+    if (!fits) {
+        // Never a wrapped or zeroed amount: the last number that fitted stays.
+        const int back = std::min(int(m_accepted.size()), cursorPosition());
+        setText(m_accepted);
+        setCursorPosition(back);
+        Q_EMIT tooLarge();
+        return;
     }
     if (digits == typed)
         return;

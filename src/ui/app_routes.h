@@ -58,11 +58,18 @@ struct AppRoutes
     std::function<QWidget *()> storeSettings;
     // The owner PIN block the store settings show under "Keamanan".
     std::function<QWidget *()> ownerPinSection;
+    // The record of cash drawer openings without a sale ("Printer Struk").
+    std::function<QWidget *()> drawerOpenings;
 
     // Stock: the stock menu ("Kelola Stok" on the product list) and the
     // low-stock list (also reached from the stock report).
     std::function<QWidget *()> stockMenu;
     std::function<QWidget *()> lowStock;
+
+    // Filling an empty catalog from the counter: the product form for a new
+    // product, and the import of a CSV file (the file, then its preview).
+    std::function<QWidget *()> newProduct;
+    std::function<void()> importProducts;
 };
 
 } // namespace warmika

@@ -1,5 +1,6 @@
 #include "ui/image_box.h"
 
+#include "core/guarded_future.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 
@@ -7,10 +8,16 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +25,43 @@ namespace warmika {
 
 namespace {
 
-// Decoded pictures, about 40 MB at most.
-QCache<QString, QImage> &imageCache()
+// Decoded pictures, about 40 MB at most, shared by the GUI thread and the
+// background decoders.
+struct Pictures
 {
-    static QCache<QString, QImage> cache(40 * 1024);
-    return cache;
+    QMutex mutex;
+    QCache<QString, QImage> cache{40 * 1024};
+    // Last, so it is destroyed first: its decodes end before the cache goes.
+    QThreadPool decoders;
+
+    Pictures() { decoders.setMaxThreadCount(2); }
+};
+
+Pictures &pictures()
+{
+    static Pictures shared;
+    return shared;
+}
+
+QString cacheKey(const QString &path, const QFileInfo &info, int maxSide)
+{
+    return path + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch()) + u'|' +
+           QString::number(maxSide);
+}
+
+// What a path shows without decoding: the cached picture, or a null image
+// when there is no file to read; nothing when the file must be decoded.
+std::optional<QImage> pictureAtHand(const QString &path, int maxSide)
+{
+    if (path.isEmpty())
+        return QImage();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QImage();
+    QMutexLocker lock(&pictures().mutex);
+    if (const QImage *cached = pictures().cache.object(cacheKey(path, info, maxSide)))
+        return *cached;
+    return std::nullopt;
 }
 
 QPainterPath roundedPath(const QRectF &r, int top, int bottom)
@@ -52,6 +91,12 @@ ImageBox::ImageBox(Fit fit, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+ImageBox::~ImageBox()
+{
+    // A decode still waiting for its turn is skipped.
+    m_pending.cancel();
+}
+
 QImage ImageBox::loadImage(const QString &path, int maxSide)
 {
     if (path.isEmpty())
@@ -59,10 +104,13 @@ QImage ImageBox::loadImage(const QString &path, int maxSide)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    const QString key = path + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch()) +
-                        u'|' + QString::number(maxSide);
-    if (const QImage *cached = imageCache().object(key))
-        return *cached;
+    const QString key = cacheKey(path, info, maxSide);
+    {
+        QMutexLocker lock(&pictures().mutex);
+        if (const QImage *cached = pictures().cache.object(key))
+            return *cached;
+    }
+    // Decoded outside the lock, so the decoders do not wait for each other.
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -72,15 +120,55 @@ QImage ImageBox::loadImage(const QString &path, int maxSide)
     if (image.isNull())
         return {};
     const int cost = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
-    imageCache().insert(key, new QImage(image), cost);
+    QMutexLocker lock(&pictures().mutex);
+    pictures().cache.insert(key, new QImage(image), cost);
     return image;
+}
+
+void ImageBox::waitForDecodes()
+{
+    pictures().decoders.waitForDone();
 }
 
 void ImageBox::setPath(const QString &path)
 {
+    // A live refresh of the same item: the picture under way still fits.
+    if (m_decoding && path == m_path)
+        return;
     m_path = path;
-    m_image = loadImage(path);
+    ++m_request;
+    m_pending.cancel();
+    m_decoding = false;
+    if (m_decode == Decode::Now) {
+        m_image = loadImage(path);
+    } else if (std::optional<QImage> ready = pictureAtHand(path, kMaxSide)) {
+        m_image = *ready;
+    } else {
+        decodeInBackground();
+    }
     update();
+}
+
+void ImageBox::decodeInBackground()
+{
+    m_image = QImage();
+    m_decoding = true;
+    m_pending = QtConcurrent::run(
+        &pictures().decoders,
+        [](QPromise<QImage> &promise, const QString &path) {
+            // A tile scrolled away before its turn costs nothing.
+            if (!promise.isCanceled())
+                promise.addResult(loadImage(path, kMaxSide));
+        },
+        m_path);
+    // Dropped when the box is gone or shows another path by then.
+    guarded::then(m_pending, this, [this, request = m_request](const QImage &image) {
+        if (request != m_request)
+            return;
+        m_decoding = false;
+        m_image = image;
+        update();
+    });
 }
 
 void ImageBox::setPlaceholderColors(const QColor &background, const QColor &icon)

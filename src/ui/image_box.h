@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,20 +15,32 @@ class ImageBox : public QWidget
 
 public:
     enum class Fit { Cover, Contain };
+    // Read the file when the path is set, or on a background thread (tiles
+    // of a scrolling list: the placeholder shows until the picture is ready).
+    enum class Decode { Now, InBackground };
 
     explicit ImageBox(Fit fit, QWidget *parent = nullptr);
+    ~ImageBox() override;
 
+    void setDecode(Decode decode) { m_decode = decode; }
     void setPath(const QString &path);
     QString path() const { return m_path; }
     // Whether the file was read as a picture (false: the placeholder shows).
     bool hasImage() const { return !m_image.isNull(); }
+    // A background decode of the path is under way.
+    bool isDecoding() const { return m_decoding; }
     void setPlaceholderColors(const QColor &background, const QColor &icon);
     void setCornerRadius(int topRadius, int bottomRadius);
 
     // The picture in the file, or a null image when it cannot be read. Large
     // files are decoded at a reduced size; results are cached by path and
     // modification time, so scrolling back over a tile costs nothing.
-    static QImage loadImage(const QString &path, int maxSide = 640);
+    // Safe on any thread.
+    static constexpr int kMaxSide = 640;
+    static QImage loadImage(const QString &path, int maxSide = kMaxSide);
+    // Blocks until every background decode has ended; their results are then
+    // queued for the GUI thread. A barrier for tests and screenshots.
+    static void waitForDecodes();
 
 Q_SIGNALS:
     void clicked();
@@ -37,9 +50,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void decodeInBackground();
+
     Fit m_fit;
+    Decode m_decode = Decode::Now;
     QString m_path;
     QImage m_image;
+    QFuture<QImage> m_pending;
+    // Counts the paths set, so a decode that a newer path overtook is dropped.
+    quint64 m_request = 0;
+    bool m_decoding = false;
     QColor m_background;
     QColor m_iconColor;
     int m_topRadius = 0;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -59,6 +60,18 @@ KeyHub::Registration KeyHub::add(Handler handler)
     const quint64 id = m_nextId++;
     m_handlers.push_back({id, std::move(handler)});
     return Registration(this, id);
+}
+
+KeyHub::Registration KeyHub::closeOnEscape(QWidget *screen)
+{
+    QPointer<QWidget> guard(screen);
+    QPointer<Navigator> navigator(m_navigator);
+    return add([guard, navigator](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Escape || !guard || !navigator || !navigator->isOnTop(guard))
+            return false;
+        navigator->pop(guard);
+        return true;
+    });
 }
 
 void KeyHub::remove(quint64 id)

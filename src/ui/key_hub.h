@@ -80,6 +80,9 @@ public:
     ~KeyHub() override;
 
     [[nodiscard]] Registration add(Handler handler);
+    // Esc goes back from `screen` while it is on top; a sheet or dialog above
+    // it takes Esc first. Keep the registration for as long as the screen.
+    [[nodiscard]] Registration closeOnEscape(QWidget *screen);
     int handlerCount() const { return int(m_handlers.size()); }
 
 protected:

@@ -162,7 +162,19 @@ bool Navigator::closeWithResult(const QWidget *insideRoute, std::any result,
 
 void Navigator::dismissOverlay(OverlayRoute *overlay)
 {
-    pop(overlay);
+    if (overlay->isDismissible())
+        pop(overlay);
+}
+
+void Navigator::setDismissible(const QWidget *insideRoute, bool dismissible)
+{
+    const int index = indexOfRoute(insideRoute);
+    if (index < 0)
+        return;
+    Route &route = m_routes[size_t(index)];
+    route.options.dismissible = dismissible;
+    if (auto *overlay = qobject_cast<OverlayRoute *>(route.host.data()))
+        overlay->setDismissible(dismissible);
 }
 
 void Navigator::closeFrom(int index, std::optional<std::any> result)

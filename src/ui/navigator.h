@@ -142,6 +142,10 @@ public:
     QFuture<std::optional<T>> showDialog(QWidget *content, OverlayOptions options = {});
     // "Batal" and one action button; anything but the action counts as no.
     QFuture<bool> confirm(const ConfirmRequest &request);
+    // Whether a click on the scrim or Esc may close the overlay holding
+    // `insideRoute`: an overlay that is saving something turns it off until
+    // the save has ended, so the work it started cannot lose its screen.
+    void setDismissible(const QWidget *insideRoute, bool dismissible);
 
     void showMessage(const QString &text, std::chrono::milliseconds duration = kMessageDuration);
     FloatingMessage *floatingMessage() const { return m_message; }

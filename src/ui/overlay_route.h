@@ -23,6 +23,7 @@ public:
     QFrame *panel() const { return m_panel; }
     Navigator::RouteKind kind() const { return m_kind; }
     bool isDismissible() const { return m_dismissible; }
+    void setDismissible(bool dismissible) { m_dismissible = dismissible; }
 
     // Places the panel for the current size of the window.
     void relayout();

@@ -165,10 +165,10 @@ private Q_SLOTS:
 
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
-        QCOMPARE(tables,
-                 QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
-                              u"customers"_s, u"product_variants"_s, u"products"_s, u"settings"_s,
-                              u"stock_movements"_s, u"transaction_items"_s, u"transactions"_s}));
+        QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
+                                      u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
+                                      u"products"_s, u"settings"_s, u"stock_movements"_s,
+                                      u"transaction_items"_s, u"transactions"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {

@@ -70,7 +70,7 @@ QByteArray randomBytes(qsizetype size)
 }
 
 // What becomes of the shop file before the program opens it.
-enum class Damage { Empty, RandomBytes, CutInHalf, PageOverwritten, Folder, NewerVersion };
+enum class Damage { Empty, RandomBytes, CutInHalf, PageOverwritten, Folder, NewerVersion, Foreign };
 
 void damage(const QString &dir, Damage how)
 {
@@ -108,6 +108,13 @@ void damage(const QString &dir, Damage how)
         db.exec("PRAGMA user_version = 6");
         break;
     }
+    case Damage::Foreign: {
+        // Another program's SQLite file under our name.
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)");
+        db.exec("INSERT INTO notes (body) VALUES ('belanja besok')");
+        break;
+    }
     }
 }
 
@@ -131,6 +138,8 @@ private Q_SLOTS:
         QTest::newRow("a folder") << Damage::Folder << Kind::IsFolder << u"folder"_s;
         QTest::newRow("newer version")
             << Damage::NewerVersion << Kind::NewerVersion << u"versi program yang lebih baru"_s;
+        QTest::newRow("another program's database")
+            << Damage::Foreign << Kind::NotADatabase << u"bukan berkas data"_s;
     }
 
     // The reason and the full path come back from open(); every job fails the
@@ -190,7 +199,7 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 10);
+                 11); // the schema's ten and the record of drawer openings
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

@@ -308,12 +308,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("method");
         QTest::addColumn<qint64>("price");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("noLines");
         QTest::newRow("credit without customer")
             << int(PaymentMethod::credit) << qint64(75000)
-            << u"Transaksi utang wajib mengaitkan pelanggan (customerId)."_s;
+            << u"Transaksi utang wajib mengaitkan pelanggan (customerId)."_s << false;
         QTest::newRow("amount past 64 bits")
             << int(PaymentMethod::cash) << std::numeric_limits<qint64>::max()
-            << u"Jumlah transaksi terlalu besar"_s;
+            << u"Jumlah transaksi terlalu besar"_s << false;
+        QTest::newRow("no lines") << int(PaymentMethod::cash) << qint64(0)
+                                  << u"Tidak ada barang yang dijual"_s << true;
     }
 
     void refusedBeforeAnyWrite()
@@ -321,10 +324,15 @@ private Q_SLOTS:
         QFETCH(int, method);
         QFETCH(qint64, price);
         QFETCH(QString, message);
+        QFETCH(bool, noLines);
         QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
+        QList<SaleItemInput> items;
+        if (!noLines)
+            items.append(line(u"p"_s, price, 2));
         const QFuture<QString> sale = m_sales->createSale({.deviceId = kDevice,
                                                            .invoiceNo = u"INV-X"_s,
-                                                           .items = {line(u"p"_s, price, 2)},
+                                                           .items = items,
+                                                           .paid = 2000,
                                                            .paymentMethod = PaymentMethod(method)});
         QVERIFY(sale.isFinished()); // at once, without a trip to the database
         QCOMPARE(failureOf(sale), message);

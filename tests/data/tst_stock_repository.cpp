@@ -1,10 +1,12 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/providers/stock_in_view.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
+#include "support/barrier.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -279,6 +281,123 @@ private Q_SLOTS:
         QTRY_COMPARE(own->value(), 4);
         QTRY_VERIFY(!variant->isRunning());
         QCOMPARE(variant->value(), 0);
+    }
+
+    // The grouped read gives each product the figure of its own key read
+    // alone, also across the chunks of bound ids: never its variants' stock;
+    // 0 for a product of the set without movements, nothing for one outside it.
+    void ownStockAgreesWithEachKeyAlone()
+    {
+        const Product plain = addProduct(u"Roti"_s);
+        const Product shirt = addProduct(u"Kaos"_s, true);
+        const ProductVariant red = addVariant(shirt, u"Merah"_s);
+        const ProductVariant blue = addVariant(shirt, u"Biru"_s);
+        const Product variantsOnly = addProduct(u"Topi"_s, true);
+        const ProductVariant small = addVariant(variantsOnly, u"Kecil"_s);
+        const Product idle = addProduct(u"Sepi"_s);
+        const Product outside = addProduct(u"Luar"_s);
+        move(plain.id, 10, StockMovementType::initial);
+        move(plain.id, -3, StockMovementType::sale);
+        move(shirt.id, 2, StockMovementType::initial);
+        move(shirt.id, 40, StockMovementType::initial, red.id);
+        move(shirt.id, -1, StockMovementType::sale, red.id);
+        move(shirt.id, 7, StockMovementType::initial, blue.id);
+        move(variantsOnly.id, 5, StockMovementType::initial, small.id);
+        move(outside.id, 9, StockMovementType::initial);
+
+        // Filler ids in between, so the products fall into different chunks.
+        QList<QString> ids{plain.id};
+        for (qsizetype i = 0; ids.size() < StockRepository::kIdsPerRead + 1; ++i)
+            ids << u"filler-"_s + QString::number(i);
+        ids << shirt.id << variantsOnly.id << idle.id;
+        QVERIFY(ids.size() > StockRepository::kIdsPerRead);
+
+        const StockByProduct stock = await((*m_db)->run(
+            [ids](SQLite::Database &db) { return StockRepository::readOwnStock(db, ids); }));
+        for (const Product &p : {plain, shirt, variantsOnly, idle}) {
+            const qint64 alone = await(m_stock->stockOnHand(p.id, std::nullopt));
+            QCOMPARE(stock.ownStock(p.id), std::optional<qint64>(alone));
+        }
+        QCOMPARE(stock.ownStock(plain.id), std::optional<qint64>(7));
+        QCOMPARE(stock.ownStock(shirt.id), std::optional<qint64>(2));
+        QCOMPARE(stock.ownStock(variantsOnly.id), std::optional<qint64>(0));
+        QCOMPARE(stock.ownStock(u"filler-3"_s), std::optional<qint64>(0));
+        QCOMPARE(stock.ownStock(outside.id), std::optional<qint64>());
+        QCOMPARE(stock.products.size(), ids.size());
+    }
+
+    // The figures of a set in view come from one live read: a sale that
+    // touches several of them publishes once, and a new set is read at once
+    // while the figures still in view stay.
+    void stockInViewReadsTheSetOnce()
+    {
+        const Product a = addProduct(u"A"_s);
+        const Product b = addProduct(u"B"_s);
+        const Product c = addProduct(u"C"_s);
+        move(a.id, 10, StockMovementType::initial);
+        move(b.id, 20, StockMovementType::initial);
+        move(c.id, 30, StockMovementType::initial);
+
+        StockInView view(*m_stock);
+        QSignalSpy changed(&view, &StockInView::changed);
+        view.setProductIds({a.id, b.id});
+        QTRY_COMPARE(view.ownStock(a.id), std::optional<qint64>(10));
+        QCOMPARE(view.ownStock(b.id), std::optional<qint64>(20));
+        QCOMPARE(view.ownStock(c.id), std::optional<qint64>());
+        QVERIFY(!view.failed(a.id));
+        QVERIFY(settle(**m_db));
+
+        const qsizetype before = changed.size();
+        SaleRepository sales(**m_db);
+        await(sales.createSale(
+            {.deviceId = kDevice,
+             .invoiceNo = u"INV-1"_s,
+             .items = {{.productId = a.id, .name = u"A"_s, .price = 1, .costPrice = 1, .qty = 1},
+                       {.productId = b.id, .name = u"B"_s, .price = 1, .costPrice = 1, .qty = 2}},
+             .paid = 3}));
+        QTRY_COMPARE(view.ownStock(b.id), std::optional<qint64>(18));
+        QCOMPARE(view.ownStock(a.id), std::optional<qint64>(9));
+        QVERIFY(settle(**m_db));
+        QCOMPARE(changed.size(), before + 1);
+
+        // The same set in another order reads nothing.
+        view.setProductIds({b.id, a.id});
+        QVERIFY(settle(**m_db));
+        QCOMPARE(changed.size(), before + 1);
+
+        // Scrolled on: b stays shown meanwhile, c arrives, a is remembered.
+        view.setProductIds({b.id, c.id});
+        QCOMPARE(view.ownStock(b.id), std::optional<qint64>(18));
+        QTRY_COMPARE(view.ownStock(c.id), std::optional<qint64>(30));
+        QCOMPARE(view.ownStock(a.id), std::optional<qint64>());
+        QCOMPARE(view.lastKnown(a.id), std::optional<qint64>(9));
+        QCOMPARE(view.lastKnown(c.id), std::optional<qint64>(30));
+        QCOMPARE(view.productIds(), (QSet<QString>{b.id, c.id}));
+    }
+
+    // A failed read says so for the products of its set and keeps the last
+    // figures read: the counter's tiles keep showing them, the badges say
+    // "stok ?".
+    void stockInViewKeepsItsFiguresOverAFailure()
+    {
+        const Product a = addProduct(u"A"_s);
+        const Product b = addProduct(u"B"_s);
+        move(a.id, 10, StockMovementType::initial);
+        StockInView view(*m_stock);
+        view.setProductIds({a.id});
+        QTRY_COMPARE(view.ownStock(a.id), std::optional<qint64>(10));
+
+        // The ledger cannot be read any more; the job names it, so the view re-reads.
+        await((*m_db)->run([](SQLite::Database &db) { db.exec("DROP TABLE stock_movements"); },
+                           {u"stock_movements"_s}));
+        QTRY_VERIFY(view.failed(a.id));
+        QVERIFY(!view.query().errorText().isEmpty());
+        QCOMPARE(view.ownStock(a.id), std::optional<qint64>(10));
+        QVERIFY(!view.failed(b.id));
+
+        view.setProductIds({a.id, b.id});
+        QTRY_VERIFY(view.failed(b.id));
+        QCOMPARE(view.ownStock(b.id), std::optional<qint64>());
     }
 
     // ---- the stock screens' writes ----

@@ -313,6 +313,13 @@ void TestPlatform::testPlatformRecords()
     QCOMPARE(test::await(services.imagePicker->pickImage()), std::optional<QString>());
     QCOMPARE(platform.imagePicker->calls, 2);
 
+    platform.filePicker->answers = {u"/tmp/katalog.csv"_s};
+    QCOMPARE(test::await(services.filePicker->pickFile(u"Pilih"_s, u"File CSV (*.csv)"_s)),
+             std::optional<QString>(u"/tmp/katalog.csv"_s));
+    QCOMPARE(test::await(services.filePicker->pickFile(u"Lagi"_s, u"*"_s)),
+             std::optional<QString>());
+    QCOMPARE(platform.filePicker->titles, (QStringList{u"Pilih"_s, u"Lagi"_s}));
+
     QVERIFY(test::await(services.pdfPrinter->printPdf("%PDF", u"Struk"_s)));
     platform.pdfPrinter->failure = u"printer mati"_s;
     QCOMPARE(test::failureOf(services.pdfPrinter->printPdf("%PDF", u"Struk"_s)), u"printer mati"_s);

@@ -6,11 +6,14 @@
 
 #include "data/db/app_database.h"
 #include "data/db/schema.h"
+#include "data/providers/app_context.h"
+#include "data/repositories/product_repository.h"
 #include "reliability/driver_process.h"
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
 #include "reliability/scratch_mount.h"
 #include "reliability/shop_seed.h"
+#include "support/await_future.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 #include <SQLiteCpp/Database.h>
 
@@ -156,6 +161,9 @@ private Q_SLOTS:
     void readOnlyBeforeStart();
     void readOnlyDuringASession();
     void driverHoldsTheWorker();
+    void exactlyOnceWhileSaving();
+    void fullDiskAtTheFirstOpen();
+    void limitsAtTheCounter();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -670,6 +678,153 @@ void TestReliability::driverHoldsTheWorker()
                         u"wait paymentLoading"_s}));
     QVERIFY(driver.run({u"release"_s, u"wait paymentBody"_s, u"hold"_s, u"quit"_s}));
     QCOMPARE(driver.waitForExit(), 0);
+}
+
+// A slow job ahead of the save, and everything a hurried cashier might press
+// while it waits: the sale is stored once, with the lines the sheet showed; a
+// held cart keeps its own lines; a scan on the open sheet never pays.
+void TestReliability::exactlyOnceWhileSaving()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    const QString held = m_shop.items.at(0).code;
+    const QStringList sold = {m_shop.items.at(1).code, m_shop.items.at(2).code};
+    QVERIFY(driver.run({u"scan "_s + held, u"settle"_s, u"key F9"_s}));
+    QVERIFY(driver.run(cartAndPay(sold)));
+
+    // A scanner's code on the open sheet: a message, no sale.
+    int from = int(driver.lines().size());
+    QVERIFY(driver.run({u"scan 8991234567890"_s, u"settle"_s, u"wait paymentBody"_s}));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Selesaikan pembayaran"_s, 5000, from) >= 0);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, from) < 0);
+
+    from = int(driver.lines().size());
+    QVERIFY(driver.run({u"hold"_s, u"key Return"_s, u"key Escape"_s, u"key F2"_s, u"key F9"_s,
+                        u"key F4"_s, u"scan "_s + held, u"key Return"_s, u"wait paymentSheet"_s}));
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, from) < 0);
+    QVERIFY(driver.run({u"release"_s, u"settle"_s}));
+    const int confirmed = driver.waitForPrefix(u"CONFIRMED "_s, 20000, from);
+    QVERIFY2(confirmed >= 0, qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, confirmed + 1) < 0);
+
+    // The held cart comes back with only its own line and sells on its own.
+    QVERIFY(
+        driver.run({u"key Escape"_s, u"wait cashierScreen"_s, u"key F4"_s, u"wait heldCartsSheet"_s,
+                    u"key Return"_s, u"settle"_s, u"key F2"_s, u"wait paymentBody"_s}));
+    from = int(driver.lines().size());
+    driver.send(u"key Return"_s);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, from) >= 0);
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+
+    const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 2);
+    SQLite::Database db(dataFile(dir.path()).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement lines(db, "SELECT p.sku, i.qty FROM transactions t"
+                                " JOIN transaction_items i ON i.transaction_id = t.id"
+                                " JOIN products p ON p.id = i.product_id"
+                                " ORDER BY t.created_at, t.rowid, i.rowid");
+    QStringList seen;
+    while (lines.executeStep())
+        seen << QString::fromStdString(lines.getColumn(0).getString()) + u'x' +
+                    QString::number(lines.getColumn(1).getInt64());
+    QCOMPARE(seen, (QStringList{sold.at(0) + u"x1"_s, sold.at(1) + u"x1"_s, held + u"x1"_s}));
+}
+
+// A new shop on a disk with no room left: the file's screen says so, and once
+// there is room again "Coba lagi" opens the new shop without a restart.
+void TestReliability::fullDiskAtTheFirstOpen()
+{
+    ScratchMount disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString dir = disk.filePath(u"data"_s);
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(disk.fill(0));
+    DriverProcess driver;
+    QVERIFY(driver.start(dir));
+    QVERIFY2(driver.run({u"wait dataFileScreen"_s, u"text dataFileReason"_s}, 10000),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    const int reason = driver.waitForPrefix(u"TEXT dataFileReason "_s, 0);
+    QVERIFY(reason >= 0);
+    QVERIFY2(driver.lines().at(reason).contains(u"Ruang disk penuh"_s),
+             qPrintable(driver.lines().at(reason)));
+    QVERIFY(!driver.lines().contains(u"SCREEN authGate"_s));
+
+    QVERIFY(disk.freeSpace());
+    QVERIFY(driver.run({u"key Return"_s, u"wait authGate"_s}));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
+}
+
+// The largest amounts and the longest texts a cashier can give the counter:
+// each limit is told in a message, nothing wraps, and the program lives on.
+// Built with WARMIKA_SANITIZE=ON (tests/reliability/README.md) the same steps
+// run under the address and undefined-behaviour checkers.
+void TestReliability::limitsAtTheCounter()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    {
+        AppContext::Options options;
+        options.documentsDir = [d = dir.path()] { return d; };
+        AppContext context(std::move(options));
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        await(context.productRepository().createProduct(
+            {.name = u"Emas Batangan"_s, .sku = u"EMAS"_s, .unit = u"pcs"_s, .sellPrice = max}));
+        await(context.productRepository().createProduct({.name = u"Diskon 50%_Akhir Tahun"_s,
+                                                         .sku = u"DSK"_s,
+                                                         .unit = u"pcs"_s,
+                                                         .sellPrice = 5000}));
+    }
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+
+    // The largest price twice: the second is refused with a message.
+    int from = int(driver.lines().size());
+    QVERIFY(driver.run({u"scan EMAS"_s, u"settle"_s, u"scan EMAS"_s, u"settle"_s}));
+    QVERIFY2(driver.waitForPrefix(u"MESSAGE Jumlah transaksi terlalu besar"_s, 5000, from) >= 0,
+             qPrintable(driver.lines().join(u'\n')));
+    // With tax on top it cannot be paid: the sheet says so and Enter does nothing.
+    from = int(driver.lines().size());
+    QVERIFY(driver.run({u"key F2"_s, u"wait totalTooLarge"_s, u"key Return"_s, u"settle"_s,
+                        u"wait paymentSheet"_s, u"key Escape"_s, u"wait cashierScreen"_s,
+                        u"key F9"_s}));
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 0, from) < 0);
+
+    // A 25-digit amount: the field keeps the last number that fitted.
+    from = int(driver.lines().size());
+    QVERIFY(driver.run(cartAndPay({m_shop.items.at(0).code})));
+    QVERIFY(driver.run({u"click amountField"_s, u"key Ctrl+A"_s, u"type "_s + QString(25, u'9'),
+                        u"text amountField"_s}));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Jumlah uang terlalu besar"_s, 5000, from) >= 0);
+    QVERIFY(driver.lines().contains(u"TEXT amountField "_s + QString(18, u'9')));
+    driver.send(u"key Return"_s);
+    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, from) >= 0);
+
+    // A 60,000-character search, then the LIKE wildcards as text.
+    QVERIFY2(driver.run({u"key Escape"_s, u"wait cashierScreen"_s, u"key F3"_s,
+                         u"paste %_"_s + QString(60000, u'x'), u"settle"_s,
+                         u"wait gridMessage=Produk tidak ditemukan."_s, u"key Escape"_s,
+                         u"type 50%_"_s, u"settle"_s, u"wait productTile"_s, u"key Escape"_s,
+                         u"type %"_s, u"settle"_s, u"wait productTile"_s}),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().mid(from).join(u'\n')));
+    QVERIFY(driver.run({u"quit"_s}));
+    QCOMPARE(driver.waitForExit(), 0);
+    QVERIFY2(!driver.standardError().contains(u"runtime error"_s) &&
+                 !driver.standardError().contains(u"Sanitizer"_s),
+             qPrintable(driver.standardError().right(4000)));
+
+    const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

@@ -9,9 +9,12 @@
 //
 //     wait NAME[=TEXT]    until a shown widget has that object name (and text)
 //     click NAME[=TEXT]   waits for it, then clicks it with the mouse
-//     type TEXT           types into the focused widget
+//     type TEXT           types into the focused widget, as a person does
+//                         (the keys stamped 150 ms apart)
+//     paste TEXT          puts TEXT on the clipboard and presses Ctrl+V
 //     key KEYS            one key press: Return, Escape, F2, Ctrl+A, ...
 //     scan CODE           types CODE and Return, as a barcode scanner does
+//                         (the keys stamped 4 ms apart)
 //     settle              waits until the database has done what was asked of it
 //     hold                puts a job on the database worker that waits for
 //     release             ... this: everything sent in between queues behind it
@@ -45,10 +48,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,15 +309,22 @@ private:
             QWidget *target = focusTarget();
             if (!target)
                 return std::nullopt;
-            QTest::keyClicks(target, step.argument);
+            sendStamped(step.argument, 150, false);
+            return QString();
+        }
+        if (step.verb == u"paste"_s) {
+            QWidget *target = focusTarget();
+            if (!target)
+                return std::nullopt;
+            QGuiApplication::clipboard()->setText(step.argument);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
             return QString();
         }
         if (step.verb == u"scan"_s) {
             QWidget *target = focusTarget();
             if (!target)
                 return std::nullopt;
-            QTest::keyClicks(target, step.argument);
-            QTest::keyClick(target, Qt::Key_Return);
+            sendStamped(step.argument, 4, true);
             return QString();
         }
         if (step.verb == u"key"_s) {
@@ -362,6 +374,34 @@ private:
         return u"unknown command "_s + step.verb;
     }
 
+    // Key presses as the window system stamps them, `gapMs` apart, each to
+    // whatever has the focus at that moment (a lookup may move it).
+    void sendStamped(const QString &text, ulong gapMs, bool enter)
+    {
+        const auto send = [this, gapMs](int key, const QString &keyText) {
+            QWidget *target = focusTarget();
+            if (!target)
+                return;
+            m_keyStamp += gapMs;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+            press.setTimestamp(m_keyStamp);
+            QApplication::sendEvent(target, &press);
+            if (focusTarget() == target) {
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+                release.setTimestamp(m_keyStamp);
+                QApplication::sendEvent(target, &release);
+            }
+        };
+        // A fresh start: whatever came before is long past.
+        m_keyStamp += 10000;
+        for (const QChar c : text) {
+            const int key = QKeySequence(QString(c.toUpper()))[0].key();
+            send(key ? key : int(Qt::Key_unknown), QString(c));
+        }
+        if (enter)
+            send(Qt::Key_Return, u"\r"_s);
+    }
+
     // The worker must be free again before the program closes its database.
     void releaseHold()
     {
@@ -399,6 +439,7 @@ private:
     QPointer<Navigator> m_navigator;
     AppContext *m_context = nullptr;
     std::shared_ptr<QSemaphore> m_hold;
+    ulong m_keyStamp = 1000000;
     QString m_lastScreen;
     QPointer<QWidget> m_lastReceipt;
 };

@@ -81,6 +81,54 @@ private Q_SLOTS:
         QVERIFY2(content.contains("listening on"), content.constData());
         QVERIFY(!content.contains("old reset link"));
     }
+
+    // --demo-catalog is the script's own: the program gets the demo file to
+    // offer, and only then; every other argument passes through.
+    void demoCatalogOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("programArguments");
+        QTest::newRow("not asked") << QStringList{u"--x"_s} << u"--x"_s;
+        QTest::newRow("asked") << QStringList{u"--demo-catalog"_s, u"--x"_s}
+                               << u"--offer-catalog @/assets/demo/katalog_contoh.csv --x"_s;
+    }
+
+    void demoCatalogOnlyWhenAsked()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, programArguments);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QDir dir(root.path());
+        QVERIFY(QDir().mkpath(dir.filePath(u"scripts"_s)));
+        QVERIFY(QFile::copy(QStringLiteral(WARMIKA_SOURCE_DIR "/scripts/run"),
+                            dir.filePath(u"scripts/run"_s)));
+        QVERIFY(writeExecutable(dir.filePath(u"scripts/install-deps"_s), "#!/bin/sh\nexit 0\n"));
+        QVERIFY(writeExecutable(dir.filePath(u"bin/cmake"_s), "#!/bin/sh\nexit 0\n"));
+        QDir().mkpath(dir.filePath(u"build/tools/dev-backend"_s));
+        QVERIFY(QFile::link(QStringLiteral(WARMIKA_DEV_BACKEND_PATH),
+                            dir.filePath(u"build/tools/dev-backend/warmika-dev-backend"_s)));
+        QVERIFY(writeExecutable(dir.filePath(u"build/src/app/warmika"_s),
+                                "#!/bin/sh\necho \"$@\" > \"$WARMIKA_DEV_DATA/../arguments\"\n"));
+
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
+        env.insert(u"WARMIKA_DEV_DATA"_s, dir.filePath(u"data"_s));
+        env.insert(u"WARMIKA_DEV_PORT"_s, u"0"_s);
+        env.remove(u"WARMIKA_ENV_FILE"_s);
+        env.remove(u"BUILD_DIR"_s);
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(u"bash"_s, QStringList{dir.filePath(u"scripts/run"_s)} + arguments);
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitCode() == 0, run.readAll().constData());
+
+        QFile seen(dir.filePath(u"arguments"_s));
+        QVERIFY(seen.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(seen.readAll().trimmed()),
+                 QString(programArguments).replace(u'@', root.path()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunScript)

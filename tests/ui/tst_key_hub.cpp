@@ -1,5 +1,6 @@
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
+#include "ui/key_burst_guard.h"
 #include "ui/key_hub.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
@@ -33,6 +34,9 @@ private Q_SLOTS:
     void dialogGetsEscapeAndEnterFirst();
     void sheetLeavesEscapeToHandlersFirst();
     void otherWindowsAreLeftAlone();
+    void lockedSheetIgnoresEscapeAndTheScrim();
+    void burstGuardTellsAScannerFromAPerson_data();
+    void burstGuardTellsAScannerFromAPerson();
 
 private:
     // Records which handler saw which key; `takes` decides what it consumes.
@@ -227,6 +231,71 @@ void TestKeyHub::otherWindowsAreLeftAlone()
     QTest::keyClick(&elsewhere, Qt::Key_Q);
     QVERIFY(m_seen.isEmpty());
     QCOMPARE(elsewhere.text(), u"q"_s);
+}
+
+void TestKeyHub::lockedSheetIgnoresEscapeAndTheScrim()
+{
+    auto *content = new QLineEdit;
+    QFuture<std::optional<bool>> result = m_navigator->showSheet<bool>(content);
+    m_navigator->setDismissible(content, false);
+    QTest::keyClick(content, Qt::Key_Escape);
+    QTest::mouseClick(m_navigator, Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(m_navigator->isShown(content));
+    m_navigator->setDismissible(content, true);
+    QTest::keyClick(content, Qt::Key_Escape);
+    QTRY_VERIFY(result.isFinished());
+    QVERIFY(!result.result().has_value());
+}
+
+void TestKeyHub::burstGuardTellsAScannerFromAPerson_data()
+{
+    QTest::addColumn<QString>("keys"); // a character per key, "|" for Enter
+    QTest::addColumn<QList<int>>("stamps");
+    QTest::addColumn<QString>("verdicts"); // T typed, S started, B in burst, E ended
+
+    QTest::newRow("a person types and presses Enter")
+        << u"250|"_s << QList<int>{1000, 1180, 1400, 1650} << u"TTTT"_s;
+    QTest::newRow("a scanner: code and Enter")
+        << u"89912|"_s << QList<int>{1000, 1004, 1008, 1012, 1016, 1020} << u"TTSBBE"_s;
+    QTest::newRow("two quick keys are still a person")
+        << u"50|"_s << QList<int>{1000, 1010, 1300} << u"TTT"_s;
+    QTest::newRow("a quick Enter after two quick keys is a scan")
+        << u"12|"_s << QList<int>{1000, 1005, 1010} << u"TTE"_s;
+    QTest::newRow("a scan after a pause, then a person again")
+        << u"7123|1|"_s << QList<int>{1000, 3000, 3003, 3006, 3009, 5000, 5200} << u"TTTSETT"_s;
+    QTest::newRow("keys without a stamp count as typed")
+        << u"89912|"_s << QList<int>{0, 0, 0, 0, 0, 0} << u"TTTTTT"_s;
+}
+
+void TestKeyHub::burstGuardTellsAScannerFromAPerson()
+{
+    QFETCH(QString, keys);
+    QFETCH(QList<int>, stamps);
+    QFETCH(QString, verdicts);
+    QCOMPARE(keys.size(), stamps.size());
+    KeyBurstGuard guard;
+    QString seen;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const bool enter = keys.at(i) == u'|';
+        QKeyEvent event(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(Qt::Key_1),
+                        Qt::NoModifier, enter ? u"\r"_s : QString(keys.at(i)));
+        event.setTimestamp(ulong(stamps.at(i)));
+        switch (guard.take(event)) {
+        case KeyBurstGuard::Verdict::Typed:
+            seen += u'T';
+            break;
+        case KeyBurstGuard::Verdict::BurstStarted:
+            seen += u'S';
+            break;
+        case KeyBurstGuard::Verdict::InBurst:
+            seen += u'B';
+            break;
+        case KeyBurstGuard::Verdict::BurstEnded:
+            seen += u'E';
+            break;
+        }
+    }
+    QCOMPARE(seen, verdicts);
 }
 
 QTEST_MAIN(TestKeyHub)

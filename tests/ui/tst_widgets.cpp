@@ -1,4 +1,6 @@
+#include "support/picture_barrier.h"
 #include "ui/app_theme.h"
+#include "ui/image_box.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/key_badge.h"
 #include "ui/material_icon.h"
@@ -6,10 +8,16 @@
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
+#include "ui/virtual_tile_view.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +32,49 @@ bool sameColour(const QColor &a, const QColor &b)
 {
     return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
            qAbs(a.blue() - b.blue()) <= 2;
+}
+
+// Plain labelled tiles over a list of keys; counts the tiles it made.
+class LabelTiles : public VirtualTileView
+{
+public:
+    using VirtualTileView::VirtualTileView;
+
+    QList<QString> items;
+    int made = 0;
+
+    void show(QList<QString> keys)
+    {
+        items = keys;
+        setKeys(std::move(keys));
+    }
+
+protected:
+    QWidget *createTile(int) override
+    {
+        ++made;
+        return new QLabel(viewport());
+    }
+    void updateTile(QWidget *tile, int index) override
+    {
+        static_cast<QLabel *>(tile)->setText(items.at(index));
+    }
+};
+
+QList<QString> keysUpTo(int count)
+{
+    QList<QString> keys;
+    for (int i = 0; i < count; ++i)
+        keys << u"k"_s + QString::number(i);
+    return keys;
+}
+
+QString writePicture(const QTemporaryDir &dir, const QString &name, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    return image.save(path) ? path : QString();
 }
 
 } // namespace
@@ -45,6 +96,12 @@ private Q_SLOTS:
     void appBarStartsWithSyncSign();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
+    void tileViewMakesOnlyTheTilesInView_data();
+    void tileViewMakesOnlyTheTilesInView();
+    void tileViewKeepsTilesOfItemsStillListed();
+    void backgroundDecodeShowsThePictureOrThePlaceholder_data();
+    void backgroundDecodeShowsThePictureOrThePlaceholder();
+    void backgroundDecodeOfAnOldPathIsDropped();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -217,6 +274,176 @@ void TestWidgets::iconFontDrawsLigatures()
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixelColor(x, y).alpha() > 128;
     QVERIFY(inked > 60);
+}
+
+void TestWidgets::tileViewMakesOnlyTheTilesInView_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QMargins>("padding");
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<int>("tileHeight");
+
+    QTest::newRow("grid of six") << 6 << 6 << QMargins(12, 12, 12, 12) << 0.75 << 0;
+    QTest::newRow("list with room under it") << 1 << 0 << QMargins(0, 0, 0, 88) << 0.0 << 72;
+}
+
+void TestWidgets::tileViewMakesOnlyTheTilesInView()
+{
+    QFETCH(int, columns);
+    QFETCH(int, spacing);
+    QFETCH(QMargins, padding);
+    QFETCH(double, aspect);
+    QFETCH(int, tileHeight);
+    LabelTiles view({columns, spacing, padding, aspect, tileHeight});
+    view.resize(600, 400);
+    view.QWidget::show();
+    QSignalSpy inView(&view, &VirtualTileView::keysInViewChanged);
+    view.show(keysUpTo(10000));
+
+    const QRect area = view.viewport()->rect();
+    const auto checkTiles = [&] {
+        const QList<QWidget *> &tiles = view.tilesInView();
+        QVERIFY(!tiles.isEmpty());
+        const int rowHeight = view.tileSize().height() + spacing;
+        // Whole rows, and no more than one row beyond what fits.
+        QVERIFY(tiles.size() % columns == 0 || tiles.constLast() == view.tileFor(u"k9999"_s));
+        QVERIFY(tiles.size() <= (area.height() / rowHeight + 2) * columns);
+        for (QWidget *tile : tiles) {
+            QVERIFY(tile->geometry().intersects(area));
+            QCOMPARE(tile->size(), view.tileSize());
+        }
+        QCOMPARE(view.keysInView().size(), tiles.size());
+    };
+    checkTiles();
+    QCOMPARE(view.keysInView().constFirst(), u"k0"_s);
+    QCOMPARE(view.tilesInView().constFirst()->geometry().topLeft(),
+             QPoint(padding.left(), padding.top()));
+    QCOMPARE(inView.size(), 1);
+
+    // At the end the last row stands clear of the bottom by the padding.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    checkTiles();
+    QWidget *last = view.tileFor(u"k9999"_s);
+    QVERIFY(last);
+    QCOMPARE(area.height() - (last->geometry().bottom() + 1), padding.bottom());
+    QCOMPARE(inView.size(), 2);
+    // The made tiles were only ever those in view: scrolling 10,000 items
+    // away made one screenful more, not thousands.
+    QVERIFY(view.made <= 2 * int(view.tilesInView().size()) + 2 * columns);
+}
+
+void TestWidgets::tileViewKeepsTilesOfItemsStillListed()
+{
+    LabelTiles view({1, 0, {}, 0, 50});
+    view.resize(300, 200);
+    view.QWidget::show();
+    view.show({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
+    QPointer<QWidget> a = view.tileFor(u"a"_s);
+    QPointer<QWidget> b = view.tileFor(u"b"_s);
+    QVERIFY(a && b);
+    QSignalSpy inView(&view, &VirtualTileView::keysInViewChanged);
+
+    // "a" leaves the list, "b" moves up and keeps its tile, "e" gets a new one.
+    view.show({u"b"_s, u"c"_s, u"d"_s, u"e"_s});
+    QCOMPARE(view.tileFor(u"b"_s), b.data());
+    QCOMPARE(b->geometry().top(), 0);
+    QCOMPARE(static_cast<QLabel *>(view.tileFor(u"e"_s))->text(), u"e"_s);
+    QVERIFY(!view.tileFor(u"a"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!a);
+    QCOMPARE(inView.size(), 1);
+
+    // The same items again lay out the same tiles and report nothing new.
+    view.show({u"b"_s, u"c"_s, u"d"_s, u"e"_s});
+    QCOMPARE(view.tileFor(u"b"_s), b.data());
+    QCOMPARE(inView.size(), 1);
+
+    view.show({});
+    QVERIFY(view.tilesInView().isEmpty());
+    QCOMPARE(view.verticalScrollBar()->maximum(), 0);
+    QCOMPARE(inView.size(), 2);
+}
+
+void TestWidgets::backgroundDecodeShowsThePictureOrThePlaceholder_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("decodes");
+    QTest::addColumn<bool>("shows");
+
+    QTest::newRow("picture") << u"ok.png"_s << true << true;
+    QTest::newRow("not a picture") << u"rusak.jpg"_s << true << false;
+    QTest::newRow("missing file") << u"hilang.png"_s << false << false;
+    QTest::newRow("no path") << QString() << false << false;
+}
+
+void TestWidgets::backgroundDecodeShowsThePictureOrThePlaceholder()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, decodes);
+    QFETCH(bool, shows);
+    QTemporaryDir dir;
+    QVERIFY(!writePicture(dir, u"ok.png"_s, {40, 30}, Qt::red).isEmpty());
+    QFile broken(dir.filePath(u"rusak.jpg"_s));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("bukan gambar");
+    broken.close();
+    const QString path = file.isEmpty() ? QString() : dir.filePath(file);
+
+    ImageBox box(ImageBox::Fit::Cover);
+    box.setDecode(ImageBox::Decode::InBackground);
+    box.setPath(path);
+    // Nothing is decoded on the GUI thread: a file to read shows the
+    // placeholder until its picture arrives.
+    QCOMPARE(box.isDecoding(), decodes);
+    QVERIFY(!box.hasImage());
+    QTRY_VERIFY(!box.isDecoding());
+    QCOMPARE(box.hasImage(), shows);
+
+    // A picture once decoded is at hand for the next box at once.
+    ImageBox again(ImageBox::Fit::Cover);
+    again.setDecode(ImageBox::Decode::InBackground);
+    again.setPath(path);
+    if (shows) {
+        QVERIFY(!again.isDecoding());
+        QVERIFY(again.hasImage());
+    }
+    test::settlePictures();
+    QCOMPARE(again.hasImage(), shows);
+}
+
+void TestWidgets::backgroundDecodeOfAnOldPathIsDropped()
+{
+    QTemporaryDir dir;
+    // Large, so its decode is still under way when the next path comes.
+    const QString slow = writePicture(dir, u"besar.png"_s, {3000, 3000}, Qt::red);
+    const QString quick = writePicture(dir, u"kecil.png"_s, {20, 20}, Qt::blue);
+    QVERIFY(!slow.isEmpty() && !quick.isEmpty());
+
+    ImageBox box(ImageBox::Fit::Cover);
+    box.setDecode(ImageBox::Decode::InBackground);
+    box.resize(40, 40);
+    box.setPath(slow);
+    box.setPath(quick);
+    QTRY_VERIFY(box.hasImage());
+    test::settlePictures();
+    QCOMPARE(box.path(), quick);
+    QCOMPARE(box.grab().toImage().pixelColor(20, 20).rgb(), QColor(Qt::blue).rgb());
+
+    // A box gone before its picture arrives is never touched.
+    auto *gone = new ImageBox(ImageBox::Fit::Cover);
+    gone->setDecode(ImageBox::Decode::InBackground);
+    gone->setPath(writePicture(dir, u"lain.png"_s, {3000, 3000}, Qt::green));
+    QVERIFY(gone->isDecoding());
+    delete gone;
+    test::settlePictures();
+
+    // A path set while the old one decodes, then a missing one: the placeholder.
+    box.setPath(slow);
+    box.setPath(dir.filePath(u"hilang.png"_s));
+    test::settlePictures();
+    QVERIFY(!box.hasImage());
+    QVERIFY(!box.isDecoding());
 }
 
 QTEST_MAIN(TestWidgets)

@@ -102,6 +102,12 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
             checkWholeFile(*db, m_path);
         }
         schema::bringToCurrentVersion(*db);
+        // A file that cannot take the table now is still used; what needs the
+        // table says so, and the next opening tries again.
+        try {
+            schema::createSideTables(*db);
+        } catch (const std::exception &) {
+        }
         if (schema::missingSpeedIndexes(*db) > 0) {
             Q_EMIT preparingData();
             // The indexes only make reads faster: a file that cannot take them
@@ -321,8 +327,9 @@ void AppDatabase::enqueue(Body body, Fail fail, std::function<void()> done, bool
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements", "transaction_items",      "transactions", "product_variants", "products",
-    "categories",      "customer_debt_payments", "customers",    "cashiers",
+    "stock_movements", "transaction_items", "transactions",           "product_variants",
+    "products",        "categories",        "customer_debt_payments", "customers",
+    "cashiers",        "drawer_openings",
 };
 } // namespace
 

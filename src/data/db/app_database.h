@@ -27,6 +27,27 @@ class DatabaseWorker;
 // Names of the tables a committed job changed.
 using TableSet = QSet<QString>;
 
+// How far a long job on the worker has come. It reaches the GUI thread as the
+// job's future progress (QFutureWatcher::progressValueChanged); Qt passes on a
+// few updates a second, so a job may report after every row.
+class JobProgress
+{
+public:
+    explicit JobProgress(std::function<void(int value, int maximum)> report)
+        : m_report(std::move(report))
+    {
+    }
+
+    void report(int value, int maximum) const
+    {
+        if (m_report)
+            m_report(value, maximum);
+    }
+
+private:
+    std::function<void(int, int)> m_report;
+};
+
 // The program's one connection to its SQLite file. Every statement runs on one
 // worker thread, one job at a time, in the order the jobs arrive; the caller
 // gets a QFuture that carries the result or the failure as an exception.
@@ -72,7 +93,39 @@ public:
         return submit(std::move(job), true, std::move(alsoTouches));
     }
 
-    // Empties the nine business tables in one transaction; `settings` stays.
+    // The same for a long job that reports how far it has come:
+    // `job(SQLite::Database&, const JobProgress&)`.
+    template <typename Fn>
+    auto transactionWithProgress(Fn job, TableSet alsoTouches = {})
+    {
+        using T = std::invoke_result_t<Fn &, SQLite::Database &, const JobProgress &>;
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        auto shared = std::make_shared<Fn>(std::move(job));
+        enqueue(
+            [promise, shared](SQLite::Database &db) {
+                const JobProgress progress(
+                    [raw = promise.get(), range = -1](int value, int maximum) mutable {
+                        if (maximum != range) {
+                            raw->setProgressRange(0, maximum);
+                            range = maximum;
+                        }
+                        raw->setProgressValue(value);
+                    });
+                if constexpr (std::is_void_v<T>) {
+                    (*shared)(db, progress);
+                } else {
+                    promise->addResult((*shared)(db, progress));
+                }
+            },
+            [promise](std::exception_ptr error) { promise->setException(error); },
+            [promise] { promise->finish(); }, true, std::move(alsoTouches));
+        return future;
+    }
+
+    // Empties the business tables (the shop's data and the record of drawer
+    // openings) in one transaction; `settings` stays.
     QFuture<void> wipeBusinessData();
 
     // The wipe itself, for jobs already on the worker; its own transaction.

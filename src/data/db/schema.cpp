@@ -6,6 +6,7 @@
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
+#include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
@@ -32,6 +33,11 @@ void createAll(SQLite::Database &db)
         db.exec(table->createSql);
     }
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");
+}
+
+void createSideTables(SQLite::Database &db)
+{
+    db.exec(DrawerOpeningsTable::info().createSql);
 }
 
 const std::vector<SpeedIndex> &speedIndexes()
@@ -116,6 +122,13 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
 }
 
+// A file without a schema version is new to us: it must hold no tables.
+static bool holdsOtherTables(SQLite::Database &db)
+{
+    return db.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'")
+               .getInt() > 0;
+}
+
 void bringToCurrentVersion(SQLite::Database &db)
 {
     const int version = db.execAndGet("PRAGMA user_version").getInt();
@@ -128,6 +141,12 @@ void bringToCurrentVersion(SQLite::Database &db)
                                    "(skema " +
                                    std::to_string(version) + "); versi ini hanya mengenal skema " +
                                    std::to_string(AppDatabase::kSchemaVersion) + "."));
+    }
+    if (version == 0 && holdsOtherTables(db)) {
+        // Another program's database under our name: adding the shop's tables
+        // to it would change a file that is not ours.
+        throw DatabaseError(DatabaseError::Kind::NotADatabase,
+                            DatabaseError::messageFor(DatabaseError::Kind::NotADatabase));
     }
     if (version < AppDatabase::kSchemaVersion) {
         SQLite::Transaction tx(db);
@@ -143,6 +162,7 @@ void bringToCurrentVersion(SQLite::Database &db)
 void migrate(SQLite::Database &db)
 {
     bringToCurrentVersion(db);
+    createSideTables(db);
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);

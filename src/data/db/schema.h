@@ -21,6 +21,12 @@ void bringToCurrentVersion(SQLite::Database &db);
 // The statements a new file is created with, in order.
 void createAll(SQLite::Database &db);
 
+// Tables the program keeps beside the numbered schema, made whenever the file
+// is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
+// version and an older program still opens it: the record of cash drawer
+// openings without a sale.
+void createSideTables(SQLite::Database &db);
+
 // An index a file gets whenever it is opened, not tied to a schema version: it
 // speeds up reads of a shop with years of sales and changes no stored value.
 struct SpeedIndex

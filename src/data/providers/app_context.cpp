@@ -8,12 +8,14 @@
 #include "data/providers/computed_flag.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/receipt_printer.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
+#include "data/repositories/printer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -131,6 +133,23 @@ CustomerRepository &AppContext::customerRepository()
     if (!m_customerRepository)
         m_customerRepository = std::make_unique<CustomerRepository>(database());
     return *m_customerRepository;
+}
+
+PrinterRepository &AppContext::printerRepository()
+{
+    if (!m_printerRepository)
+        m_printerRepository = std::make_unique<PrinterRepository>(database());
+    return *m_printerRepository;
+}
+
+ReceiptPrinter &AppContext::receiptPrinter()
+{
+    if (!m_receiptPrinter) {
+        m_receiptPrinter = std::make_unique<ReceiptPrinter>(printerRepository(), cashierSession(),
+                                                            m_options.platform.printerPort,
+                                                            m_options.platform.logoRasterizer);
+    }
+    return *m_receiptPrinter;
 }
 
 ProductFilterNotifier &AppContext::productFilter()

@@ -18,7 +18,9 @@ class CartNotifier;
 class CashierRepository;
 class CustomerRepository;
 class ProductFilterNotifier;
+class PrinterRepository;
 class ProductRepository;
+class ReceiptPrinter;
 class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
@@ -68,6 +70,9 @@ public:
     StockRepository &stockRepository();
     SaleRepository &saleRepository();
     CustomerRepository &customerRepository();
+    PrinterRepository &printerRepository();
+    // The counter's receipt printer and cash drawer, over the platform's port.
+    ReceiptPrinter &receiptPrinter();
 
     // Search text and category of the product management list and of the
     // counter's grid: two independent pairs, kept for the whole run.
@@ -112,6 +117,8 @@ private:
     std::unique_ptr<StockRepository> m_stockRepository;
     std::unique_ptr<SaleRepository> m_saleRepository;
     std::unique_ptr<CustomerRepository> m_customerRepository;
+    std::unique_ptr<PrinterRepository> m_printerRepository;
+    std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
     std::unique_ptr<SearchTextNotifier> m_customerSearch;

@@ -3,6 +3,7 @@
 #include "data/repositories/sale_item_input.h"
 
 #include <QString>
+#include <QtNumeric>
 
 #include <optional>
 
@@ -25,7 +26,13 @@ struct CartItem
     // "productId|variantId", with nothing after "|" for a product's own line.
     static QString lineKeyOf(const QString &productId, const std::optional<QString> &variantId);
     QString lineKey() const { return lineKeyOf(productId, variantId); }
-    qint64 lineAmount() const { return price * qty; }
+    // Fits the money type for every line of a cart (the cart refuses one that
+    // would not).
+    qint64 lineAmount() const
+    {
+        qint64 amount = 0;
+        return qMulOverflow(price, qty, &amount) ? 0 : amount;
+    }
 };
 
 // The cart line as a sale line, field for field.

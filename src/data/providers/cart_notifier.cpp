@@ -1,5 +1,6 @@
 #include "data/providers/cart_notifier.h"
 
+#include "core/money.h"
 #include "platform/sounds.h"
 
 #include <QHash>
@@ -16,18 +17,25 @@ CartNotifier::~CartNotifier() = default;
 
 qint64 CartNotifier::subtotal() const
 {
-    qint64 sum = 0;
-    for (const CartItem &item : m_items)
-        sum += item.lineAmount();
-    return sum;
+    // Never past the range: every change was checked by fitsLimits().
+    return money::sum(m_items,
+                      [](const CartItem &item) { return money::multiply(item.price, item.qty); })
+        .value_or(0);
 }
 
 qint64 CartNotifier::itemCount() const
 {
-    qint64 units = 0;
-    for (const CartItem &item : m_items)
-        units += item.qty;
-    return units;
+    return money::sum(m_items, [](const CartItem &item) { return std::optional<qint64>(item.qty); })
+        .value_or(0);
+}
+
+bool CartNotifier::fitsLimits(const QList<CartItem> &items)
+{
+    const auto amount = money::sum(
+        items, [](const CartItem &item) { return money::multiply(item.price, item.qty); });
+    const auto units =
+        money::sum(items, [](const CartItem &item) { return std::optional<qint64>(item.qty); });
+    return amount && units;
 }
 
 void CartNotifier::publish(QList<CartItem> items)
@@ -36,7 +44,7 @@ void CartNotifier::publish(QList<CartItem> items)
     Q_EMIT changed(m_items);
 }
 
-void CartNotifier::addProduct(const AddProduct &product)
+bool CartNotifier::addProduct(const AddProduct &product)
 {
     const QString key = CartItem::lineKeyOf(product.productId, product.variantId);
     QList<CartItem> next = m_items;
@@ -53,25 +61,38 @@ void CartNotifier::addProduct(const AddProduct &product)
         next.append(CartItem{product.productId, product.variantId, product.name, product.sku,
                              product.price, product.costPrice, 1});
     }
+    if (!fitsLimits(next)) {
+        Q_EMIT limitReached();
+        return false;
+    }
     publish(std::move(next));
     if (m_sounds)
         m_sounds->playAdd();
+    return true;
 }
 
-void CartNotifier::setQty(const QString &lineKey, qint64 qty)
+bool CartNotifier::setQty(const QString &lineKey, qint64 qty)
 {
     if (qty <= 0) {
         removeItem(lineKey);
-        return;
+        return true;
     }
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (m_items.at(i).lineKey() == lineKey) {
             QList<CartItem> next = m_items;
             next[i].qty = qty;
+            if (!fitsLimits(next)) {
+                // Shown again as it was, so a stepper that moved on its own
+                // goes back to the quantity the cart holds.
+                publish(m_items);
+                Q_EMIT limitReached();
+                return false;
+            }
             publish(std::move(next));
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 void CartNotifier::removeItem(const QString &lineKey)

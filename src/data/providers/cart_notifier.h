@@ -37,16 +37,24 @@ public:
 
     const QList<CartItem> &items() const { return m_items; }
     bool isEmpty() const { return m_items.isEmpty(); }
-    // Sum of price × qty; 0 for an empty cart.
+    // Sum of price × qty; 0 for an empty cart. It always fits the money
+    // type: a change that would take it past the range is refused.
     qint64 subtotal() const;
     // Units, not lines.
     qint64 itemCount() const;
 
+    // Whether `items` can be a cart: every line amount, their sum and the
+    // units all fit the money type.
+    static bool fitsLimits(const QList<CartItem> &items);
+
     // One more unit: a new line at the end, or +1 on the line with the same key
-    // (whose name and prices stay as first added). Beeps every time.
-    void addProduct(const AddProduct &product);
-    // 0 or less removes the line; an unknown key changes nothing.
-    void setQty(const QString &lineKey, qint64 qty);
+    // (whose name and prices stay as first added). Beeps every time. Returns
+    // false, changes nothing and emits limitReached() when the cart's sum
+    // would no longer fit.
+    bool addProduct(const AddProduct &product);
+    // 0 or less removes the line; an unknown key changes nothing. A quantity
+    // whose amount would not fit is refused as addProduct() refuses one.
+    bool setQty(const QString &lineKey, qint64 qty);
     void removeItem(const QString &lineKey);
     void clear();
     // Takes the sold quantities out, line by line; what was added since the
@@ -57,6 +65,8 @@ public:
 
 Q_SIGNALS:
     void changed(const QList<warmika::CartItem> &items);
+    // A change was refused because the amounts would no longer fit.
+    void limitReached();
 
 private:
     void publish(QList<CartItem> items);

@@ -90,6 +90,19 @@ QFuture<void> ProductRepository::softDeleteCategory(const QString &id)
     return m_db.run([id](SQLite::Database &db) { hideRow(db, CategoriesTable::info(), id); });
 }
 
+QFuture<void> ProductRepository::reorderCategories(const QStringList &idsInOrder)
+{
+    return m_db.transaction([idsInOrder](SQLite::Database &db) {
+        const QDateTime now = nowUtc();
+        for (qsizetype index = 0; index < idsInOrder.size(); ++index) {
+            CategoriesCompanion row;
+            row.sortOrder = qint64(index);
+            row.updatedAt = now;
+            sql::updateByKey(db, CategoriesTable::info(), row.toColumns(), idsInOrder.at(index));
+        }
+    });
+}
+
 // ---- products ----
 
 ProductRepository::ProductList
@@ -223,6 +236,29 @@ QFuture<void> ProductRepository::updateProduct(const QString &id, const ProductU
 QFuture<void> ProductRepository::softDeleteProduct(const QString &id)
 {
     return m_db.run([id](SQLite::Database &db) { hideRow(db, ProductsTable::info(), id); });
+}
+
+// ---- the catalog as a CSV file ----
+
+QFuture<CatalogImport::Preview> ProductRepository::previewCatalogImport(const QString &path)
+{
+    // Read on the worker too: a file on a slow disk must not hold the window.
+    return m_db.run([path](SQLite::Database &db) {
+        return CatalogImport::preview(db, CatalogCsv::readFile(path));
+    });
+}
+
+QFuture<CatalogImport::Result> ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)
+{
+    return m_db.transactionWithProgress([rows](SQLite::Database &db, const JobProgress &progress) {
+        return CatalogImport::apply(db, rows, progress);
+    });
+}
+
+QFuture<QByteArray> ProductRepository::exportCatalog()
+{
+    return m_db.run(
+        [](SQLite::Database &db) { return CatalogCsv::write(CatalogImport::readExport(db)); });
 }
 
 // ---- variants ----

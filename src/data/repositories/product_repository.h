@@ -4,6 +4,8 @@
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/repositories/catalog_csv.h"
+#include "data/repositories/catalog_import.h"
 
 #include <QFuture>
 #include <QList>
@@ -90,6 +92,9 @@ public:
     QFuture<void> updateCategory(const QString &id, std::optional<QString> name = std::nullopt,
                                  std::optional<qint64> sortOrder = std::nullopt);
     QFuture<void> softDeleteCategory(const QString &id);
+    // Gives the categories, in the order given, the sort orders 0, 1, 2, ...
+    // in one transaction: the whole new order is stored or none of it.
+    QFuture<void> reorderCategories(const QStringList &idsInOrder);
 
     // Active products not hidden, optionally within a category and matching a
     // search text (name or SKU LIKE %text%), in catalog order.
@@ -112,6 +117,17 @@ public:
     QFuture<ProductVariant> createVariant(const NewVariant &variant);
     QFuture<void> updateVariant(const QString &id, const VariantUpdate &update);
     QFuture<void> softDeleteVariant(const QString &id);
+
+    // ---- the catalog as a CSV file (see CatalogCsv, CatalogImport) ----
+
+    // Reads the file at `path` and works out what importing it would do;
+    // nothing is written.
+    QFuture<CatalogImport::Preview> previewCatalogImport(const QString &path);
+    // One transaction: the rows of a preview, matched again against the shop
+    // as it is now. The future's progress counts the rows.
+    QFuture<CatalogImport::Result> importCatalog(const QList<CatalogCsv::Row> &rows);
+    // The listed products as a CSV file that imports back unchanged.
+    QFuture<QByteArray> exportCatalog();
 
     // The read behind watchProducts and getProducts, for live lists whose filter
     // changes (LiveQuery::setReader). An empty search text means no search.

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/formatters.h"
 #include "core/guarded_future.h"
+#include "core/money.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/settings_repository.h"
@@ -55,12 +56,13 @@ Receipt ReceiptService::assemble(const SaleDetails &sale, const std::optional<QS
     receipt.footer = footer.value_or(kDefaultFooter);
     receipt.invoiceNo = sale.invoiceNo;
     receipt.dateTime = now.toUTC();
+    // The amounts of a stored sale, which its recording checked to fit.
     for (const CartItem &item : sale.items) {
-        receipt.lines.append({item.name, item.qty, item.price, item.qty * item.price});
-        receipt.subtotal += item.qty * item.price;
+        receipt.lines.append({item.name, item.qty, item.price, item.lineAmount()});
+        receipt.subtotal = money::add(receipt.subtotal, item.lineAmount()).value_or(0);
     }
     receipt.tax = sale.tax;
-    receipt.total = receipt.subtotal + sale.tax;
+    receipt.total = money::add(receipt.subtotal, sale.tax).value_or(0);
     receipt.paid = sale.paid;
     receipt.change = sale.change;
     receipt.paymentMethod = sale.paymentMethod;

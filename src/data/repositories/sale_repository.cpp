@@ -70,6 +70,8 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
 {
     if (sale.paymentMethod == PaymentMethod::credit && !sale.customerId)
         return failedFuture<QString>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
+    if (sale.items.isEmpty())
+        return failedFuture<QString>(std::invalid_argument(kNoItems.toStdString()));
 
     SaleAmounts amounts;
     try {

@@ -55,6 +55,8 @@ public:
     static constexpr int kRecentLimit = 100;
     static inline const QString kCreditNeedsCustomer =
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");
+    // A sale is at least one line; an empty one would be money without goods.
+    static inline const QString kNoItems = QStringLiteral("Tidak ada barang yang dijual");
 
     explicit SaleRepository(AppDatabase &db)
         : m_db(db)

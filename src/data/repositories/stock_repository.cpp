@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <stdexcept>
@@ -145,6 +146,47 @@ StockRepository::watchStockOnHand(const QString &productId, std::optional<QStrin
                                                [productId, variantId](SQLite::Database &db) {
                                                    return readStockOnHand(db, productId, variantId);
                                                });
+}
+
+StockByProduct StockRepository::readOwnStock(SQLite::Database &db, const QList<QString> &productIds)
+{
+    StockByProduct stock;
+    stock.products = QSet<QString>(productIds.cbegin(), productIds.cend());
+    // One sum per product over its own key, the ids bound as a list of rows.
+    // The obvious GROUP BY over "product_id" IN (...) copies and compares the
+    // id on every movement row and ran twice as long on a busy shop; grouping
+    // by variant as well would also sum every movement of the variants, which
+    // no tile shows.
+    for (qsizetype from = 0; from < productIds.size(); from += kIdsPerRead) {
+        const qsizetype count = std::min(kIdsPerRead, productIds.size() - from);
+        QString rows = u"(?)"_s;
+        for (qsizetype i = 1; i < count; ++i)
+            rows += u", (?)"_s;
+        SQLite::Statement st = sql::prepare(
+            db, u"SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) FROM "
+                u"\"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" AND "
+                u"\"variant_id\" IS NULL) FROM (VALUES "_s +
+                    rows + u") AS \"ids\""_s);
+        for (qsizetype i = 0; i < count; ++i)
+            sql::bind(st, int(i + 1), productIds.at(from + i));
+        while (st.executeStep())
+            stock.own.insert(readText(st, 0), readInt(st, 1));
+    }
+    return stock;
+}
+
+LiveQuery<StockByProduct>::Reader StockRepository::ownStockReader(QList<QString> productIds)
+{
+    return [productIds = std::move(productIds)](SQLite::Database &db) {
+        return readOwnStock(db, productIds);
+    };
+}
+
+std::unique_ptr<LiveQuery<StockByProduct>>
+StockRepository::watchOwnStock(const QList<QString> &productIds)
+{
+    return std::make_unique<LiveQuery<StockByProduct>>(&m_db, TableSet{kStockMovements},
+                                                       ownStockReader(productIds));
 }
 
 QFuture<QList<StockMovement>> StockRepository::history(const QString &productId,

@@ -5,6 +5,7 @@
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/low_stock_entry.h"
 #include "data/repositories/low_stock_list.h"
+#include "data/repositories/stock_by_product.h"
 #include "data/repositories/stock_card_row.h"
 #include "data/repositories/stock_take_result.h"
 
@@ -50,6 +51,14 @@ public:
     // The same figure, re-read after every committed write to stock_movements.
     std::unique_ptr<LiveQuery<qint64>> watchStockOnHand(const QString &productId,
                                                         std::optional<QString> variantId);
+
+    // The own stock of the given products in one read (bound in chunks of
+    // kIdsPerRead), re-read after every committed write to stock_movements:
+    // the figures of a screenful of tiles for one job.
+    std::unique_ptr<LiveQuery<StockByProduct>> watchOwnStock(const QList<QString> &productIds);
+    static LiveQuery<StockByProduct>::Reader ownStockReader(QList<QString> productIds);
+    static StockByProduct readOwnStock(SQLite::Database &db, const QList<QString> &productIds);
+    static constexpr qsizetype kIdsPerRead = 500;
 
     // Every movement of the key, oldest first.
     QFuture<QList<StockMovement>> history(const QString &productId,

@@ -37,12 +37,14 @@ void OwnerLogout::confirmAndLogOut(AppContext &context, Navigator &navigator, QO
     guarded::then(confirm(navigator), owner, [&context, guard, window](bool yes) {
         if (!yes)
             return;
-        // A failed step is not reported; the steps after it do not run.
+        // A failed step stops the ones after it, and the counter stays.
         const auto done = guarded::then(logOut(context), guard, [window] {
             if (window)
                 window->resetToHome();
         });
-        guarded::onFailed(done, guard, [](const QString &) {});
+        guarded::onFailed(done, window, [window](const QString &error) {
+            window->showMessage(u"Gagal keluar: "_s + error);
+        });
     });
 }
 

@@ -50,6 +50,8 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     , m_navigator(navigator)
 {
     setObjectName(u"registerScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

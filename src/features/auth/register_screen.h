@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/key_hub.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +45,7 @@ private:
     QLabel *m_repeatError = nullptr;
     PrimaryButton *m_submit = nullptr;
     bool m_busy = false;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

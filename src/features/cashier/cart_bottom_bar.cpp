@@ -74,7 +74,7 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
         u"Bayar"_s,
         [this] {
             if (!m_cart.isEmpty())
-                showPaymentSheet(m_context, m_navigator, m_afterSale, m_cart.subtotal());
+                showPaymentSheet(m_context, m_navigator, m_afterSale);
         },
         this);
     m_pay->setObjectName(u"barPayButton"_s);

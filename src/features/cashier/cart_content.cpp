@@ -169,7 +169,7 @@ void CartContent::pay()
 {
     if (m_cart.isEmpty())
         return;
-    showPaymentSheet(m_context, m_navigator, m_actions.afterSale, m_cart.subtotal());
+    showPaymentSheet(m_context, m_navigator, m_actions.afterSale);
 }
 
 } // namespace warmika

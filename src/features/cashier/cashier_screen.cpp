@@ -1,12 +1,14 @@
 #include "features/cashier/cashier_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/money.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/product_repository.h"
 #include "features/cashier/cart_bottom_bar.h"
 #include "features/cashier/cart_side_panel.h"
@@ -129,8 +131,21 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
         else
             addProduct(product);
     });
+    // An empty catalog leads the owner on to the product form or the import.
+    connect(m_grid, &CashierProductGrid::addProductRequested, this, [this] {
+        if (const auto &form = m_navigator.appRoutes().newProduct)
+            m_navigator.push(form());
+    });
+    connect(m_grid, &CashierProductGrid::importRequested, this, [this] {
+        if (const auto &import = m_navigator.appRoutes().importProducts)
+            import();
+    });
     connect(&m_context.cashierSession(), &CashierSession::changed, this,
             &CashierScreen::updateForUser);
+    connect(&m_context.cart(), &CartNotifier::limitReached, this, [this] {
+        m_navigator.showMessage(money::tooLargeMessage() +
+                                u": barang ini tidak dapat ditambahkan ke keranjang."_s);
+    });
 
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
 
@@ -206,6 +221,12 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
+    case Qt::Key_F12:
+        // From the counter itself only: not in the middle of a payment or
+        // under another screen.
+        if (m_navigator.isOnTop(this))
+            openCashDrawer();
+        return true;
     case Qt::Key_Escape:
         m_search->clear();
         if (m_drawer) {
@@ -226,16 +247,13 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
 void CashierScreen::pay()
 {
     CartNotifier &cart = m_context.cart();
-    if (cart.itemCount() == 0)
+    if (cart.itemCount() == 0 && !isPaying())
         return;
     QPointer<CashierScreen> self(this);
-    showPaymentSheet(
-        m_context, m_navigator,
-        [self] {
-            if (self)
-                self->focusSearch();
-        },
-        cart.subtotal());
+    showPaymentSheet(m_context, m_navigator, [self] {
+        if (self)
+            self->focusSearch();
+    });
 }
 
 void CashierScreen::toggleHelp()
@@ -263,6 +281,22 @@ void CashierScreen::toggleHeldCarts()
     });
     m_heldCarts = sheet;
     m_navigator.showSheet<bool>(sheet);
+}
+
+void CashierScreen::openCashDrawer()
+{
+    // A printer that is slow to answer: one opening at a time.
+    if (m_openingCashDrawer)
+        return;
+    m_openingCashDrawer = true;
+    const auto opened = guarded::then(m_context.receiptPrinter().openDrawer(), this, [this] {
+        m_openingCashDrawer = false;
+        m_navigator.showMessage(u"Laci kas dibuka."_s);
+    });
+    guarded::onFailed(opened, this, [this](const QString &error) {
+        m_openingCashDrawer = false;
+        m_navigator.showMessage(u"Gagal membuka laci kas: "_s + error);
+    });
 }
 
 void CashierScreen::holdCart()
@@ -365,6 +399,8 @@ void CashierScreen::updateForUser()
     m_menuButton->setVisible(drawer);
     if (!drawer)
         closeDrawer();
+    const AppRoutes &routes = m_navigator.appRoutes();
+    m_grid->setCatalogActions(session.isOwner() && routes.newProduct && routes.importProducts);
 }
 
 void CashierScreen::resizeEvent(QResizeEvent *event)

@@ -26,8 +26,8 @@ class Navigator;
 // "Kasir": the counter. Search box, category chips and product grid, with the
 // cart beside them on a wide window or in a bar under them on a narrow one.
 // Its keys work program-wide while it is open: F1 help, F2 pay, F3 search,
-// F4 held carts, F9 hold, F10 the owner's drawer, Esc clear the search (or
-// close the drawer).
+// F4 held carts, F9 hold, F10 the owner's drawer, F12 open the cash drawer
+// without a sale (recorded), Esc clear the search (or close the drawer).
 class CashierScreen : public QWidget
 {
     Q_OBJECT
@@ -60,6 +60,10 @@ public:
     void holdCart();
     void openDrawer();
     void closeDrawer();
+    // F12: the cash drawer, opened without a sale; the opening is recorded
+    // with whoever is on duty.
+    void openCashDrawer();
+    bool isOpeningCashDrawer() const { return m_openingCashDrawer; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -96,6 +100,7 @@ private:
     QString m_pendingCodes;
     bool m_wide = true;
     bool m_focusedOnce = false;
+    bool m_openingCashDrawer = false;
 };
 
 } // namespace warmika

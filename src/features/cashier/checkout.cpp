@@ -5,6 +5,7 @@
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/sale_repository.h"
 #include "features/cashier/payment_calculations.h"
@@ -16,9 +17,10 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order)
+QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order,
+                          std::function<void(const QString &)> printerTrouble)
 {
-    const QList<CartItem> items = context.cart().items();
+    const QList<CartItem> &items = order.items;
 
     SaleRepository::NewSale sale;
     sale.customerId = order.customerId;
@@ -44,14 +46,24 @@ QFuture<Receipt> checkout(AppContext &context, const CheckoutOrder &order)
 
     return guarded::then(
         context.saleRepository().createSale(sale), &context,
-        [&context, items, details](const QString &) {
+        [&context, items, details, printerTrouble](const QString &) {
             if (const auto &sounds = context.platform().sounds)
                 sounds->playSuccess();
             context.cart().removeSold(items);
             const auto built = ReceiptService().buildReceipt(details, context.settingsRepository());
-            return guarded::recover(built, &context, [details] {
+            const auto receipt = guarded::recover(built, &context, [details] {
                 return ReceiptService::assemble(details, std::nullopt, std::nullopt, std::nullopt,
                                                 std::nullopt, std::nullopt, nowUtc());
+            });
+            return guarded::then(receipt, &context, [&context, printerTrouble](const Receipt &r) {
+                guarded::onFailed(context.receiptPrinter().afterSale(r), &context,
+                                  [printerTrouble](const QString &error) {
+                                      if (printerTrouble)
+                                          printerTrouble(u"Transaksi tersimpan, tetapi printer "
+                                                         u"bermasalah: "_s +
+                                                         error);
+                                  });
+                return r;
             });
         });
 }

@@ -25,6 +25,13 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
     };
 }
 
+QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
+{
+    return {
+        {u"F12"_s, u"Buka laci kas tanpa transaksi (tercatat)"_s},
+    };
+}
+
 QList<std::pair<QString, QString>> KeyboardHelpDialog::ownerShortcuts()
 {
     return {
@@ -74,6 +81,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
         }
     };
     addGroup({}, shortcuts());
+    addGroup(u"Laci Kas"_s, drawerShortcuts());
     if (ownerMenu)
         addGroup(u"Mode Pemilik"_s, ownerShortcuts());
     addGroup(u"Di semua layar"_s, navigationShortcuts());

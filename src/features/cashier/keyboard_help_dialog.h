@@ -4,8 +4,9 @@
 
 namespace warmika {
 
-// "Pintasan Keyboard": the counter's six keys and what they do, then the key of
-// the owner's menu (in owner mode) and the keys that work on every screen.
+// "Pintasan Keyboard": the counter's six keys and what they do, the cash
+// drawer's key, then the key of the owner's menu (in owner mode) and the keys
+// that work on every screen.
 class KeyboardHelpDialog : public QWidget
 {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
 
     // The counter's keys, top to bottom, with their texts.
     static QList<std::pair<QString, QString>> shortcuts();
+    // The cash drawer, opened without a sale (every opening is recorded).
+    static QList<std::pair<QString, QString>> drawerShortcuts();
     // The owner's drawer, shown while the owner is on duty.
     static QList<std::pair<QString, QString>> ownerShortcuts();
     // Moving about any screen without a mouse.

@@ -2,8 +2,10 @@
 
 #include "core/formatters.h"
 #include "core/guarded_future.h"
+#include "core/money.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
+#include "data/providers/cart_notifier.h"
 #include "data/repositories/settings_repository.h"
 #include "features/cashier/checkout.h"
 #include "features/cashier/payment_calculations.h"
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -79,14 +82,19 @@ QWidget *notice(const QString &objectName, const QString &iconName, const QStrin
 } // namespace
 
 QFuture<void> showPaymentSheet(AppContext &context, Navigator &navigator,
-                               std::function<void()> afterSale, qint64 subtotal)
+                               std::function<void()> afterSale)
 {
     if (PaymentSheet *open = PaymentSheet::openSheet(navigator)) {
-        // One sheet at a time: the pay key pressed again closes it.
-        navigator.pop(open);
+        // One sheet at a time: the pay key pressed again closes it, unless the
+        // sale is being saved.
+        if (!open->isSaving())
+            navigator.pop(open);
         return QtFuture::makeReadyFuture();
     }
-    auto *sheet = new PaymentSheet(context, navigator, subtotal, std::move(afterSale));
+    if (context.cart().isEmpty())
+        return QtFuture::makeReadyFuture();
+    auto *sheet =
+        new PaymentSheet(context, navigator, context.cart().items(), std::move(afterSale));
     return guarded::then(navigator.showSheet<bool>(sheet), &navigator,
                          [](const std::optional<bool> &) {});
 }
@@ -102,14 +110,24 @@ PaymentSheet *PaymentSheet::openSheet(const Navigator &navigator)
     return nullptr;
 }
 
-PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, qint64 subtotal,
+PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<CartItem> items,
                            std::function<void()> afterSale, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_navigator(navigator)
-    , m_subtotal(subtotal)
+    , m_items(std::move(items))
+    , m_subtotal(CartNotifier::fitsLimits(m_items)
+                     ? money::sum(m_items,
+                                  [](const CartItem &item) {
+                                      return money::multiply(item.price, item.qty);
+                                  })
+                           .value_or(0)
+                     : 0)
     , m_afterSale(std::move(afterSale))
+    , m_total(m_subtotal)
+    , m_totalFits(CartNotifier::fitsLimits(m_items))
 {
+    const qint64 subtotal = m_subtotal;
     setObjectName(u"paymentSheet"_s);
     m_pages = new QStackedLayout(this);
 
@@ -299,6 +317,12 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     m_creditNeedsCustomer->setProperty("role", u"muted"_s);
     column->addWidget(m_creditNeedsCustomer);
 
+    m_tooLarge = notice(u"totalTooLarge"_s, u"error_outline"_s,
+                        money::tooLargeMessage() +
+                            u". Kurangi jumlah barang di keranjang sebelum membayar."_s,
+                        AppTheme::kErrorContainer, AppTheme::kError, m_body);
+    column->addWidget(m_tooLarge);
+
     column->addSpacing(4);
     m_finish = new PrimaryButton(
         u"Selesai"_s, [this] { finish(); }, m_body);
@@ -307,13 +331,9 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     column->addWidget(m_finish);
 
     // Enter finishes from wherever the focus is, while this sheet is on top.
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
-            return false;
-        if (!m_navigator.isOnTop(this))
-            return false; // a picker or dialog over the sheet has its own Enter
-        finish();
-        return true;
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
+    connect(m_amount, &AmountField::tooLarge, this, [this] {
+        m_navigator.showMessage(u"Jumlah uang terlalu besar. Periksa lagi angka yang diketik."_s);
     });
     m_navigator.installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);
@@ -355,6 +375,9 @@ void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QSt
 {
     m_taxSettings = tax;
     m_tax = tax.taxFor(m_subtotal);
+    const std::optional<qint64> sum = money::add(m_subtotal, m_tax);
+    m_totalFits = m_totalFits && sum.has_value();
+    m_total = sum.value_or(std::numeric_limits<qint64>::max());
     m_qrisPath = qrisPath;
     m_qrisImage->setPath(qrisPath.value_or(QString()));
     m_taxRow->setLabel(u"Pajak ("_s + QString::number(tax.rate) + u"%)"_s);
@@ -384,7 +407,7 @@ qint64 PaymentSheet::change() const
 
 bool PaymentSheet::canFinish() const
 {
-    if (!m_ready || m_saving)
+    if (!m_ready || m_saving || !m_totalFits)
         return false;
     switch (m_method) {
     case PaymentMethod::cash:
@@ -449,6 +472,7 @@ void PaymentSheet::showSection()
     m_bankGroup->setVisible(edc);
     m_edcInfo->setVisible(edc);
     m_creditNeedsCustomer->setVisible(credit && !m_customer);
+    m_tooLarge->setVisible(!m_totalFits);
     fitHeight();
 }
 
@@ -550,11 +574,11 @@ void PaymentSheet::finish()
 {
     if (!canFinish())
         return;
-    m_saving = true;
-    refresh();
+    setSaving(true);
 
     const QString bank = m_bank->text().trimmed();
     CheckoutOrder order;
+    order.items = m_items;
     order.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
     order.method = m_method;
     order.paid = paid();
@@ -563,9 +587,72 @@ void PaymentSheet::finish()
     if (m_method == PaymentMethod::edc && !bank.isEmpty())
         order.edcBank = bank;
 
-    const auto shown = guarded::then(checkout(m_context, order), this,
+    // Told by the window, not the sheet, which may be gone by then: a printer
+    // that fails after the sale (over the receipt screen), and a failed save.
+    QPointer<Navigator> navigator(&m_navigator);
+    const auto trouble = [navigator](const QString &text) {
+        if (navigator)
+            navigator->showMessage(text);
+    };
+    const auto shown = guarded::then(checkout(m_context, order, trouble), this,
                                      [this](const Receipt &receipt) { showReceipt(receipt); });
-    guarded::onFailed(shown, this, [this](const QString &error) { saveFailed(error); });
+    QPointer<PaymentSheet> self(this);
+    guarded::onFailed(shown, &m_navigator, [navigator, self](const QString &error) {
+        navigator->showMessage(u"Gagal menyimpan transaksi: "_s + error);
+        if (self)
+            self->saveFailed();
+    });
+}
+
+void PaymentSheet::setSaving(bool saving)
+{
+    m_saving = saving;
+    // Neither Esc nor a click beside the sheet may take it away mid-save.
+    m_navigator.setDismissible(this, !saving);
+    refresh();
+}
+
+bool PaymentSheet::handleKey(const QKeyEvent &key)
+{
+    if (!m_navigator.isOnTop(this))
+        return false; // a picker or dialog over the sheet has its own keys
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!enter && key.text().isEmpty())
+        return false; // F-keys, arrows, Tab: never part of a code
+    switch (m_burstGuard.take(key)) {
+    case KeyBurstGuard::Verdict::Typed:
+        if (enter) {
+            finish();
+            return true;
+        }
+        if (m_burstGuard.startedRun())
+            rememberFields();
+        return false;
+    case KeyBurstGuard::Verdict::BurstStarted:
+        restoreFields();
+        return true;
+    case KeyBurstGuard::Verdict::InBurst:
+        return true;
+    case KeyBurstGuard::Verdict::BurstEnded:
+        restoreFields();
+        m_navigator.showMessage(u"Selesaikan pembayaran ini dulu, lalu scan barang berikutnya."_s);
+        return true;
+    }
+    return false;
+}
+
+void PaymentSheet::rememberFields()
+{
+    m_amountBeforeKeys = m_amount->text();
+    m_bankBeforeKeys = m_bank->text();
+}
+
+void PaymentSheet::restoreFields()
+{
+    if (m_amount->text() != m_amountBeforeKeys)
+        m_amount->setText(m_amountBeforeKeys);
+    if (m_bank->text() != m_bankBeforeKeys)
+        m_bank->setText(m_bankBeforeKeys);
 }
 
 void PaymentSheet::showReceipt(const Receipt &receipt)
@@ -589,13 +676,10 @@ void PaymentSheet::showReceipt(const Receipt &receipt)
     });
 }
 
-void PaymentSheet::saveFailed(const QString &error)
+void PaymentSheet::saveFailed()
 {
-    if (!m_navigator.isShown(this))
-        return;
-    m_saving = false;
-    refresh();
-    m_navigator.showMessage(u"Gagal menyimpan transaksi: "_s + error);
+    // The cart and the sheet stay as they were: the cashier can try again.
+    setSaving(false);
 }
 
 } // namespace warmika

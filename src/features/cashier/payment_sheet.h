@@ -2,7 +2,9 @@
 
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
+#include "data/providers/cart_item.h"
 #include "features/cashier/tax_settings.h"
+#include "ui/key_burst_guard.h"
 #include "ui/key_hub.h"
 
 #include <QFuture>
@@ -30,21 +32,24 @@ class SummaryRow;
 struct Receipt;
 
 // Opens the payment sheet for the cart, unless one is open already: then the
-// open one closes (the pay key pressed again). `afterSale` runs once the
-// receipt screen of a finished sale is closed. The future finishes when the
-// sheet has closed.
+// open one closes (the pay key pressed again), except while it is saving the
+// sale. `afterSale` runs once the receipt screen of a finished sale is closed.
+// The future finishes when the sheet has closed.
 QFuture<void> showPaymentSheet(AppContext &context, Navigator &navigator,
-                               std::function<void()> afterSale, qint64 subtotal);
+                               std::function<void()> afterSale);
 
 // Where the cart becomes a sale: subtotal, tax and total, an optional
 // customer, the way of payment and the amount; "Selesai" or Enter records the
-// sale, empties the cart and opens its receipt.
+// sale, takes the sold lines out of the cart and opens its receipt. While the
+// sale is being saved the sheet cannot be closed, so the sale it started
+// always reaches its receipt or its error. A scanner's code and Enter typed
+// into the open sheet are refused: only a person completes a payment.
 class PaymentSheet : public QWidget
 {
     Q_OBJECT
 
 public:
-    PaymentSheet(AppContext &context, Navigator &navigator, qint64 subtotal,
+    PaymentSheet(AppContext &context, Navigator &navigator, QList<CartItem> items,
                  std::function<void()> afterSale, QWidget *parent = nullptr);
     ~PaymentSheet() override;
 
@@ -53,9 +58,13 @@ public:
 
     bool isReady() const { return m_ready; }
     bool isSaving() const { return m_saving; }
+    const QList<CartItem> &items() const { return m_items; }
     qint64 subtotal() const { return m_subtotal; }
     qint64 tax() const { return m_tax; }
-    qint64 total() const { return m_subtotal + m_tax; }
+    // Subtotal plus tax; `totalFits()` is false when it leaves the money type's
+    // range, and then nothing can be finished.
+    qint64 total() const { return m_total; }
+    bool totalFits() const { return m_totalFits; }
     const TaxSettings &taxSettings() const { return m_taxSettings; }
     PaymentMethod method() const { return m_method; }
     qint64 paid() const;
@@ -93,18 +102,29 @@ private:
     void showQrisLarge();
     void fitHeight();
     void showReceipt(const Receipt &receipt);
-    void saveFailed(const QString &error);
+    void saveFailed();
+    void setSaving(bool saving);
+    bool handleKey(const QKeyEvent &key);
+    void rememberFields();
+    void restoreFields();
 
     AppContext &m_context;
     Navigator &m_navigator;
+    const QList<CartItem> m_items;
     const qint64 m_subtotal;
     std::function<void()> m_afterSale;
     KeyHub::Registration m_keys;
+    KeyBurstGuard m_burstGuard;
+    // What the fields held before the keys of a possible scanner burst.
+    QString m_amountBeforeKeys;
+    QString m_bankBeforeKeys;
 
     bool m_ready = false;
     bool m_saving = false;
     TaxSettings m_taxSettings;
     qint64 m_tax = 0;
+    qint64 m_total = 0;
+    bool m_totalFits = true;
     PaymentMethod m_method = PaymentMethod::cash;
     std::optional<Customer> m_customer;
     std::optional<QString> m_qrisPath;
@@ -133,6 +153,7 @@ private:
     QLineEdit *m_bank = nullptr;
     QWidget *m_edcInfo = nullptr;
     QLabel *m_creditNeedsCustomer = nullptr;
+    QWidget *m_tooLarge = nullptr;
     PrimaryButton *m_finish = nullptr;
 };
 

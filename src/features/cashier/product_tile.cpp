@@ -1,8 +1,7 @@
 #include "features/cashier/product_tile.h"
 
 #include "core/formatters.h"
-#include "data/providers/app_context.h"
-#include "data/repositories/stock_repository.h"
+#include "data/providers/stock_in_view.h"
 #include "ui/app_theme.h"
 #include "ui/elided_label.h"
 #include "ui/image_box.h"
@@ -45,12 +44,10 @@ QFrame#productTile:hover { border-color: #36618E; }
 )CSS"_s;
 }
 
-ProductTile::ProductTile(AppContext &context, const Product &product,
-                         std::optional<qint64> knownStock, QWidget *parent)
+ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *parent)
     : QFrame(parent)
-    , m_context(context)
+    , m_stock(stock)
     , m_product(product)
-    , m_knownStock(knownStock)
 {
     setObjectName(u"productTile"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -82,6 +79,7 @@ ProductTile::ProductTile(AppContext &context, const Product &product,
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     m_image = new ImageBox(ImageBox::Fit::Cover, m_content);
+    m_image->setDecode(ImageBox::Decode::InBackground);
     m_image->setCornerRadius(kRadius - 1, 0);
     m_image->setMinimumHeight(0);
     column->addWidget(m_image, 1);
@@ -121,10 +119,7 @@ ProductTile::ProductTile(AppContext &context, const Product &product,
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     showProduct();
-    // The product's own stock: movements without a variant, also for a product
-    // that has variants.
-    m_stock = context.stockRepository().watchStockOnHand(product.id, std::nullopt);
-    connect(m_stock.get(), &LiveQueryBase::changed, this, &ProductTile::showStock);
+    connect(&m_stock, &StockInView::changed, this, &ProductTile::showStock);
     showStock();
 }
 
@@ -158,17 +153,15 @@ void ProductTile::showProduct()
 
 void ProductTile::showStock()
 {
-    std::optional<qint64> stock;
-    if (m_stock->hasValue()) {
-        stock = m_stock->value();
-        m_knownStock = stock;
-        Q_EMIT stockRead(m_product.id, *stock);
-    } else if (m_stock->hasError()) {
+    // The product's own stock: movements without a variant, also for a product
+    // that has variants. A figure once read stays over a later failure.
+    std::optional<qint64> stock = m_stock.ownStock(m_product.id);
+    if (!stock && m_stock.failed(m_product.id)) {
         m_pages->setCurrentIndex(1);
         return;
-    } else {
-        stock = m_knownStock;
     }
+    if (!stock)
+        stock = m_stock.lastKnown(m_product.id);
     if (!stock) {
         m_pages->setCurrentIndex(0);
         return;
@@ -204,6 +197,11 @@ bool ProductTile::showsStruckPrice() const
 bool ProductTile::showsImage() const
 {
     return m_image->hasImage();
+}
+
+bool ProductTile::isImageLoading() const
+{
+    return m_image->isDecoding();
 }
 
 void ProductTile::resizeEvent(QResizeEvent *event)

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "data/db/live_query.h"
 #include "data/db/tables/products_table.h"
 
 #include <QFrame>
-
-#include <memory>
-#include <optional>
 
 class QLabel;
 class QStackedLayout;
@@ -14,9 +10,9 @@ class QVBoxLayout;
 
 namespace warmika {
 
-class AppContext;
 class ElidedLabel;
 class ImageBox;
+class StockInView;
 
 // One product on the counter's grid: picture, name, price and stock on hand;
 // the whole card is tappable.
@@ -30,10 +26,9 @@ public:
     // Narrower tiles use the small type.
     static constexpr int kCompactWidth = 110;
 
-    // `knownStock` is the last figure seen for this product, shown until the
-    // tile's own live figure arrives.
-    ProductTile(AppContext &context, const Product &product,
-                std::optional<qint64> knownStock = std::nullopt, QWidget *parent = nullptr);
+    // The stock comes from `stock`, the figures of the tiles in view; until
+    // it holds this product, the last figure seen for it shows, if any.
+    ProductTile(StockInView &stock, const Product &product, QWidget *parent = nullptr);
     ~ProductTile() override;
 
     const Product &product() const { return m_product; }
@@ -52,10 +47,11 @@ public:
     bool showsStockWarning() const;
     bool showsStruckPrice() const;
     bool showsImage() const;
+    // The picture is still being decoded.
+    bool isImageLoading() const;
 
 Q_SIGNALS:
     void tapped(const warmika::Product &product);
-    void stockRead(const QString &productId, qint64 stock);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -66,10 +62,8 @@ private:
     void showProduct();
     void showStock();
 
-    AppContext &m_context;
+    StockInView &m_stock;
     Product m_product;
-    std::unique_ptr<LiveQuery<qint64>> m_stock;
-    std::optional<qint64> m_knownStock;
     QStackedLayout *m_pages = nullptr;
     QWidget *m_content = nullptr;
     ImageBox *m_image = nullptr;

@@ -179,13 +179,8 @@ CustomerDetailScreen::CustomerDetailScreen(AppContext &context, Navigator &navig
     m_historyPages->addWidget(m_history);
     body->addWidget(historyHost, 1);
 
-    // Esc goes back, unless a dialog above takes it first.
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
 
     setTabOrder(m_reminder, m_pay);
     setTabOrder(m_pay, m_history);

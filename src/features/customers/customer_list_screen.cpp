@@ -149,13 +149,8 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     m_add->setObjectName(u"addCustomer"_s);
     connect(m_add, &QPushButton::clicked, this, &CustomerListScreen::addCustomer);
 
-    // Esc goes back, unless a dialog above takes it first.
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
 
     QWidget *previous = m_search;
     for (QPushButton *chip : m_chips->chips()) {

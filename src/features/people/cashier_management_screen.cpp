@@ -192,12 +192,8 @@ CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator 
     connect(m_cashiers.get(), &LiveQueryBase::changed, this, &CashierManagementScreen::rebuild);
     rebuild();
 
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
 }
 
 CashierManagementScreen::~CashierManagementScreen() = default;

@@ -78,7 +78,12 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
             const auto stored =
                 guarded::then(m_context.productRepository().createCategory(name, sortOrder), this,
                               [done](const Category &) { done(true); });
-            guarded::onFailed(stored, this, [done](const QString &) { done(false); });
+            guarded::onFailed(stored, this, [this, done](const QString &error) {
+                // The name stays in the field for another try.
+                if (Navigator *navigator = Navigator::of(this))
+                    navigator->showMessage(u"Gagal menambah kategori: "_s + error);
+                done(false);
+            });
         },
         this);
     column->addWidget(m_addRow);
@@ -87,7 +92,11 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
     connect(m_list, &CategoryReorderList::renameRequested, this, &CategoryManagementDialog::rename);
     connect(m_list, &CategoryReorderList::deleteRequested, this, [this](const Category &category) {
         // At once, without asking; its products keep pointing at it.
-        m_context.productRepository().softDeleteCategory(category.id);
+        guarded::onFailed(m_context.productRepository().softDeleteCategory(category.id), this,
+                          [this](const QString &error) {
+                              if (Navigator *navigator = Navigator::of(this))
+                                  navigator->showMessage(u"Gagal menghapus kategori: "_s + error);
+                          });
     });
 
     m_categories = context.productRepository().watchCategories();
@@ -130,11 +139,14 @@ void CategoryManagementDialog::writeOrder(QList<Category> order)
         return;
     }
     m_reordering = true;
-    writeOrderStep(order, 0);
+    writeOrderNow(order);
 }
 
-void CategoryManagementDialog::writeOrderStep(const QList<Category> &order, int index)
+void CategoryManagementDialog::writeOrderNow(const QList<Category> &order)
 {
+    QStringList ids;
+    for (const Category &category : order)
+        ids.append(category.id);
     const auto finished = [this] {
         m_reordering = false;
         if (m_pendingOrder) {
@@ -145,16 +157,18 @@ void CategoryManagementDialog::writeOrderStep(const QList<Category> &order, int 
         }
         showCategories();
     };
-    if (index >= order.size()) {
+    // Every category gets its position, also those that did not move, in one
+    // write: a failure leaves the order as it was, and the list shows it again.
+    const auto written =
+        guarded::then(m_context.productRepository().reorderCategories(ids), this, finished);
+    guarded::onFailed(written, this, [this, finished](const QString &error) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->showMessage(u"Gagal mengubah urutan kategori: "_s + error);
+        m_pendingOrder.reset();
         finished();
-        return;
-    }
-    // Every category gets its position, also those that did not move; one
-    // write after the other, and a failure leaves the rest as they were.
-    const auto written = guarded::then(
-        m_context.productRepository().updateCategory(order.at(index).id, std::nullopt, index), this,
-        [this, order, index] { writeOrderStep(order, index + 1); });
-    guarded::onFailed(written, this, [finished](const QString &) { finished(); });
+        if (m_categories->hasValue())
+            m_list->setCategories(m_categories->value());
+    });
 }
 
 void CategoryManagementDialog::rename(const Category &category)
@@ -167,8 +181,14 @@ void CategoryManagementDialog::rename(const Category &category)
                                           category.name),
                   this, [this, id](std::optional<QString> name) {
                       // An empty name or "Batal" keeps the old one.
-                      if (name && !name->isEmpty())
-                          m_context.productRepository().updateCategory(id, *name);
+                      if (!name || name->isEmpty())
+                          return;
+                      guarded::onFailed(m_context.productRepository().updateCategory(id, *name),
+                                        this, [this](const QString &error) {
+                                            if (Navigator *navigator = Navigator::of(this))
+                                                navigator->showMessage(
+                                                    u"Gagal mengubah nama kategori: "_s + error);
+                                        });
                   });
 }
 

@@ -45,7 +45,7 @@ public:
 private:
     void showCategories();
     void writeOrder(QList<Category> order);
-    void writeOrderStep(const QList<Category> &order, int index);
+    void writeOrderNow(const QList<Category> &order);
 
     AppContext &m_context;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;

@@ -3,11 +3,11 @@
 #include "core/guarded_future.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
+#include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/products/category_name_dialog.h"
 #include "features/products/image_picker_field.h"
-#include "features/products/product_form_rules.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
 #include "ui/drop_down_box.h"
@@ -58,6 +58,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     , m_productId(std::move(productId))
 {
     setObjectName(u"productFormScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     const bool isNewProduct = isNew();
 
@@ -483,7 +485,7 @@ void ProductFormScreen::save()
     if (!isNew()) {
         const auto written =
             guarded::then(products.updateProduct(*m_productId, update), this, [this] { saved(); });
-        guarded::onFailed(written, this, [this](const QString &) { saveFailed(); });
+        guarded::onFailed(written, this, [this](const QString &error) { saveFailed(error); });
         return;
     }
 
@@ -501,7 +503,7 @@ void ProductFormScreen::save()
                                 .imagePath = image,
                                 .openingStock = ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
-    guarded::onFailed(created, this, [this](const QString &) { saveFailed(); });
+    guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }
 
 void ProductFormScreen::saved()
@@ -510,10 +512,11 @@ void ProductFormScreen::saved()
     m_navigator.pop(this);
 }
 
-void ProductFormScreen::saveFailed()
+void ProductFormScreen::saveFailed(const QString &error)
 {
-    // The form stays as typed with its button back; the lists show what is stored.
+    // The form stays as typed with its button back, for another try.
     setSaving(false);
+    m_navigator.showMessage(u"Gagal menyimpan produk: "_s + error);
 }
 
 } // namespace warmika

@@ -2,6 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -94,7 +95,7 @@ private:
     void fill(const Product &product);
     void setSaving(bool saving);
     void saved();
-    void saveFailed();
+    void saveFailed(const QString &error);
 
     AppContext &m_context;
     Navigator &m_navigator;
@@ -135,6 +136,7 @@ private:
     QLabel *m_saveFirst = nullptr;
     PrimaryButton *m_save = nullptr;
     QList<QBoxLayout *> m_pairs;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

@@ -6,6 +6,7 @@
 #include "data/repositories/product_repository.h"
 #include "features/products/category_management_dialog.h"
 #include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/products/product_list_view.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
@@ -30,6 +31,8 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     , m_navigator(navigator)
 {
     setObjectName(u"productListScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     ProductFilterNotifier &filter = context.productFilter();
 
@@ -47,6 +50,10 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
                         [this, stockMenu] { m_navigator.push(stockMenu()); })
             ->setObjectName(u"manageStock"_s);
     }
+    m_appBar->addAction(u"file_upload"_s, u"Impor Produk"_s, [this] { importProducts(); })
+        ->setObjectName(u"importProducts"_s);
+    m_appBar->addAction(u"file_download"_s, u"Ekspor Produk"_s, [this] { exportProducts(); })
+        ->setObjectName(u"exportProducts"_s);
     column->addWidget(m_appBar);
 
     auto *top = new QVBoxLayout;
@@ -124,6 +131,28 @@ void ProductListScreen::openForm(const QString &productId)
     m_navigator.push(new ProductFormScreen(
         m_context, m_navigator,
         productId.isEmpty() ? std::nullopt : std::optional<QString>(productId)));
+}
+
+void ProductListScreen::importProducts()
+{
+    ProductImportScreen::pickAndPreview(m_context, m_navigator);
+}
+
+void ProductListScreen::exportProducts()
+{
+    const auto &sharer = m_context.platform().sharer;
+    if (m_exporting || !sharer)
+        return;
+    m_exporting = true;
+    const auto shared = guarded::then(
+        m_context.productRepository().exportCatalog(), this, [this, sharer](const QByteArray &csv) {
+            return sharer->shareFile(csv, kExportFileName, u"text/csv"_s);
+        });
+    const auto done = guarded::then(shared, this, [this](Sharer::Outcome) { m_exporting = false; });
+    guarded::onFailed(done, this, [this](const QString &error) {
+        m_exporting = false;
+        m_navigator.showMessage(u"Gagal mengekspor produk: "_s + error);
+    });
 }
 
 void ProductListScreen::askToHide(const Product &product)

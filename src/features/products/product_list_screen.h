@@ -2,6 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -28,6 +29,8 @@ class ProductListScreen : public QWidget
     Q_OBJECT
 
 public:
+    static inline const QString kExportFileName = QStringLiteral("katalog_produk.csv");
+
     ProductListScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~ProductListScreen() override;
 
@@ -40,6 +43,11 @@ public:
     void openCategories();
     void openForm(const QString &productId = {});
     void askToHide(const Product &product);
+    // The catalog as a CSV file: in (a file, its preview, then the import)
+    // and out (through the platform's sharing).
+    void importProducts();
+    void exportProducts();
+    bool isExporting() const { return m_exporting; }
 
 private:
     void showCategories();
@@ -53,6 +61,8 @@ private:
     ProductListView *m_list = nullptr;
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
+    bool m_exporting = false;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

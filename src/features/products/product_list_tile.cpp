@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-ProductListTile::ProductListTile(AppContext &context, const Product &product, QWidget *parent)
+ProductListTile::ProductListTile(StockInView &stock, const Product &product, QWidget *parent)
     : QWidget(parent)
     , m_product(product)
 {
@@ -39,6 +39,7 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
 
     m_thumb = new ImageBox(ImageBox::Fit::Cover, this);
     m_thumb->setObjectName(u"productThumb"_s);
+    m_thumb->setDecode(ImageBox::Decode::InBackground);
     m_thumb->setFixedSize(kThumbSide, kThumbSide);
     m_thumb->setCornerRadius(8, 8);
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -72,7 +73,7 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
     text->addStretch(1);
     row->addLayout(text, 1);
 
-    m_badge = new StockOnHandBadge(context, product.id, this);
+    m_badge = new StockOnHandBadge(stock, product.id, this);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_badge);
 
@@ -149,6 +150,11 @@ bool ProductListTile::showsStruckPrice() const
 bool ProductListTile::showsImage() const
 {
     return m_thumb->hasImage();
+}
+
+bool ProductListTile::isImageLoading() const
+{
+    return m_thumb->isDecoding();
 }
 
 void ProductListTile::paintEvent(QPaintEvent *)

@@ -9,9 +9,9 @@ class QToolButton;
 
 namespace warmika {
 
-class AppContext;
 class ElidedLabel;
 class ImageBox;
+class StockInView;
 class StockOnHandBadge;
 
 // One row of the product list: thumbnail, name, SKU and price (the sell price
@@ -25,7 +25,8 @@ public:
     static constexpr int kHeight = 72;
     static constexpr int kThumbSide = 48;
 
-    ProductListTile(AppContext &context, const Product &product, QWidget *parent = nullptr);
+    // The badge takes its figure from `stock`, the figures of the rows in view.
+    ProductListTile(StockInView &stock, const Product &product, QWidget *parent = nullptr);
 
     const Product &product() const { return m_product; }
     // A newer copy of the same product.
@@ -37,6 +38,8 @@ public:
     QString subtitleText() const;
     bool showsStruckPrice() const;
     bool showsImage() const;
+    // The thumbnail is still being decoded.
+    bool isImageLoading() const;
     StockOnHandBadge *badge() const { return m_badge; }
     QToolButton *deleteButton() const { return m_delete; }
 

@@ -3,6 +3,7 @@
 #include "data/providers/app_context.h"
 #include "data/providers/filtered_lists.h"
 #include "data/providers/product_filter_notifier.h"
+#include "data/providers/stock_in_view.h"
 #include "features/products/product_list_tile.h"
 #include "ui/progress_spinner.h"
 
@@ -20,19 +21,26 @@ namespace {
 // Room under the last row, so the floating add button never hides it.
 constexpr int kBottomRoom = 88;
 
+VirtualTileView::Geometry listGeometry()
+{
+    VirtualTileView::Geometry geometry;
+    geometry.padding = QMargins(0, 0, 0, kBottomRoom);
+    geometry.tileHeight = ProductListTile::kHeight;
+    return geometry;
+}
+
 } // namespace
 
 ProductListView::ProductListView(AppContext &context, ProductFilterNotifier &filter,
                                  QWidget *parent)
-    : QAbstractScrollArea(parent)
+    : VirtualTileView(listGeometry(), parent)
     , m_context(context)
 {
     setObjectName(u"productList"_s);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(ProductListTile::kHeight / 3);
-    viewport()->setAutoFillBackground(false);
+
+    m_stock = new StockInView(m_context.stockRepository(), this);
+    connect(this, &VirtualTileView::keysInViewChanged, m_stock,
+            [this] { m_stock->setProductIds(keysInView()); });
 
     m_spinner = new ProgressSpinner(40, viewport());
     m_spinner->setObjectName(u"productListLoading"_s);
@@ -79,75 +87,53 @@ void ProductListView::onListChanged()
     }
     m_message->setVisible(!m_message->text().isEmpty());
 
-    const int content =
-        m_products.isEmpty() ? 0 : int(m_products.size()) * ProductListTile::kHeight + kBottomRoom;
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
-    layoutRows();
+    QList<QString> keys;
+    keys.reserve(m_products.size());
+    for (const Product &product : std::as_const(m_products))
+        keys.append(product.id);
+    setKeys(std::move(keys));
 }
 
-void ProductListView::layoutRows()
+QWidget *ProductListView::createTile(int index)
 {
-    const QSize area = viewport()->size();
-    m_spinner->move((area.width() - m_spinner->width()) / 2, area.height() / 3);
-    m_message->setGeometry(24, 0, std::max(0, area.width() - 48),
-                           std::max(0, area.height() * 2 / 3));
+    auto *tile = new ProductListTile(*m_stock, m_products.at(index), viewport());
+    connect(tile, &ProductListTile::tapped, this, &ProductListView::productTapped);
+    connect(tile, &ProductListTile::deleteRequested, this, &ProductListView::deleteRequested);
+    return tile;
+}
 
-    QHash<QString, ProductListTile *> keep;
-    const int offset = verticalScrollBar()->value();
-    const int rowHeight = ProductListTile::kHeight;
-    if (!m_products.isEmpty()) {
-        const int first = std::max(0, offset / rowHeight);
-        const int last = std::min(int(m_products.size()) - 1, (offset + area.height()) / rowHeight);
-        for (int i = first; i <= last; ++i) {
-            const Product &product = m_products.at(i);
-            ProductListTile *tile = m_tiles.take(product.id);
-            if (tile) {
-                tile->setProduct(product);
-            } else {
-                tile = new ProductListTile(m_context, product, viewport());
-                connect(tile, &ProductListTile::tapped, this, &ProductListView::productTapped);
-                connect(tile, &ProductListTile::deleteRequested, this,
-                        &ProductListView::deleteRequested);
-            }
-            tile->setDividerShown(i + 1 < m_products.size());
-            tile->setGeometry(0, i * rowHeight - offset, area.width(), rowHeight);
-            tile->show();
-            keep.insert(product.id, tile);
-        }
-    }
-    // Rows out of view go, with their live stock figures.
-    for (ProductListTile *gone : std::as_const(m_tiles)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_tiles = std::move(keep);
+void ProductListView::updateTile(QWidget *tile, int index)
+{
+    auto *row = static_cast<ProductListTile *>(tile);
+    row->setProduct(m_products.at(index));
+    row->setDividerShown(index + 1 < m_products.size());
 }
 
 QList<ProductListTile *> ProductListView::visibleTiles() const
 {
     QList<ProductListTile *> tiles;
-    for (const Product &product : m_products) {
-        if (ProductListTile *tile = m_tiles.value(product.id))
-            tiles.append(tile);
-    }
+    for (QWidget *tile : tilesInView())
+        tiles.append(static_cast<ProductListTile *>(tile));
     return tiles;
 }
 
 ProductListTile *ProductListView::tileFor(const QString &productId) const
 {
-    return m_tiles.value(productId);
+    return static_cast<ProductListTile *>(VirtualTileView::tileFor(productId));
+}
+
+void ProductListView::layoutMessages()
+{
+    const QSize area = viewport()->size();
+    m_spinner->move((area.width() - m_spinner->width()) / 2, area.height() / 3);
+    m_message->setGeometry(24, 0, std::max(0, area.width() - 48),
+                           std::max(0, area.height() * 2 / 3));
 }
 
 void ProductListView::resizeEvent(QResizeEvent *event)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    onListChanged();
-}
-
-void ProductListView::scrollContentsBy(int, int)
-{
-    layoutRows();
+    VirtualTileView::resizeEvent(event);
+    layoutMessages();
 }
 
 } // namespace warmika

@@ -2,9 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
-
-#include <QAbstractScrollArea>
-#include <QHash>
+#include "ui/virtual_tile_view.h"
 
 #include <memory>
 
@@ -15,12 +13,14 @@ namespace warmika {
 class AppContext;
 class ProductFilterNotifier;
 class ProductListTile;
+class StockInView;
 
 // The product management list: one row per product of the filtered list, with
 // a spinner while it loads, "Gagal memuat produk: …" when it cannot be read and
 // "Belum ada produk." when it is empty. Only the rows in view exist, so a large
-// catalog scrolls as lightly as a small one, and only those rows watch stock.
-class ProductListView : public QAbstractScrollArea
+// catalog scrolls as lightly as a small one, and their stock is one live read
+// of the products in view.
+class ProductListView : public VirtualTileView
 {
     Q_OBJECT
 
@@ -41,17 +41,18 @@ Q_SIGNALS:
     void deleteRequested(const warmika::Product &product);
 
 protected:
+    QWidget *createTile(int index) override;
+    void updateTile(QWidget *tile, int index) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void onListChanged();
-    void layoutRows();
+    void layoutMessages();
 
     AppContext &m_context;
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
     QList<Product> m_products;
-    QHash<QString, ProductListTile *> m_tiles;
+    StockInView *m_stock = nullptr;
     QWidget *m_spinner = nullptr;
     QLabel *m_message = nullptr;
 };

@@ -1,21 +1,20 @@
 #include "features/products/stock_on_hand_badge.h"
 
-#include "data/providers/app_context.h"
-#include "data/repositories/stock_repository.h"
+#include "data/providers/stock_in_view.h"
 #include "ui/app_theme.h"
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-StockOnHandBadge::StockOnHandBadge(AppContext &context, const QString &productId, QWidget *parent)
+StockOnHandBadge::StockOnHandBadge(StockInView &stock, const QString &productId, QWidget *parent)
     : QLabel(parent)
+    , m_stock(stock)
     , m_productId(productId)
 {
     setObjectName(u"stockBadge"_s);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stock = context.stockRepository().watchStockOnHand(productId, std::nullopt);
-    connect(m_stock.get(), &LiveQueryBase::changed, this, &StockOnHandBadge::showStock);
+    connect(&m_stock, &StockInView::changed, this, &StockOnHandBadge::showStock);
     showStock();
 }
 
@@ -24,14 +23,14 @@ StockOnHandBadge::~StockOnHandBadge() = default;
 void StockOnHandBadge::showStock()
 {
     m_low = false;
-    if (m_stock->hasError()) {
+    const std::optional<qint64> stock = m_stock.ownStock(m_productId);
+    if (m_stock.failed(m_productId)) {
         setText(u"stok ?"_s);
-    } else if (!m_stock->hasValue()) {
+    } else if (!stock) {
         setText(u"stok …"_s);
     } else {
-        const qint64 stock = m_stock->value();
-        m_low = stock <= kLowStock;
-        setText(u"stok "_s + QString::number(stock));
+        m_low = *stock <= kLowStock;
+        setText(u"stok "_s + QString::number(*stock));
     }
     setStyleSheet(m_low ? u"color: %1; font-weight: 600; font-size: 13px;"_s.arg(
                               AppTheme::color(kAmber).name())

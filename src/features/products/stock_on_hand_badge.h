@@ -1,18 +1,15 @@
 #pragma once
 
-#include "data/db/live_query.h"
-
 #include <QLabel>
-
-#include <memory>
 
 namespace warmika {
 
-class AppContext;
+class StockInView;
 
 // "stok 12": the live stock of a product's own key (no variant), also for a
-// product with variants. Five or fewer is drawn semi-bold in amber; that five
-// belongs to the badge and does not follow the low-stock setting.
+// product with variants, from the figures of the rows in view. Five or fewer
+// is drawn semi-bold in amber; that five belongs to the badge and does not
+// follow the low-stock setting.
 class StockOnHandBadge : public QLabel
 {
     Q_OBJECT
@@ -21,7 +18,7 @@ public:
     static constexpr qint64 kLowStock = 5;
     static constexpr QRgb kAmber = 0xFFD97706;
 
-    StockOnHandBadge(AppContext &context, const QString &productId, QWidget *parent = nullptr);
+    StockOnHandBadge(StockInView &stock, const QString &productId, QWidget *parent = nullptr);
     ~StockOnHandBadge() override;
 
     QString productId() const { return m_productId; }
@@ -30,8 +27,8 @@ public:
 private:
     void showStock();
 
+    StockInView &m_stock;
     QString m_productId;
-    std::unique_ptr<LiveQuery<qint64>> m_stock;
     bool m_low = false;
 };
 

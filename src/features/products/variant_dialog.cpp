@@ -1,6 +1,6 @@
 #include "features/products/variant_dialog.h"
 
-#include "features/products/product_form_rules.h"
+#include "data/repositories/product_form_rules.h"
 #include "ui/dialog_card.h"
 #include "ui/form_field.h"
 #include "ui/navigator.h"

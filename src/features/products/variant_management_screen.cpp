@@ -72,6 +72,8 @@ VariantManagementScreen::VariantManagementScreen(AppContext &context, Navigator 
     , m_productId(productId)
 {
     setObjectName(u"variantManagementScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

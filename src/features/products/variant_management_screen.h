@@ -2,6 +2,7 @@
 
 #include "data/db/live_query.h"
 #include "data/repositories/product_repository.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -54,6 +55,7 @@ private:
     QVBoxLayout *m_listLayout = nullptr;
     QList<QWidget *> m_rows;
     FloatingAddButton *m_add = nullptr;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

@@ -3,6 +3,7 @@
 #include "core/guarded_future.h"
 #include "core/whatsapp_link.h"
 #include "data/providers/app_context.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "features/receipt/receipt_view.h"
@@ -55,6 +56,7 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     auto *icon = MaterialIcon::label(iconName, 20, AppTheme::color(AppTheme::kPrimary), button);
     row->addWidget(icon);
     auto *text = new QLabel(label, button);
+    text->setObjectName(u"actionLabel"_s);
     text->setStyleSheet(u"color: #36618E; font-size: 15px; font-weight: 600;"_s);
     row->addWidget(text);
     row->addWidget(new KeyBadge(key, 0, button));
@@ -134,6 +136,17 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     column->addWidget(m_close);
     fitColumn();
 
+    // With a receipt printer set up, F5 prints on it instead of through the
+    // print dialog; the button says so.
+    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
+        if (!setup.isSetUp())
+            return;
+        const QString label = u"Cetak Struk"_s;
+        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
+        m_print->setAccessibleName(label);
+        m_print->setToolTip(label + u" (F5)"_s);
+    });
+
     // While an action runs (its prompt included) every key is left alone.
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
         if (m_busy || !m_navigator.isOnTop(this))
@@ -203,9 +216,19 @@ void ReceiptScreen::run(const std::function<QFuture<void>()> &action)
 void ReceiptScreen::printPdf()
 {
     run([this] {
-        const QByteArray pdf = ReceiptPdfWriter::render(m_receipt);
-        return guarded::then(m_context.platform().pdfPrinter->printPdf(pdf, m_receipt.invoiceNo),
-                             this, [](bool) {});
+        // Straight to the counter's printer when one is set up; the print
+        // dialog with the PDF otherwise.
+        return guarded::then(m_context.receiptPrinter().printReceipt(m_receipt), this,
+                             [this](bool printed) -> QFuture<void> {
+                                 if (printed) {
+                                     m_navigator.showMessage(u"Struk dicetak."_s);
+                                     return QtFuture::makeReadyFuture();
+                                 }
+                                 const QByteArray pdf = ReceiptPdfWriter::render(m_receipt);
+                                 return guarded::then(m_context.platform().pdfPrinter->printPdf(
+                                                          pdf, m_receipt.invoiceNo),
+                                                      this, [](bool) {});
+                             });
     });
 }
 

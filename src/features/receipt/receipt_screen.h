@@ -18,9 +18,11 @@ class Navigator;
 class PrimaryButton;
 class ReceiptView;
 
-// "Struk": one receipt, and four ways to hand it out: print the PDF (F5),
-// share the text (F6), share the PDF (F7) and send it by WhatsApp (F8). Esc or
-// "Tutup" goes back. While an action runs, the buttons and keys rest.
+// "Struk": one receipt, and four ways to hand it out: print it (F5: on the
+// counter's receipt printer when one is set up, else the PDF through the
+// print dialog), share the text (F6), share the PDF (F7) and send it by
+// WhatsApp (F8). Esc or "Tutup" goes back. While an action runs, the buttons
+// and keys rest.
 class ReceiptScreen : public QWidget
 {
     Q_OBJECT

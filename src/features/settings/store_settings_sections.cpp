@@ -1,5 +1,6 @@
 #include "features/settings/store_settings_sections.h"
 
+#include "features/settings/printer_section.h"
 #include "features/settings/security_section.h"
 #include "features/settings/store_branding_section.h"
 #include "features/settings/store_contact_section.h"
@@ -18,6 +19,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new StorePaymentSection(context),
         new StoreBrandingSection(context),
         new TaxSection,
+        new PrinterSection(context, navigator),
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),
     };

@@ -7,6 +7,7 @@
 #include "features/stock/threshold_editor.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/navigator.h"
 #include "ui/progress_spinner.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ LowStockScreen::LowStockScreen(AppContext &context, Navigator &navigator, QWidge
     , m_model(&describeEntry)
 {
     setObjectName(u"lowStockScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

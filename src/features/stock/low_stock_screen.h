@@ -3,6 +3,7 @@
 #include "data/db/live_query.h"
 #include "data/repositories/low_stock_list.h"
 #include "features/stock/stock_row_model.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -51,6 +52,7 @@ private:
     QWidget *m_spinner = nullptr;
     QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

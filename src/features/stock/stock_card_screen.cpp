@@ -7,6 +7,7 @@
 #include "features/stock/stock_card_model.h"
 #include "features/stock/stock_list_view.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/navigator.h"
 #include "ui/progress_spinner.h"
 
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@ StockCardScreen::StockCardScreen(AppContext &context, Navigator &navigator, QWid
     , m_context(context)
 {
     setObjectName(u"stockCardScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/stock/stock_picker_selection.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -53,6 +54,7 @@ private:
     QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
     StockCardModel *m_model = nullptr;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

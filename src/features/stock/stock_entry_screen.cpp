@@ -28,6 +28,8 @@ StockEntryScreen::StockEntryScreen(AppContext &context, Navigator &navigator, co
     , m_context(context)
     , m_navigator(navigator)
 {
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

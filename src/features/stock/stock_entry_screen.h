@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/stock/stock_picker_selection.h"
+#include "ui/key_hub.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -92,6 +93,7 @@ private:
     ProductPickerField *m_picker = nullptr;
     QVBoxLayout *m_form = nullptr;
     PrimaryButton *m_save = nullptr;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

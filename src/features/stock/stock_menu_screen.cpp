@@ -34,6 +34,8 @@ StockMenuScreen::StockMenuScreen(AppContext &context, Navigator &navigator, QWid
     , m_navigator(navigator)
 {
     setObjectName(u"stockMenuScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
     setStyleSheet(uR"CSS(
 QPushButton[stockMenuEntry="true"] { background: transparent; border: none; border-radius: 12px;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/key_hub.h"
+
 #include <QWidget>
 
 class QPushButton;
@@ -39,6 +41,7 @@ private:
     KasirAppBar *m_appBar = nullptr;
     QWidget *m_list = nullptr;
     QList<QPushButton *> m_entries;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

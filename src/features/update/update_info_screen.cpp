@@ -127,6 +127,8 @@ UpdateInfoScreen::UpdateInfoScreen(AppContext &context, Navigator &navigator, QW
     , m_navigator(navigator)
 {
     setObjectName(u"updateInfoScreen"_s);
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_escape = navigator.keyHub().closeOnEscape(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

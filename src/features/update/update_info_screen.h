@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/update/update_status.h"
+#include "ui/key_hub.h"
 
 #include <QWidget>
 
@@ -50,6 +51,7 @@ private:
     std::optional<UpdateStatus> m_status;
     bool m_checking = false;
     quint64 m_generation = 0;
+    KeyHub::Registration m_escape;
 };
 
 } // namespace warmika

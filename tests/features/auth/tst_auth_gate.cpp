@@ -8,6 +8,7 @@
 
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/std_metatypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +127,32 @@ private Q_SLOTS:
 
     // After a sale only what was sold leaves: a unit added while the sale was
     // being stored stays for the next customer.
+    void amountsPastTheRangeAreRefused()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        CartNotifier cart(m_sounds);
+        QSignalSpy refused(&cart, &CartNotifier::limitReached);
+        QVERIFY(cart.addProduct(product(u"emas"_s, max / 2)));
+        QVERIFY(cart.addProduct(product(u"emas"_s, max / 2))); // 2 × (max / 2) still fits
+        QVERIFY(!cart.addProduct(product(u"perak"_s, 2)));     // the sum would not
+        QVERIFY(!cart.addProduct(product(u"emas"_s, max / 2)));
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(keysOf(cart.items()), QStringList{u"emas|x2"_s});
+        QCOMPARE(cart.subtotal(), max / 2 * 2);
+        QCOMPARE(m_sounds->played.count(u"add"_s), 2); // no beep for a refused line
+
+        QSignalSpy changed(&cart, &CartNotifier::changed);
+        QVERIFY(!cart.setQty(u"emas|"_s, 3));
+        QCOMPARE(refused.count(), 3);
+        QCOMPARE(keysOf(cart.items()), QStringList{u"emas|x2"_s});
+        QCOMPARE(changed.count(), 1); // shown again as it is, for a stepper that moved
+        QVERIFY(cart.setQty(u"emas|"_s, 1));
+        QCOMPARE(cart.subtotal(), max / 2);
+
+        QVERIFY(CartNotifier::fitsLimits(cart.items()));
+        QVERIFY(!CartNotifier::fitsLimits({CartItem{.productId = u"x"_s, .price = max, .qty = 2}}));
+    }
+
     void removeSoldTakesOutExactlyTheSale()
     {
         CartNotifier cart;

@@ -2,6 +2,9 @@
 // the search box, the function keys, the mouse on tiles and carts.
 #include "counter_fixture.h"
 
+#include "data/providers/stock_in_view.h"
+#include "data/repositories/sale_repository.h"
+
 #include "features/cashier/cart_bottom_bar.h"
 #include "features/cashier/cart_content.h"
 #include "features/cashier/cart_detail_sheet.h"
@@ -12,6 +15,8 @@
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/product_tile.h"
 #include "features/cashier/variant_picker_sheet.h"
+#include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -395,6 +401,55 @@ private Q_SLOTS:
         QVERIFY(f.screen->grid()->tileFor(six.id)->showsStockWarning());
     }
 
+    // The tiles in view take their stock from one read of the products in
+    // view: a sale of three of them refreshes every figure with one job, and
+    // a tile scrolled back into view shows its last figure at once.
+    void tilesInViewShareOneStockRead()
+    {
+        CounterFixture f;
+        QList<Product> products;
+        for (int i = 0; i < 60; ++i)
+            products << f.product(u"Barang "_s + QString::number(i), std::nullopt, 1000,
+                                  std::nullopt, 20 + i);
+        CashierProductGrid *grid = f.screen->grid();
+        QTRY_COMPARE(grid->products().size(), 60);
+        QTRY_COMPARE(grid->visibleTiles().constFirst()->stockText(), u"stok 20"_s);
+        const QList<ProductTile *> tiles = grid->visibleTiles();
+        QVERIFY(tiles.size() > 6 && tiles.size() < 60);
+        for (ProductTile *tile : tiles)
+            QTRY_VERIFY(!tile->stockText().isEmpty());
+        auto *stock = grid->findChild<StockInView *>();
+        QVERIFY(stock);
+        QSignalSpy reads(stock, &StockInView::changed);
+        QVERIFY(f.settle());
+        const qsizetype before = reads.size();
+
+        SaleRepository::NewSale sale;
+        sale.deviceId = u"test-device"_s;
+        sale.invoiceNo = u"INV-1"_s;
+        for (int i : {0, 2, 4}) {
+            sale.items.append({.productId = products.at(i).id,
+                               .name = products.at(i).name,
+                               .price = 1000,
+                               .costPrice = 500,
+                               .qty = 3});
+            sale.paid += 3000;
+        }
+        await(f.context->saleRepository().createSale(sale));
+        QTRY_COMPARE(grid->tileFor(products.at(4).id)->stockText(), u"stok 21"_s);
+        QCOMPARE(grid->tileFor(products.at(0).id)->stockText(), u"stok 17"_s);
+        QCOMPARE(grid->tileFor(products.at(2).id)->stockText(), u"stok 19"_s);
+        QCOMPARE(grid->tileFor(products.at(1).id)->stockText(), u"stok 21"_s);
+        QVERIFY(f.settle());
+        QCOMPARE(reads.size(), before + 1);
+
+        grid->scrollToIndex(59);
+        QTRY_COMPARE(grid->tileFor(products.at(59).id)->stockText(), u"stok 79"_s);
+        QVERIFY(!grid->tileFor(products.at(0).id));
+        grid->scrollToIndex(0);
+        QCOMPARE(grid->tileFor(products.at(0).id)->stockText(), u"stok 17"_s);
+    }
+
     void missingOrBrokenPictureShowsThePlaceholder()
     {
         CounterFixture f;
@@ -420,6 +475,9 @@ private Q_SLOTS:
             await(f.context->productRepository().createProduct(p));
         }
         QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 3);
+        // The pictures are decoded in the background.
+        for (ProductTile *tile : f.screen->grid()->visibleTiles())
+            QTRY_VERIFY(!tile->isImageLoading());
         QStringList withPicture;
         for (ProductTile *tile : f.screen->grid()->visibleTiles()) {
             if (tile->showsImage())
@@ -630,6 +688,67 @@ private Q_SLOTS:
         auto *plain = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(plain);
         QVERIFY(!plain->menuButton()->isVisibleTo(plain));
+    }
+
+    // A first start: the owner's empty counter shows the two ways to fill the
+    // catalog; a search that finds nothing, or a cashier, keeps the plain text.
+    void emptyCatalogLeadsTheOwnerOn()
+    {
+        CounterFixture f;
+        CashierProductGrid *grid = f.screen->grid();
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+        QCOMPARE(grid->messageText(), QString());
+        QVERIFY(grid->addProductButton()->isVisible());
+        QCOMPARE(grid->addProductButton()->text(), u"Tambah Produk"_s);
+        QCOMPARE(grid->importButton()->text(), u"Impor Produk"_s);
+
+        QTest::mouseClick(grid->addProductButton(), Qt::LeftButton);
+        auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
+        QVERIFY(form && form->isNew());
+        f.navigator->pop(form);
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+
+        const QString path = QDir(f.platform.directories->documentsDir()).filePath(u"a.csv"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nama;SKU;Harga Jual;Stok\nTeh Botol;TB;5000;12\n");
+        file.close();
+        f.platform.filePicker->answers = {path};
+        // From the keyboard: Tab from the search box reaches both buttons, Enter presses.
+        f.search()->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 8 && QApplication::focusWidget() != grid->importButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY2(reached.contains(u"emptyAddProduct"_s), qPrintable(reached.join(u", "_s)));
+        QCOMPARE(QApplication::focusWidget(), grid->importButton());
+        QTest::keyClick(grid->importButton(), Qt::Key_Return);
+        ProductImportScreen *import = nullptr;
+        QTRY_VERIFY((import = qobject_cast<ProductImportScreen *>(f.navigator->currentScreen())) &&
+                    import->preview().has_value());
+        import->startImport();
+        QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
+        QTRY_COMPARE(grid->products().size(), 1); // the grid is live
+        QVERIFY(!grid->isShowingEmptyCatalog());
+
+        await(f.context->productRepository().softDeleteProduct(grid->products().at(0).id));
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+        QTest::keyClicks(f.search(), u"zzz"_s);
+        QTRY_COMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        QVERIFY(!grid->isShowingEmptyCatalog());
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(grid->isShowingEmptyCatalog());
+
+        Cashier rina;
+        rina.id = u"c1"_s;
+        rina.name = u"Rina"_s;
+        f.context->cashierSession().enterAsCashier(rina);
+        QVERIFY(!grid->isShowingEmptyCatalog());
+        QVERIFY(!grid->addProductButton()->isVisible());
+        QCOMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        f.context->cashierSession().enterAsOwner();
+        QVERIFY(grid->isShowingEmptyCatalog());
     }
 };
 

@@ -3,6 +3,7 @@
 // sheet in each way of payment, the held carts and the receipt. They land in
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
+#include "support/picture_barrier.h"
 #include "support/screen_settle.h"
 
 #include "features/cashier/cashier_product_grid.h"
@@ -32,8 +33,11 @@ QString shotPath(const QString &name)
 
 bool save(CounterFixture &f, const QString &name)
 {
-    // Reads under way back, the fade between routes over.
-    if (!f.settle() || !settleScreen(f.navigator.get()))
+    // Reads under way back, the pictures decoded, the fade between routes over.
+    if (!f.settle())
+        return false;
+    settlePictures();
+    if (!settleScreen(f.navigator.get()))
         return false;
     const QImage image = f.navigator->grab().toImage();
     return !image.isNull() && image.save(shotPath(name));
@@ -273,6 +277,22 @@ private Q_SLOTS:
         f.key(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         QVERIFY(save(f, u"payment_narrow"_s));
+    }
+
+    // A first start: the owner's counter over an empty catalog.
+    void emptyCatalog_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("cashier_empty_catalog_wide") << QSize(1280, 800);
+        QTest::newRow("cashier_empty_catalog_narrow") << QSize(480, 800);
+    }
+
+    void emptyCatalog()
+    {
+        QFETCH(QSize, size);
+        CounterFixture f(size);
+        QTRY_VERIFY(f.screen->grid()->isShowingEmptyCatalog());
+        QVERIFY(save(f, QString::fromLatin1(QTest::currentDataTag())));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,55 @@ ReceiptScreen *receiptScreen(const CounterFixture &f)
 {
     return qobject_cast<ReceiptScreen *>(f.navigator->currentScreen());
 }
+
+// Keys as the window system delivers them, stamped `gapMs` apart from `start`:
+// a scanner sends a code within a few milliseconds, a person takes far longer.
+// Returns the stamp after the last key.
+ulong stampedKeys(const QString &text, ulong start, ulong gapMs, bool enter)
+{
+    ulong stamp = start;
+    const auto send = [&stamp](int key, const QString &keyText) {
+        QWidget *target = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        press.setTimestamp(stamp);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+        release.setTimestamp(stamp);
+        if (QApplication::focusWidget() == target)
+            QApplication::sendEvent(target, &release);
+    };
+    for (const QChar c : text) {
+        stamp += gapMs;
+        send(Qt::Key_0 + (c.unicode() - u'0'), QString(c));
+    }
+    if (enter) {
+        stamp += gapMs;
+        send(Qt::Key_Return, u"\r"_s);
+    }
+    return stamp;
+}
+
+// Holds the database worker until released: every job sent meanwhile waits
+// behind it, as a sale waits behind a long report.
+struct WorkerHold
+{
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+    QFuture<int> job;
+
+    explicit WorkerHold(AppDatabase &db)
+        : job(db.run([gate = gate](SQLite::Database &) {
+            gate->acquire();
+            return 0;
+        }))
+    {
+    }
+    ~WorkerHold() { release(); }
+    void release()
+    {
+        if (gate->available() == 0 && !job.isFinished())
+            gate->release();
+    }
+};
 
 } // namespace
 
@@ -334,6 +384,155 @@ private Q_SLOTS:
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
+    }
+
+    void saleBeingSavedCannotBeLeftOrDoubled()
+    {
+        CounterFixture f;
+        const Product waiting = f.product(u"Teh"_s, u"TEH"_s, 4000);
+        f.cart().addProduct({.productId = waiting.id, .name = waiting.name, .price = 4000});
+        f.key(Qt::Key_F9); // a held cart that must stay as it is
+        QCOMPARE(f.held().heldCarts().size(), 1);
+        const HeldCart held = f.held().heldCarts().constFirst();
+
+        PaymentSheet *sheet = openSheet(f, 12000);
+        QVERIFY(sheet && sheet->isReady());
+        const QList<CartItem> sold = f.cart().items();
+        WorkerHold hold(f.context->database());
+        f.key(Qt::Key_Return);
+        QVERIFY(sheet->isSaving());
+        QCOMPARE(sheet->finishButton()->label(), u"Menyimpan…"_s);
+
+        // Everything that would close the sheet or change the cart is refused.
+        f.key(Qt::Key_Escape);
+        QTest::mouseClick(f.navigator.get(), Qt::LeftButton, {}, QPoint(8, 8)); // the scrim
+        f.key(Qt::Key_F2);
+        f.key(Qt::Key_F9);
+        f.key(Qt::Key_F4);
+        QTest::keyClicks(QApplication::focusWidget(), u"8991234567890"_s); // a scan
+        f.key(Qt::Key_Return);
+        test::drainEvents();
+        QCOMPARE(f.paymentSheet(), sheet);
+        QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
+        QVERIFY(!f.screen->isHeldCartsOpen());
+        QCOMPARE(f.cart().items(), sold);
+        QCOMPARE(f.held().heldCarts().size(), 1);
+
+        hold.release();
+        QTRY_VERIFY(receiptScreen(f));
+        QVERIFY(f.settle());
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items"_s), 1);
+        QCOMPARE(f.count(u"SELECT total FROM transactions"_s), 12000);
+        QVERIFY(f.cart().isEmpty());
+        QCOMPARE(f.held().heldCarts().size(), 1);
+        QCOMPARE(f.held().heldCarts().constFirst().items, held.items);
+    }
+
+    void failureAfterAWaitIsStillShown()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 9000);
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TRIGGER read_only BEFORE INSERT ON transaction_items"
+                    " BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
+        }));
+        WorkerHold hold(f.context->database());
+        f.key(Qt::Key_Return);
+        QVERIFY(sheet->isSaving());
+        hold.release();
+        QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
+        QVERIFY(!sheet->isSaving());
+        QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+        // Once the save has ended the sheet can be closed again.
+        f.key(Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(f.screen));
+        QVERIFY(!f.paymentSheet());
+        QCOMPARE(f.cart().items().size(), 1);
+    }
+
+    void scannerNeverCompletesAPayment_data()
+    {
+        QTest::addColumn<int>("methodValue");
+        QTest::newRow("cash") << int(PaymentMethod::cash);
+        QTest::newRow("qris") << int(PaymentMethod::qris);
+        QTest::newRow("edc") << int(PaymentMethod::edc);
+    }
+
+    void scannerNeverCompletesAPayment()
+    {
+        QFETCH(int, methodValue);
+        const auto method = PaymentMethod(methodValue);
+        QTemporaryDir dir;
+        const QString qris = dir.filePath(u"qris.png"_s);
+        QImage code(60, 60, QImage::Format_RGB32);
+        code.fill(Qt::black);
+        QVERIFY(code.save(qris));
+
+        CounterFixture f;
+        f.setting(u"store_qris_image"_s, qris);
+        PaymentSheet *sheet = openSheet(f, 12000);
+        QVERIFY(sheet && sheet->isReady());
+        sheet->setMethod(method);
+        if (method == PaymentMethod::edc)
+            sheet->bankField()->setFocus();
+        const QString amountBefore = sheet->amountField()->text();
+
+        // An EAN-13 and its Enter, 4 ms a key.
+        ulong stamp = stampedKeys(u"8991234567890"_s, 100000, 4, true);
+        QVERIFY(f.settle());
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+        QCOMPARE(f.paymentSheet(), sheet);
+        QVERIFY(!sheet->isSaving());
+        QCOMPARE(sheet->amountField()->text(), amountBefore);
+        QVERIFY(sheet->bankField()->text().isEmpty());
+        QVERIFY(f.message().contains(u"Selesaikan pembayaran"_s));
+
+        // A person types the amount and presses Enter: the sale is made.
+        if (method == PaymentMethod::cash) {
+            sheet->amountField()->setFocus();
+            sheet->amountField()->clear();
+            stamp = stampedKeys(u"20000"_s, stamp + 2000, 180, false);
+        }
+        stampedKeys(QString(), stamp + 400, 0, true);
+        QTRY_VERIFY(receiptScreen(f));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
+        QCOMPARE(f.count(u"SELECT paid FROM transactions"_s),
+                 method == PaymentMethod::cash ? 20000 : 12000);
+        QVERIFY(f.text(u"SELECT note FROM transactions"_s) == u"<null>"_s);
+    }
+
+    void amountsPastTheRangeAreRefused()
+    {
+        CounterFixture f;
+        PaymentSheet *sheet = openSheet(f, 12000);
+        AmountField *amount = sheet->amountField();
+        amount->setFocus();
+        amount->clear();
+        QTest::keyClicks(amount, QString(25, u'9'));
+        QCOMPARE(amount->text(), QString(18, u'9')); // the last digit that fitted
+        QVERIFY(f.message().contains(u"terlalu besar"_s));
+        QCOMPARE(sheet->paid(), 999999999999999999);
+
+        // A cart whose total with tax no longer fits cannot be paid.
+        f.key(Qt::Key_Escape);
+        QTRY_VERIFY(!f.paymentSheet());
+        f.setting(u"tax_enabled"_s, u"true"_s);
+        f.setting(u"tax_rate"_s, u"11"_s);
+        const qint64 huge = std::numeric_limits<qint64>::max() - 100;
+        f.cart().clear();
+        f.cart().addProduct({.productId = u"p-huge"_s, .name = u"Emas"_s, .price = huge});
+        f.key(Qt::Key_F2);
+        sheet = f.paymentSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isReady());
+        QVERIFY(!sheet->totalFits());
+        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(sheet->findChild<QWidget *>(u"totalTooLarge"_s)->isVisibleTo(sheet));
+        f.key(Qt::Key_Return);
+        QVERIFY(f.settle());
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
 
     void receiptCarriesWhoServed()

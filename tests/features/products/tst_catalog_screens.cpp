@@ -183,6 +183,9 @@ private Q_SLOTS:
         }
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
         QTRY_COMPARE(screen->list()->visibleTiles().size(), 3);
+        // The thumbnails are decoded in the background.
+        for (ProductListTile *tile : screen->list()->visibleTiles())
+            QTRY_VERIFY(!tile->isImageLoading());
         QVERIFY(tileNamed(screen, u"Ada"_s)->showsImage());
         QVERIFY(!tileNamed(screen, u"Hilang"_s)->showsImage());
         QVERIFY(!tileNamed(screen, u"Rusak"_s)->showsImage());
@@ -455,6 +458,32 @@ private Q_SLOTS:
 
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
+    }
+
+    // A refused write is told, and a new order is stored whole or not at all.
+    void failedCategoryWritesAreToldAndLeaveNoHalfOrder()
+    {
+        CatalogFixture f;
+        CategoryManagementDialog *dialog = openDialogWithABC(f);
+        const QList<Category> before = storedCategories(f);
+        // The last of the three writes of a reorder fails.
+        await(f.context->database().run([id = before.at(2).id](SQLite::Database &db) {
+            SQLite::Statement trigger(
+                db, "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON categories WHEN OLD.id = '" +
+                        id.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+            trigger.exec();
+        }));
+        QVERIFY(dialog->list()->dropRow(0, 3));
+        QTRY_VERIFY(!dialog->isReordering());
+        QTRY_COMPARE(f.message(), u"Gagal mengubah urutan kategori: disk penuh"_s);
+        QCOMPARE(namesOf(storedCategories(f)), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(ordersOf(storedCategories(f)), ordersOf(before));
+        QCOMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+
+        auto *remove = dialog->list()->rows().at(2)->findChild<QToolButton *>(u"deleteCategory"_s);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTRY_COMPARE(f.message(), u"Gagal menghapus kategori: disk penuh"_s);
+        QCOMPARE(storedCategories(f).size(), 3);
     }
 
     void listScreenOpensTheCategoryDialog()

@@ -1,11 +1,13 @@
 // Renders the catalog screens over a small shop, as the program draws them, to
 // PNG files in the build tree (screenshots/) for a look by eye.
 #include "catalog_fixture.h"
+#include "support/picture_barrier.h"
 #include "support/screen_settle.h"
 
 #include "features/products/category_management_dialog.h"
 #include "features/products/category_reorder_list.h"
 #include "features/products/product_form_screen.h"
+#include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_view.h"
 #include "features/products/variant_management_screen.h"
@@ -17,8 +19,12 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <SQLiteCpp/Database.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -117,8 +123,9 @@ QString shotPath(const QString &name)
 
 void shoot(CatalogFixture &f, const QString &name)
 {
-    // The live lists and the fade settled.
+    // The live lists, the pictures and the fade settled.
     QVERIFY(f.settle());
+    settlePictures();
     QVERIFY(settleScreen(f.navigator.get()));
     const QImage image = f.navigator->grab().toImage();
     QVERIFY(!image.isNull());
@@ -192,6 +199,41 @@ private Q_SLOTS:
         auto *dialog = qobject_cast<CategoryManagementDialog *>(f.topDialog());
         QTRY_COMPARE(dialog->list()->rows().size(), 4);
         shoot(f, u"catalog_categories"_s);
+    }
+
+    // The preview of a real spreadsheet file over a shop that has some of its
+    // products already, and the import running.
+    void importPreview_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("catalog_import_wide") << QSize(1280, 800);
+        QTest::newRow("catalog_import_narrow") << QSize(480, 800);
+    }
+
+    void importPreview()
+    {
+        QFETCH(QSize, size);
+        CatalogFixture f(size);
+        await(f.products().createProduct({.name = u"Teh Celup isi 25"_s,
+                                          .sku = u"TS-25"_s,
+                                          .unit = u"dus"_s,
+                                          .costPrice = 6000,
+                                          .sellPrice = 7500}));
+        auto *screen = f.push(new ProductImportScreen(*f.context, *f.navigator,
+                                                      QStringLiteral(WARMIKA_CATALOG_FILES) +
+                                                          u"/toko_titik_koma.csv"_s));
+        QTRY_VERIFY(screen->preview().has_value());
+        shoot(f, QString::fromLatin1(QTest::currentDataTag()));
+
+        // The running state, held on the worker until the picture is taken.
+        auto gate = std::make_shared<QSemaphore>();
+        auto opened = qScopeGuard([gate] { gate->release(); });
+        f.context->database().run([gate](SQLite::Database &) { gate->acquire(); });
+        screen->startImport();
+        QVERIFY(settleScreen(f.navigator.get()));
+        const QImage running = f.navigator->grab().toImage();
+        QVERIFY(
+            running.save(shotPath(QString::fromLatin1(QTest::currentDataTag()) + u"_running"_s)));
     }
 };
 

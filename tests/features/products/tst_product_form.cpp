@@ -2,10 +2,10 @@
 // picker and the documents folder faked.
 #include "catalog_fixture.h"
 
+#include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
 #include "features/products/image_picker_field.h"
-#include "features/products/product_form_rules.h"
 #include "features/products/product_form_screen.h"
 #include "features/products/variant_management_screen.h"
 #include "platform/picture_store.h"
@@ -317,6 +317,7 @@ private Q_SLOTS:
         QVERIFY(!form->saveButton()->isEnabled());
         QTRY_VERIFY(!form->isSaving());
         QVERIFY(f.navigator->isShown(form));
+        QCOMPARE(f.message(), u"Gagal menyimpan produk: disk penuh"_s);
         QCOMPARE(form->saveButton()->label(), u"Simpan"_s);
         QVERIFY(form->saveButton()->isEnabled());
         QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);

@@ -425,20 +425,21 @@ private Q_SLOTS:
         screen->taxSection()->taxSwitch()->setChecked(true);
 
         QStringList order;
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 20; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             order << focus->objectName();
             if (focus == screen->saveButton())
                 break;
         }
-        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                                     u"store_bank_account"_s, u"store_qris_image"_s,
-                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
-                                     u"tax_rate"_s, u"saveSettings"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
+                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
+                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
         // Back up to the QRIS picture and choose it by key.
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 7; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"store_qris_image"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

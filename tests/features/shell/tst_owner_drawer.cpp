@@ -22,6 +22,7 @@
 #include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
+#include "ui/floating_message.h"
 #include "ui/focus_ring.h"
 #include "ui/navigator.h"
 
@@ -387,6 +388,32 @@ private Q_SLOTS:
         QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
                  std::optional<QString>(u"false"_s));
         QVERIFY(!program.client->currentUserId());
+    }
+
+    // A disk that refuses the first step: the owner is told, stays signed in
+    // on this computer and keeps the counter.
+    void failedLogoutIsToldAndKeepsTheCounter()
+    {
+        Program program(true);
+        await(program.context->settingsRepository().markDeviceSetup());
+        await(program.context->database().run([](SQLite::Database &db) {
+            db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON settings"
+                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+            db.exec("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON settings"
+                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        CashierScreen *counter = program.openCounter();
+        OwnerDrawer *drawer = program.openDrawer(counter);
+        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QPushButton *yes = nullptr;
+        QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
+        QTest::mouseClick(yes, Qt::LeftButton);
+        FloatingMessage *message = program.navigator->floatingMessage();
+        QTRY_VERIFY(message->isShowing());
+        QCOMPARE(message->text(), u"Gagal keluar: disk penuh"_s);
+        QVERIFY(program.navigator->currentScreen() == counter);
+        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+                 std::optional<QString>(u"true"_s));
     }
 
     void counterGoneWhileAskingDoesNothing()

@@ -634,6 +634,16 @@ private Q_SLOTS:
         QTRY_COMPARE(entryTexts(low->entries()), QStringList{u"Kaos Polos - Merah=0"_s});
         QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
                  std::optional<QString>(u"2"_s));
+
+        // Esc goes back one screen at a time, down to the menu.
+        const int screens = f.navigator->screenCount();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(card));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(opname));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(menu));
+        QCOMPARE(f.navigator->screenCount(), screens - 3);
     }
 
     // The low-stock list follows sales and stock in while it is open.

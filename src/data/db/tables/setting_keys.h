@@ -34,4 +34,16 @@ inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 
+// The counter's receipt printer and cash drawer ("Printer Struk").
+inline const QString kPrinterConnection = QStringLiteral("printer_connection");
+inline const QString kPrinterUsbDevice = QStringLiteral("printer_usb_device");
+inline const QString kPrinterSerialPort = QStringLiteral("printer_serial_port");
+inline const QString kPrinterSerialBaud = QStringLiteral("printer_serial_baud");
+inline const QString kPrinterHost = QStringLiteral("printer_host");
+inline const QString kPrinterPort = QStringLiteral("printer_port");
+inline const QString kPrinterPaperWidth = QStringLiteral("printer_paper_width");
+inline const QString kPrinterAutoPrint = QStringLiteral("printer_auto_print");
+inline const QString kPrinterOpenDrawer = QStringLiteral("printer_open_drawer");
+inline const QString kPrinterPrintLogo = QStringLiteral("printer_print_logo");
+
 } // namespace warmika::SettingKeys

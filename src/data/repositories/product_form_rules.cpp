@@ -1,4 +1,4 @@
-#include "features/products/product_form_rules.h"
+#include "data/repositories/product_form_rules.h"
 
 #include <QRegularExpression>
 

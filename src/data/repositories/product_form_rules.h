@@ -8,7 +8,8 @@
 namespace warmika {
 
 // What the product form checks when "Simpan" is pressed, kept apart from the
-// widgets so the rules read as one table.
+// widgets so the rules read as one table. The catalog import checks every row
+// of a file with the same rules, so a row the form would refuse is refused.
 class ProductFormRules
 {
 public:

@@ -1,0 +1,488 @@
+#include "data/repositories/catalog_csv.h"
+
+#include "data/repositories/product_form_rules.h"
+#include "data/repositories/stock_repository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <array>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+// The columns, in the order they are written.
+enum CsvColumn {
+    ColName,
+    ColSku,
+    ColCategory,
+    ColUnit,
+    ColCost,
+    ColSell,
+    ColDiscount,
+    ColStock,
+    kColumnCount
+};
+
+// Header texts as other programs and hand-made sheets write them, after
+// normalising (see headerKey).
+const std::array<QStringList, kColumnCount> &headerAliases()
+{
+    static const std::array<QStringList, kColumnCount> aliases = {{
+        {u"nama"_s, u"nama produk"_s, u"nama barang"_s, u"produk"_s, u"name"_s, u"product name"_s,
+         u"product"_s},
+        {u"sku"_s, u"sku barcode"_s, u"barcode"_s, u"kode"_s, u"kode barang"_s, u"kode produk"_s},
+        {u"kategori"_s, u"category"_s},
+        {u"satuan"_s, u"unit"_s},
+        {u"harga modal"_s, u"modal"_s, u"harga beli"_s, u"cost price"_s, u"cost"_s},
+        {u"harga jual"_s, u"harga"_s, u"sell price"_s, u"price"_s},
+        {u"harga diskon"_s, u"diskon"_s, u"discount price"_s, u"discount"_s},
+        {u"stok"_s, u"stock"_s, u"stok awal"_s, u"qty"_s, u"jumlah"_s},
+    }};
+    return aliases;
+}
+
+// "Harga Jual (Rp)", "harga_jual" and "HARGA JUAL" all become "harga jual".
+QString headerKey(const QString &text)
+{
+    QString key;
+    for (const QChar c : CatalogCsv::unprotectCell(text.trimmed()).toCaseFolded())
+        key += c.isLetterOrNumber() ? c : u' ';
+    QStringList words = key.split(u' ', Qt::SkipEmptyParts);
+    words.removeAll(u"rp"_s);
+    words.removeAll(u"opsional"_s);
+    words.removeAll(u"optional"_s);
+    return words.join(u' ');
+}
+
+struct CsvRecord
+{
+    int line = 0;
+    QStringList fields;
+    bool unterminated = false;
+};
+
+bool isBlank(const CsvRecord &record)
+{
+    for (const QString &field : record.fields) {
+        if (!field.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The separator of the first line that is not blank: the one of ";" and ","
+// that occurs more often outside quotes.
+QChar detectSeparator(const QString &text)
+{
+    int semicolons = 0;
+    int commas = 0;
+    bool quoted = false;
+    bool started = false;
+    for (const QChar c : text) {
+        const bool lineBreak = c == u'\n' || c == u'\r';
+        if (lineBreak && !quoted && started)
+            break;
+        started = started || !c.isSpace();
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u';')
+            ++semicolons;
+        else if (!quoted && c == u',')
+            ++commas;
+    }
+    return semicolons > commas ? u';' : u',';
+}
+
+// RFC 4180 records, lenient as spreadsheets are: CR LF, LF or CR end a line,
+// a quoted cell may hold separators, line breaks and doubled quotes, and text
+// after a closing quote is kept.
+QList<CsvRecord> splitRecords(const QString &text, QChar separator)
+{
+    enum class State { FieldStart, Unquoted, Quoted, AfterQuote };
+    QList<CsvRecord> records;
+    CsvRecord current;
+    current.line = 1;
+    QString field;
+    State state = State::FieldStart;
+    int line = 1;
+    const qsizetype size = text.size();
+
+    const auto endField = [&] {
+        current.fields.append(field);
+        field.clear();
+        state = State::FieldStart;
+    };
+    const auto endRecord = [&] {
+        endField();
+        records.append(std::move(current));
+        current = CsvRecord{};
+        current.line = line;
+    };
+
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        const bool lineBreak = c == u'\n' || c == u'\r';
+        if (lineBreak) {
+            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+                ++i;
+            ++line;
+        }
+        switch (state) {
+        case State::Quoted:
+            if (c == u'"') {
+                if (i + 1 < size && text.at(i + 1) == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    state = State::AfterQuote;
+                }
+            } else {
+                field += lineBreak ? QChar(u'\n') : c;
+            }
+            break;
+        case State::FieldStart:
+            if (c == u'"') {
+                state = State::Quoted;
+                break;
+            }
+            [[fallthrough]];
+        case State::Unquoted:
+        case State::AfterQuote:
+            if (c == separator) {
+                endField();
+            } else if (lineBreak) {
+                endRecord();
+            } else {
+                field += c;
+                if (state == State::FieldStart)
+                    state = State::Unquoted;
+            }
+            break;
+        }
+    }
+    if (state == State::Quoted) {
+        current.unterminated = true;
+        endRecord();
+    } else if (state != State::FieldStart || !current.fields.isEmpty()) {
+        endRecord();
+    }
+    return records;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        throw std::runtime_error("File disimpan sebagai UTF-16. Simpan ulang dari program "
+                                 "spreadsheet sebagai \"CSV UTF-8\".");
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw std::runtime_error("File bukan teks UTF-8. Simpan ulang dari program "
+                                 "spreadsheet sebagai \"CSV UTF-8\".");
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString quotedValue(const QString &raw)
+{
+    return u" \""_s + raw + u'"';
+}
+
+// The texts the form would have held, for its rules: a price the spreadsheet
+// wrote as "Rp 15.000" is the form's "15000"; anything else goes as written
+// and fails the form's check.
+QString formText(const QString &raw)
+{
+    if (raw.isEmpty())
+        return raw;
+    if (const auto value = CatalogCsv::parseWhole(raw, true))
+        return QString::number(*value);
+    return raw;
+}
+
+// What one cell of a column holds, for the message: `Harga jual "12,5"`.
+QString cellLabel(const QString &label, const QString &raw)
+{
+    return raw.isEmpty() ? label : label + quotedValue(raw);
+}
+
+QString stockRangeText()
+{
+    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
+    return u"Harus angka bulat "_s + indonesian.toString(-StockRepository::kMaxEntryQuantity) +
+           u" sampai "_s + indonesian.toString(StockRepository::kMaxEntryQuantity);
+}
+
+std::string tooLargeText()
+{
+    return "File terlalu besar untuk daftar produk (lebih dari " +
+           std::to_string(CatalogCsv::kMaxFileBytes / (1024 * 1024)) + " MB).";
+}
+
+const QString kMissingColumns =
+    u"Baris pertama harus berisi judul kolom: Nama, SKU, Kategori, Satuan, Harga Modal, "
+    u"Harga Jual, Harga Diskon, Stok (sekurang-kurangnya Nama dan Harga Jual)."_s;
+
+} // namespace
+
+const QStringList &CatalogCsv::headers()
+{
+    static const QStringList list = {u"Nama"_s,         u"SKU"_s,         u"Kategori"_s,
+                                     u"Satuan"_s,       u"Harga Modal"_s, u"Harga Jual"_s,
+                                     u"Harga Diskon"_s, u"Stok"_s};
+    return list;
+}
+
+std::optional<qint64> CatalogCsv::parseWhole(const QString &text, bool rupiah)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    const auto takeSign = [&] {
+        if (!negative && t.startsWith(u'-')) {
+            negative = true;
+            t = t.mid(1).trimmed();
+        }
+    };
+    takeSign();
+    if (rupiah && t.startsWith(u"rp"_s, Qt::CaseInsensitive)) {
+        t = t.mid(2);
+        if (t.startsWith(u'.'))
+            t = t.mid(1);
+        t = t.trimmed();
+        takeSign();
+    }
+    // Whole Rupiah in the Indonesian accounting style: ",-" or ",00" after
+    // the thousands. Other decimals are refused, not rounded.
+    if (rupiah && t.endsWith(u",-"_s))
+        t.chop(2);
+    else if (t.endsWith(u",00"_s))
+        t.chop(3);
+    static const QRegularExpression plain(u"^[0-9]+$"_s);
+    static const QRegularExpression grouped(u"^[0-9]{1,3}(\\.[0-9]{3})+$"_s);
+    if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
+        return std::nullopt;
+    t.remove(u'.');
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+QString CatalogCsv::protectCell(const QString &text)
+{
+    static const QString triggers = u"=+-@\t\r'"_s;
+    if (!text.isEmpty() && triggers.contains(text.front()))
+        return u'\'' + text;
+    return text;
+}
+
+QString CatalogCsv::unprotectCell(const QString &text)
+{
+    static const QString triggers = u"=+-@\t\r'"_s;
+    if (text.size() >= 2 && text.front() == u'\'' && triggers.contains(text.at(1)))
+        return text.mid(1);
+    return text;
+}
+
+CatalogCsv::Contents CatalogCsv::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(QString(u"File tidak bisa dibuka: "_s +
+                                         QDir::toNativeSeparators(path) + u" ("_s +
+                                         file.errorString() + u')')
+                                     .toStdString());
+    }
+    if (file.size() > kMaxFileBytes)
+        throw std::runtime_error(tooLargeText());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw std::runtime_error(
+            QString(u"File tidak bisa dibaca: "_s + file.errorString()).toStdString());
+    }
+    return read(bytes);
+}
+
+CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        throw std::runtime_error(tooLargeText());
+    const QString text = decode(bytes);
+    const QList<CsvRecord> records = splitRecords(text, detectSeparator(text));
+
+    qsizetype first = 0;
+    while (first < records.size() && isBlank(records.at(first)))
+        ++first;
+    if (first == records.size())
+        throw std::runtime_error("File kosong. " + kMissingColumns.toStdString());
+
+    // Which field holds which column.
+    std::array<int, kColumnCount> at;
+    at.fill(-1);
+    const CsvRecord &header = records.at(first);
+    for (int i = 0; i < header.fields.size(); ++i) {
+        const QString key = headerKey(header.fields.at(i));
+        for (int column = 0; column < kColumnCount; ++column) {
+            if (!headerAliases().at(column).contains(key))
+                continue;
+            if (at.at(column) >= 0) {
+                throw std::runtime_error(QString(u"Kolom \""_s + headers().at(column) +
+                                                 u"\" ada dua kali di baris pertama."_s)
+                                             .toStdString());
+            }
+            at[column] = i;
+        }
+    }
+    if (at[ColName] < 0 || at[ColSell] < 0)
+        throw std::runtime_error(kMissingColumns.toStdString());
+    const int width = int(header.fields.size());
+
+    Contents contents;
+    QHash<QString, int> skuLines; // the first line that holds each SKU
+    for (qsizetype r = first + 1; r < records.size(); ++r) {
+        const CsvRecord &record = records.at(r);
+        if (record.unterminated) {
+            contents.problems.append(
+                {record.line, u"Tanda kutip (\") tidak ditutup sampai akhir file"_s});
+            break;
+        }
+        if (isBlank(record))
+            continue;
+
+        QStringList reasons;
+        int filled = 0;
+        for (int i = 0; i < record.fields.size(); ++i) {
+            if (!record.fields.at(i).trimmed().isEmpty())
+                filled = i + 1;
+        }
+        if (filled > width) {
+            reasons << QString::number(filled) + u" kolom, padahal judulnya "_s +
+                           QString::number(width) +
+                           u" kolom (teks yang berisi \",\" atau \";\" harus diapit tanda "
+                           u"kutip)"_s;
+        }
+        const auto cell = [&](CsvColumn column) {
+            const int index = at.at(column);
+            if (index < 0 || index >= record.fields.size())
+                return QString();
+            return record.fields.at(index).trimmed();
+        };
+        const auto textCell = [&](CsvColumn column) {
+            return unprotectCell(cell(column)).trimmed();
+        };
+
+        Row row;
+        row.line = record.line;
+        row.name = textCell(ColName);
+        const QString sku = textCell(ColSku);
+        if (!sku.isEmpty())
+            row.sku = sku;
+        const QString category = textCell(ColCategory);
+        if (!category.isEmpty())
+            row.category = category;
+        row.unit = textCell(ColUnit);
+        if (row.unit.isEmpty())
+            row.unit = ProductFormRules::kDefaultUnit;
+
+        const QString cost = cell(ColCost);
+        const QString sell = cell(ColSell);
+        const QString discount = cell(ColDiscount);
+        ProductFormRules::Texts texts;
+        texts.name = row.name;
+        texts.costPrice = formText(cost);
+        texts.sellPrice = formText(sell);
+        texts.discountPrice = formText(discount);
+        const ProductFormRules::Errors errors = ProductFormRules::validate(texts);
+        if (!errors.name.isEmpty())
+            reasons << errors.name;
+        if (!errors.costPrice.isEmpty())
+            reasons << cellLabel(u"Harga modal"_s, cost) + u": "_s + errors.costPrice;
+        if (!errors.sellPrice.isEmpty())
+            reasons << cellLabel(u"Harga jual"_s, sell) + u": "_s + errors.sellPrice;
+        if (!errors.discountPrice.isEmpty())
+            reasons << cellLabel(u"Harga diskon"_s, discount) + u": "_s + errors.discountPrice;
+        row.costPrice = parseWhole(cost, true).value_or(0);
+        row.sellPrice = parseWhole(sell, true).value_or(0);
+        if (!discount.isEmpty())
+            row.discountPrice = parseWhole(discount, true);
+
+        const QString stock = cell(ColStock);
+        if (!stock.isEmpty()) {
+            const auto value = parseWhole(stock, false);
+            if (!value)
+                reasons << cellLabel(u"Stok"_s, stock) + u": Harus angka bulat"_s;
+            else if (*value < -StockRepository::kMaxEntryQuantity ||
+                     *value > StockRepository::kMaxEntryQuantity)
+                reasons << cellLabel(u"Stok"_s, stock) + u": "_s + stockRangeText();
+            else
+                row.stock = value;
+        }
+
+        // The first line that names a SKU keeps it, readable or not, so the
+        // owner sees both lines instead of one quietly winning.
+        if (row.sku) {
+            const auto seen = skuLines.constFind(*row.sku);
+            if (seen != skuLines.cend())
+                reasons << u"SKU \""_s + *row.sku + u"\" sudah dipakai di baris "_s +
+                               QString::number(*seen);
+            else
+                skuLines.insert(*row.sku, row.line);
+        }
+
+        if (reasons.isEmpty())
+            contents.rows.append(row);
+        else
+            contents.problems.append({row.line, reasons.join(u"; "_s)});
+    }
+    return contents;
+}
+
+QByteArray CatalogCsv::write(const QList<ExportRow> &rows)
+{
+    const auto field = [](const QString &value) {
+        if (value.contains(kSeparator) || value.contains(u',') || value.contains(u'"') ||
+            value.contains(u'\n') || value.contains(u'\r')) {
+            QString quoted = value;
+            quoted.replace(u"\""_s, u"\"\""_s);
+            return QString(u'"' + quoted + u'"');
+        }
+        return value;
+    };
+    const auto text = [&](const QString &value) { return field(protectCell(value)); };
+    const QString separator(kSeparator);
+
+    QString out;
+    out.reserve(qsizetype(rows.size()) * 80 + 128);
+    out += headers().join(separator);
+    out += u"\r\n"_s;
+    for (const ExportRow &row : rows) {
+        const QStringList cells = {
+            text(row.name),
+            text(row.sku.value_or(QString())),
+            text(row.category.value_or(QString())),
+            text(row.unit),
+            QString::number(row.costPrice),
+            QString::number(row.sellPrice),
+            row.discountPrice ? QString::number(*row.discountPrice) : QString(),
+            QString::number(row.stock),
+        };
+        out += cells.join(separator);
+        out += u"\r\n"_s;
+    }
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+} // namespace warmika

@@ -1,0 +1,155 @@
+#include "features/printer/drawer_openings_screen.h"
+
+#include "data/providers/app_context.h"
+#include "data/repositories/printer_repository.h"
+#include "ui/kasir_app_bar.h"
+#include "ui/navigator.h"
+#include "ui/progress_spinner.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+namespace {
+
+constexpr int kMaxWidth = 760;
+
+} // namespace
+
+DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navigator,
+                                           QWidget *parent)
+    : QWidget(parent)
+    , m_navigator(navigator)
+    , m_model(this)
+{
+    setObjectName(u"drawerOpeningsScreen"_s);
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_appBar = new KasirAppBar(u"Riwayat Laci Kas"_s, this);
+    m_appBar->addBackButton();
+    outer->addWidget(m_appBar);
+
+    auto *centre = new QHBoxLayout;
+    outer->addLayout(centre, 1);
+    auto *body = new QWidget(this);
+    body->setMaximumWidth(kMaxWidth);
+    centre->addWidget(body, 1);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    auto *intro = new QLabel(u"Setiap kali laci kas dibuka tanpa transaksi (F12 di kasir), "
+                             u"waktunya dan siapa yang bertugas tercatat di sini."_s,
+                             body);
+    intro->setWordWrap(true);
+    intro->setProperty("role", u"muted"_s);
+    column->addWidget(intro);
+    m_summary = new QLabel(body);
+    m_summary->setObjectName(u"drawerOpeningsSummary"_s);
+    m_summary->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    column->addWidget(m_summary);
+
+    m_stack = new QStackedWidget(body);
+    m_spinner = ProgressSpinner::centredPage(u"drawerOpeningsLoading"_s, 40, m_stack);
+    m_state = new QLabel(m_stack);
+    m_state->setObjectName(u"drawerOpeningsState"_s);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setProperty("role", u"muted"_s);
+    m_table = new QTableView(m_stack);
+    m_table->setObjectName(u"drawerOpeningsTable"_s);
+    m_table->setModel(&m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(44);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    // Cells line up with the headings; the row under the keyboard is marked
+    // whole, not one cell of it.
+    m_table->setStyleSheet(u"QTableView::item { padding: 0 12px; border: none; }"_s);
+    m_stack->addWidget(m_spinner);
+    m_stack->addWidget(m_state);
+    m_stack->addWidget(m_table);
+    column->addWidget(m_stack, 1);
+
+    m_openings = context.printerRepository().watchDrawerOpenings();
+    connect(m_openings.get(), &LiveQueryBase::changed, this, &DrawerOpeningsScreen::onChanged);
+    onChanged();
+
+    setFocusProxy(m_table);
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
+            return false;
+        m_navigator.pop(this);
+        return true;
+    });
+}
+
+DrawerOpeningsScreen::~DrawerOpeningsScreen()
+{
+    m_table->setModel(nullptr); // the model is a member and goes first
+}
+
+bool DrawerOpeningsScreen::isLoading() const
+{
+    return m_stack->currentWidget() == m_spinner;
+}
+
+QString DrawerOpeningsScreen::stateText() const
+{
+    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
+}
+
+void DrawerOpeningsScreen::onChanged()
+{
+    if (m_openings->hasError()) {
+        m_model.setOpenings({});
+        m_summary->hide();
+        m_state->setText(u"Gagal memuat riwayat laci: "_s + m_openings->errorText());
+        m_stack->setCurrentWidget(m_state);
+        return;
+    }
+    if (!m_openings->hasValue()) {
+        m_summary->hide();
+        m_stack->setCurrentWidget(m_spinner);
+        return;
+    }
+    const QList<DrawerOpening> &openings = m_openings->value();
+    m_model.setOpenings(openings);
+    const QDate today = QDate::currentDate();
+    const auto todayCount = std::count_if(openings.begin(), openings.end(), [&](const auto &o) {
+        return o.openedAt.toLocalTime().date() == today;
+    });
+    m_summary->setText(u"Hari ini: "_s + QString::number(todayCount) + u" kali · Seluruhnya: "_s +
+                       QString::number(openings.size()) + u" kali"_s);
+    m_summary->show();
+    if (openings.isEmpty()) {
+        m_state->setText(u"Belum ada pembukaan laci tanpa transaksi."_s);
+        m_stack->setCurrentWidget(m_state);
+        return;
+    }
+    m_stack->setCurrentWidget(m_table);
+    if (!m_table->selectionModel()->hasSelection())
+        m_table->selectRow(0);
+}
+
+} // namespace warmika

@@ -1,0 +1,141 @@
+#include "ui/virtual_tile_view.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace warmika {
+
+namespace {
+
+// The width a column gives a tile, before rounding.
+double columnWidth(const VirtualTileView::Geometry &g, int viewportWidth)
+{
+    return double(viewportWidth - g.padding.left() - g.padding.right() -
+                  (g.columns - 1) * g.spacing) /
+           g.columns;
+}
+
+} // namespace
+
+VirtualTileView::VirtualTileView(const Geometry &geometry, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_geometry(geometry)
+{
+    m_geometry.columns = std::max(1, m_geometry.columns);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+}
+
+VirtualTileView::~VirtualTileView() = default;
+
+void VirtualTileView::setKeys(QList<QString> keys)
+{
+    m_keys = std::move(keys);
+    updateScrollRange();
+    layoutTiles();
+}
+
+QSize VirtualTileView::tileSize() const
+{
+    const double width = std::max(1.0, columnWidth(m_geometry, viewport()->width()));
+    const int height =
+        m_geometry.aspect > 0 ? int(std::floor(width / m_geometry.aspect)) : m_geometry.tileHeight;
+    return {int(std::floor(width)), height};
+}
+
+int VirtualTileView::rowHeight() const
+{
+    return tileSize().height() + m_geometry.spacing;
+}
+
+QRect VirtualTileView::tileRect(int index) const
+{
+    const QSize size = tileSize();
+    const int row = index / m_geometry.columns;
+    const int column = index % m_geometry.columns;
+    const double width = columnWidth(m_geometry, viewport()->width());
+    const int x =
+        m_geometry.padding.left() + int(std::round(column * (width + m_geometry.spacing)));
+    const int y = m_geometry.padding.top() + row * rowHeight();
+    return {x, y, size.width(), size.height()};
+}
+
+void VirtualTileView::updateScrollRange()
+{
+    const int rows = (count() + m_geometry.columns - 1) / m_geometry.columns;
+    const int content = rows == 0 ? 0
+                                  : m_geometry.padding.top() + rows * rowHeight() -
+                                        m_geometry.spacing + m_geometry.padding.bottom();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, content - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(std::max(1, rowHeight() / 3));
+}
+
+void VirtualTileView::layoutTiles()
+{
+    QHash<QString, QWidget *> keep;
+    QList<QWidget *> inView;
+    QList<QString> keysInView;
+    const int offset = verticalScrollBar()->value();
+    const int top = m_geometry.padding.top();
+    const int step = rowHeight();
+    if (count() > 0 && tileSize().height() > 0) {
+        const int firstRow = std::max(0, (offset - top) / step);
+        const int lastRow = std::max(0, (offset + viewport()->height() - top) / step);
+        const int first = firstRow * m_geometry.columns;
+        const int last = std::min(count() - 1, (lastRow + 1) * m_geometry.columns - 1);
+        for (int i = first; i <= last; ++i) {
+            const QString &key = m_keys.at(i);
+            QWidget *tile = m_tiles.take(key);
+            if (!tile)
+                tile = createTile(i);
+            updateTile(tile, i);
+            tile->setGeometry(tileRect(i).translated(0, -offset));
+            tile->show();
+            keep.insert(key, tile);
+            inView.append(tile);
+            keysInView.append(key);
+        }
+    }
+    // Tiles out of view go, with whatever they watch.
+    for (QWidget *gone : std::as_const(m_tiles)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_tiles = std::move(keep);
+    m_inView = std::move(inView);
+    if (keysInView != m_keysInView) {
+        m_keysInView = std::move(keysInView);
+        Q_EMIT keysInViewChanged();
+    }
+}
+
+void VirtualTileView::scrollToIndex(int index)
+{
+    const QRect rect = tileRect(index);
+    QScrollBar *bar = verticalScrollBar();
+    if (rect.top() < bar->value())
+        bar->setValue(rect.top() - m_geometry.padding.top());
+    else if (rect.bottom() > bar->value() + viewport()->height())
+        bar->setValue(rect.bottom() + m_geometry.padding.top() - viewport()->height());
+}
+
+void VirtualTileView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    layoutTiles();
+}
+
+void VirtualTileView::scrollContentsBy(int, int)
+{
+    layoutTiles();
+}
+
+} // namespace warmika

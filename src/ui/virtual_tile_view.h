@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QMargins>
+#include <QString>
+
+namespace warmika {
+
+// A scrolling grid of tiles (a list, with one column) of which only the tiles
+// in view exist: they are made as they scroll in and dropped as they leave, so
+// tens of thousands of items scroll as lightly as a few. Tiles are keyed by
+// their item's key, so a new list keeps the tiles of items still in view.
+// Tiles share the width of the columns; their height is fixed or follows
+// their width.
+//
+//     QWidget *ProductGrid::createTile(int index)
+//     {
+//         return new Tile(m_items.at(index), viewport());
+//     }
+//     void ProductGrid::updateTile(QWidget *tile, int index) { ... }
+//
+//     m_items = list;
+//     setKeys(idsOf(list));
+class VirtualTileView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    struct Geometry
+    {
+        int columns = 1;
+        // Between tiles, across and down.
+        int spacing = 0;
+        // Around the tiles; the bottom is room under the last row.
+        QMargins padding{};
+        // Width ÷ height; 0 keeps every tile `tileHeight` high.
+        double aspect = 0;
+        int tileHeight = 0;
+    };
+
+    explicit VirtualTileView(const Geometry &geometry, QWidget *parent = nullptr);
+    ~VirtualTileView() override;
+
+    const Geometry &geometry() const { return m_geometry; }
+    // The keys of the items, in order; lays the tiles out again.
+    void setKeys(QList<QString> keys);
+    int count() const { return int(m_keys.size()); }
+
+    QSize tileSize() const;
+    // Scrolls so the tile of `index` is in view, the top padding clear of it.
+    void scrollToIndex(int index);
+
+    // The tiles that exist now, in order, and their keys.
+    const QList<QWidget *> &tilesInView() const { return m_inView; }
+    const QList<QString> &keysInView() const { return m_keysInView; }
+    QWidget *tileFor(const QString &key) const { return m_tiles.value(key); }
+
+Q_SIGNALS:
+    // Tiles came into view or left it.
+    void keysInViewChanged();
+
+protected:
+    // The tile of item `index`, a child of the viewport, made as it comes into view.
+    virtual QWidget *createTile(int index) = 0;
+    // Brings the tile up to date with item `index`; after every layout, also
+    // right after createTile.
+    virtual void updateTile(QWidget *tile, int index) = 0;
+
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QRect tileRect(int index) const;
+    int rowHeight() const;
+    void updateScrollRange();
+    void layoutTiles();
+
+    Geometry m_geometry;
+    QList<QString> m_keys;
+    QHash<QString, QWidget *> m_tiles;
+    QList<QWidget *> m_inView;
+    QList<QString> m_keysInView;
+};
+
+} // namespace warmika

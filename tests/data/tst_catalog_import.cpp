@@ -1,0 +1,433 @@
+#include "data/db/app_database.h"
+#include "data/repositories/catalog_csv.h"
+#include "data/repositories/catalog_import.h"
+#include "data/repositories/product_repository.h"
+#include "data/repositories/stock_repository.h"
+#include "support/await_future.h"
+#include "support/barrier.h"
+#include "support/std_metatypes.h"
+#include "support/temp_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+const QString kFiles = QStringLiteral(WARMIKA_CATALOG_FILES);
+
+// Every row of a table as text, in storage order: what "nothing changed" is
+// checked against.
+QStringList dump(AppDatabase &db, const char *table)
+{
+    const std::string text = std::string("SELECT * FROM \"") + table + "\" ORDER BY rowid";
+    return await(db.run([text](SQLite::Database &c) {
+        QStringList rows;
+        SQLite::Statement st(c, text);
+        while (st.executeStep()) {
+            QStringList cells;
+            for (int i = 0; i < st.getColumnCount(); ++i) {
+                const SQLite::Column column = st.getColumn(i);
+                cells << (column.isNull() ? u"NULL"_s : QString::fromStdString(column.getString()));
+            }
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }));
+}
+
+QStringList problemTexts(const QList<CatalogCsv::Problem> &problems)
+{
+    QStringList out;
+    for (const CatalogCsv::Problem &problem : problems)
+        out << QString::number(problem.line) + u": "_s + problem.reason;
+    return out;
+}
+
+} // namespace
+
+class TestCatalogImport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempDatabase> m_db;
+    std::unique_ptr<ProductRepository> m_products;
+    std::unique_ptr<StockRepository> m_stock;
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(m_db->dir.path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the test file");
+        return path;
+    }
+
+    QString writeRows(const QString &rows)
+    {
+        return writeFile(u"katalog.csv"_s,
+                         QString(CatalogCsv::headers().join(u';') + u"\n"_s + rows).toUtf8());
+    }
+
+    Product add(const QString &name, std::optional<QString> sku, qint64 sell = 10000,
+                qint64 stock = 0, std::optional<QString> categoryId = std::nullopt)
+    {
+        return await(m_products->createProduct({.name = name,
+                                                .sku = std::move(sku),
+                                                .categoryId = std::move(categoryId),
+                                                .unit = u"pcs"_s,
+                                                .costPrice = sell / 2,
+                                                .sellPrice = sell,
+                                                .openingStock = stock}));
+    }
+
+    Product byName(const QString &name)
+    {
+        for (const Product &p : await(m_products->getProducts())) {
+            if (p.name == name)
+                return p;
+        }
+        qWarning("no product named %s", qPrintable(name));
+        return {};
+    }
+
+    QList<StockMovement> movementsOf(const QString &productId)
+    {
+        return await(m_stock->history(productId));
+    }
+
+    CatalogImport::Result importFile(const QString &path)
+    {
+        const CatalogImport::Preview preview = await(m_products->previewCatalogImport(path));
+        return await(m_products->importCatalog(preview.rows));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_db = std::make_unique<TempDatabase>();
+        m_products = std::make_unique<ProductRepository>(**m_db);
+        m_stock = std::make_unique<StockRepository>(**m_db);
+    }
+
+    void cleanup()
+    {
+        m_stock.reset();
+        m_products.reset();
+        m_db.reset();
+    }
+
+    // A file as a spreadsheet writes it: byte-order mark, semicolons, CR LF,
+    // quoted cells with commas, semicolons, doubled quotes and a line break.
+    void realFileReportsExactlyItsProblems()
+    {
+        const Category drinks = await(m_products->createCategory(u"minuman"_s, 3));
+        const QString path = QDir(kFiles).filePath(u"toko_titik_koma.csv"_s);
+
+        const CatalogImport::Preview preview = await(m_products->previewCatalogImport(path));
+        QCOMPARE(problemTexts(preview.problems),
+                 (QStringList{u"7: Harga jual \"6.500,50\": Harus angka bulat ≥ 0"_s,
+                              u"8: SKU \"KP-165\" sudah dipakai di baris 2"_s}));
+        QCOMPARE(preview.added, 7);
+        QCOMPARE(preview.updated, 0);
+        QCOMPARE(preview.addedWithoutSku, 1);
+        // "Minuman" is the shop's "minuman"; "sembako" on line 5 is line 4's.
+        QCOMPARE(preview.newCategories, (QStringList{u"Sembako"_s, u"Makanan Instan"_s,
+                                                     u"Makanan Ringan"_s, u"Perawatan"_s}));
+        QCOMPARE(dump(**m_db, "products").size(), 0); // a preview writes nothing
+
+        const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
+        QCOMPARE(result.added, 7);
+        QCOMPARE(result.newCategories, 4);
+
+        const Product kopi = byName(u"Kopi Kapal Api, Spesial 165 g"_s);
+        QCOMPARE(kopi.sku, std::optional<QString>(u"KP-165"_s));
+        QCOMPARE(kopi.categoryId, std::optional<QString>(drinks.id));
+        QCOMPARE(kopi.costPrice, 12500);
+        QCOMPARE(kopi.sellPrice, 15000);
+        QCOMPARE(kopi.discountPrice, std::nullopt);
+        QVERIFY(kopi.isActive && !kopi.hasVariants);
+        const QList<StockMovement> opening = movementsOf(kopi.id);
+        QCOMPARE(opening.size(), 1);
+        QCOMPARE(opening.at(0).type, StockMovementType::initial);
+        QCOMPARE(opening.at(0).qtyChange, 24);
+        QCOMPARE(opening.at(0).note, std::optional<QString>(u"Stok awal"_s));
+
+        const Product teh = byName(u"Teh Celup \"Sariwangi\" isi 25"_s);
+        QCOMPARE(teh.unit, u"dus"_s);
+        QCOMPARE(teh.discountPrice, std::optional<qint64>(7500));
+        const Product gula = byName(u"Gula Pasir; Gulaku 1 kg"_s);
+        const Product minyak = byName(u"Minyak Goreng Bimoli 2 L"_s);
+        QVERIFY(gula.categoryId.has_value());
+        QCOMPARE(minyak.categoryId, gula.categoryId);
+        const Product sabun = byName(u"Sabun Mandi Lifebuoy\nMerah 85 g"_s);
+        QCOMPARE(sabun.sellPrice, 4500);
+        const Product kerupuk = byName(u"Kerupuk Udang"_s);
+        QCOMPARE(kerupuk.sku, std::nullopt);
+        QCOMPARE(movementsOf(kerupuk.id).size(), 0); // no stock cell, no movement
+
+        // New categories follow the shop's, in the order the file names them.
+        const QStringList categories = await(m_db->db->run([](SQLite::Database &c) {
+            QStringList out;
+            SQLite::Statement st(c, "SELECT name, sort_order FROM categories ORDER BY sort_order");
+            while (st.executeStep())
+                out << QString::fromStdString(st.getColumn(0).getString()) + u'=' +
+                           QString::number(st.getColumn(1).getInt64());
+            return out;
+        }));
+        QCOMPARE(categories, (QStringList{u"minuman=3"_s, u"Sembako=4"_s, u"Makanan Instan=5"_s,
+                                          u"Makanan Ringan=6"_s, u"Perawatan=7"_s}));
+    }
+
+    // Export then import: nothing in the file changes, not even a time stamp.
+    void exportThenImportChangesNothing()
+    {
+        const Category drinks = await(m_products->createCategory(u"Minuman"_s));
+        const Category old = await(m_products->createCategory(u"Lama; Dulu"_s));
+        add(u"Kopi \"Kapal Api\", 165 g"_s, u"KP-165"_s, 15000, 24, drinks.id);
+        add(u"=HYPERLINK(\"http://contoh.test\")"_s, u"+62-1"_s, 1000, 0);
+        const Product minus = add(u"Gula\nPasir"_s, u"@G1"_s, 17500, 2, old.id);
+        await(m_stock->addMovement({.productId = minus.id,
+                                    .qtyChange = -9,
+                                    .type = StockMovementType::sale,
+                                    .deviceId = u"test"_s}));
+        await(m_products->createProduct({.name = u"Teh Diskon"_s,
+                                         .sku = u"'T1"_s,
+                                         .unit = u"-"_s,
+                                         .costPrice = 0,
+                                         .sellPrice = 8000,
+                                         .discountPrice = 7500,
+                                         .hasVariants = true}));
+        // A hidden category is still the product's.
+        await(m_products->softDeleteCategory(old.id));
+        // Not listed, so not written: an inactive and a hidden product.
+        const Product inactive = add(u"Lama"_s, u"L1"_s);
+        await(m_products->updateProduct(inactive.id, {.name = inactive.name,
+                                                      .unit = inactive.unit,
+                                                      .costPrice = 1,
+                                                      .sellPrice = 2,
+                                                      .isActive = false}));
+        await(m_products->softDeleteProduct(add(u"Hapus"_s, u"H1"_s).id));
+
+        const QStringList products = dump(**m_db, "products");
+        const QStringList categories = dump(**m_db, "categories");
+        const QStringList movements = dump(**m_db, "stock_movements");
+
+        const QByteArray exported = await(m_products->exportCatalog());
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeFile(u"ekspor.csv"_s, exported)));
+        QCOMPARE(problemTexts(preview.problems), QStringList());
+        QCOMPARE(preview.rows.size(), 4);
+        QCOMPARE(preview.unchanged, 4);
+        QCOMPARE(preview.added + preview.updated, 0);
+        QCOMPARE(preview.newCategories, QStringList());
+
+        const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
+        QCOMPARE(result.unchanged, 4);
+        QCOMPARE(dump(**m_db, "products"), products);
+        QCOMPARE(dump(**m_db, "categories"), categories);
+        QCOMPARE(dump(**m_db, "stock_movements"), movements);
+        QCOMPARE(await(m_products->exportCatalog()), exported);
+    }
+
+    // Matching by SKU: an update keeps what the file does not hold, and the
+    // stock cell becomes the difference to the stock now.
+    void updatesMatchBySkuAndWriteTheStockDifference()
+    {
+        const Category snacks = await(m_products->createCategory(u"Snack"_s));
+        const Product kopi = add(u"Kopi"_s, u"KP"_s, 5000, 10, snacks.id);
+        await(m_products->updateProduct(kopi.id, {.name = kopi.name,
+                                                  .unit = kopi.unit,
+                                                  .costPrice = kopi.costPrice,
+                                                  .sellPrice = kopi.sellPrice,
+                                                  .hasVariants = true,
+                                                  .isActive = true,
+                                                  .imagePath = std::optional<QString>(u"/x.jpg"_s),
+                                                  .discountPrice = std::optional<qint64>(4000)}));
+        const Product teh = add(u"Teh"_s, u"TH"_s, 3000, 7);
+        const Product sleeping = add(u"Tidur"_s, u"TD"_s, 3000);
+        await(m_products->updateProduct(sleeping.id, {.name = sleeping.name,
+                                                      .unit = sleeping.unit,
+                                                      .costPrice = 1,
+                                                      .sellPrice = 2,
+                                                      .isActive = false}));
+        const Product gone = add(u"Hapus"_s, u"HP"_s);
+        await(m_products->softDeleteProduct(gone.id));
+
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Kopi Susu;KP;;gelas;3.000;6.000;;4\n"
+                                                             u"Teh;TH;;pcs;1500;3000;;\n"
+                                                             u"Tidur Lagi;TD;;pcs;1;2;;\n"
+                                                             u"Hapus Baru;HP;;pcs;1;2;;5\n"
+                                                             u"Minus;MN;;pcs;1;2;;-3\n"
+                                                             u"Nol;NL;;pcs;1;2;;0\n"_s)));
+        QCOMPARE(preview.updated, 2);   // Kopi, Tidur
+        QCOMPARE(preview.unchanged, 1); // Teh: same values, no stock cell
+        QCOMPARE(preview.added, 3);
+        const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
+        QCOMPARE(result.updated, 2);
+        QCOMPARE(result.added, 3);
+
+        const Product kopiNow = *await(m_products->getProductById(kopi.id));
+        QCOMPARE(kopiNow.name, u"Kopi Susu"_s);
+        QCOMPARE(kopiNow.unit, u"gelas"_s);
+        QCOMPARE(kopiNow.costPrice, 3000);
+        QCOMPARE(kopiNow.sellPrice, 6000);
+        QCOMPARE(kopiNow.discountPrice, std::nullopt); // an empty cell clears it
+        QCOMPARE(kopiNow.categoryId, std::nullopt);    // and so does an empty category
+        QCOMPARE(kopiNow.imagePath, std::optional<QString>(u"/x.jpg"_s));
+        QVERIFY(kopiNow.hasVariants && kopiNow.isActive);
+        QCOMPARE(kopiNow.createdAt, kopi.createdAt);
+        const QList<StockMovement> kopiMoves = movementsOf(kopi.id);
+        QCOMPARE(kopiMoves.size(), 2);
+        QCOMPARE(kopiMoves.at(1).type, StockMovementType::adjustment);
+        QCOMPARE(kopiMoves.at(1).qtyChange, -6);
+        QCOMPARE(kopiMoves.at(1).note, std::optional<QString>(u"Impor produk"_s));
+        QCOMPARE(await(m_stock->stockOnHand(kopi.id)), 4);
+
+        QCOMPARE(*await(m_products->getProductById(teh.id)), teh);
+        QCOMPARE(movementsOf(teh.id).size(), 1);
+        const Product sleepingNow = *await(m_products->getProductById(sleeping.id));
+        QCOMPARE(sleepingNow.name, u"Tidur Lagi"_s);
+        QVERIFY(!sleepingNow.isActive); // updated, still not on sale
+
+        // A hidden product's SKU matches nothing.
+        QCOMPARE(await(m_products->getProductById(gone.id))->name, u"Hapus"_s);
+        const Product fresh = byName(u"Hapus Baru"_s);
+        QCOMPARE(movementsOf(fresh.id).at(0).type, StockMovementType::initial);
+        // Below zero is a correction, not an opening stock; zero writes nothing.
+        const QList<StockMovement> minus = movementsOf(byName(u"Minus"_s).id);
+        QCOMPARE(minus.size(), 1);
+        QCOMPARE(minus.at(0).type, StockMovementType::adjustment);
+        QCOMPARE(minus.at(0).qtyChange, -3);
+        QCOMPARE(movementsOf(byName(u"Nol"_s).id).size(), 0);
+    }
+
+    void emptySkuAlwaysAddsAProduct()
+    {
+        add(u"Kerupuk"_s, std::nullopt, 10000);
+        const CatalogImport::Result result =
+            importFile(writeRows(u"Kerupuk;;;pcs;5000;10000;;\n"_s));
+        QCOMPARE(result.added, 1);
+        QCOMPARE(await(m_products->getProducts()).size(), 2);
+    }
+
+    void skuOfTwoProductsCannotBeMatched()
+    {
+        add(u"Sabun A"_s, u"SB"_s);
+        add(u"Sabun B"_s, u"SB"_s);
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Sabun;SB;;pcs;1;2;;\n"
+                                                             u"Sampo;SP;;pcs;1;2;;\n"_s)));
+        QCOMPARE(problemTexts(preview.problems),
+                 QStringList{u"2: SKU \"SB\" dimiliki lebih dari satu produk di toko; ubah dulu "
+                             u"SKU salah satunya"_s});
+        QCOMPARE(preview.rows.size(), 1);
+        QCOMPARE(preview.added, 1);
+    }
+
+    // A row keeps the hidden category its product is in as long as it names
+    // it; a new product naming a hidden category gets a new one.
+    void hiddenCategoryIsKeptNotReused()
+    {
+        const Category old = await(m_products->createCategory(u"Musiman"_s));
+        const Product p = add(u"Parsel"_s, u"PS"_s, 50000, 0, old.id);
+        await(m_products->softDeleteCategory(old.id));
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Parsel Besar;PS;MUSIMAN;pcs;1;2;;\n"
+                                                             u"Ketupat;KT;Musiman;pcs;1;2;;\n"_s)));
+        QCOMPARE(preview.newCategories, QStringList{u"Musiman"_s});
+        await(m_products->importCatalog(preview.rows));
+        QCOMPARE(await(m_products->getProductById(p.id))->categoryId,
+                 std::optional<QString>(old.id));
+        const Product ketupat = byName(u"Ketupat"_s);
+        QVERIFY(ketupat.categoryId.has_value() && *ketupat.categoryId != old.id);
+    }
+
+    // The preview is not a promise: the import matches the rows again.
+    void importMatchesAgainstTheShopAsItIsThen()
+    {
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(u"Roti;RT;;pcs;1;2;;\n"_s)));
+        QCOMPARE(preview.added, 1);
+        const Product made = add(u"Roti Lama"_s, u"RT"_s);
+        const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
+        QCOMPARE(result.added, 0);
+        QCOMPARE(result.updated, 1);
+        QCOMPARE(await(m_products->getProductById(made.id))->name, u"Roti"_s);
+    }
+
+    // One transaction: a failure on the last row leaves nothing of the others,
+    // and the file's change notice comes once, after the commit.
+    void failureWritesNothing()
+    {
+        await(m_db->db->run([](SQLite::Database &c) {
+            c.exec("CREATE TRIGGER refuse BEFORE INSERT ON products WHEN NEW.name = 'Rusak' "
+                   "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
+        }));
+        QVERIFY(settle(**m_db));
+        QSignalSpy notices(m_db->db.get(), &AppDatabase::tablesChanged);
+        const CatalogImport::Preview preview = await(m_products->previewCatalogImport(
+            writeRows(u"Roti;RT;Roti;pcs;1;2;;5\nRusak;RS;;pcs;1;2;;\n"_s)));
+        QCOMPARE(failureOf(m_products->importCatalog(preview.rows)), u"disk penuh"_s);
+        QVERIFY(settle(**m_db));
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(dump(**m_db, "products"), QStringList());
+        QCOMPARE(dump(**m_db, "categories"), QStringList());
+        QCOMPARE(dump(**m_db, "stock_movements"), QStringList());
+    }
+
+    void progressCountsEveryRow()
+    {
+        QString rows;
+        for (int i = 0; i < 2000; ++i)
+            rows += u"Produk %1;P%1;Grup %2;pcs;100;200;;%3\n"_s.arg(i).arg(i % 7).arg(i % 5);
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(rows)));
+        QCOMPARE(preview.added, 2000);
+        QSignalSpy notices(m_db->db.get(), &AppDatabase::tablesChanged);
+        QFutureWatcher<CatalogImport::Result> watcher;
+        QSignalSpy progress(&watcher, &QFutureWatcherBase::progressValueChanged);
+        const QFuture<CatalogImport::Result> running = m_products->importCatalog(preview.rows);
+        watcher.setFuture(running);
+        const CatalogImport::Result result = await(running);
+        QCOMPARE(result.added, 2000);
+        QTRY_VERIFY(!progress.isEmpty());
+        QCOMPARE(watcher.progressMaximum(), 4000);
+        QCOMPARE(watcher.progressValue(), 4000);
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(await(m_products->getProducts()).size(), 2000);
+    }
+
+    // The demo catalog that scripts/run offers imports whole.
+    void demoCatalogIsReadable()
+    {
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(QStringLiteral(WARMIKA_DEMO_CATALOG)));
+        QCOMPARE(problemTexts(preview.problems), QStringList());
+        QVERIFY(preview.added >= 30);
+        QCOMPARE(preview.addedWithoutSku, 0);
+    }
+
+    void fileThatCannotBeOpened()
+    {
+        const QString failure = failureOf(
+            m_products->previewCatalogImport(QDir(m_db->dir.path()).filePath(u"tidak-ada.csv"_s)));
+        QVERIFY2(failure.startsWith(u"File tidak bisa dibuka: "_s), qPrintable(failure));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogImport)
+#include "tst_catalog_import.moc"
