@@ -731,8 +731,39 @@ void addCases(BenchShop &shop)
                  {});
 
     // ---- reports ----
+    // What the stock report shows: the value of every listed product and
+    // variant, summed by the database.
+    const std::string inventoryValue =
+        "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
+        " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+        "  AND m.\"variant_id\" IS NULL) AS stock"
+        " FROM \"products\" AS p WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+        " AND p.\"has_variants\" = 0"
+        " UNION ALL"
+        " SELECT v.\"cost_price\", (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+        "  AND m.\"variant_id\" = v.\"id\")"
+        " FROM \"products\" AS p JOIN \"product_variants\" AS v"
+        " ON v.\"product_id\" = p.\"id\" AND v.\"deleted_at\" IS NULL"
+        " WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+        " AND p.\"has_variants\" = 1) AS e";
     addCase(
-        "stock_value", within(1000),
+        "stock_value", within(300),
+        [&ctx](int) {
+            return timed([&] {
+                benchmark::DoNotOptimize(await(ctx.reportRepository().totalInventoryValue()));
+            });
+        },
+        [&bare, inventoryValue](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, inventoryValue);
+                readAll(st);
+            });
+        });
+    // The export's rows: every entry with its name, one after the other.
+    addCase(
+        "stock_value_entries", {},
         [&ctx](int) {
             return timed([&] {
                 const auto entries = await(ctx.reportRepository().stockValueEntries());
@@ -778,55 +809,139 @@ void addCases(BenchShop &shop)
             });
         });
 
-    const std::string lines = columnsOf(TransactionItemsTable::info(), u"i"_s);
-    auto report = [&](const char *name, int days, double underMs) {
+    // A report of a range is what its two screens (the sales summary and the
+    // best sellers) share: the figures and the export's 50 best sellers, in
+    // one read. The dashboard's figures of a day read the same sums without
+    // grouping the lines.
+    auto report = [&](const char *name, int days) {
         const DateRange range = lastNDaysRangeUtc(days, end.toLocalTime().date());
         addCase(
-            name, within(underMs),
+            name, within(300),
             [&ctx, range](int) {
                 return timed([&] {
-                    const ReportData data = await(ctx.reportRepository().fetchReportData(range));
-                    benchmark::DoNotOptimize(computeSalesSummary(data));
-                    benchmark::DoNotOptimize(computeGrossProfit(data));
-                    benchmark::DoNotOptimize(computeTopProducts(data, 10));
+                    benchmark::DoNotOptimize(
+                        await(ctx.reportRepository().fetchSalesReport(range, 50)));
                 });
             },
-            [&bare, range, transactions, lines, completed](int) {
-                const qint64 from = range.start.toSecsSinceEpoch();
-                const qint64 until = range.end.toSecsSinceEpoch();
+            [&bare, range, completed](int) {
+                const int64_t from = range.start.toSecsSinceEpoch();
+                const int64_t until = range.end.toSecsSinceEpoch();
+                const auto run = [&](const std::string &sql) {
+                    SQLite::Statement st(bare, sql);
+                    st.bind(1, completed);
+                    st.bind(2, from);
+                    st.bind(3, until);
+                    readAll(st);
+                };
                 return timed([&] {
-                    SQLite::Statement sales(bare, "SELECT " + transactions +
-                                                      " FROM \"transactions\" WHERE \"status\" = "
-                                                      "? AND \"created_at\" >= ? AND "
-                                                      "\"created_at\" < ?");
-                    sales.bind(1, completed);
-                    sales.bind(2, int64_t(from));
-                    sales.bind(3, int64_t(until));
-                    readAll(sales);
-                    SQLite::Statement items(
-                        bare, "SELECT i.rowid, " + lines +
-                                  " FROM \"transaction_items\" AS i JOIN \"transactions\" AS t "
-                                  "ON t.\"id\" = i.\"transaction_id\" WHERE t.\"status\" = ? AND "
-                                  "t.\"created_at\" >= ? AND t.\"created_at\" < ?");
-                    items.bind(1, completed);
-                    items.bind(2, int64_t(from));
-                    items.bind(3, int64_t(until));
-                    readAll(items);
+                    run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
+                        "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
+                    // The same choice of the sales' order as the repository's.
+                    SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
+                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
+                    count.bind(1, from);
+                    count.bind(2, until);
+                    const bool idOrder =
+                        count.executeStep() && count.getColumn(0).getInt64() >= 4000;
+                    run(std::string("WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold, "
+                                    "SUM(i.\"line_total\") AS revenue, SUM(i.\"line_total\" - "
+                                    "i.\"cost_snapshot\" * i.\"qty\") AS profit, MIN(i.rowid) AS "
+                                    "first FROM \"transactions\" AS t") +
+                        (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
+                        " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = "
+                        "t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND "
+                        "t.\"created_at\" < ? GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", "
+                        "'')) SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue, "
+                        "(SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = "
+                        "g.first) FROM g ORDER BY g.sold DESC, g.first LIMIT 50");
                 });
             });
     };
-    report("report_30_days", 30, 150);
-    report("report_1_year", 365, 1500);
+    report("report_30_days", 30);
+    report("report_1_year", 365);
+    addCase(
+        "dashboard_figures_today", read,
+        [&ctx, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
+            return timed([&] {
+                benchmark::DoNotOptimize(await(ctx.reportRepository().fetchSalesFigures(today)));
+            });
+        },
+        [&bare, completed, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
+            const int64_t from = today.start.toSecsSinceEpoch();
+            const int64_t until = today.end.toSecsSinceEpoch();
+            return timed([&] {
+                for (const char *sql :
+                     {"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
+                      "\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?",
+                      "SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0) "
+                      "FROM \"transactions\" AS t CROSS JOIN \"transaction_items\" AS i ON "
+                      "i.\"transaction_id\" = t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" "
+                      ">= ? AND t.\"created_at\" < ?"}) {
+                    SQLite::Statement st(bare, sql);
+                    st.bind(1, completed);
+                    st.bind(2, from);
+                    st.bind(3, until);
+                    readAll(st);
+                }
+            });
+        });
 
     addCase(
         "sales_history_100", read,
-        [&ctx](int) { return timed([&] { await(ctx.saleRepository().getRecentTransactions()); }); },
+        [&ctx](int) { return timed([&] { await(ctx.saleRepository().getTransactionsPage()); }); },
         [&bare, transactions](int) {
             return timed([&] {
-                SQLite::Statement st(bare, "SELECT " + transactions +
-                                               " FROM \"transactions\" ORDER BY \"created_at\" "
-                                               "DESC, rowid DESC LIMIT ?");
-                st.bind(1, 100);
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 ORDER BY "
+                                               "\"created_at\" DESC, rowid DESC LIMIT ?");
+                st.bind(1, 101);
+                readAll(st);
+            });
+        });
+
+    // A page far back in the history (the sale 200,000 back): found from its
+    // position, it costs what the first page costs.
+    const SaleRepository::SalesPosition deep = [&bare] {
+        SQLite::Statement st(bare, "SELECT \"created_at\", rowid FROM \"transactions\" ORDER "
+                                   "BY \"created_at\" DESC, rowid DESC LIMIT 1 OFFSET 200000");
+        return st.executeStep() ? SaleRepository::SalesPosition{st.getColumn(0).getInt64(),
+                                                                st.getColumn(1).getInt64()}
+                                : SaleRepository::SalesPosition{};
+    }();
+    addCase(
+        "sales_history_deep_page", read,
+        [&ctx, deep](int) {
+            return timed([&] { await(ctx.saleRepository().getTransactionsPage({}, deep)); });
+        },
+        [&bare, transactions, deep](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 AND "
+                                               "\"created_at\" <= ? AND (\"created_at\" < ? OR "
+                                               "rowid < ?) ORDER BY \"created_at\" DESC, rowid "
+                                               "DESC LIMIT ?");
+                st.bind(1, int64_t(deep.createdAt));
+                st.bind(2, int64_t(deep.createdAt));
+                st.bind(3, int64_t(deep.rowid));
+                st.bind(4, 101);
+                readAll(st);
+            });
+        });
+
+    // A search by invoice number over the whole history.
+    addCase(
+        "sales_history_search", read,
+        [&ctx](int) {
+            return timed([&] { await(ctx.saleRepository().getTransactionsPage(u"-1234"_s)); });
+        },
+        [&bare, transactions](int) {
+            return timed([&] {
+                SQLite::Statement st(bare, "SELECT rowid, " + transactions +
+                                               " FROM \"transactions\" WHERE 1 AND "
+                                               "\"invoice_no\" LIKE ? ESCAPE '\\' ORDER BY "
+                                               "\"created_at\" DESC, rowid DESC LIMIT ?");
+                st.bind(1, "%-1234%");
+                st.bind(2, 101);
                 readAll(st);
             });
         });

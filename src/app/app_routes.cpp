@@ -16,6 +16,8 @@
 #include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/receipt/receipt_screen.h"
+#include "features/reports/reports_screen.h"
+#include "features/reports/sales_history_screen.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
 #include "features/stock/low_stock_screen.h"
@@ -58,6 +60,10 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.customerList = [&context, &navigator] {
         return new CustomerListScreen(context, navigator);
     };
+    routes.salesHistory = [&context, &navigator] {
+        return new SalesHistoryScreen(context, navigator);
+    };
+    routes.reports = [&context, &navigator] { return new ReportsScreen(context, navigator); };
     routes.updateInfo = [&context, &navigator] { return new UpdateInfoScreen(context, navigator); };
     routes.cashierManagement = [&context, &navigator] {
         return new CashierManagementScreen(context, navigator);

@@ -50,6 +50,9 @@ struct AppRoutes
     // an entry for each route that is set.
     std::function<QWidget *()> productList;
     std::function<QWidget *()> customerList;
+    // "Riwayat Penjualan" and "Laporan".
+    std::function<QWidget *()> salesHistory;
+    std::function<QWidget *()> reports;
     std::function<QWidget *()> updateInfo;
     std::function<QWidget *()> cashierManagement;
     std::function<QWidget *()> storeSettings;

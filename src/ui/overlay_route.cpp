@@ -163,6 +163,10 @@ bool OverlayRoute::focusNextPrevChild(bool next)
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == start)
             break;
+        // The inner parts of the focused control (a date field's text) are
+        // not stops of their own: focusing them would keep the focus where it is.
+        if (start != this && start->isAncestorOf(candidate))
+            continue;
         if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
             candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -421,6 +421,112 @@ private Q_SLOTS:
         QCOMPARE(newest.at(1).id, first);
     }
 
+    // Page after page, newest first, the same order as the first 100 and every
+    // sale once, also where many sales share one second (ties by file order),
+    // whatever the page size.
+    void pagesWalkTheWholeHistory_data()
+    {
+        QTest::addColumn<int>("pageSize");
+        QTest::newRow("100") << 100;
+        QTest::newRow("7") << 7;
+        QTest::newRow("1") << 1;
+    }
+
+    void pagesWalkTheWholeHistory()
+    {
+        QFETCH(int, pageSize);
+        QList<qint64> times;
+        for (qint64 i = 0; i < 240; ++i)
+            times << 1'700'000'000 + (i / 6) * 60; // six sales in each minute
+        std::mt19937 shuffle(11);
+        std::shuffle(times.begin(), times.end(), shuffle);
+        await(db().transaction([times](SQLite::Database &c) {
+            int n = 0;
+            for (qint64 seconds : times) {
+                TransactionsCompanion row;
+                row.id = u"t"_s + QString::number(n);
+                row.invoiceNo = u"INV-"_s + QString::number(n++);
+                row.subtotal = qint64(1);
+                row.discount = qint64(0);
+                row.tax = qint64(0);
+                row.rounding = qint64(0);
+                row.total = qint64(1);
+                row.paid = qint64(1);
+                row.change = qint64(0);
+                row.paymentMethod = PaymentMethod::cash;
+                row.status =
+                    n % 5 == 0 ? TransactionStatus::voidStatus : TransactionStatus::completed;
+                row.createdAt = QDateTime::fromSecsSinceEpoch(seconds);
+                row.updatedAt = QDateTime::fromSecsSinceEpoch(seconds);
+                row.deviceId = kDevice;
+                sql::insert(c, TransactionsTable::info(), row);
+            }
+        }));
+        QList<Transaction> walked;
+        std::optional<SaleRepository::SalesPosition> next;
+        int pages = 0;
+        do {
+            const SaleRepository::SalesPage page =
+                await(m_sales->getTransactionsPage({}, next, pageSize));
+            QVERIFY(page.sales.size() <= pageSize);
+            walked += page.sales;
+            next = page.next;
+            QVERIFY(++pages <= 240);
+        } while (next);
+        QCOMPARE(walked.size(), 240); // every status is listed
+        QCOMPARE(pages, (240 + pageSize - 1) / pageSize);
+        QStringList ids;
+        for (qsizetype i = 0; i < walked.size(); ++i) {
+            ids << walked.at(i).id;
+            if (i > 0)
+                QVERIFY(walked.at(i - 1).createdAt >= walked.at(i).createdAt);
+        }
+        QCOMPARE(ids.removeDuplicates(), 0);
+        const QList<Transaction> recent = await(m_sales->getRecentTransactions());
+        QCOMPARE(walked.mid(0, 100), recent);
+    }
+
+    // The receipt of a stored sale: its own figures and lines, the bank of a
+    // card sale without "EDC: ", the settings as stored (an empty store name
+    // stays empty), the defaults for missing ones, no cashier.
+    void storedSaleReceipt()
+    {
+        const QString id = await(m_sales->createSale({.deviceId = kDevice,
+                                                      .invoiceNo = u"INV-9"_s,
+                                                      .items = {line(u"a"_s, 5000, 3)},
+                                                      .note = u"EDC: BCA"_s,
+                                                      .paid = 16500,
+                                                      .paymentMethod = PaymentMethod::edc,
+                                                      .tax = 1500}));
+        Receipt receipt = await(m_sales->getSaleReceipt(id));
+        QCOMPARE(receipt.storeName, u"Toko"_s);
+        QCOMPARE(receipt.footer, u"Terima kasih atas kunjungan Anda"_s);
+        QCOMPARE(receipt.invoiceNo, u"INV-9"_s);
+        QCOMPARE(receipt.subtotal, 15000);
+        QCOMPARE(receipt.tax, 1500);
+        QCOMPARE(receipt.total, 16500);
+        QCOMPARE(receipt.paid, 16500);
+        QCOMPARE(receipt.change, 0);
+        QCOMPARE(receipt.paymentMethod, PaymentMethod::edc);
+        QCOMPARE(receipt.edcBank, std::optional<QString>(u"BCA"_s));
+        QCOMPARE(receipt.cashierName, std::nullopt);
+        QCOMPARE(receipt.lines.size(), 1);
+        QCOMPARE(receipt.lines.constFirst().lineTotal, 15000);
+        const Transaction stored = await(m_sales->getRecentTransactions()).constFirst();
+        QCOMPARE(receipt.dateTime, stored.createdAt);
+
+        SettingsRepository settings(db());
+        await(settings.setMany({{u"store_name"_s, QString()},
+                                {u"store_address"_s, u"Jl. Melati 3"_s},
+                                {u"receipt_footer"_s, QString()}}));
+        receipt = await(m_sales->getSaleReceipt(id));
+        QCOMPARE(receipt.storeName, QString());
+        QCOMPARE(receipt.storeAddress, u"Jl. Melati 3"_s);
+        QCOMPARE(receipt.footer, QString());
+
+        QVERIFY(failureOf(m_sales->getSaleReceipt(u"tidak-ada"_s)).contains(u"tidak ditemukan"_s));
+    }
+
     void itemsOfOneSaleInWrittenOrder()
     {
         const QString one = await(m_sales->createSale(

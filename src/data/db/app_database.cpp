@@ -93,9 +93,9 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
         auto db = std::make_unique<SQLite::Database>(
             m_path.toStdString(), SQLite::OPEN_READWRITE | (exists ? 0 : SQLite::OPEN_CREATE));
         db->setBusyTimeout(kBusyTimeoutMs);
-        // Reads map the file instead of copying every page through a system
-        // call; a year's report touches hundreds of megabytes of a large shop.
-        db->exec("PRAGMA mmap_size = 1073741824");
+        // A large sort (a year of sale lines grouped by product) may use a
+        // second thread; small ones never start it.
+        db->exec("PRAGMA threads = 2");
         // The header and the schema: a foreign or damaged first page fails here.
         (void)db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
         if (wholeCheck) {

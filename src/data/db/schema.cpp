@@ -55,16 +55,29 @@ const std::vector<SpeedIndex> &speedIndexes()
         {"idx_stock_movements_type_created_at",
          "CREATE INDEX IF NOT EXISTS idx_stock_movements_type_created_at ON stock_movements "
          "(type, created_at, product_id)"},
-        // Reports and the sales history read sales by date.
+        // The sales history reads sales by date, newest first.
         {"idx_transactions_created_at",
          "CREATE INDEX IF NOT EXISTS idx_transactions_created_at ON transactions (created_at)"},
+        // The sales figures of a date range are summed from the index alone.
+        {"idx_transactions_status_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_transactions_status_created_at ON transactions "
+         "(status, created_at, total)"},
+        // The sales of a long range in the order of their id, which is the
+        // order of their lines' index: the lines of a year are then read page
+        // after page instead of one random page per sale.
+        {"idx_transactions_id_status_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_transactions_id_status_created_at ON transactions "
+         "(id, status, created_at)"},
         // A customer's purchase history.
         {"idx_transactions_customer_id",
          "CREATE INDEX IF NOT EXISTS idx_transactions_customer_id ON transactions (customer_id)"},
-        // The lines of a sale.
-        {"idx_transaction_items_transaction_id",
-         "CREATE INDEX IF NOT EXISTS idx_transaction_items_transaction_id ON transaction_items "
-         "(transaction_id)"},
+        // The lines of a sale, with what the report sums of them (sold, revenue,
+        // profit per product), so a report never reads the lines' rows. It takes
+        // the place of an index on the sale alone, which older files may still
+        // hold.
+        {"idx_transaction_items_report",
+         "CREATE INDEX IF NOT EXISTS idx_transaction_items_report ON transaction_items "
+         "(transaction_id, product_id, variant_id, qty, line_total, cost_snapshot)"},
         // A customer's outstanding debt, and every customer's in one grouped
         // pass (who owes what); the amount is in the index so the sums never
         // touch the table. It takes the place of an index on the customer

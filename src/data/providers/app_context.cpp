@@ -11,6 +11,7 @@
 #include "data/providers/product_filter_notifier.h"
 #include "data/providers/receipt_printer.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/backup_repository.h"
@@ -99,6 +100,13 @@ ReportDateRangeNotifier &AppContext::reportDateRange()
     if (!m_reportDateRange)
         m_reportDateRange = std::make_unique<ReportDateRangeNotifier>();
     return *m_reportDateRange;
+}
+
+SalesReportCache &AppContext::salesReports()
+{
+    if (!m_salesReports)
+        m_salesReports = std::make_unique<SalesReportCache>(reportRepository());
+    return *m_salesReports;
 }
 
 ProductRepository &AppContext::productRepository()

@@ -32,6 +32,7 @@ class ComputedFlag;
 class HeldCartsNotifier;
 class ReportDateRangeNotifier;
 class ReportRepository;
+class SalesReportCache;
 class SettingsRepository;
 class UpdateInfoRepository;
 
@@ -97,6 +98,8 @@ public:
 
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
+    // The sales report of a range, shared by the screens that show it.
+    SalesReportCache &salesReports();
 
     bool isSupabaseConfigured() const { return m_options.supabaseConfigured; }
     const PlatformServices &platform() const { return m_options.platform; }
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<CartNotifier> m_cart;
     std::unique_ptr<HeldCartsNotifier> m_heldCarts;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
+    std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;
     std::unique_ptr<BackupService> m_backupService;

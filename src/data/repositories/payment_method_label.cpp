@@ -25,4 +25,15 @@ QString paymentMethodLabel(PaymentMethod method, const std::optional<QString> &e
     return u"Lainnya"_s;
 }
 
+std::optional<QString> edcBankFromNote(const std::optional<QString> &note)
+{
+    if (!note)
+        return std::nullopt;
+    QString bank = *note;
+    const qsizetype at = bank.indexOf(u"EDC: "_s);
+    if (at >= 0)
+        bank.remove(at, 5);
+    return bank;
+}
+
 } // namespace warmika

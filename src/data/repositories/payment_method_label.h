@@ -13,4 +13,8 @@ namespace warmika {
 QString paymentMethodLabel(PaymentMethod method,
                            const std::optional<QString> &edcBank = std::nullopt);
 
+// The bank a card sale was stored with: its note ("EDC: BCA") without the
+// "EDC: " the counter put before it; none without a note.
+std::optional<QString> edcBankFromNote(const std::optional<QString> &note);
+
 } // namespace warmika

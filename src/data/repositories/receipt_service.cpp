@@ -71,6 +71,34 @@ Receipt ReceiptService::assemble(const SaleDetails &sale, const std::optional<QS
     return receipt;
 }
 
+Receipt ReceiptService::fromStoredSale(const Transaction &sale, const QList<TransactionItem> &items,
+                                       const std::optional<QString> &storeName,
+                                       const std::optional<QString> &storeAddress,
+                                       const std::optional<QString> &storePhone,
+                                       const std::optional<QString> &storeEmail,
+                                       const std::optional<QString> &footer)
+{
+    Receipt receipt;
+    receipt.storeName = storeName.value_or(kDefaultStoreName);
+    receipt.storeAddress = storeAddress.value_or(QString());
+    receipt.storePhone = storePhone.value_or(QString());
+    receipt.storeEmail = storeEmail.value_or(QString());
+    receipt.footer = footer.value_or(kDefaultFooter);
+    receipt.invoiceNo = sale.invoiceNo;
+    receipt.dateTime = sale.createdAt.toUTC();
+    for (const TransactionItem &item : items)
+        receipt.lines.append({item.nameSnapshot, item.qty, item.priceSnapshot, item.lineTotal});
+    receipt.subtotal = sale.subtotal;
+    receipt.tax = sale.tax;
+    receipt.total = sale.total;
+    receipt.paid = sale.paid;
+    receipt.change = sale.change;
+    receipt.paymentMethod = sale.paymentMethod;
+    receipt.edcBank = edcBankFromNote(sale.note);
+    receipt.cashierName = std::nullopt;
+    return receipt;
+}
+
 QString ReceiptService::renderAsText(const Receipt &receipt)
 {
     QStringList rows;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/db/tables/enums.h"
+#include "data/db/tables/transaction_items_table.h"
+#include "data/db/tables/transactions_table.h"
 #include "data/providers/cart_item.h"
 #include "data/repositories/receipt.h"
 
@@ -46,6 +48,17 @@ public:
                             const std::optional<QString> &storePhone,
                             const std::optional<QString> &storeEmail,
                             const std::optional<QString> &footer, const QDateTime &now);
+
+    // A stored sale's receipt as it was sold: the stored lines, totals and
+    // time, the method with the bank of a card sale, and no cashier (sales do
+    // not record who served). A missing setting takes the default; a store
+    // name stored empty stays empty.
+    static Receipt fromStoredSale(const Transaction &sale, const QList<TransactionItem> &items,
+                                  const std::optional<QString> &storeName,
+                                  const std::optional<QString> &storeAddress,
+                                  const std::optional<QString> &storePhone,
+                                  const std::optional<QString> &storeEmail,
+                                  const std::optional<QString> &footer);
 
     // One row per line, each ending with a line feed; no alignment or wrapping.
     static QString renderAsText(const Receipt &receipt);

@@ -77,7 +77,128 @@ StockOnHand stockOnHand(SQLite::Database &db)
     return stock;
 }
 
+// From this many sales in a range on, its lines are read with the sales taken
+// in the order of their id: one pass over the id index, each line page read
+// once. Fewer sales are found through the date index one by one, which costs
+// one random page of the lines per sale.
+constexpr qint64 kIdOrderFromSales = 4000;
+constexpr const char *kIdOrderIndex = "idx_transactions_id_status_created_at";
+
+bool indexExists(SQLite::Database &db, const char *name)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?");
+    st.bind(1, name);
+    return st.executeStep();
+}
+
+// The completed sales of [from, until) joined to their lines, as t and i, with
+// three parameters: the status, from and until. The index is named only when
+// the file has it: a file that could not take its speed indexes still reports.
+QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
+{
+    bool idOrder = false;
+    if (indexExists(db, kIdOrderIndex)) {
+        SQLite::Statement count(db, "SELECT COUNT(*) FROM \"transactions\""
+                                    " WHERE \"created_at\" >= ? AND \"created_at\" < ?");
+        sql::bindAll(count, {from, until});
+        idOrder = count.executeStep() && readInt(count, 0) >= kIdOrderFromSales;
+    }
+    return u" FROM \"transactions\" AS t"_s +
+           (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
+           u" CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
+           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
+}
+
 } // namespace
+
+QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
+{
+    const qint64 from = toStoredSeconds(range.start);
+    const qint64 until = toStoredSeconds(range.end);
+    const QString completed = toStored(TransactionStatus::completed);
+    return m_db.run([from, until, completed](SQLite::Database &db) {
+        SalesFigures figures;
+        SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
+                                    " FROM \"transactions\" WHERE \"status\" = ?"
+                                    " AND \"created_at\" >= ? AND \"created_at\" < ?");
+        sql::bindAll(sales, {completed, from, until});
+        if (sales.executeStep()) {
+            figures.summary.totalSales = readInt(sales, 0);
+            figures.summary.transactionCount = readInt(sales, 1);
+        }
+        // Integer division truncates toward zero, also for a negative total.
+        if (figures.summary.transactionCount > 0) {
+            figures.summary.averagePerTransaction =
+                figures.summary.totalSales / figures.summary.transactionCount;
+        }
+        if (figures.summary.transactionCount == 0)
+            return figures;
+
+        SQLite::Statement profit = sql::prepare(
+            db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
+                    completedSalesWithLines(db, from, until));
+        sql::bindAll(profit, {completed, from, until});
+        if (profit.executeStep())
+            figures.grossProfit = readInt(profit, 0);
+        return figures;
+    });
+}
+
+QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
+{
+    const qint64 from = toStoredSeconds(range.start);
+    const qint64 until = toStoredSeconds(range.end);
+    const QString completed = toStored(TransactionStatus::completed);
+    return m_db.run([from, until, completed, topLimit](SQLite::Database &db) {
+        SalesReport report;
+        SalesSummary &summary = report.figures.summary;
+        SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
+                                    " FROM \"transactions\" WHERE \"status\" = ?"
+                                    " AND \"created_at\" >= ? AND \"created_at\" < ?");
+        sql::bindAll(sales, {completed, from, until});
+        if (sales.executeStep()) {
+            summary.totalSales = readInt(sales, 0);
+            summary.transactionCount = readInt(sales, 1);
+        }
+        if (summary.transactionCount == 0)
+            return report;
+        summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+
+        // One group per product without a variant and per variant, with its
+        // profit, so one pass over the lines gives both the best sellers and
+        // the gross profit. The first line of a group (the lowest rowid: lines
+        // are written in sale order) gives its name and breaks ties in units,
+        // as the list in written order would.
+        SQLite::Statement st = sql::prepare(
+            db, u"WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold,"
+                u" SUM(i.\"line_total\") AS revenue,"
+                u" SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\") AS profit,"
+                u" MIN(i.rowid) AS first"_s +
+                    completedSalesWithLines(db, from, until) +
+                    u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", ''))"
+                    u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
+                    u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
+                    u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
+        sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
+        bool profitRead = false;
+        while (st.executeStep()) {
+            report.figures.grossProfit = readInt(st, 0);
+            profitRead = true;
+            report.topProducts.append({readText(st, 3), readInt(st, 1), readInt(st, 2)});
+        }
+        // No best seller asked for: the profit alone.
+        if (!profitRead) {
+            SQLite::Statement profit = sql::prepare(
+                db,
+                u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
+                    completedSalesWithLines(db, from, until));
+            sql::bindAll(profit, {completed, from, until});
+            if (profit.executeStep())
+                report.figures.grossProfit = readInt(profit, 0);
+        }
+        return report;
+    });
+}
 
 QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)
 {
@@ -155,6 +276,30 @@ QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
             }
         }
         return entries;
+    });
+}
+
+QFuture<qint64> ReportRepository::totalInventoryValue()
+{
+    return m_db.run([](SQLite::Database &db) {
+        // The entries of stockValueEntries, each stock summed from the ledger's
+        // index: a product's own movements (no variant) or one variant's.
+        SQLite::Statement st(
+            db, "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
+                " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+                "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+                "  AND m.\"variant_id\" IS NULL) AS stock"
+                " FROM \"products\" AS p WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+                " AND p.\"has_variants\" = 0"
+                " UNION ALL"
+                " SELECT v.\"cost_price\", (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
+                "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
+                "  AND m.\"variant_id\" = v.\"id\")"
+                " FROM \"products\" AS p JOIN \"product_variants\" AS v"
+                " ON v.\"product_id\" = p.\"id\" AND v.\"deleted_at\" IS NULL"
+                " WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
+                " AND p.\"has_variants\" = 1) AS e");
+        return st.executeStep() ? readInt(st, 0) : qint64(0);
     });
 }
 

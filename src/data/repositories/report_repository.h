@@ -3,7 +3,10 @@
 #include "core/date_range.h"
 #include "data/db/tables/products_table.h"
 #include "data/repositories/report_data.h"
+#include "data/repositories/sales_figures.h"
+#include "data/repositories/sales_report.h"
 #include "data/repositories/stock_value_entry.h"
+#include "data/repositories/top_product_entry.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -31,9 +34,21 @@ public:
     QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end);
     QFuture<ReportData> fetchReportData(const DateRange &range);
 
+    // The figures of the same sales, summed by the database: the same results
+    // as the calculations over fetchReportData without reading every line.
+    QFuture<SalesFigures> fetchSalesFigures(const DateRange &range);
+    // The figures and the best sellers of the range in one read: the lines
+    // are grouped by product and variant, most units first, equal units in
+    // the order first sold, each named as its first line in the range was
+    // sold; at most `topLimit` of them (negative: all). The gross profit is
+    // summed from the same groups.
+    QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10);
+
     // Active, not hidden products in catalog order: one entry per product without
     // variants, one per variant still in use otherwise.
     QFuture<QList<StockValueEntry>> stockValueEntries();
+    // Sum of stock x cost price over the same entries, summed by the database.
+    QFuture<qint64> totalInventoryValue();
 
     // Active, not hidden products without a sale since `now` minus 30 days,
     // in catalog order.

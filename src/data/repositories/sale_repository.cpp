@@ -5,12 +5,15 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 
 #include <QPromise>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -178,6 +181,74 @@ QFuture<QList<TransactionItem>> SaleRepository::getTransactionItems(const QStrin
                     u" FROM \"transaction_items\" WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
         sql::bind(st, 1, transactionId);
         return readRecords<TransactionItem>(st);
+    });
+}
+
+QFuture<SaleRepository::SalesPage>
+SaleRepository::getTransactionsPage(const QString &invoiceSearch,
+                                    std::optional<SalesPosition> after, int limit)
+{
+    // LIKE's own wildcards in the typed text match themselves.
+    QString pattern = invoiceSearch.trimmed();
+    pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
+    const int pageSize = std::max(limit, 1);
+    return m_db.run([pattern, after, pageSize](SQLite::Database &db) {
+        // The position starts the scan of the date index where the last page
+        // ended (keyset paging), instead of counting past every newer sale.
+        QString where;
+        if (!pattern.isEmpty())
+            where += u" AND \"invoice_no\" LIKE ? ESCAPE '\\'"_s;
+        if (after) {
+            where += u" AND \"created_at\" <= ?"
+                     u" AND (\"created_at\" < ? OR rowid < ?)"_s;
+        }
+        SQLite::Statement st =
+            sql::prepare(db, u"SELECT rowid, "_s + selectList(TransactionsTable::info()) +
+                                 u" FROM \"transactions\" WHERE 1"_s + where +
+                                 u" ORDER BY \"created_at\" DESC, rowid DESC LIMIT ?"_s);
+        int at = 1;
+        if (!pattern.isEmpty())
+            sql::bind(st, at++, QString(u'%' + pattern + u'%'));
+        if (after) {
+            sql::bind(st, at++, after->createdAt);
+            sql::bind(st, at++, after->createdAt);
+            sql::bind(st, at++, after->rowid);
+        }
+        // One more than a page tells whether another page follows.
+        sql::bind(st, at, qint64(pageSize) + 1);
+        SalesPage page;
+        qint64 lastRowid = 0;
+        while (st.executeStep()) {
+            if (page.sales.size() == pageSize) {
+                const Transaction &last = page.sales.constLast();
+                page.next = SalesPosition{toStoredSeconds(last.createdAt), lastRowid};
+                break;
+            }
+            lastRowid = readInt(st, 0);
+            page.sales.append(Transaction::fromRow(st, 1));
+        }
+        return page;
+    });
+}
+
+QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
+{
+    return m_db.run([transactionId](SQLite::Database &db) {
+        const std::optional<Transaction> sale =
+            readById<Transaction>(db, TransactionsTable::info(), transactionId);
+        if (!sale)
+            throw std::runtime_error("transaksi tidak ditemukan");
+        SQLite::Statement lines =
+            sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
+                                 u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
+        sql::bind(lines, 1, transactionId);
+        const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
+        // The shop as the settings hold it now, read in the same job.
+        return ReceiptService::fromStoredSale(
+            *sale, items, readSetting(db, SettingKeys::kStoreName),
+            readSetting(db, SettingKeys::kStoreAddress), readSetting(db, SettingKeys::kStorePhone),
+            readSetting(db, SettingKeys::kStoreEmail),
+            readSetting(db, SettingKeys::kReceiptFooter));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "data/db/tables/enums.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
+#include "data/repositories/receipt.h"
 #include "data/repositories/sale_item_input.h"
 
 #include <QFuture>
@@ -32,6 +33,24 @@ public:
         qint64 tax = 0;
     };
 
+    // Where a page of the history ends: the last sale's time and its place
+    // in the file, which breaks ties between sales of the same second.
+    struct SalesPosition
+    {
+        qint64 createdAt = 0; // seconds since the epoch
+        qint64 rowid = 0;
+
+        bool operator==(const SalesPosition &) const = default;
+    };
+
+    // One page of the history, newest first, and where the next one starts
+    // (none: this was the last).
+    struct SalesPage
+    {
+        QList<Transaction> sales;
+        std::optional<SalesPosition> next;
+    };
+
     static constexpr qint64 kRupiahPerPoint = 10000;
     static constexpr int kRecentLimit = 100;
     static inline const QString kCreditNeedsCustomer =
@@ -54,6 +73,19 @@ public:
     QFuture<QList<Transaction>> getRecentTransactions();
     // The lines of one sale in the order they were written.
     QFuture<QList<TransactionItem>> getTransactionItems(const QString &transactionId);
+
+    // Sales of every status, newest first, `limit` at a time: the page after
+    // `after` (none: the newest), only those whose invoice number contains
+    // `invoiceSearch` (ignoring case) when it is not empty. Pages are found by
+    // their position, so an old page costs no more than the first.
+    QFuture<SalesPage> getTransactionsPage(const QString &invoiceSearch = {},
+                                           std::optional<SalesPosition> after = std::nullopt,
+                                           int limit = kRecentLimit);
+
+    // The receipt of a stored sale exactly as sold: its own lines, totals and
+    // time, and the shop's identity as the settings hold it now. Fails when
+    // there is no such sale.
+    QFuture<Receipt> getSaleReceipt(const QString &transactionId);
 
 private:
     AppDatabase &m_db;

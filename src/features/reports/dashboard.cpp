@@ -4,7 +4,6 @@
 #include "core/guarded_future.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/stock_repository.h"
-#include "features/reports/report_calculations.h"
 
 #include <QList>
 
@@ -15,15 +14,15 @@ namespace warmika {
 QFuture<DashboardData> loadDashboard(ReportRepository &reports, QFuture<qsizetype> lowStockCount,
                                      QDate today)
 {
-    QFuture<ReportData> todaysSales = reports.fetchReportData(lastNDaysRangeUtc(1, today));
+    QFuture<SalesFigures> todaysSales = reports.fetchSalesFigures(lastNDaysRangeUtc(1, today));
     // Waits for both without blocking any thread.
     return guarded::then(
         QtFuture::whenAll(todaysSales, lowStockCount),
-        [](const QList<std::variant<QFuture<ReportData>, QFuture<qsizetype>>> &done) {
+        [](const QList<std::variant<QFuture<SalesFigures>, QFuture<qsizetype>>> &done) {
             // result() rethrows a failed read into the returned future.
-            const ReportData data = std::get<QFuture<ReportData>>(done.at(0)).result();
+            const SalesFigures figures = std::get<QFuture<SalesFigures>>(done.at(0)).result();
             const qsizetype lowStock = std::get<QFuture<qsizetype>>(done.at(1)).result();
-            return DashboardData{computeSalesSummary(data), computeGrossProfit(data), lowStock};
+            return DashboardData{figures.summary, figures.grossProfit, lowStock};
         });
 }
 

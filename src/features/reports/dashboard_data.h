@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/reports/sales_summary.h"
+#include "data/repositories/sales_summary.h"
 
 namespace warmika {
 

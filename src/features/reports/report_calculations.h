@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/repositories/report_data.h"
+#include "data/repositories/sales_summary.h"
 #include "data/repositories/stock_value_entry.h"
-#include "features/reports/sales_summary.h"
-#include "features/reports/top_product_entry.h"
+#include "data/repositories/top_product_entry.h"
 
 #include <QList>
 

@@ -117,8 +117,7 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     scroll->setWidget(listHost);
     column->addWidget(scroll, 1);
 
-    // "Kelola Kasir", "Riwayat Penjualan", "Laporan" and "Pengaturan Toko"
-    // join in their places as their routes arrive.
+    // Every entry joins in its place once its route is filled in.
     const AppRoutes &routes = m_navigator.appRoutes();
     if (routes.productList) {
         addEntry(u"drawerProducts"_s, u"inventory_2"_s, u"Kelola Produk"_s,
@@ -130,6 +129,12 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     }
     if (routes.customerList)
         addEntry(u"drawerCustomers"_s, u"people"_s, u"Pelanggan"_s, &OwnerDrawer::openCustomers);
+    if (routes.salesHistory) {
+        addEntry(u"drawerSalesHistory"_s, u"receipt_long"_s, u"Riwayat Penjualan"_s,
+                 &OwnerDrawer::openSalesHistory);
+    }
+    if (routes.reports)
+        addEntry(u"drawerReports"_s, u"bar_chart"_s, u"Laporan"_s, &OwnerDrawer::openReports);
     if (!m_entries.isEmpty())
         addDivider();
     if (routes.updateInfo) {
@@ -252,6 +257,18 @@ void OwnerDrawer::openCustomers()
 {
     closeAndTakeHost();
     m_navigator.push(m_navigator.appRoutes().customerList());
+}
+
+void OwnerDrawer::openSalesHistory()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().salesHistory());
+}
+
+void OwnerDrawer::openReports()
+{
+    closeAndTakeHost();
+    m_navigator.push(m_navigator.appRoutes().reports());
 }
 
 void OwnerDrawer::openUpdateInfo()

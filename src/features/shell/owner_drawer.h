@@ -39,6 +39,8 @@ public:
     void openProducts();
     void openCashierManagement();
     void openCustomers();
+    void openSalesHistory();
+    void openReports();
     void openUpdateInfo();
     void openStoreSettings();
     void openUserSelection();

@@ -8,7 +8,9 @@
 #include "data/db/tables/transactions_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/sales_report_cache.h"
 #include "data/repositories/report_repository.h"
+#include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/reports/dashboard.h"
@@ -368,6 +370,103 @@ private Q_SLOTS:
         QCOMPARE(top, (QList<TopProductEntry>{{u"Teh"_s, kSales, qint64(kSales) * 1000}}));
     }
 
+    // The database's sums and groups give what the calculations give over
+    // the same sales: few sales (read through the date index), many (read in
+    // id order), and many on a file without that speed index.
+    void sqlFiguresMatchCalculations_data()
+    {
+        QTest::addColumn<int>("sales");
+        QTest::addColumn<bool>("dropIdIndex");
+        QTest::newRow("few sales") << 300 << false;
+        QTest::newRow("many sales") << 6000 << false;
+        QTest::newRow("many sales, no id index") << 6000 << true;
+    }
+
+    void sqlFiguresMatchCalculations()
+    {
+        QFETCH(int, sales);
+        QFETCH(bool, dropIdIndex);
+        Shop shop;
+        const qint64 start = local(2024, 3, 1, 0).toSecsSinceEpoch();
+        shop.write([start, sales](SQLite::Database &c) {
+            SQLite::Transaction tx(c);
+            SQLite::Statement sale(
+                c, "INSERT INTO transactions (id, invoice_no, subtotal, discount, tax,"
+                   " rounding, total, paid, change, payment_method, status, created_at,"
+                   " updated_at, device_id) VALUES (?, ?, 0, 0, ?, 0, ?, 0, 0, 'cash', ?, ?, ?,"
+                   " 'dev')");
+            SQLite::Statement item(c, "INSERT INTO transaction_items (id, transaction_id,"
+                                      " product_id, variant_id, name_snapshot, price_snapshot,"
+                                      " cost_snapshot, qty, discount, line_total)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)");
+            int line = 0;
+            for (int i = 0; i < sales; ++i) {
+                // Ids not in time order, a sale every 7 minutes over several
+                // days, some of them void, a clock set back now and then.
+                const std::string id = QStringLiteral("t%1").arg((i * 7919) % 100003).toStdString();
+                const qint64 at = start + qint64(i) * 420 - (i % 97 == 0 ? 86400 : 0);
+                sale.bind(1, id);
+                sale.bind(2, "INV-" + id);
+                sale.bind(3, int64_t(i % 5 * 100));
+                sale.bind(4, int64_t(1000 + i % 13 * 250));
+                sale.bind(5, i % 11 == 0 ? "void" : (i % 17 == 0 ? "refunded" : "completed"));
+                sale.bind(6, int64_t(at));
+                sale.bind(7, int64_t(at));
+                sale.exec();
+                sale.reset();
+                for (int l = 0; l < 1 + i % 3; ++l, ++line) {
+                    const int product = (i * 3 + l * 5) % 23;
+                    item.bind(1, QStringLiteral("i%1").arg(line).toStdString());
+                    item.bind(2, id);
+                    item.bind(3, QStringLiteral("p%1").arg(product).toStdString());
+                    if (product % 4 == 0)
+                        item.bind(4, QStringLiteral("v%1").arg(line % 2).toStdString());
+                    else
+                        item.bind(4);
+                    // Renamed along the way: the first name in the range counts.
+                    item.bind(
+                        5,
+                        QStringLiteral("Produk %1 (%2)").arg(product).arg(i / 500).toStdString());
+                    const int price = 1000 + product * 100;
+                    const int qty = 1 + (i + l) % 4;
+                    item.bind(6, price);
+                    item.bind(7, 600 + product * 30);
+                    item.bind(8, qty);
+                    item.bind(9, price * qty);
+                    item.exec();
+                    item.reset();
+                }
+            }
+            tx.commit();
+        });
+        if (dropIdIndex) {
+            shop.write([](SQLite::Database &c) {
+                c.exec("DROP INDEX idx_transactions_id_status_created_at");
+            });
+        }
+
+        const QDate first = local(2024, 3, 1).date();
+        const QList<DateRange> ranges = {localDaysRangeUtc(first, first),
+                                         localDaysRangeUtc(first, first.addDays(6)),
+                                         localDaysRangeUtc(first.addDays(-1), first.addDays(60)),
+                                         localDaysRangeUtc(first.addDays(200), first.addDays(201))};
+        for (const DateRange &range : ranges) {
+            const ReportData data = await(shop.reports.fetchReportData(range), 30000);
+            const SalesFigures figures = await(shop.reports.fetchSalesFigures(range), 30000);
+            QCOMPARE(figures.summary, computeSalesSummary(data));
+            QCOMPARE(figures.grossProfit, computeGrossProfit(data));
+            for (const qsizetype limit :
+                 {qsizetype(10), qsizetype(50), qsizetype(-1), qsizetype(0)}) {
+                const SalesReport report =
+                    await(shop.reports.fetchSalesReport(range, limit), 30000);
+                QCOMPARE(report.figures, figures);
+                QCOMPARE(report.topProducts, computeTopProducts(data, limit));
+            }
+        }
+        QVERIFY(!computeTopProducts(await(shop.reports.fetchReportData(ranges.at(2)), 30000))
+                     .isEmpty());
+    }
+
     void salesSummary_data()
     {
         QTest::addColumn<QList<qint64>>("totals");
@@ -413,6 +512,12 @@ private Q_SLOTS:
                  (QList<TopProductEntry>{{u"A"_s, 3, 15000}, {u"A - X"_s, 2, 16000}}));
         QCOMPARE(computeGrossProfit(data), 15000 - 9000 + 16000 - 12000);
         QCOMPARE(computeSalesSummary(data).totalSales, 31000 + 3410);
+
+        const DateRange day = lastNDaysRangeUtc(1, QDate(2024, 3, 3));
+        const SalesFigures figures{computeSalesSummary(data), computeGrossProfit(data)};
+        QCOMPARE(await(shop.reports.fetchSalesReport(day)),
+                 (SalesReport{figures, computeTopProducts(data)}));
+        QCOMPARE(await(shop.reports.fetchSalesFigures(day)), figures);
     }
 
     void bestSellerRanking()
@@ -489,6 +594,7 @@ private Q_SLOTS:
                                                   {u"Kaos - Biru"_s, 1, 25000},
                                                   {u"Kosong"_s, 0, 3000}}));
         QCOMPARE(totalInventoryValue(entries), 84000 - 2000 + 80000 + 25000);
+        QCOMPARE(await(shop.reports.totalInventoryValue()), totalInventoryValue(entries));
         QCOMPARE(totalInventoryValue({}), 0);
     }
 
@@ -608,8 +714,32 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(context.reportDateRange().value(), week);
 
+        // The two sales reports of one range share one read while either
+        // holds it; once neither does, the range is read afresh.
+        SalesReportCache &reports = context.salesReports();
+        SalesReportCache::Handle summary = reports.report(week);
+        SalesReportCache::Handle best = reports.report(week);
+        QCOMPARE(summary.get(), best.get());
+        QVERIFY(reports.report(lastNDaysRangeUtc(30)).get() != summary.get());
+        QCOMPARE(await(*summary).figures.summary.transactionCount, 0);
+        SaleRepository sales(context.database());
+        await(sales.createSale({.deviceId = u"dev"_s,
+                                .invoiceNo = u"INV-1"_s,
+                                .items = {{.productId = u"p"_s,
+                                           .name = u"Teh"_s,
+                                           .price = 3000,
+                                           .costPrice = 1000,
+                                           .qty = 2}},
+                                .paid = 6000}));
+        QCOMPARE(await(*reports.report(week)).figures.summary.transactionCount, 0);
+        summary.reset();
+        best.reset();
+        const SalesReport fresh = await(*reports.report(week));
+        QCOMPARE(fresh.figures, (SalesFigures{{6000, 1, 6000}, 4000}));
+        QCOMPARE(fresh.topProducts, (QList<TopProductEntry>{{u"Teh"_s, 2, 6000}}));
+
         // The registry's repository reads the registry's database.
-        QVERIFY(await(context.reportRepository().fetchReportData(week)).transactions.isEmpty());
+        QCOMPARE(await(context.reportRepository().fetchReportData(week)).transactions.size(), 1);
         QCOMPARE(&context.reportRepository(), &context.reportRepository());
     }
 };

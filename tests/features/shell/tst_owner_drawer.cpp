@@ -135,14 +135,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("supabaseConfigured");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("with backend")
-            << true << QStringList{u"Kelola Produk"_s,   u"Kelola Kasir"_s,
-                                   u"Pelanggan"_s,       u"Info Update Sistem"_s,
-                                   u"Pengaturan Toko"_s, u"Pilih Pengguna"_s,
-                                   u"Keluar"_s};
+            << true
+            << QStringList{u"Kelola Produk"_s,     u"Kelola Kasir"_s,   u"Pelanggan"_s,
+                           u"Riwayat Penjualan"_s, u"Laporan"_s,        u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s,   u"Pilih Pengguna"_s, u"Keluar"_s};
         QTest::newRow("without backend")
             << false
-            << QStringList{u"Kelola Produk"_s,      u"Kelola Kasir"_s,    u"Pelanggan"_s,
-                           u"Info Update Sistem"_s, u"Pengaturan Toko"_s, u"Pilih Pengguna"_s};
+            << QStringList{u"Kelola Produk"_s,     u"Kelola Kasir"_s,  u"Pelanggan"_s,
+                           u"Riwayat Penjualan"_s, u"Laporan"_s,       u"Info Update Sistem"_s,
+                           u"Pengaturan Toko"_s,   u"Pilih Pengguna"_s};
     }
 
     void entriesWhoseScreensExist()
@@ -303,6 +304,9 @@ private Q_SLOTS:
         QTest::newRow("Kelola Produk") << u"Kelola Produk"_s << u"warmika::ProductListScreen"_s;
         QTest::newRow("Kelola Kasir") << u"Kelola Kasir"_s << u"warmika::CashierManagementScreen"_s;
         QTest::newRow("Pelanggan") << u"Pelanggan"_s << u"warmika::CustomerListScreen"_s;
+        QTest::newRow("Riwayat Penjualan")
+            << u"Riwayat Penjualan"_s << u"warmika::SalesHistoryScreen"_s;
+        QTest::newRow("Laporan") << u"Laporan"_s << u"warmika::ReportsScreen"_s;
         QTest::newRow("Info Update Sistem")
             << u"Info Update Sistem"_s << u"warmika::UpdateInfoScreen"_s;
         QTest::newRow("Pengaturan Toko")

@@ -1,0 +1,22 @@
+#include "data/providers/sales_report_cache.h"
+
+#include "core/clock.h"
+#include "data/repositories/report_repository.h"
+
+namespace warmika {
+
+SalesReportCache::Handle SalesReportCache::report(const DateRange &range)
+{
+    // Reports no screen holds any more are forgotten here.
+    for (auto it = m_shown.begin(); it != m_shown.end();)
+        it = it->second.expired() ? m_shown.erase(it) : std::next(it);
+    const std::pair<qint64, qint64> key{toStoredSeconds(range.start), toStoredSeconds(range.end)};
+    if (Handle shown = m_shown[key].lock())
+        return shown;
+    auto read = std::make_shared<const QFuture<SalesReport>>(
+        m_reports.fetchSalesReport(range, kTopProducts));
+    m_shown[key] = read;
+    return read;
+}
+
+} // namespace warmika

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/repositories/sale_repository.h"
+#include "ui/key_hub.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QProgressBar;
+class QStackedWidget;
+
+namespace warmika {
+
+class AppContext;
+class KasirAppBar;
+class Navigator;
+
+// "Riwayat Penjualan": every sale, newest first, as cards (method, invoice,
+// time, total). The newest 100 come first; scrolling to the end brings the
+// next 100, as far back as the shop goes. The field above finds sales by their
+// invoice number. Enter or a click reopens a sale's receipt exactly as it was
+// sold, for printing or sharing again. Down goes from the field into the list,
+// Up from its first card back; Esc goes back.
+class SalesHistoryScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The delay after the last keystroke before a search runs (Enter runs it
+    // at once).
+    static constexpr int kSearchDelayMs = 250;
+
+    SalesHistoryScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
+    ~SalesHistoryScreen() override;
+
+    KasirAppBar *appBar() const { return m_appBar; }
+    QLineEdit *searchField() const { return m_search; }
+    QListView *list() const { return m_list; }
+    const QList<Transaction> &sales() const;
+    bool isLoading() const;
+    bool isLoadingMore() const { return m_loadingMore; }
+    bool hasMore() const { return m_next.has_value(); }
+    bool isReopening() const { return m_reopening; }
+    // The text in place of the list (none yet, nothing found, failure).
+    QString stateText() const;
+
+    // Reads the list again from the newest sale.
+    void reload();
+    // The next page, when there is one and none is on its way.
+    void loadMore();
+    void reopen(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Model;
+    class CardDelegate;
+
+    void showState(const QString &text, bool receiptIcon);
+    void loadMoreIfAtEnd();
+
+    AppContext &m_context;
+    Navigator &m_navigator;
+    KeyHub::Registration m_keys;
+    KasirAppBar *m_appBar = nullptr;
+    QLineEdit *m_search = nullptr;
+    QTimer m_searchDelay;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_spinner = nullptr;
+    QWidget *m_statePage = nullptr;
+    QLabel *m_stateIcon = nullptr;
+    QLabel *m_state = nullptr;
+    QListView *m_list = nullptr;
+    QProgressBar *m_moreLoading = nullptr;
+    Model *m_model = nullptr;
+    QString m_query;
+    std::optional<SaleRepository::SalesPosition> m_next;
+    bool m_loadingMore = false;
+    bool m_reopening = false;
+    int m_generation = 0;
+};
+
+} // namespace warmika
