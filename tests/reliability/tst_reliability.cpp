@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <unistd.h>
 
@@ -168,6 +170,8 @@ private Q_SLOTS:
     void exactlyOnceWhileSaving();
     void fullDiskAtTheFirstOpen();
     void limitsAtTheCounter();
+    void fileCutUnderTheRunningProgram_data();
+    void fileCutUnderTheRunningProgram();
     void killDuringABackup();
     void closingMakesTheDaysBackup();
     void noBackupOnANearlyFullDisk();
@@ -994,6 +998,58 @@ void TestReliability::restoreInTheProgram()
     const InvariantReport kept = checkSaleInvariants(folder.filePath(before.first()));
     QCOMPARE(kept.sales, 2);
     QCOMPARE(kept.missing(sold), QStringList());
+}
+
+void TestReliability::fileCutUnderTheRunningProgram_data()
+{
+    QTest::addColumn<double>("keep"); // the share of the file left
+    QTest::newRow("cut to half") << 0.5;
+    QTest::newRow("cut to nothing") << 0.0;
+}
+
+// Another program cuts the data file while the counter is open: the next
+// reads fail with a message on the counter and on the report, and the
+// program lives on (no signal from a mapped page that has gone).
+void TestReliability::fileCutUnderTheRunningProgram()
+{
+    QFETCH(double, keep);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    {
+        // Enough rows that the cut takes pages the program has not read yet.
+        SQLite::Database db(dataFile(dir.path()).toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Transaction tx(db);
+        for (int i = 0; i < 3000; ++i) {
+            SQLite::Statement add(db, "INSERT INTO products (id, name, sku, unit, cost_price,"
+                                      " sell_price, created_at, updated_at)"
+                                      " VALUES (?, ?, ?, 'pcs', 100, 200, 0, 0)");
+            add.bind(1, "fill-" + std::to_string(i));
+            add.bind(2, "Isi " + std::to_string(i) + std::string(200, 'x'));
+            add.bind(3, "ISI" + std::to_string(i));
+            add.exec();
+        }
+        tx.commit();
+    }
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    QVERIFY(driver.run({u"settle"_s}));
+
+    const QString path = dataFile(dir.path());
+    QVERIFY(QFile::resize(path, qint64(QFileInfo(path).size() * keep)));
+    const int from = int(driver.lines().size());
+    // A lookup, a search over the whole catalog and the day's report.
+    driver.send({u"scan ISI2999"_s, u"settle"_s, u"key F3"_s, u"type Isi 29"_s, u"settle"_s,
+                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s, u"wait dashboardError"_s,
+                 u"text dashboardError"_s, u"echo still here"_s});
+    QVERIFY2(driver.waitForPrefix(u"ECHO still here"_s, 30000, from) >= 0,
+             qPrintable(driver.lines().mid(from).join(u'\n') + driver.standardError().right(2000)));
+    QVERIFY(driver.isRunning());
+    const int error =
+        driver.waitForPrefix(u"TEXT dashboardError Gagal memuat dashboard: "_s, 0, from);
+    QVERIFY2(error >= 0, qPrintable(driver.lines().mid(from).join(u'\n')));
+    driver.send(u"quit"_s);
+    QCOMPARE(driver.waitForExit(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

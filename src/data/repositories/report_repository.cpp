@@ -1,14 +1,18 @@
 #include "data/repositories/report_repository.h"
 
 #include "core/clock.h"
+#include "core/money.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
 
 #include <QHash>
 
+#include <SQLiteCpp/Exception.h>
+
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -109,6 +113,31 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
            u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
 }
 
+// A sum of amounts as the file holds it. SQLite turns a product past the
+// 64-bit range into a floating-point value and fails a sum past it with
+// "integer overflow"; both become the program's own refusal, never a wrong
+// figure.
+qint64 readAmount(SQLite::Statement &st, int index)
+{
+    if (st.getColumn(index).isFloat())
+        throw std::overflow_error(money::tooLargeMessage().toStdString());
+    return readInt(st, index);
+}
+
+template <typename Job>
+auto withCheckedSums(Job job)
+{
+    return [job = std::move(job)](SQLite::Database &db) {
+        try {
+            return job(db);
+        } catch (const SQLite::Exception &e) {
+            if (QByteArray(e.what()).contains("integer overflow"))
+                throw std::overflow_error(money::tooLargeMessage().toStdString());
+            throw;
+        }
+    };
+}
+
 } // namespace
 
 QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
@@ -116,14 +145,14 @@ QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed](SQLite::Database &db) {
+    return m_db.run(withCheckedSums([from, until, completed](SQLite::Database &db) {
         SalesFigures figures;
         SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
                                     " FROM \"transactions\" WHERE \"status\" = ?"
                                     " AND \"created_at\" >= ? AND \"created_at\" < ?");
         sql::bindAll(sales, {completed, from, until});
         if (sales.executeStep()) {
-            figures.summary.totalSales = readInt(sales, 0);
+            figures.summary.totalSales = readAmount(sales, 0);
             figures.summary.transactionCount = readInt(sales, 1);
         }
         // Integer division truncates toward zero, also for a negative total.
@@ -139,9 +168,9 @@ QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range
                     completedSalesWithLines(db, from, until));
         sql::bindAll(profit, {completed, from, until});
         if (profit.executeStep())
-            figures.grossProfit = readInt(profit, 0);
+            figures.grossProfit = readAmount(profit, 0);
         return figures;
-    });
+    }));
 }
 
 QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
@@ -149,7 +178,7 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed, topLimit](SQLite::Database &db) {
+    return m_db.run(withCheckedSums([from, until, completed, topLimit](SQLite::Database &db) {
         SalesReport report;
         SalesSummary &summary = report.figures.summary;
         SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
@@ -157,7 +186,7 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
                                     " AND \"created_at\" >= ? AND \"created_at\" < ?");
         sql::bindAll(sales, {completed, from, until});
         if (sales.executeStep()) {
-            summary.totalSales = readInt(sales, 0);
+            summary.totalSales = readAmount(sales, 0);
             summary.transactionCount = readInt(sales, 1);
         }
         if (summary.transactionCount == 0)
@@ -182,9 +211,9 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
         sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
         bool profitRead = false;
         while (st.executeStep()) {
-            report.figures.grossProfit = readInt(st, 0);
+            report.figures.grossProfit = readAmount(st, 0);
             profitRead = true;
-            report.topProducts.append({readText(st, 3), readInt(st, 1), readInt(st, 2)});
+            report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
         }
         // No best seller asked for: the profit alone.
         if (!profitRead) {
@@ -194,10 +223,10 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
                     completedSalesWithLines(db, from, until));
             sql::bindAll(profit, {completed, from, until});
             if (profit.executeStep())
-                report.figures.grossProfit = readInt(profit, 0);
+                report.figures.grossProfit = readAmount(profit, 0);
         }
         return report;
-    });
+    }));
 }
 
 QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)
@@ -281,7 +310,7 @@ QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 
 QFuture<qint64> ReportRepository::totalInventoryValue()
 {
-    return m_db.run([](SQLite::Database &db) {
+    return m_db.run(withCheckedSums([](SQLite::Database &db) {
         // The entries of stockValueEntries, each stock summed from the ledger's
         // index: a product's own movements (no variant) or one variant's.
         SQLite::Statement st(
@@ -299,8 +328,8 @@ QFuture<qint64> ReportRepository::totalInventoryValue()
                 " ON v.\"product_id\" = p.\"id\" AND v.\"deleted_at\" IS NULL"
                 " WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
                 " AND p.\"has_variants\" = 1) AS e");
-        return st.executeStep() ? readInt(st, 0) : qint64(0);
-    });
+        return st.executeStep() ? readAmount(st, 0) : qint64(0);
+    }));
 }
 
 QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &now)

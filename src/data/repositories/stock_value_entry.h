@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QtNumeric>
+
+#include <stdexcept>
 
 namespace warmika {
 
@@ -11,7 +14,14 @@ struct StockValueEntry
     qint64 stock{}; // may be negative
     qint64 costPrice{};
 
-    qint64 value() const { return stock * costPrice; }
+    // Stock × cost; past the money type's range it fails instead of wrapping.
+    qint64 value() const
+    {
+        qint64 product = 0;
+        if (qMulOverflow(stock, costPrice, &product))
+            throw std::overflow_error("Jumlah transaksi terlalu besar");
+        return product;
+    }
 
     bool operator==(const StockValueEntry &) const = default;
 };

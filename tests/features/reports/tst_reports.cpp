@@ -27,6 +27,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -557,6 +558,41 @@ private Q_SLOTS:
         mixed.items = {line(u"p"_s, std::nullopt, u"P"_s, 1, 1),
                        line(u"p"_s, u"v"_s, u"P - V"_s, 3, 3)};
         QCOMPARE(computeTopProducts(mixed).size(), 2);
+    }
+
+    // Figures past the money type's range are refused, in the database's sums
+    // and in the calculations alike, never shown wrapped.
+    void sumsPastTheRangeAreRefused()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        const QString tooLarge = u"Jumlah transaksi terlalu besar"_s;
+        const DateRange day = lastNDaysRangeUtc(1, QDate(2024, 3, 3));
+        {
+            Shop shop; // two sales whose totals cannot be added
+            shop.addSaleOf(local(2024, 3, 3, 9), max - 10);
+            shop.addSaleOf(local(2024, 3, 3, 10), max - 10);
+            QCOMPARE(failureOf(shop.reports.fetchSalesFigures(day)), tooLarge);
+            QCOMPARE(failureOf(shop.reports.fetchSalesReport(day)), tooLarge);
+            const ReportData data = await(shop.reports.fetchReportData(day));
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, computeSalesSummary(data));
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, computeTopProducts(data));
+        }
+        {
+            Shop shop; // one line whose cost × quantity cannot be formed
+            shop.addSale(local(2024, 3, 3, 9), {{u"a"_s, std::nullopt, u"A"_s, 2, 1, max / 2 + 1}});
+            QCOMPARE(failureOf(shop.reports.fetchSalesFigures(day)), tooLarge);
+            QCOMPARE(failureOf(shop.reports.fetchSalesReport(day)), tooLarge);
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error,
+                                     computeGrossProfit(await(shop.reports.fetchReportData(day))));
+        }
+        {
+            Shop shop; // stock × cost past the range
+            const QString emas = shop.addProduct(u"Emas"_s, max / 2);
+            shop.addMovement(emas, std::nullopt, 3, StockMovementType::initial, local(2024, 3, 1));
+            QCOMPARE(failureOf(shop.reports.totalInventoryValue()), tooLarge);
+            const QList<StockValueEntry> entries = await(shop.reports.stockValueEntries());
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, totalInventoryValue(entries));
+        }
     }
 
     void stockValue()
