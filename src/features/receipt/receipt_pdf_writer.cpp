@@ -3,6 +3,7 @@
 #include "core/formatters.h"
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/receipt.h"
+#include "ui/pdf_text.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -32,36 +33,6 @@ constexpr qreal kStoreNamePt = 9.0;
 constexpr qreal kDividerSpacePt = 3.0;
 constexpr qreal kColumnGapPt = 4.0;
 
-QFont receiptFont(qreal pointSize, bool bold)
-{
-    QFont font(u"Roboto"_s);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-// Wraps `text` into lines of `width` device units, breaking inside a word only
-// when one word is wider than the line (long invoice numbers, e-mail addresses).
-std::unique_ptr<QTextLayout> layOut(const QString &text, const QFont &font, qreal width,
-                                    Qt::Alignment alignment, QPaintDevice *device)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    qreal y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return layout;
-}
-
 qreal heightOf(const QTextLayout &layout)
 {
     return layout.boundingRect().height();
@@ -89,7 +60,7 @@ public:
     void text(const QString &text, Qt::Alignment alignment, const QFont &font)
     {
         Row row;
-        row.left = layOut(text, font, m_width, alignment, m_device);
+        row.left = layOutText(text, font, m_width, alignment, m_device);
         row.height = heightOf(*row.left);
         add(std::move(row));
     }
@@ -97,12 +68,12 @@ public:
     void pair(const QString &left, const QString &right, const QFont &font)
     {
         Row row;
-        row.right = layOut(right, font, m_width, Qt::AlignRight, m_device);
+        row.right = layOutText(right, font, m_width, Qt::AlignRight, m_device);
         const qreal rightWidth =
             row.right->lineCount() > 0 ? row.right->lineAt(0).naturalTextWidth() : 0;
         const qreal leftWidth =
             std::max(m_width - rightWidth - kColumnGapPt * kUnitsPerPt, m_width / 3);
-        row.left = layOut(left, font, leftWidth, Qt::AlignLeft, m_device);
+        row.left = layOutText(left, font, leftWidth, Qt::AlignLeft, m_device);
         row.height = std::max(heightOf(*row.left), heightOf(*row.right));
         add(std::move(row));
     }
@@ -153,10 +124,10 @@ private:
 
 void fill(Layout &layout, const Receipt &receipt)
 {
-    const QFont body = receiptFont(kBodyPt, false);
-    const QFont bold = receiptFont(kBodyPt, true);
+    const QFont body = pdfFont(kBodyPt, false);
+    const QFont bold = pdfFont(kBodyPt, true);
 
-    layout.text(receipt.storeName, Qt::AlignHCenter, receiptFont(kStoreNamePt, true));
+    layout.text(receipt.storeName, Qt::AlignHCenter, pdfFont(kStoreNamePt, true));
     if (!receipt.storeAddress.isEmpty())
         layout.text(receipt.storeAddress, Qt::AlignHCenter, body);
     if (!receipt.storePhone.isEmpty())

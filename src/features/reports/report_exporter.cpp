@@ -2,6 +2,7 @@
 
 #include "core/guarded_future.h"
 #include "platform/sharer.h"
+#include "ui/pdf_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -74,35 +75,6 @@ constexpr qreal kFooterRoomPt = 16.0;
 constexpr qreal kNumberColumnShare = 0.22; // of the table's width, at most
 constexpr qsizetype kProgressStep = 250;
 
-QFont pdfFont(qreal pointSize, bool bold)
-{
-    QFont font(u"Roboto"_s);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-// Wraps `text` into lines of `width` device units, breaking inside a word only
-// when one word is wider than the line (a long product code).
-std::unique_ptr<QTextLayout> layOut(const QString &text, const QFont &font, qreal width,
-                                    Qt::Alignment alignment, QPaintDevice *device)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    QTextOption option(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    qreal y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->endLayout();
-    return layout;
-}
-
 bool isNumber(const QString &text)
 {
     if (text.isEmpty())
@@ -137,7 +109,7 @@ public:
     void write(QPainter &painter, const QString &title, const ReportExporter::Progress &progress)
     {
         const auto titleLayout =
-            layOut(title, pdfFont(kTitlePt, true), m_width, Qt::AlignLeft, &m_writer);
+            layOutText(title, pdfFont(kTitlePt, true), m_width, Qt::AlignLeft, &m_writer);
         titleLayout->draw(&painter, QPointF(0, 0));
         m_y = titleLayout->boundingRect().height() + kTitleGapPt * kUnitsPerPt;
         drawFooter(painter);
@@ -210,9 +182,9 @@ private:
         for (qsizetype c = 0; c < m_headers.size(); ++c) {
             const Qt::Alignment alignment =
                 m_rightAligned[size_t(c)] ? Qt::AlignRight : Qt::AlignLeft;
-            layouts.push_back(layOut(cells.value(c), header ? m_bold : m_body,
-                                     std::max<qreal>(m_columnWidths[size_t(c)] - 2 * padX, 1),
-                                     alignment, &m_writer));
+            layouts.push_back(layOutText(cells.value(c), header ? m_bold : m_body,
+                                         std::max<qreal>(m_columnWidths[size_t(c)] - 2 * padX, 1),
+                                         alignment, &m_writer));
             rowHeight = std::max(rowHeight, layouts.back()->boundingRect().height());
         }
         rowHeight += 2 * padY;
@@ -245,8 +217,9 @@ private:
 
     void drawFooter(QPainter &painter)
     {
-        const auto footer = layOut(u"Halaman "_s + QString::number(m_page),
-                                   pdfFont(kFooterPt, false), m_width, Qt::AlignRight, &m_writer);
+        const auto footer =
+            layOutText(u"Halaman "_s + QString::number(m_page), pdfFont(kFooterPt, false), m_width,
+                       Qt::AlignRight, &m_writer);
         painter.setPen(QColor(0x44, 0x47, 0x4E));
         footer->draw(&painter, QPointF(0, m_height + (kFooterRoomPt - kFooterPt) * kUnitsPerPt));
     }
