@@ -96,12 +96,8 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     onChanged();
 
     setFocusProxy(m_table);
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
 }
 
 DrawerOpeningsScreen::~DrawerOpeningsScreen()

@@ -93,13 +93,8 @@ ReportsScreen::ReportsScreen(AppContext &context, Navigator &navigator, QWidget 
     col->addStretch(1);
     setFocusProxy(m_entries.constFirst());
 
-    // Esc goes back, unless a dialog above takes it first.
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
 
     // Computed afresh each time the screen opens: a new day shows at once.
     m_figures->setCurrentWidget(m_spinner);

@@ -336,12 +336,8 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     setFocusProxy(m_search);
     m_search->setFocus();
 
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
     reload();
 }
 

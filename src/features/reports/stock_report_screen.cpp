@@ -147,12 +147,8 @@ StockReportScreen::StockReportScreen(AppContext &context, Navigator &navigator, 
     setTabOrder(scrollArea(), m_export);
     setFocusProxy(m_seeAll);
 
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
     load();
 }
 

@@ -101,12 +101,8 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     setFocusProxy(m_selector);
     setTabOrder(m_selector->chips().constLast(), m_export);
 
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
-            return false;
-        m_navigator.pop(this);
-        return true;
-    });
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
     connect(&m_context.reportDateRange(), &ReportDateRangeNotifier::changed, this,
             &TopProductsScreen::reload);
     reload();
