@@ -7,12 +7,18 @@
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/cashier/cashier_screen.h"
 #include "features/cashier/cashier_search_bar.h"
 #include "features/cashier/payment_sheet.h"
+#include "features/customers/customer_detail_screen.h"
+#include "features/customers/customer_list_screen.h"
+#include "features/customers/debt_payment_dialog.h"
+#include "features/customers/list_row.h"
+#include "features/customers/row_list_view.h"
 #include "features/people/cashier_management_screen.h"
 #include "features/people/user_selection_screen.h"
 #include "features/receipt/receipt_screen.h"
@@ -24,6 +30,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/floating_add_button.h"
 #include "ui/floating_message.h"
@@ -292,6 +299,64 @@ private Q_SLOTS:
     // Without an owner PIN no cashier can be added; "Buat PIN" in the
     // settings opens the way, and the new cashier's tile on the user
     // selection opens the counter with the PIN given.
+    // Credit at the counter, then the customer's page: the part not paid is
+    // owed, and a repayment of it from the keyboard clears it.
+    void creditSaleAtTheCounterIsOwedUntilRepaid()
+    {
+        Shop shop;
+        shop.product(u"Beras 5 kg"_s, u"BRS5"_s, 75000);
+        const Customer sari = await(
+            shop.context->customerRepository().createCustomer(u"Bu Sari"_s, u"0812 3456 7890"_s));
+        CashierScreen *counter = shop.openCounter();
+        QVERIFY(counter);
+        QLineEdit *search = counter->searchBar()->field();
+        search->setFocus();
+        QTest::keyClicks(search, u"BRS5"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_COMPARE(shop.context->cart().items().size(), 1);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
+        sheet->setCustomer(sari);
+        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
+        retype(sheet->amountField(), u"20000"_s);
+        QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+        QTRY_VERIFY(shop.waitForScreen<ReceiptScreen>());
+        shop.back();
+        QTRY_COMPARE(shop.counter(), counter);
+
+        shop.takeDrawerEntry(u"Pelanggan"_s);
+        auto *list = shop.waitForScreen<CustomerListScreen>();
+        QVERIFY(list);
+        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
+        // The counter's late "back to the search" after its receipt must not
+        // take the keys into its own field, hidden under this screen.
+        QVERIFY(settle(shop.context->database()));
+        QCOMPARE(QApplication::focusWidget(), list->searchField());
+        QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
+        QTRY_VERIFY(list->list()->rows().size() == 1 &&
+                    list->list()->rows().constFirst().title == u"Bu Sari"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto *detail = shop.waitForScreen<CustomerDetailScreen>();
+        QVERIFY(detail);
+        QTRY_VERIFY(detail->isLoaded());
+        QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
+
+        QTRY_COMPARE(QApplication::focusWidget(), detail->payButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        DebtPaymentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<DebtPaymentDialog *>(shop.topDialog())));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->saveButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 0"_s);
+        QVERIFY(!detail->payButton()->isVisible());
+        QCOMPARE(await(shop.context->customerRepository().outstandingDebt(sari.id)), 0);
+    }
+
     void ownerPinOpensTheWayForANewCashier()
     {
         Shop shop;

@@ -172,7 +172,11 @@ void CashierScreen::showEvent(QShowEvent *event)
 
 void CashierScreen::focusSearch()
 {
-    m_search->focusField();
+    // Never under another screen or sheet: a late call (the receipt closed,
+    // then the owner went on to another screen) must not send the keys into a
+    // field nobody sees.
+    if (m_navigator.isOnTop(this))
+        m_search->focusField();
 }
 
 bool CashierScreen::isHelpOpen() const
