@@ -49,6 +49,12 @@ void SettingsSection::load(const SettingValues &stored)
         it.value()->setPath(stored.value(it.key()));
 }
 
+void SettingsSection::saved()
+{
+    for (StoreImagePicker *picker : std::as_const(m_pictures))
+        picker->keepChosen();
+}
+
 void SettingsSection::collect(SettingValues &values) const
 {
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)

@@ -49,6 +49,8 @@ public:
     virtual QString check() const { return {}; }
     // Adds the values to store to `values`.
     virtual void collect(SettingValues &values) const;
+    // The values collected were stored (the chosen pictures' copies stay).
+    virtual void saved();
 
     // Whether the section is part of the form "Simpan Pengaturan" saves (it
     // stands above the button), or a block whose buttons act at once (below).

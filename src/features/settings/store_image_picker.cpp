@@ -5,6 +5,8 @@
 #include "platform/picture_store.h"
 #include "ui/image_box.h"
 
+#include <QFile>
+
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,17 @@ StoreImagePicker::StoreImagePicker(AppContext &context, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(u"Pilih gambar"_s);
     connect(this, &QAbstractButton::clicked, this, &StoreImagePicker::pick);
+}
+
+StoreImagePicker::~StoreImagePicker()
+{
+    if (!m_unsavedCopy.isEmpty())
+        QFile::remove(m_unsavedCopy);
+}
+
+void StoreImagePicker::keepChosen()
+{
+    m_unsavedCopy.clear();
 }
 
 void StoreImagePicker::setPath(const QString &path)
@@ -41,6 +54,10 @@ void StoreImagePicker::pick()
             const QString copy =
                 PictureStore::copyIn(directories ? directories->documentsDir() : QString(),
                                      PictureStore::kStoreFolder, *picked);
+            // A picture chosen before this one and never saved is not needed.
+            if (!m_unsavedCopy.isEmpty())
+                QFile::remove(m_unsavedCopy);
+            m_unsavedCopy = copy;
             setPath(copy);
             Q_EMIT pathChanged(copy);
         } catch (const std::exception &e) {

@@ -20,6 +20,8 @@ class StoreImagePicker : public QAbstractButton
 
 public:
     StoreImagePicker(AppContext &context, QWidget *parent = nullptr);
+    // A copy chosen and never saved goes with the form: it would only take room.
+    ~StoreImagePicker() override;
 
     // The form's value: the copy's path, or empty for no picture.
     QString path() const { return m_path; }
@@ -30,6 +32,8 @@ public:
 
     // Opens the picker (what a click does).
     void pick();
+    // The form was saved: the chosen copy is the shop's now and stays.
+    void keepChosen();
 
 Q_SIGNALS:
     // A newly chosen picture's copy.
@@ -46,6 +50,8 @@ private:
     AppContext &m_context;
     QString m_path;
     QImage m_image;
+    // The copy of a picture chosen since the last save, if any.
+    QString m_unsavedCopy;
 };
 
 } // namespace warmika

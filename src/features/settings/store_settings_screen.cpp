@@ -190,6 +190,8 @@ void StoreSettingsScreen::save()
     // All the values in one transaction: a full or read-only disk leaves the
     // stored settings as they were, and the form stays as typed to try again.
     const auto saved = guarded::then(m_context.settingsRepository().setMany(values), this, [this] {
+        for (SettingsSection *section : std::as_const(m_formSections))
+            section->saved();
         setSaving(false);
         m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
     });

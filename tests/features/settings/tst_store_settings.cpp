@@ -342,12 +342,16 @@ private Q_SLOTS:
         QCOMPARE(f.setting(u"store_qris_image"_s), copy);
         QCOMPARE(f.setting(u"store_logo"_s), u"<absent>"_s);
 
-        // A logo chosen and left unsaved is not stored.
+        // A logo chosen and left unsaved is not stored, and its copy goes.
         QTest::mouseClick(pictureOf(screen, u"store_logo"_s), Qt::LeftButton);
         QTRY_VERIFY(pictureOf(screen, u"store_logo"_s)->showsImage());
+        const QString unsaved = pictureOf(screen, u"store_logo"_s)->path();
+        QVERIFY(QFile::exists(unsaved));
         QTest::keyClick(screen->nameField(), Qt::Key_Escape);
         QTRY_VERIFY(!screen);
         QCOMPARE(f.setting(u"store_logo"_s), u"<absent>"_s);
+        QCOMPARE(QDir(f.storeImagesDir()).entryList(QDir::Files),
+                 QStringList{QFileInfo(copy).fileName()}); // the saved QRIS alone
 
         // The owner tidies the downloads away; the shop's QRIS stays.
         QVERIFY(QFile::remove(qris));
