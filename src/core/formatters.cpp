@@ -47,17 +47,22 @@ QString formatInvoiceStamp(const QDateTime &dateTime)
     return formatLocal(dateTime, u"yyyyMMdd-HHmmss"_s);
 }
 
-qint64 parseAmount(const QString &digits)
+std::optional<qint64> readAmount(const QString &digits)
 {
     if (digits.isEmpty())
         return 0;
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9')
-            return 0;
+            return std::nullopt;
     }
     bool ok = false;
     const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : 0;
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+qint64 parseAmount(const QString &digits)
+{
+    return readAmount(digits).value_or(0);
 }
 
 } // namespace warmika

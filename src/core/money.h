@@ -4,6 +4,7 @@
 #include <QtNumeric>
 
 #include <optional>
+#include <stdexcept>
 
 // Sums and products of Rupiah amounts that never wrap: past the 64-bit range
 // they give nothing, and the caller says so instead of showing a wrong total.
@@ -50,6 +51,21 @@ std::optional<qint64> sum(const Items &items, Value value)
 inline QString tooLargeMessage()
 {
     return QStringLiteral("Jumlah transaksi terlalu besar");
+}
+
+// Fails the way every amount past the range fails: as std::overflow_error
+// with the user's text.
+[[noreturn]] inline void throwTooLarge()
+{
+    throw std::overflow_error(tooLargeMessage().toStdString());
+}
+
+// The value of an amount that must fit, or the failure of throwTooLarge().
+inline qint64 checked(std::optional<qint64> value)
+{
+    if (!value)
+        throwTooLarge();
+    return *value;
 }
 
 } // namespace warmika::money

@@ -12,7 +12,7 @@ AmountField::AmountField(QWidget *parent)
     setInputMethodHints(Qt::ImhDigitsOnly);
     connect(this, &QLineEdit::textEdited, this, &AmountField::keepDigits);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty() || parseAmount(text) != 0 || text.count(u'0') == text.size())
+        if (readAmount(text))
             m_accepted = text;
     });
 }
@@ -40,9 +40,7 @@ void AmountField::keepDigits()
         else if (i < cursorPosition())
             --cursor;
     }
-    const bool fits =
-        digits.isEmpty() || parseAmount(digits) != 0 || digits.count(u'0') == digits.size();
-    if (!fits) {
+    if (!readAmount(digits)) {
         // Never a wrapped or zeroed amount: the last number that fitted stays.
         const int back = std::min(int(m_accepted.size()), cursorPosition());
         setText(m_accepted);

@@ -99,17 +99,9 @@ ImageBox::~ImageBox()
 
 QImage ImageBox::loadImage(const QString &path, int maxSide)
 {
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    const QString key = cacheKey(path, info, maxSide);
-    {
-        QMutexLocker lock(&pictures().mutex);
-        if (const QImage *cached = pictures().cache.object(key))
-            return *cached;
-    }
+    if (std::optional<QImage> ready = pictureAtHand(path, maxSide))
+        return *ready;
+    const QString key = cacheKey(path, QFileInfo(path), maxSide);
     // Decoded outside the lock, so the decoders do not wait for each other.
     QImageReader reader(path);
     reader.setAutoTransform(true);

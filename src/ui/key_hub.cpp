@@ -64,12 +64,13 @@ KeyHub::Registration KeyHub::add(Handler handler)
 
 KeyHub::Registration KeyHub::closeOnEscape(QWidget *screen)
 {
+    // The hub is the navigator's and runs its handlers itself: only the screen
+    // can be gone when one runs.
     QPointer<QWidget> guard(screen);
-    QPointer<Navigator> navigator(m_navigator);
-    return add([guard, navigator](const QKeyEvent &key) {
-        if (key.key() != Qt::Key_Escape || !guard || !navigator || !navigator->isOnTop(guard))
+    return add([this, guard](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Escape || !guard || !m_navigator->isOnTop(guard))
             return false;
-        navigator->pop(guard);
+        m_navigator->pop(guard);
         return true;
     });
 }

@@ -171,9 +171,7 @@ void Navigator::setDismissible(const QWidget *insideRoute, bool dismissible)
     const int index = indexOfRoute(insideRoute);
     if (index < 0)
         return;
-    Route &route = m_routes[size_t(index)];
-    route.options.dismissible = dismissible;
-    if (auto *overlay = qobject_cast<OverlayRoute *>(route.host.data()))
+    if (auto *overlay = qobject_cast<OverlayRoute *>(m_routes[size_t(index)].host.data()))
         overlay->setDismissible(dismissible);
 }
 

@@ -33,13 +33,9 @@ class OverlayRoute;
 //     {
 //         auto *bar = new KasirAppBar(u"Struk"_s, this);
 //         bar->addBackButton();
-//         // Program-wide keys, from now until the screen is gone (see KeyHub).
-//         m_keys = navigator.keyHub().add([this](const QKeyEvent &key) {
-//             if (key.key() != Qt::Key_Escape)
-//                 return false;
-//             m_navigator.pop(this); // close this screen
-//             return true;
-//         });
+//         // Esc goes back from now until the screen is gone (see KeyHub;
+//         // keyHub().add() takes any other key).
+//         m_keys = navigator.keyHub().closeOnEscape(this);
 //     }
 //
 //     void ReceiptScreen::askPhone()

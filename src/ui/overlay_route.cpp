@@ -118,7 +118,7 @@ void OverlayRoute::mousePressEvent(QMouseEvent *event)
     // Clicks on the panel's own empty space bubble up here too.
     if (m_panel->geometry().contains(event->position().toPoint()))
         return;
-    if (m_dismissible && m_navigator)
+    if (m_navigator)
         m_navigator->dismissOverlay(this);
 }
 
@@ -129,7 +129,7 @@ void OverlayRoute::keyPressEvent(QKeyEvent *event)
         // Dialogs get Esc from the KeyHub first; a sheet gets it here when no
         // program-wide handler took it.
         event->accept();
-        if (m_dismissible && m_navigator)
+        if (m_navigator)
             m_navigator->dismissOverlay(this);
         return;
     case Qt::Key_Return:

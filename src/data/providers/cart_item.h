@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/money.h"
 #include "data/repositories/sale_item_input.h"
 
+#include <QList>
 #include <QString>
-#include <QtNumeric>
 
 #include <optional>
 
@@ -28,12 +29,21 @@ struct CartItem
     QString lineKey() const { return lineKeyOf(productId, variantId); }
     // Fits the money type for every line of a cart (the cart refuses one that
     // would not).
-    qint64 lineAmount() const
-    {
-        qint64 amount = 0;
-        return qMulOverflow(price, qty, &amount) ? 0 : amount;
-    }
+    qint64 lineAmount() const { return money::multiply(price, qty).value_or(0); }
 };
+
+// Sum of price × qty over `items`, or nothing when it leaves the money range.
+inline std::optional<qint64> subtotalOf(const QList<CartItem> &items)
+{
+    return money::sum(items,
+                      [](const CartItem &item) { return money::multiply(item.price, item.qty); });
+}
+
+// Units, not lines, or nothing when they leave the range.
+inline std::optional<qint64> unitsOf(const QList<CartItem> &items)
+{
+    return money::sum(items, [](const CartItem &item) { return std::optional<qint64>(item.qty); });
+}
 
 // The cart line as a sale line, field for field.
 SaleItemInput toSaleItemInput(const CartItem &item);

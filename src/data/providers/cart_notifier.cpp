@@ -1,6 +1,5 @@
 #include "data/providers/cart_notifier.h"
 
-#include "core/money.h"
 #include "platform/sounds.h"
 
 #include <QHash>
@@ -18,24 +17,17 @@ CartNotifier::~CartNotifier() = default;
 qint64 CartNotifier::subtotal() const
 {
     // Never past the range: every change was checked by fitsLimits().
-    return money::sum(m_items,
-                      [](const CartItem &item) { return money::multiply(item.price, item.qty); })
-        .value_or(0);
+    return subtotalOf(m_items).value_or(0);
 }
 
 qint64 CartNotifier::itemCount() const
 {
-    return money::sum(m_items, [](const CartItem &item) { return std::optional<qint64>(item.qty); })
-        .value_or(0);
+    return unitsOf(m_items).value_or(0);
 }
 
 bool CartNotifier::fitsLimits(const QList<CartItem> &items)
 {
-    const auto amount = money::sum(
-        items, [](const CartItem &item) { return money::multiply(item.price, item.qty); });
-    const auto units =
-        money::sum(items, [](const CartItem &item) { return std::optional<qint64>(item.qty); });
-    return amount && units;
+    return subtotalOf(items) && unitsOf(items);
 }
 
 void CartNotifier::publish(QList<CartItem> items)

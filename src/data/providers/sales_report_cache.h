@@ -13,11 +13,11 @@ namespace warmika {
 
 class ReportRepository;
 
-// The sales report of a date range while screens show it. The sales summary
-// and the best sellers show the same range: the second screen to ask gets the
-// read the first one started instead of reading the year's lines again. The
-// report goes when the last screen holding it lets go, so opening a report
-// screen again, or choosing the range again, reads afresh.
+// The best sellers' report of a date range while a screen shows it: a second
+// request for the same range (the range chosen again while its read is under
+// way) gets the read already started instead of grouping the year's lines
+// again. The report goes when the last holder lets go, so opening the screen
+// again reads afresh.
 class SalesReportCache
 {
 public:

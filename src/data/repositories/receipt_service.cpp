@@ -57,10 +57,9 @@ Receipt ReceiptService::assemble(const SaleDetails &sale, const std::optional<QS
     receipt.invoiceNo = sale.invoiceNo;
     receipt.dateTime = now.toUTC();
     // The amounts of a stored sale, which its recording checked to fit.
-    for (const CartItem &item : sale.items) {
+    for (const CartItem &item : sale.items)
         receipt.lines.append({item.name, item.qty, item.price, item.lineAmount()});
-        receipt.subtotal = money::add(receipt.subtotal, item.lineAmount()).value_or(0);
-    }
+    receipt.subtotal = subtotalOf(sale.items).value_or(0);
     receipt.tax = sale.tax;
     receipt.total = money::add(receipt.subtotal, sale.tax).value_or(0);
     receipt.paid = sale.paid;

@@ -120,7 +120,7 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
 qint64 readAmount(SQLite::Statement &st, int index)
 {
     if (st.getColumn(index).isFloat())
-        throw std::overflow_error(money::tooLargeMessage().toStdString());
+        money::throwTooLarge();
     return readInt(st, index);
 }
 
@@ -132,10 +132,64 @@ auto withCheckedSums(Job job)
             return job(db);
         } catch (const SQLite::Exception &e) {
             if (QByteArray(e.what()).contains("integer overflow"))
-                throw std::overflow_error(money::tooLargeMessage().toStdString());
+                money::throwTooLarge();
             throw;
         }
     };
+}
+
+// The figures of the completed sales of a range and, unless `topLimit` is 0,
+// its best sellers (all of them for a negative limit).
+SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint64 from,
+                            qint64 until, qsizetype topLimit)
+{
+    SalesReport report;
+    SalesSummary &summary = report.figures.summary;
+    SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
+                                " FROM \"transactions\" WHERE \"status\" = ?"
+                                " AND \"created_at\" >= ? AND \"created_at\" < ?");
+    sql::bindAll(sales, {completed, from, until});
+    if (sales.executeStep()) {
+        summary.totalSales = readAmount(sales, 0);
+        summary.transactionCount = readInt(sales, 1);
+    }
+    if (summary.transactionCount == 0)
+        return report;
+    // Integer division truncates toward zero, also for a negative total.
+    summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+
+    const QString lines = completedSalesWithLines(db, from, until);
+    if (topLimit == 0) {
+        SQLite::Statement profit = sql::prepare(
+            db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
+                    lines);
+        sql::bindAll(profit, {completed, from, until});
+        if (profit.executeStep())
+            report.figures.grossProfit = readAmount(profit, 0);
+        return report;
+    }
+
+    // One group per product without a variant and per variant, with its
+    // profit, so one pass over the lines gives both the best sellers and the
+    // gross profit. The first line of a group (the lowest rowid: lines are
+    // written in sale order) gives its name and breaks ties in units, as the
+    // list in written order would.
+    SQLite::Statement st = sql::prepare(
+        db, u"WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold,"
+            u" SUM(i.\"line_total\") AS revenue,"
+            u" SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\") AS profit,"
+            u" MIN(i.rowid) AS first"_s +
+                lines +
+                u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", ''))"
+                u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
+                u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
+                u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
+    sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
+    while (st.executeStep()) {
+        report.figures.grossProfit = readAmount(st, 0);
+        report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
+    }
+    return report;
 }
 
 } // namespace
@@ -146,30 +200,7 @@ QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
     return m_db.run(withCheckedSums([from, until, completed](SQLite::Database &db) {
-        SalesFigures figures;
-        SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                                    " FROM \"transactions\" WHERE \"status\" = ?"
-                                    " AND \"created_at\" >= ? AND \"created_at\" < ?");
-        sql::bindAll(sales, {completed, from, until});
-        if (sales.executeStep()) {
-            figures.summary.totalSales = readAmount(sales, 0);
-            figures.summary.transactionCount = readInt(sales, 1);
-        }
-        // Integer division truncates toward zero, also for a negative total.
-        if (figures.summary.transactionCount > 0) {
-            figures.summary.averagePerTransaction =
-                figures.summary.totalSales / figures.summary.transactionCount;
-        }
-        if (figures.summary.transactionCount == 0)
-            return figures;
-
-        SQLite::Statement profit = sql::prepare(
-            db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
-                    completedSalesWithLines(db, from, until));
-        sql::bindAll(profit, {completed, from, until});
-        if (profit.executeStep())
-            figures.grossProfit = readAmount(profit, 0);
-        return figures;
+        return readSalesReport(db, completed, from, until, 0).figures;
     }));
 }
 
@@ -179,53 +210,7 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
     return m_db.run(withCheckedSums([from, until, completed, topLimit](SQLite::Database &db) {
-        SalesReport report;
-        SalesSummary &summary = report.figures.summary;
-        SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                                    " FROM \"transactions\" WHERE \"status\" = ?"
-                                    " AND \"created_at\" >= ? AND \"created_at\" < ?");
-        sql::bindAll(sales, {completed, from, until});
-        if (sales.executeStep()) {
-            summary.totalSales = readAmount(sales, 0);
-            summary.transactionCount = readInt(sales, 1);
-        }
-        if (summary.transactionCount == 0)
-            return report;
-        summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
-
-        // One group per product without a variant and per variant, with its
-        // profit, so one pass over the lines gives both the best sellers and
-        // the gross profit. The first line of a group (the lowest rowid: lines
-        // are written in sale order) gives its name and breaks ties in units,
-        // as the list in written order would.
-        SQLite::Statement st = sql::prepare(
-            db, u"WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold,"
-                u" SUM(i.\"line_total\") AS revenue,"
-                u" SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\") AS profit,"
-                u" MIN(i.rowid) AS first"_s +
-                    completedSalesWithLines(db, from, until) +
-                    u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", ''))"
-                    u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
-                    u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
-                    u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-        sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
-        bool profitRead = false;
-        while (st.executeStep()) {
-            report.figures.grossProfit = readAmount(st, 0);
-            profitRead = true;
-            report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
-        }
-        // No best seller asked for: the profit alone.
-        if (!profitRead) {
-            SQLite::Statement profit = sql::prepare(
-                db,
-                u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
-                    completedSalesWithLines(db, from, until));
-            sql::bindAll(profit, {completed, from, until});
-            if (profit.executeStep())
-                report.figures.grossProfit = readAmount(profit, 0);
-        }
-        return report;
+        return readSalesReport(db, completed, from, until, topLimit);
     }));
 }
 

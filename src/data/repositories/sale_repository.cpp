@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/ids.h"
+#include "core/money.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -47,20 +48,17 @@ struct SaleAmounts
 // wrapping into a wrong total.
 SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
 {
-    const auto overflow = [] { throw std::overflow_error("Jumlah transaksi terlalu besar"); };
     SaleAmounts out;
     for (const SaleItemInput &item : sale.items) {
-        qint64 line = 0;
-        if (item.qty == std::numeric_limits<qint64>::min() ||
-            qMulOverflow(item.price, item.qty, &line) ||
-            qAddOverflow(out.subtotal, line, &out.subtotal))
-            overflow();
+        if (item.qty == std::numeric_limits<qint64>::min())
+            money::throwTooLarge();
+        const qint64 line = money::checked(money::multiply(item.price, item.qty));
+        out.subtotal = money::checked(money::add(out.subtotal, line));
         out.lineTotals.append(line);
     }
-    if (qAddOverflow(out.subtotal, sale.tax, &out.total) ||
-        qSubOverflow(sale.paid, out.total, &out.change) ||
-        qSubOverflow(out.total, sale.paid, &out.unpaid))
-        overflow();
+    out.total = money::checked(money::add(out.subtotal, sale.tax));
+    out.change = money::checked(money::subtract(sale.paid, out.total));
+    out.unpaid = money::checked(money::subtract(out.total, sale.paid));
     return out;
 }
 

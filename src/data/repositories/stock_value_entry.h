@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QtNumeric>
+#include "core/money.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace warmika {
 
@@ -15,13 +14,7 @@ struct StockValueEntry
     qint64 costPrice{};
 
     // Stock × cost; past the money type's range it fails instead of wrapping.
-    qint64 value() const
-    {
-        qint64 product = 0;
-        if (qMulOverflow(stock, costPrice, &product))
-            throw std::overflow_error("Jumlah transaksi terlalu besar");
-        return product;
-    }
+    qint64 value() const { return money::checked(money::multiply(stock, costPrice)); }
 
     bool operator==(const StockValueEntry &) const = default;
 };

@@ -71,12 +71,7 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
     row->addWidget(m_summary, 1);
 
     m_pay = new PrimaryButton(
-        u"Bayar"_s,
-        [this] {
-            if (!m_cart.isEmpty())
-                showPaymentSheet(m_context, m_navigator, m_afterSale);
-        },
-        this);
+        u"Bayar"_s, [this] { showPaymentSheet(m_context, m_navigator, m_afterSale); }, this);
     m_pay->setObjectName(u"barPayButton"_s);
     m_pay->setKeyBadge(u"F2"_s);
     m_pay->setFocusPolicy(Qt::NoFocus);

@@ -167,8 +167,6 @@ void CartContent::hold()
 
 void CartContent::pay()
 {
-    if (m_cart.isEmpty())
-        return;
     showPaymentSheet(m_context, m_navigator, m_actions.afterSale);
 }
 

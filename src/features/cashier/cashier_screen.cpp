@@ -250,9 +250,7 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
 
 void CashierScreen::pay()
 {
-    CartNotifier &cart = m_context.cart();
-    if (cart.itemCount() == 0 && !isPaying())
-        return;
+    // An empty cart opens nothing; with a sheet open the key closes it.
     QPointer<CashierScreen> self(this);
     showPaymentSheet(m_context, m_navigator, [self] {
         if (self)

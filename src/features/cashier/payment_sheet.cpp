@@ -116,18 +116,11 @@ PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<Cart
     , m_context(context)
     , m_navigator(navigator)
     , m_items(std::move(items))
-    , m_subtotal(CartNotifier::fitsLimits(m_items)
-                     ? money::sum(m_items,
-                                  [](const CartItem &item) {
-                                      return money::multiply(item.price, item.qty);
-                                  })
-                           .value_or(0)
-                     : 0)
+    , m_subtotal(CartNotifier::fitsLimits(m_items) ? *subtotalOf(m_items) : 0)
     , m_afterSale(std::move(afterSale))
     , m_total(m_subtotal)
     , m_totalFits(CartNotifier::fitsLimits(m_items))
 {
-    const qint64 subtotal = m_subtotal;
     setObjectName(u"paymentSheet"_s);
     m_pages = new QStackedLayout(this);
 
@@ -155,13 +148,13 @@ PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<Cart
     m_pages->addWidget(m_scroll);
 
     // Totals.
-    m_subtotalRow = new SummaryRow(u"Subtotal"_s, subtotal, false, m_body);
+    m_subtotalRow = new SummaryRow(u"Subtotal"_s, m_subtotal, false, m_body);
     m_subtotalRow->setObjectName(u"paymentSubtotal"_s);
     column->addWidget(m_subtotalRow);
     m_taxRow = new SummaryRow(u"Pajak (11%)"_s, 0, false, m_body);
     m_taxRow->setObjectName(u"paymentTax"_s);
     column->addWidget(m_taxRow);
-    m_totalRow = new SummaryRow(u"Total"_s, subtotal, true, m_body);
+    m_totalRow = new SummaryRow(u"Total"_s, m_subtotal, true, m_body);
     m_totalRow->setObjectName(u"paymentTotal"_s);
     column->addWidget(m_totalRow);
     column->addWidget(divider(m_body));
@@ -239,7 +232,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     column->addWidget(m_amountCaption);
     m_amount = new AmountField(m_body);
     m_amount->setObjectName(u"amountField"_s);
-    m_amount->setAmount(subtotal);
+    m_amount->setAmount(m_subtotal);
     m_amount->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
     connect(m_amount, &QLineEdit::textChanged, this, &PaymentSheet::refresh);
     column->addWidget(m_amount);

@@ -5,30 +5,16 @@
 #include <QHash>
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-namespace {
-
-// A sum past the money type's range fails as the sale's own recording does,
-// instead of a wrapped figure.
-qint64 fits(std::optional<qint64> value)
-{
-    if (!value)
-        throw std::overflow_error(money::tooLargeMessage().toStdString());
-    return *value;
-}
-
-} // namespace
-
 SalesSummary computeSalesSummary(const ReportData &data)
 {
     SalesSummary summary;
     for (const Transaction &sale : data.transactions)
-        summary.totalSales = fits(money::add(summary.totalSales, sale.total));
+        summary.totalSales = money::checked(money::add(summary.totalSales, sale.total));
     summary.transactionCount = data.transactions.size();
     // Integer division truncates toward zero, also for a negative total.
     if (summary.transactionCount > 0)
@@ -40,9 +26,10 @@ qint64 computeGrossProfit(const ReportData &data)
 {
     qint64 profit = 0;
     for (const TransactionItem &line : data.items)
-        profit = fits(money::add(
-            profit, fits(money::subtract(line.lineTotal,
-                                         fits(money::multiply(line.costSnapshot, line.qty))))));
+        profit = money::checked(money::add(
+            profit,
+            money::checked(money::subtract(
+                line.lineTotal, money::checked(money::multiply(line.costSnapshot, line.qty))))));
     return profit;
 }
 
@@ -60,8 +47,8 @@ QList<TopProductEntry> computeTopProducts(const ReportData &data, qsizetype limi
             entries.append({line.nameSnapshot, 0, 0});
         }
         TopProductEntry &entry = entries[*it];
-        entry.qtySold = fits(money::add(entry.qtySold, line.qty));
-        entry.revenue = fits(money::add(entry.revenue, line.lineTotal));
+        entry.qtySold = money::checked(money::add(entry.qtySold, line.qty));
+        entry.revenue = money::checked(money::add(entry.revenue, line.lineTotal));
     }
     // Units sold alone decide the rank; the stable sort keeps ties in the order seen.
     std::stable_sort(
@@ -76,7 +63,7 @@ qint64 totalInventoryValue(const QList<StockValueEntry> &entries)
 {
     qint64 total = 0;
     for (const StockValueEntry &entry : entries)
-        total = fits(money::add(total, entry.value()));
+        total = money::checked(money::add(total, entry.value()));
     return total;
 }
 

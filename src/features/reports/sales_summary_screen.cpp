@@ -3,6 +3,7 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/repositories/report_repository.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "ui/kasir_app_bar.h"
@@ -131,19 +132,21 @@ void SalesSummaryScreen::reload()
     m_shown.reset();
     m_export->hide();
     m_stack->setCurrentWidget(m_spinner);
-    m_report = m_context.salesReports().report(m_context.reportDateRange().value());
-    const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
-        if (request != m_request)
-            return;
-        const SalesFigures &figures = report.figures;
-        m_shown = figures;
-        m_sales->setAmount(figures.summary.totalSales);
-        m_count->setText(QString::number(figures.summary.transactionCount));
-        m_average->setAmount(figures.summary.averagePerTransaction);
-        m_profit->setAmount(figures.grossProfit);
-        m_stack->setCurrentWidget(m_rows);
-        m_export->show();
-    });
+    // The figures alone: the grouping of the lines by product is the best
+    // sellers' work, not this screen's.
+    const auto loaded = guarded::then(
+        m_context.reportRepository().fetchSalesFigures(m_context.reportDateRange().value()), this,
+        [this, request](const SalesFigures &figures) {
+            if (request != m_request)
+                return;
+            m_shown = figures;
+            m_sales->setAmount(figures.summary.totalSales);
+            m_count->setText(QString::number(figures.summary.transactionCount));
+            m_average->setAmount(figures.summary.averagePerTransaction);
+            m_profit->setAmount(figures.grossProfit);
+            m_stack->setCurrentWidget(m_rows);
+            m_export->show();
+        });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/providers/sales_report_cache.h"
 #include "data/repositories/sales_figures.h"
 #include "features/reports/report_page.h"
 #include "ui/key_hub.h"
@@ -59,7 +58,6 @@ private:
     SummaryRow *m_profit = nullptr;
     std::optional<SalesFigures> m_shown;
     // The range shown, read once for this screen and the other sales report.
-    SalesReportCache::Handle m_report;
     int m_request = 0;
 };
 
