@@ -21,7 +21,6 @@ QFuture<std::optional<QString>> DesktopFilePicker::pickFile(const QString &title
         new QFileDialog(QApplication::activeWindow(), title, m_startDir ? m_startDir() : QString(),
                         nameFilter + u";;Semua file (*)"_s);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     return askForOnePath(dialog);
 }
 

@@ -16,7 +16,6 @@ QFuture<std::optional<QString>> DesktopFolderPicker::pickFolder(const QString &s
                                    QDir(startIn).exists() ? startIn : QDir::homePath());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     return askForOnePath(dialog);
 }
 

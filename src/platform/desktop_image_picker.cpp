@@ -21,7 +21,6 @@ QFuture<std::optional<QString>> DesktopImagePicker::pickImage()
         QApplication::activeWindow(), u"Pilih Gambar"_s,
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), nameFilter());
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
     return askForOnePath(dialog);
 }
 

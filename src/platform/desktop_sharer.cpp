@@ -1,6 +1,8 @@
 #include "platform/desktop_sharer.h"
 
+#include "core/guarded_future.h"
 #include "platform/directories.h"
+#include "platform/file_dialog_answer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,28 +131,25 @@ void DesktopSharer::saveCopy(const QByteArray &bytes, const QString &fileName,
 {
     const QString suggested = QDir(m_directories->documentsDir()).filePath(fileName);
     auto *dialog = new QFileDialog(QApplication::activeWindow(), u"Simpan Salinan"_s, suggested);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->selectFile(fileName);
-    QObject::connect(
-        dialog, &QFileDialog::finished, dialog, [this, dialog, bytes, promise](int result) {
-            const QStringList files = dialog->selectedFiles();
-            if (result != QDialog::Accepted || files.isEmpty()) {
-                succeed(promise, Outcome::Dismissed);
-                return;
-            }
-            try {
-                writeFile(bytes, files.constFirst());
-            } catch (const std::exception &error) {
-                fail(promise, error);
-                return;
-            }
-            if (m_notify)
-                m_notify(u"Berkas disimpan: "_s + QDir::toNativeSeparators(files.constFirst()));
-            succeed(promise, Outcome::Shared);
-        });
-    dialog->open();
+    guarded::then(askForOnePath(dialog),
+                  [this, bytes, promise](const std::optional<QString> &path) {
+                      if (!path) {
+                          succeed(promise, Outcome::Dismissed);
+                          return;
+                      }
+                      try {
+                          writeFile(bytes, *path);
+                      } catch (const std::exception &error) {
+                          fail(promise, error);
+                          return;
+                      }
+                      if (m_notify)
+                          m_notify(u"Berkas disimpan: "_s + QDir::toNativeSeparators(*path));
+                      succeed(promise, Outcome::Shared);
+                  });
 }
 
 void DesktopSharer::openWithDefaultProgram(const QByteArray &bytes, const QString &fileName,

@@ -43,9 +43,18 @@ public:
     explicit VirtualTileView(const Geometry &geometry, QWidget *parent = nullptr);
     ~VirtualTileView() override;
 
-    const Geometry &geometry() const { return m_geometry; }
     // The keys of the items, in order; lays the tiles out again.
     void setKeys(QList<QString> keys);
+    // The same from the items themselves and the member that keys them.
+    template <typename Item>
+    void setKeys(const QList<Item> &items, QString Item::*key)
+    {
+        QList<QString> keys;
+        keys.reserve(items.size());
+        for (const Item &item : items)
+            keys.append(item.*key);
+        setKeys(std::move(keys));
+    }
     int count() const { return int(m_keys.size()); }
 
     QSize tileSize() const;
@@ -56,6 +65,16 @@ public:
     const QList<QWidget *> &tilesInView() const { return m_inView; }
     const QList<QString> &keysInView() const { return m_keysInView; }
     QWidget *tileFor(const QString &key) const { return m_tiles.value(key); }
+    // The same, as the tile type a view makes.
+    template <typename Tile>
+    QList<Tile *> tilesInViewAs() const
+    {
+        QList<Tile *> tiles;
+        tiles.reserve(m_inView.size());
+        for (QWidget *tile : m_inView)
+            tiles.append(static_cast<Tile *>(tile));
+        return tiles;
+    }
 
 Q_SIGNALS:
     // Tiles came into view or left it.

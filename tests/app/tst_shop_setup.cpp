@@ -296,9 +296,6 @@ private Q_SLOTS:
             QVERIFY2(pdf.contains(part), qPrintable(part + u" in\n"_s + pdf));
     }
 
-    // Without an owner PIN no cashier can be added; "Buat PIN" in the
-    // settings opens the way, and the new cashier's tile on the user
-    // selection opens the counter with the PIN given.
     // Credit at the counter, then the customer's page: the part not paid is
     // owed, and a repayment of it from the keyboard clears it.
     void creditSaleAtTheCounterIsOwedUntilRepaid()
@@ -357,6 +354,9 @@ private Q_SLOTS:
         QCOMPARE(await(shop.context->customerRepository().outstandingDebt(sari.id)), 0);
     }
 
+    // Without an owner PIN no cashier can be added; "Buat PIN" in the
+    // settings opens the way, and the new cashier's tile on the user
+    // selection opens the counter with the PIN given.
     void ownerPinOpensTheWayForANewCashier()
     {
         Shop shop;

@@ -137,6 +137,13 @@ void DriverProcess::kill()
     readOutput();
 }
 
+int DriverProcess::quit()
+{
+    if (!run({QStringLiteral("quit")}))
+        return -1;
+    return waitForExit();
+}
+
 int DriverProcess::waitForExit(int timeoutMs)
 {
     if (!m_process)

@@ -41,6 +41,9 @@ public:
     void kill();
     // Waits for a normal end; returns the exit code, or -1.
     int waitForExit(int timeoutMs = 20000);
+    // Closes the program normally (the script's "quit") and waits for its end;
+    // the exit code, or -1 when it did not close.
+    int quit();
     bool isRunning() const;
 
     const QStringList &lines() const { return m_lines; }

@@ -111,4 +111,10 @@ bool ScratchMount::setImmutable(const QString &path, bool immutable, QString *er
     return ok;
 }
 
+QString ScratchMount::dataDir() const
+{
+    const QString dir = filePath(QStringLiteral("data"));
+    return QDir().mkpath(dir) ? dir : QString();
+}
+
 } // namespace warmika::test

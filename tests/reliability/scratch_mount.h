@@ -20,6 +20,8 @@ public:
     QString reason() const { return m_reason; }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    // A "data" folder on the disk, made on first ask; empty when it cannot be.
+    QString dataDir() const;
 
     // Mounts it again read-only, or writable. A file open for writing keeps a
     // remount to read-only from happening (the system answers "busy").

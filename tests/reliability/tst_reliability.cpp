@@ -183,6 +183,8 @@ private:
     // Rings up one sale and presses Return on the sheet; returns the index of
     // the SAVING line, or -1.
     int ringUp(DriverProcess &driver, const QStringList &script);
+    // The same, until the sale's receipt shows; false with a failed test.
+    bool sell(DriverProcess &driver, const QStringList &script);
 
     SeededShop m_shop;
 };
@@ -220,6 +222,19 @@ int TestReliability::ringUp(DriverProcess &driver, const QStringList &script)
     const int from = int(driver.lines().size());
     driver.send(u"key Return"_s);
     return driver.waitForPrefix(u"SAVING"_s, 10000, from);
+}
+
+bool TestReliability::sell(DriverProcess &driver, const QStringList &script)
+{
+    const int saving = ringUp(driver, script);
+    if (saving < 0)
+        return false;
+    if (driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0)
+        return true;
+    QTest::qFail(qPrintable(u"no receipt:\n"_s + driver.lines().join(u'\n') +
+                            driver.standardError().right(2000)),
+                 __FILE__, __LINE__);
+    return false;
 }
 
 // Rounds of random sales, each round ending with SIGKILL at a random moment
@@ -283,8 +298,7 @@ void TestReliability::killDuringSales()
     DriverProcess last;
     if (!startAtCounter(last, dir.path()))
         return;
-    QVERIFY(last.run({u"quit"_s}));
-    QCOMPARE(last.waitForExit(), 0);
+    QCOMPARE(last.quit(), 0);
     const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
     violations << final.violations;
     for (const QString &invoice : final.missing(confirmed))
@@ -433,8 +447,7 @@ void TestReliability::badFilesAtStart()
     if (bad == BadFile::Empty) {
         // A new shop: its first screen, the owner's login.
         QVERIFY2(driver.run({u"wait authGate"_s}), qPrintable(driver.lastFailure()));
-        QVERIFY(driver.run({u"quit"_s}));
-        QCOMPARE(driver.waitForExit(), 0);
+        QCOMPARE(driver.quit(), 0);
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
         QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
         return;
@@ -490,17 +503,13 @@ void TestReliability::twoCopiesOnOneFolder()
     second.send(u"key Return"_s);
     QCOMPARE(second.waitForExit(), 1);
 
-    const int saving = ringUp(first, cartAndPay({m_shop.items.at(0).code}));
-    QVERIFY(saving >= 0);
-    QVERIFY(first.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0);
-    QVERIFY(first.run({u"quit"_s}));
-    QCOMPARE(first.waitForExit(), 0);
+    QVERIFY(sell(first, cartAndPay({m_shop.items.at(0).code})));
+    QCOMPARE(first.quit(), 0);
 
     DriverProcess again;
     if (!startAtCounter(again, dir.path()))
         return;
-    QVERIFY(again.run({u"quit"_s}));
-    QCOMPARE(again.waitForExit(), 0);
+    QCOMPARE(again.quit(), 0);
     const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
     QCOMPARE(report.violations, QStringList());
     QCOMPARE(report.sales, 1);
@@ -514,8 +523,8 @@ void TestReliability::diskFullDuringASale()
     ScratchMount disk(4 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     m_shop = seedShop(dir);
     DriverProcess driver;
     if (!startAtCounter(driver, dir))
@@ -542,12 +551,8 @@ void TestReliability::diskFullDuringASale()
     QVERIFY(!QFile::exists(dataFile(dir) + u"-journal"_s));
 
     QVERIFY(disk.freeSpace());
-    const int again = ringUp(driver, {u"wait paymentSheet"_s});
-    QVERIFY(again >= 0);
-    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, again) >= 0,
-             qPrintable(driver.lines().join(u'\n')));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QVERIFY(sell(driver, {u"wait paymentSheet"_s}));
+    QCOMPARE(driver.quit(), 0);
 
     const InvariantReport report = checkSaleInvariants(dataFile(dir));
     QCOMPARE(report.violations, QStringList());
@@ -564,8 +569,8 @@ void TestReliability::indexesOnAFullDisk()
     ScratchMount disk(4 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     seedShop(dir);
     {
         SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READWRITE);
@@ -578,8 +583,7 @@ void TestReliability::indexesOnAFullDisk()
         return;
     QVERIFY(!driver.lines().contains(u"SCREEN dataFileGate"_s) ||
             driver.lines().contains(u"SCREEN authGate"_s));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QCOMPARE(driver.quit(), 0);
     disk.freeSpace();
     QCOMPARE(checkSaleInvariants(dataFile(dir)).violations, QStringList());
 }
@@ -592,8 +596,8 @@ void TestReliability::readOnlyBeforeStart()
     ScratchMount disk(4 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     m_shop = seedShop(dir);
     QVERIFY(disk.setReadOnly(true));
 
@@ -616,12 +620,8 @@ void TestReliability::readOnlyBeforeStart()
     QCOMPARE(fileBytes(dataFile(dir)), before);
 
     QVERIFY(disk.setReadOnly(false));
-    const int saving = ringUp(driver, {u"wait paymentSheet"_s});
-    QVERIFY(saving >= 0);
-    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
-             qPrintable(driver.lines().join(u'\n') + driver.standardError()));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QVERIFY(sell(driver, {u"wait paymentSheet"_s}));
+    QCOMPARE(driver.quit(), 0);
     const InvariantReport report = checkSaleInvariants(dataFile(dir));
     QCOMPARE(report.violations, QStringList());
     QCOMPARE(report.sales, 1);
@@ -635,15 +635,13 @@ void TestReliability::readOnlyDuringASession()
     ScratchMount disk(4 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     m_shop = seedShop(dir);
     DriverProcess driver;
     if (!startAtCounter(driver, dir))
         return;
-    int saving = ringUp(driver, cartAndPay({m_shop.items.at(4).code}));
-    QVERIFY(saving >= 0);
-    QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0);
+    QVERIFY(sell(driver, cartAndPay({m_shop.items.at(4).code})));
     int from = int(driver.lines().size());
     driver.send(u"key Escape"_s);
     QVERIFY(driver.waitForPrefix(u"SCREEN cashierScreen"_s, 10000, from) >= 0);
@@ -653,7 +651,8 @@ void TestReliability::readOnlyDuringASession()
         QSKIP(qPrintable(u"the folder cannot be made immutable: "_s + error));
     QVERIFY(ScratchMount::setImmutable(dataFile(dir), true, &error));
     const QByteArray before = fileBytes(dataFile(dir));
-    saving = ringUp(driver, cartAndPay({m_shop.items.at(5).code, m_shop.items.at(6).code}));
+    const int saving =
+        ringUp(driver, cartAndPay({m_shop.items.at(5).code, m_shop.items.at(6).code}));
     QVERIFY(saving >= 0);
     const int message =
         driver.waitForPrefix(u"MESSAGE Gagal menyimpan transaksi: "_s, 2000, saving);
@@ -665,12 +664,8 @@ void TestReliability::readOnlyDuringASession()
 
     QVERIFY(ScratchMount::setImmutable(dataFile(dir), false));
     QVERIFY(ScratchMount::setImmutable(dir, false));
-    saving = ringUp(driver, {u"wait paymentSheet"_s});
-    QVERIFY(saving >= 0);
-    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
-             qPrintable(driver.lines().join(u'\n')));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QVERIFY(sell(driver, {u"wait paymentSheet"_s}));
+    QCOMPARE(driver.quit(), 0);
     const InvariantReport report = checkSaleInvariants(dataFile(dir));
     QCOMPARE(report.violations, QStringList());
     QCOMPARE(report.sales, 2);
@@ -729,8 +724,7 @@ void TestReliability::exactlyOnceWhileSaving()
     from = int(driver.lines().size());
     driver.send(u"key Return"_s);
     QVERIFY(driver.waitForPrefix(u"CONFIRMED "_s, 20000, from) >= 0);
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QCOMPARE(driver.quit(), 0);
 
     const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
     QCOMPARE(report.violations, QStringList());
@@ -754,8 +748,8 @@ void TestReliability::fullDiskAtTheFirstOpen()
     ScratchMount disk(2 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     QVERIFY(disk.fill(0));
     DriverProcess driver;
     QVERIFY(driver.start(dir));
@@ -769,8 +763,7 @@ void TestReliability::fullDiskAtTheFirstOpen()
 
     QVERIFY(disk.freeSpace());
     QVERIFY(driver.run({u"key Return"_s, u"wait authGate"_s}));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QCOMPARE(driver.quit(), 0);
     SQLite::Database db(dataFile(dir).toStdString(), SQLite::OPEN_READONLY);
     QCOMPARE(db.execAndGet("PRAGMA user_version").getInt(), AppDatabase::kSchemaVersion);
 }
@@ -828,8 +821,7 @@ void TestReliability::limitsAtTheCounter()
                          u"type 50%_"_s, u"settle"_s, u"wait productTile"_s, u"key Escape"_s,
                          u"type %"_s, u"settle"_s, u"wait productTile"_s}),
              qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().mid(from).join(u'\n')));
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QCOMPARE(driver.quit(), 0);
     QVERIFY2(!driver.standardError().contains(u"runtime error"_s) &&
                  !driver.standardError().contains(u"Sanitizer"_s),
              qPrintable(driver.standardError().right(4000)));
@@ -906,10 +898,7 @@ void TestReliability::closingMakesTheDaysBackup()
     DriverProcess driver;
     if (!startAtCounter(driver, dir.path()))
         return;
-    const int saving = ringUp(driver, cartAndPay({m_shop.items.at(0).code}));
-    QVERIFY(saving >= 0);
-    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
-             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(sell(driver, cartAndPay({m_shop.items.at(0).code})));
     driver.send(u"close"_s);
     QCOMPARE(driver.waitForExit(30000), 0);
     const QString daily = QDir(dir.path())
@@ -929,16 +918,13 @@ void TestReliability::noBackupOnANearlyFullDisk()
     ScratchMount disk(8 * 1024 * 1024);
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.reason()));
-    const QString dir = disk.filePath(u"data"_s);
-    QVERIFY(QDir().mkpath(dir));
+    const QString dir = disk.dataDir();
+    QVERIFY(!dir.isEmpty());
     m_shop = seedShop(dir);
     DriverProcess driver;
     if (!startAtCounter(driver, dir))
         return;
-    const int saving = ringUp(driver, cartAndPay({m_shop.items.at(0).code}));
-    QVERIFY(saving >= 0);
-    QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
-             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(sell(driver, cartAndPay({m_shop.items.at(0).code})));
     QVERIFY(driver.run({u"settle"_s, u"quit"_s}));
     QCOMPARE(driver.waitForExit(), 0);
 
@@ -963,28 +949,24 @@ void TestReliability::restoreInTheProgram()
     DriverProcess driver;
     if (!startAtCounter(driver, dir.path()))
         return;
-    const auto sell = [&](int item) {
-        const int saving = ringUp(driver, cartAndPay({m_shop.items.at(item).code}));
-        QVERIFY(saving >= 0);
-        QVERIFY2(driver.waitForPrefix(u"CONFIRMED "_s, 20000, saving) >= 0,
-                 qPrintable(driver.lines().join(u'\n')));
+    const auto sellItem = [&](int item) {
+        QVERIFY(sell(driver, cartAndPay({m_shop.items.at(item).code})));
         QVERIFY(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}));
     };
     const QStringList settings{u"click drawerButton"_s, u"click drawerStoreSettings"_s,
                                u"wait backupSection"_s, u"wait backupRows"_s};
-    sell(0);
+    sellItem(0);
     QVERIFY2(
         driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s, u"settle"_s,
                                           u"key Escape"_s, u"wait cashierScreen"_s}),
         qPrintable(driver.lastFailure()));
     QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dicadangkan"_s) >= 0);
-    sell(1);
+    sellItem(1);
     QVERIFY2(driver.run(settings + QStringList{u"click restoreBackup"_s, u"click confirmAction"_s,
                                                u"wait userSelectionScreen"_s}),
              qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
     QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dipulihkan dari cadangan "_s) >= 0);
-    QVERIFY(driver.run({u"quit"_s}));
-    QCOMPARE(driver.waitForExit(), 0);
+    QCOMPARE(driver.quit(), 0);
 
     const QStringList sold = driver.confirmedInvoices();
     QCOMPARE(sold.size(), 2);

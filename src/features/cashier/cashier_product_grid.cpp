@@ -39,13 +39,12 @@ VirtualTileView::Geometry gridGeometry()
 CashierProductGrid::CashierProductGrid(AppContext &context, ProductFilterNotifier &filter,
                                        QWidget *parent)
     : VirtualTileView(gridGeometry(), parent)
-    , m_context(context)
     , m_filter(filter)
 {
     setObjectName(u"productGrid"_s);
     viewport()->setStyleSheet(ProductTile::tileStyleSheet());
 
-    m_stock = new StockInView(m_context.stockRepository(), this);
+    m_stock = new StockInView(context.stockRepository(), this);
     connect(this, &VirtualTileView::keysInViewChanged, m_stock,
             [this] { m_stock->setProductIds(keysInView()); });
 
@@ -102,7 +101,7 @@ CashierProductGrid::CashierProductGrid(AppContext &context, ProductFilterNotifie
     empty->addStretch(2);
     m_emptyCatalog->hide();
 
-    m_list = watchFilteredProducts(m_context.productRepository(), filter);
+    m_list = watchFilteredProducts(context.productRepository(), filter);
     connect(m_list.get(), &LiveQueryBase::changed, this, &CashierProductGrid::onListChanged);
     // A new search or category starts at the top of its results.
     connect(&filter, &ProductFilterNotifier::changed, this,
@@ -142,11 +141,7 @@ void CashierProductGrid::onListChanged()
     const bool emptyCatalog = isShowingEmptyCatalog();
     m_emptyCatalog->setVisible(emptyCatalog);
     m_message->setVisible(!m_list->isLoading() && m_products.isEmpty() && !emptyCatalog);
-    QList<QString> keys;
-    keys.reserve(m_products.size());
-    for (const Product &product : std::as_const(m_products))
-        keys.append(product.id);
-    setKeys(std::move(keys));
+    setKeys(m_products, &Product::id);
 }
 
 void CashierProductGrid::setCatalogActions(bool on)
@@ -178,10 +173,7 @@ void CashierProductGrid::updateTile(QWidget *tile, int index)
 
 QList<ProductTile *> CashierProductGrid::visibleTiles() const
 {
-    QList<ProductTile *> tiles;
-    for (QWidget *tile : tilesInView())
-        tiles.append(static_cast<ProductTile *>(tile));
-    return tiles;
+    return tilesInViewAs<ProductTile>();
 }
 
 ProductTile *CashierProductGrid::tileFor(const QString &productId) const

@@ -66,7 +66,6 @@ private:
     void onListChanged();
     void layoutMessages();
 
-    AppContext &m_context;
     ProductFilterNotifier &m_filter;
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
     QList<Product> m_products;

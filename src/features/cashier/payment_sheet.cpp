@@ -17,6 +17,7 @@
 #include "ui/image_box.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/notice_strip.h"
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
@@ -57,26 +58,14 @@ QLabel *caption(const QString &text, QWidget *parent)
     return label;
 }
 
-// A tinted box with an icon and a message.
+// A tinted box with an icon and a message, in the sheet's column.
 QWidget *notice(const QString &objectName, const QString &iconName, const QString &text,
                 QRgb background, QRgb foreground, QWidget *parent)
 {
-    auto *box = new QFrame(parent);
-    box->setObjectName(objectName);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"QFrame#%1 { background: %2; border-radius: 12px; }"_s.arg(
-        objectName, QColor::fromRgba(background).name()));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
-    row->addWidget(MaterialIcon::label(iconName, 24, QColor::fromRgba(foreground), box), 0,
-                   Qt::AlignTop);
-    auto *label = new QLabel(text, box);
-    label->setObjectName(objectName + u"Text"_s);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1; font-size: 14px;"_s.arg(QColor::fromRgba(foreground).name()));
-    row->addWidget(label, 1);
-    return box;
+    return noticeStrip(objectName, iconName, text,
+                       {QColor::fromRgba(background), QColor::fromRgba(foreground),
+                        QColor::fromRgba(foreground), true},
+                       parent);
 }
 
 } // namespace

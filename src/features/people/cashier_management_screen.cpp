@@ -11,6 +11,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/notice_strip.h"
 #include "ui/progress_spinner.h"
 
 #include <QApplication>
@@ -110,25 +111,13 @@ CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator 
     column->addWidget(m_appBar);
 
     // The warning strip while the owner has no PIN.
-    auto *warning = new QFrame(this);
-    warning->setObjectName(u"pinWarning"_s);
-    warning->setStyleSheet(u"#pinWarning { background: %1; }"_s.arg(
-        AppTheme::color(AppTheme::kErrorContainer).name()));
-    auto *warningRow = new QHBoxLayout(warning);
-    warningRow->setContentsMargins(16, 12, 16, 12);
-    warningRow->setSpacing(12);
-    warningRow->addWidget(
-        MaterialIcon::label(u"warning_amber"_s, 24, AppTheme::color(AppTheme::kError), warning), 0,
-        Qt::AlignTop);
-    auto *warningText =
-        new QLabel(u"PIN Pemilik belum diset! Kasir baru tidak bisa ditambahkan hingga Pemilik "
-                   u"memiliki PIN. Pergi ke Pengaturan Toko › Keamanan."_s,
-                   warning);
-    warningText->setObjectName(u"pinWarningText"_s);
-    warningText->setWordWrap(true);
-    warningText->setStyleSheet(
-        u"color: %1; font-size: 14px;"_s.arg(AppTheme::color(kOnErrorContainer).name()));
-    warningRow->addWidget(warningText, 1);
+    QFrame *warning =
+        noticeStrip(u"pinWarning"_s, u"warning_amber"_s,
+                    u"PIN Pemilik belum diset! Kasir baru tidak bisa ditambahkan hingga Pemilik "
+                    u"memiliki PIN. Pergi ke Pengaturan Toko › Keamanan."_s,
+                    {AppTheme::color(AppTheme::kErrorContainer), AppTheme::color(AppTheme::kError),
+                     AppTheme::color(kOnErrorContainer)},
+                    this);
     warning->hide();
     m_pinWarning = warning;
     column->addWidget(warning);

@@ -80,8 +80,7 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
                               [done](const Category &) { done(true); });
             guarded::onFailed(stored, this, [this, done](const QString &error) {
                 // The name stays in the field for another try.
-                if (Navigator *navigator = Navigator::of(this))
-                    navigator->showMessage(u"Gagal menambah kategori: "_s + error);
+                tellFailure(u"Gagal menambah kategori: "_s, error);
                 done(false);
             });
         },
@@ -92,11 +91,9 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
     connect(m_list, &CategoryReorderList::renameRequested, this, &CategoryManagementDialog::rename);
     connect(m_list, &CategoryReorderList::deleteRequested, this, [this](const Category &category) {
         // At once, without asking; its products keep pointing at it.
-        guarded::onFailed(m_context.productRepository().softDeleteCategory(category.id), this,
-                          [this](const QString &error) {
-                              if (Navigator *navigator = Navigator::of(this))
-                                  navigator->showMessage(u"Gagal menghapus kategori: "_s + error);
-                          });
+        guarded::onFailed(
+            m_context.productRepository().softDeleteCategory(category.id), this,
+            [this](const QString &error) { tellFailure(u"Gagal menghapus kategori: "_s, error); });
     });
 
     m_categories = context.productRepository().watchCategories();
@@ -162,13 +159,16 @@ void CategoryManagementDialog::writeOrderNow(const QList<Category> &order)
     const auto written =
         guarded::then(m_context.productRepository().reorderCategories(ids), this, finished);
     guarded::onFailed(written, this, [this, finished](const QString &error) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->showMessage(u"Gagal mengubah urutan kategori: "_s + error);
+        tellFailure(u"Gagal mengubah urutan kategori: "_s, error);
         m_pendingOrder.reset();
-        finished();
-        if (m_categories->hasValue())
-            m_list->setCategories(m_categories->value());
+        finished(); // shows the stored order again
     });
+}
+
+void CategoryManagementDialog::tellFailure(const QString &prefix, const QString &error)
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->showMessage(prefix + error);
 }
 
 void CategoryManagementDialog::rename(const Category &category)
@@ -185,9 +185,7 @@ void CategoryManagementDialog::rename(const Category &category)
                           return;
                       guarded::onFailed(m_context.productRepository().updateCategory(id, *name),
                                         this, [this](const QString &error) {
-                                            if (Navigator *navigator = Navigator::of(this))
-                                                navigator->showMessage(
-                                                    u"Gagal mengubah nama kategori: "_s + error);
+                                            tellFailure(u"Gagal mengubah nama kategori: "_s, error);
                                         });
                   });
 }

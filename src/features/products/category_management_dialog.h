@@ -46,6 +46,8 @@ private:
     void showCategories();
     void writeOrder(QList<Category> order);
     void writeOrderNow(const QList<Category> &order);
+    // A write that failed, told in the window under its own prefix.
+    void tellFailure(const QString &prefix, const QString &error);
 
     AppContext &m_context;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;

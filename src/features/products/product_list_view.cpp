@@ -34,11 +34,10 @@ VirtualTileView::Geometry listGeometry()
 ProductListView::ProductListView(AppContext &context, ProductFilterNotifier &filter,
                                  QWidget *parent)
     : VirtualTileView(listGeometry(), parent)
-    , m_context(context)
 {
     setObjectName(u"productList"_s);
 
-    m_stock = new StockInView(m_context.stockRepository(), this);
+    m_stock = new StockInView(context.stockRepository(), this);
     connect(this, &VirtualTileView::keysInViewChanged, m_stock,
             [this] { m_stock->setProductIds(keysInView()); });
 
@@ -52,7 +51,7 @@ ProductListView::ProductListView(AppContext &context, ProductFilterNotifier &fil
     m_message->setStyleSheet(u"color: #44474E; font-size: 15px;"_s);
     m_message->hide();
 
-    m_list = watchFilteredProducts(m_context.productRepository(), filter);
+    m_list = watchFilteredProducts(context.productRepository(), filter);
     connect(m_list.get(), &LiveQueryBase::changed, this, &ProductListView::onListChanged);
     // A new search or category starts at the top of its results.
     connect(&filter, &ProductFilterNotifier::changed, this,
@@ -87,11 +86,7 @@ void ProductListView::onListChanged()
     }
     m_message->setVisible(!m_message->text().isEmpty());
 
-    QList<QString> keys;
-    keys.reserve(m_products.size());
-    for (const Product &product : std::as_const(m_products))
-        keys.append(product.id);
-    setKeys(std::move(keys));
+    setKeys(m_products, &Product::id);
 }
 
 QWidget *ProductListView::createTile(int index)
@@ -111,10 +106,7 @@ void ProductListView::updateTile(QWidget *tile, int index)
 
 QList<ProductListTile *> ProductListView::visibleTiles() const
 {
-    QList<ProductListTile *> tiles;
-    for (QWidget *tile : tilesInView())
-        tiles.append(static_cast<ProductListTile *>(tile));
-    return tiles;
+    return tilesInViewAs<ProductListTile>();
 }
 
 ProductListTile *ProductListView::tileFor(const QString &productId) const

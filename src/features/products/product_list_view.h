@@ -49,7 +49,6 @@ private:
     void onListChanged();
     void layoutMessages();
 
-    AppContext &m_context;
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
     QList<Product> m_products;
     StockInView *m_stock = nullptr;

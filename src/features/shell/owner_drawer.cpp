@@ -6,6 +6,7 @@
 #include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/notice_strip.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,31 +27,12 @@ namespace {
 // counter.
 QWidget *backupFailureNotice(const QString &failure, QWidget *parent)
 {
-    auto *notice = new QFrame(parent);
-    notice->setObjectName(u"drawerBackupNotice"_s);
-    notice->setStyleSheet(u"#drawerBackupNotice { background: %1; }"_s.arg(
-        AppTheme::color(AppTheme::kErrorContainer).name()));
-    auto *row = new QHBoxLayout(notice);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
-    row->addWidget(
-        MaterialIcon::label(u"error_outline"_s, 24, AppTheme::color(AppTheme::kError), notice), 0,
-        Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *title = new QLabel(u"Cadangan data gagal"_s, notice);
-    title->setStyleSheet(u"color: %1; font-size: 14px; font-weight: 700;"_s.arg(
-        AppTheme::color(AppTheme::kError).name()));
-    texts->addWidget(title);
-    auto *text = new QLabel(
-        failure + u"\nBuka Pengaturan Toko › Cadangan Data untuk mencadangkan sekarang."_s, notice);
-    text->setObjectName(u"drawerBackupFailure"_s);
-    text->setWordWrap(true);
-    text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(u"color: #000000; font-size: 13px;"_s);
-    texts->addWidget(text);
-    row->addLayout(texts, 1);
-    return notice;
+    return noticeStrip(u"drawerBackupNotice"_s, u"error_outline"_s,
+                       failure +
+                           u"\nBuka Pengaturan Toko › Cadangan Data untuk mencadangkan sekarang."_s,
+                       {AppTheme::color(AppTheme::kErrorContainer),
+                        AppTheme::color(AppTheme::kError), QColor(0xFF000000), false, 13},
+                       parent, u"Cadangan data gagal"_s, u"drawerBackupFailure"_s);
 }
 
 } // namespace
