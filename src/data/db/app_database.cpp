@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
@@ -36,9 +35,7 @@ constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
 {
-    SQLite::Statement st(db, "PRAGMA quick_check(1)");
-    const QString verdict = st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
-                                             : QStringLiteral("tidak ada jawaban");
+    const QString verdict = DataFileCheck::quickCheck(db);
     if (verdict != QLatin1String("ok")) {
         throw DatabaseError(DatabaseError::Kind::Corrupt,
                             DatabaseError::messageFor(DatabaseError::Kind::Corrupt), path, verdict);
