@@ -204,9 +204,7 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
             // so a sale goes through as soon as write access is back.
             if ((sqliteError.getErrorCode() & 0xff) != SQLITE_READONLY || !isReadOnlyConnection())
                 throw;
-            abandonSteps();
-            m_db.reset();
-            m_isOpen.store(false);
+            dropConnection();
             m_changed.clear();
             connection();
             if (isReadOnlyConnection())
@@ -234,16 +232,16 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
 
 std::exception_ptr
 DatabaseWorker::replaceFile(const std::function<void(SQLite::Database &)> &before,
-                            const std::function<void(const QString &)> &swap)
+                            const std::function<void(const QString &)> &swap, bool &swapped)
 {
     m_changed.clear();
+    swapped = false;
     try {
         before(connection());
         // Closed while the file is replaced: no page of the old file stays in
         // use, and the new one is opened as at a start.
-        abandonSteps();
-        m_db.reset();
-        m_isOpen.store(false);
+        dropConnection();
+        swapped = true;
         std::exception_ptr swapFailure;
         try {
             swap(m_path);
@@ -306,11 +304,16 @@ void DatabaseWorker::abandonSteps()
     }
 }
 
-void DatabaseWorker::close()
+void DatabaseWorker::dropConnection()
 {
     abandonSteps();
     m_db.reset();
     m_isOpen.store(false);
+}
+
+void DatabaseWorker::close()
+{
+    dropConnection();
     m_closed = true;
 }
 
@@ -424,9 +427,11 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
         worker,
         [self, worker, before = std::move(before), swap = std::move(swap),
          finished = std::move(finished)] {
-            const std::exception_ptr failure = worker->replaceFile(before, swap);
-            // Whatever is in place now, every list reads it again.
-            if (self) {
+            bool swapped = false;
+            const std::exception_ptr failure = worker->replaceFile(before, swap, swapped);
+            // Whatever is in place now, every list reads it again; a refusal
+            // before the swap changed nothing.
+            if (swapped && self) {
                 QMetaObject::invokeMethod(
                     self.data(),
                     [self] {
