@@ -1,5 +1,6 @@
 #include "data/repositories/backup_repository.h"
 
+#include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/ids.h"
 #include "data/db/app_database.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPromise>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -262,15 +262,11 @@ void checkRoomForCopy(const QFileInfo &dataFile)
     const qint64 available = disk.isValid() ? disk.bytesAvailable() : -1;
     if (available < 0 || available >= dataFile.size() + kRoomLeftAfterCopy)
         return;
-    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
-    const auto size = [&indonesian](qint64 bytes) {
-        return indonesian.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-    };
     throw DatabaseError(
         DatabaseError::Kind::DiskFull,
         u"Ruang disk tidak cukup untuk membuat cadangan (perlu %1, tersedia %2). Kosongkan "
         u"sebagian ruang disk agar penjualan tetap bisa disimpan."_s.arg(
-            size(dataFile.size() + kRoomLeftAfterCopy), size(available)),
+            formatDataSize(dataFile.size() + kRoomLeftAfterCopy), formatDataSize(available)),
         dataFile.absoluteFilePath());
 }
 
