@@ -4,6 +4,7 @@
 // the keyboard, the failure told once on the owner's drawer, and pictures.
 #include "settings_fixture.h"
 
+#include "core/formatters.h"
 #include "data/db/backup_file_check.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/providers/backup_service.h"
@@ -146,11 +147,10 @@ private Q_SLOTS:
         QVERIFY(!section->progressBar()->isVisibleTo(section));
         QCOMPARE(section->entries().size(), 1);
         const BackupEntry entry = section->entries().first();
-        QCOMPARE(f.message(),
-                 u"Data berhasil dicadangkan (%1)."_s.arg(BackupSection::sizeText(entry.size)));
+        QCOMPARE(f.message(), u"Data berhasil dicadangkan (%1)."_s.arg(formatDataSize(entry.size)));
         QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files), QStringList{entry.fileName()});
         auto *what = section->findChild<QLabel *>(u"backupWhat"_s);
-        QCOMPARE(what->text(), u"Harian · "_s + BackupSection::sizeText(entry.size));
+        QCOMPARE(what->text(), u"Harian · "_s + formatDataSize(entry.size));
         QCOMPARE(section->restoreButtons().size(), 1);
     }
 
