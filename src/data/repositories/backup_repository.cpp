@@ -27,9 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +67,10 @@ auto onBackupThread(Fn work) -> QFuture<std::invoke_result_t<Fn &>>
     QFuture<T> future = promise->future();
     backupPool()->start([promise, work = std::move(work)]() mutable {
         try {
-            promise->addResult(work());
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                promise->addResult(work());
         } catch (...) {
             promise->setException(std::current_exception());
         }
@@ -196,25 +197,6 @@ void writeWholeCopy(SQLite::Database &db, const QString &target,
     }
 }
 
-// A folder takes files when one can be made, written and removed there.
-void probeFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isDir())
-        backupfiles::fail(info.exists() ? ENOTDIR : ENOENT, path);
-    const QString probe = QDir(path).filePath(u".warmika-uji-tulis-"_s + newId().left(8));
-    const int fd =
-        ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        backupfiles::fail(errno, path);
-    const bool written = ::write(fd, "w", 1) == 1;
-    const int writeError = errno;
-    ::close(fd);
-    QFile::remove(probe);
-    if (!written)
-        backupfiles::fail(writeError, path);
-}
-
 // One run of backUp(), shared by its steps on the worker and its end on the
 // backup thread.
 struct BackupRun
@@ -336,11 +318,15 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
 {
     const QString chosen =
         path.trimmed().isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return m_db.run([chosen](SQLite::Database &db) {
-        if (!chosen.isEmpty())
-            probeFolder(chosen);
+    const auto write = [chosen](SQLite::Database &db) {
         writeSetting(db, SettingKeys::kBackupFolder, chosen);
-    });
+    };
+    if (chosen.isEmpty())
+        return m_db.run(write);
+    // Tried off the worker: a slow flashdisk never holds a sale up.
+    AppDatabase &database = m_db;
+    return guarded::then(onBackupThread([chosen] { backupfiles::probeWritable(chosen); }),
+                         &database, [&database, write] { return database.run(write); });
 }
 
 QFuture<BackupListing> BackupRepository::listBackups()
