@@ -43,6 +43,10 @@ constexpr qint64 kRoomLeftAfterCopy = 32ll * 1024 * 1024;
 // then, so the steps are only there to report progress.
 constexpr int kRestoreCopyPages = 1024;
 
+// What is left of a stopped run (a temporary copy) is removed once older than
+// this.
+constexpr qint64 kStaleSeconds = 24 * 60 * 60;
+
 // Work with the backup folder, off the database worker. Never deleted: a copy
 // still running to a slow flashdisk when the program closes is abandoned, not
 // waited for (it stops at its next piece, see backUp()).
@@ -89,6 +93,11 @@ BackupFolder backupFolderOn(SQLite::Database &db)
     return {dataFile.dir().filePath(BackupRepository::kDefaultFolderName), true};
 }
 
+qint64 changesOn(SQLite::Database &db)
+{
+    return qint64(sqlite3_total_changes64(db.getHandle()));
+}
+
 // The default folder is made when it is first needed; a chosen one must be
 // there: a flashdisk that is not plugged in is said so, instead of the backup
 // quietly landing on the computer's own disk under the flashdisk's path.
@@ -110,9 +119,21 @@ void removeStale(const QString &folder, const QStringList &patterns)
     const QDateTime now = nowUtc();
     const QFileInfoList files = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
-        if (file.lastModified().secsTo(now) > BackupRepository::kStaleSeconds)
+        if (file.lastModified().secsTo(now) > kStaleSeconds)
             QFile::remove(file.absoluteFilePath());
     }
+}
+
+// The finished backups among the folder's files, in no particular order.
+QList<BackupEntry> entriesIn(const QString &folder)
+{
+    QList<BackupEntry> entries;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
+            entries.append(*entry);
+    }
+    return entries;
 }
 
 BackupListing listBackupFolder(const BackupFolder &folder)
@@ -124,11 +145,7 @@ BackupListing listBackupFolder(const BackupFolder &folder)
             return listing;
         backupfiles::fail(info.exists() ? ENOTDIR : ENOENT, folder.path);
     }
-    const QFileInfoList files = QDir(folder.path).entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
-            listing.entries.append(*entry);
-    }
+    listing.entries = entriesIn(folder.path);
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const BackupEntry &a, const BackupEntry &b) {
                   if (a.day != b.day)
@@ -142,13 +159,7 @@ BackupListing listBackupFolder(const BackupFolder &folder)
 // to call the new backup failed; the next backup tries again.
 void pruneBackupFolder(const QString &folder)
 {
-    QList<BackupEntry> entries;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
-            entries.append(*entry);
-    }
-    for (const BackupEntry &old : BackupRetention::toRemove(entries))
+    for (const BackupEntry &old : BackupRetention::toRemove(entriesIn(folder)))
         QFile::remove(old.path);
     removeStale(folder, {u"warmika-*.sqlite.*.part"_s});
 }
@@ -224,12 +235,17 @@ struct BackupRun
         promise.setException(error);
         promise.finish();
     }
-    // Cancelled: whatever was written goes.
-    void stop()
+    // The copy under way lets go of the connection, and its file goes.
+    void discardCopy()
     {
         copy.reset();
         if (!staging.isEmpty())
             QFile::remove(staging);
+    }
+    // Cancelled: whatever was written goes.
+    void stop()
+    {
+        discardCopy();
         if (settled.exchange(true))
             return;
         promise.finish();
@@ -367,18 +383,14 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
                 backupPool()->start([run] { finishBackup(run); });
                 return false;
             } catch (...) {
-                run->copy.reset();
-                if (!run->staging.isEmpty())
-                    QFile::remove(run->staging);
+                run->discardCopy();
                 throw;
             }
         },
         [run] {
             // The connection closes before the copy is done (the program ends, or
             // a restore puts another file in place): nothing of it is kept.
-            run->copy.reset();
-            if (!run->staging.isEmpty())
-                QFile::remove(run->staging);
+            run->discardCopy();
             run->fail(std::make_exception_ptr(DatabaseError(
                 DatabaseError::Kind::Other, u"Pencadangan berhenti sebelum selesai."_s)));
         });
@@ -460,8 +472,14 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
 
 QFuture<qint64> BackupRepository::changeCount()
 {
-    return m_db.run(
-        [](SQLite::Database &db) { return qint64(sqlite3_total_changes64(db.getHandle())); });
+    return m_db.run([](SQLite::Database &db) { return changesOn(db); });
+}
+
+QFuture<BackupState> BackupRepository::state()
+{
+    return m_db.run([](SQLite::Database &db) {
+        return BackupState{backupFolderOn(db), changesOn(db)};
+    });
 }
 
 } // namespace warmika
