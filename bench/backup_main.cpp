@@ -5,6 +5,7 @@
 
 #include "bench_shop.h"
 #include "event_spin.h"
+#include "machine_load.h"
 
 #include "core/clock.h"
 #include "data/db/app_database.h"
@@ -68,14 +69,6 @@ void row(const char *name, const Spread &s)
 {
     std::printf("| %s | %zu | %.3f | %.3f | %.3f | %.1f |\n", name, s.count, s.median, s.p99, s.max,
                 s.total);
-}
-
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
 }
 
 // Each step of a bare copy, as the worker runs them: `pages` pages per step.

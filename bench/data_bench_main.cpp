@@ -6,6 +6,7 @@
 #include "bench_shop.h"
 #include "event_spin.h"
 #include "figure_table.h"
+#include "machine_load.h"
 
 #include "core/clock.h"
 #include "core/date_range.h"
@@ -35,7 +36,6 @@
 #include "shop_generator.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <SQLiteCpp/Statement.h>
@@ -971,14 +971,6 @@ Options takeOptions(int &argc, char **argv)
     }
     argc = kept;
     return options;
-}
-
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
 }
 
 void printHelp()

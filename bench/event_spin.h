@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace warmika::bench {
@@ -17,6 +19,20 @@ inline void spinUntil(const std::function<bool()> &done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Runs the event loop until `done` holds; paints and layouts need no outside
+// event, so the loop never waits for one. Gives up after `limitMs`: a screen
+// that never settles ends the run instead of hanging it.
+inline void settle(const std::function<bool()> &done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs)
+            throw std::runtime_error("the screen did not settle");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 // The result of `future` once the GUI thread has seen it finish; rethrows its

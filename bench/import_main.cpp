@@ -7,6 +7,7 @@
 // catalog afterwards and the GUI thread's longest stall while importing.
 
 #include "event_spin.h"
+#include "machine_load.h"
 
 #include "core/clock.h"
 #include "data/db/app_database.h"
@@ -44,17 +45,8 @@ using namespace warmika::bench;
 
 namespace {
 
-// Runs the event loop until `done` holds; gives up after `limitMs`.
-void settle(const std::function<bool()> &done, int limitMs = 120000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            throw std::runtime_error("the screen did not settle");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
+// An import of a large file may take longer than a screen's usual settling.
+constexpr int kSettleLimitMs = 120000;
 
 // The file a shop owner brings back from a spreadsheet: the first half of the
 // rows are the shop's own products (by SKU) with a new selling price and a
@@ -161,14 +153,15 @@ Figures runOnce(const QString &shopFile, int rows)
     navigator.show();
     auto *list = new ProductListScreen(context, navigator);
     navigator.resetTo(list);
-    settle([&] { return !list->list()->isLoading() && !list->list()->products().isEmpty(); });
+    settle([&] { return !list->list()->isLoading() && !list->list()->products().isEmpty(); },
+           kSettleLimitMs);
     const qsizetype listedBefore = list->list()->products().size();
 
     QElapsedTimer clock;
     clock.start();
     auto *screen = new ProductImportScreen(context, navigator, path);
     navigator.push(screen);
-    settle([&] { return !screen->isLoading(); });
+    settle([&] { return !screen->isLoading(); }, kSettleLimitMs);
     if (!screen->preview())
         throw std::runtime_error(screen->stateText().toStdString());
     figures.previewMs = double(clock.nsecsElapsed()) / 1e6;
@@ -193,9 +186,10 @@ Figures runOnce(const QString &shopFile, int rows)
     ticker.start();
     clock.restart();
     screen->startImport();
-    settle([&] { return navigator.currentScreen() == list; });
+    settle([&] { return navigator.currentScreen() == list; }, kSettleLimitMs);
     figures.importMs = double(clock.nsecsElapsed()) / 1e6;
-    settle([&] { return list->list()->products().size() == listedBefore + preview.added; });
+    settle([&] { return list->list()->products().size() == listedBefore + preview.added; },
+           kSettleLimitMs);
     figures.listedMs = double(clock.nsecsElapsed()) / 1e6;
     ticker.stop();
     figures.longestStallMs = longest;
@@ -211,14 +205,6 @@ Figures runOnce(const QString &shopFile, int rows)
     (void)await(context.database().run([](SQLite::Database &) { return 0; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return figures;
-}
-
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"?"_s;
-    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
 }
 
 } // namespace

@@ -71,19 +71,6 @@ void report(const char *stage)
     std::fflush(stdout);
 }
 
-// Runs the event loop until `done` holds; paints and layouts need no outside
-// event, so the loop never waits for one. Gives up after `limitMs`.
-void settle(const std::function<bool()> &done, int limitMs = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            throw std::runtime_error("the screen did not settle");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])

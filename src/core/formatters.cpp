@@ -47,6 +47,11 @@ QString formatInvoiceStamp(const QDateTime &dateTime)
     return formatLocal(dateTime, u"yyyyMMdd-HHmmss"_s);
 }
 
+QString formatDataSize(qint64 bytes)
+{
+    return indonesianLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
 std::optional<qint64> readAmount(const QString &digits)
 {
     if (digits.isEmpty())

@@ -30,4 +30,7 @@ QString formatTanggalJamKoma(const QDateTime &dateTime);
 // "20240805-070300": the time stamp inside an invoice number.
 QString formatInvoiceStamp(const QDateTime &dateTime);
 
+// "43,6 MB": the size of a file, in powers of 1024.
+QString formatDataSize(qint64 bytes);
+
 } // namespace warmika

@@ -6,22 +6,20 @@
 #include "data/providers/app_context.h"
 #include "data/providers/backup_service.h"
 #include "data/repositories/backup_repository.h"
-#include "data/repositories/sale_repository.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/screen_settle.h"
+#include "support/tea_sale.h"
+#include "support/worker_hold.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <SQLiteCpp/Database.h>
 
 #include <memory>
 
@@ -82,19 +80,7 @@ struct Closing
             .filePath(BackupRepository::kDefaultFolderName + u"/"_s +
                       BackupEntry::dailyFileName(kToday));
     }
-    qint64 salesIn(const QString &path) const
-    {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-        return db.execAndGet("SELECT COUNT(*) FROM transactions").getInt64();
-    }
-    void sell()
-    {
-        SaleRepository::NewSale sale;
-        sale.invoiceNo = u"INV-1"_s;
-        sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = 3000, .qty = 1}};
-        sale.paid = 3000;
-        (void)await(context->saleRepository().createSale(sale));
-    }
+    void sell() { sellTea(context->saleRepository(), u"INV-1"_s); }
     QStringList leftovers() const
     {
         const QDir data(platform.directories->documentsDir());
@@ -102,16 +88,6 @@ struct Closing
                QDir(data.filePath(BackupRepository::kDefaultFolderName))
                    .entryList({u"*.part"_s}, QDir::Files);
     }
-};
-
-struct WorkerHold
-{
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
-    explicit WorkerHold(AppDatabase &db)
-    {
-        (void)db.run([gate = gate](SQLite::Database &) { gate->acquire(); });
-    }
-    void release() { gate->release(); }
 };
 
 } // namespace
@@ -142,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(c.window->isVisible());
         QVERIFY(c.closing->isWaiting());
         QTRY_VERIFY(!c.window->isVisible());
-        QCOMPARE(c.salesIn(c.todaysCopy()), 1);
+        QCOMPARE(salesIn(c.todaysCopy()), 1);
         QVERIFY(!c.context->backupService().unseenFailure());
         QVERIFY(c.leftovers().isEmpty());
     }
@@ -198,7 +174,7 @@ private Q_SLOTS:
         hold.release();
         QVERIFY(settle(c.context->database()));
         QTRY_VERIFY(!c.context->backupService().running());
-        QCOMPARE(c.salesIn(c.todaysCopy()), 0);
+        QCOMPARE(salesIn(c.todaysCopy()), 0);
         QVERIFY(c.leftovers().isEmpty());
     }
 };

@@ -10,11 +10,12 @@
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/damaged_files.h"
 #include "support/temp_database.h"
+#include "support/worker_hold.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,17 +137,6 @@ struct TestClock
     void setDay(QDate day) { *now = QDateTime(day, QTime(8, 0), Qt::LocalTime); }
 };
 
-// Holds the worker: every job sent meanwhile queues behind this one.
-struct WorkerHold
-{
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
-    explicit WorkerHold(AppDatabase &db)
-    {
-        (void)db.run([gate = gate](SQLite::Database &) { gate->acquire(); });
-    }
-    void release() { gate->release(); }
-};
-
 // Another program's SQLite file, and a file of the program of a later version.
 void writeForeignFile(const QString &path)
 {
@@ -154,25 +144,6 @@ void writeForeignFile(const QString &path)
     db.exec("CREATE TABLE songs (id INTEGER PRIMARY KEY, title TEXT)");
     db.exec("INSERT INTO songs (title) VALUES ('Bengawan Solo')");
     db.exec("PRAGMA user_version = 3");
-}
-
-void overwriteMiddlePage(const QString &path)
-{
-    int page = 0;
-    {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-        page = db.execAndGet("PRAGMA page_size").getInt();
-    }
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    const qint64 pages = file.size() / page;
-    QVERIFY(pages > 4);
-    QVERIFY(file.seek((pages / 2) * page));
-    QByteArray noise(page, Qt::Uninitialized);
-    QRandomGenerator generator(11);
-    for (char &c : noise)
-        c = char(generator.bounded(256));
-    QCOMPARE(file.write(noise), qint64(page));
 }
 
 } // namespace
@@ -352,11 +323,7 @@ private Q_SLOTS:
         } else if (kind == u"random"_s) {
             QFile file(chosen);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QByteArray noise(64 * 1024, Qt::Uninitialized);
-            QRandomGenerator generator(3);
-            for (char &c : noise)
-                c = char(generator.bounded(256));
-            file.write(noise);
+            file.write(randomBytes(64 * 1024, 3));
         } else if (kind == u"text"_s) {
             QFile file(chosen);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -367,7 +334,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(QFile::copy(good.path, chosen));
             if (kind == u"damaged"_s) {
-                overwriteMiddlePage(chosen);
+                overwriteMiddlePage(chosen, 11);
             } else if (kind == u"cut"_s) {
                 QFile file(chosen);
                 QVERIFY(file.resize(file.size() / 2));

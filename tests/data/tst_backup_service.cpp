@@ -11,18 +11,16 @@
 #include "data/providers/computed_flag.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/repositories/backup_repository.h"
-#include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/tea_sale.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <SQLiteCpp/Database.h>
 
 #include <memory>
 
@@ -66,21 +64,8 @@ struct Run
     {
         return await(context->settingsRepository().get(key)).value_or(u"<absent>"_s);
     }
-    void sell(const QString &invoice)
-    {
-        SaleRepository::NewSale sale;
-        sale.invoiceNo = invoice;
-        sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = 3000, .qty = 1}};
-        sale.paid = 3000;
-        (void)await(context->saleRepository().createSale(sale));
-    }
+    void sell(const QString &invoice) { sellTea(context->saleRepository(), invoice); }
 };
-
-qint64 salesIn(const QString &path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    return db.execAndGet("SELECT COUNT(*) FROM transactions").getInt64();
-}
 
 std::shared_ptr<QDateTime> morningOf(QDate day)
 {

@@ -2,11 +2,11 @@
 #include "data/db/database_error.h"
 #include "data/db/schema.h"
 #include "support/await_future.h"
+#include "support/damaged_files.h"
 #include "support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,21 +54,6 @@ void writeShop(const QString &dir, int products = 300)
     }));
 }
 
-int pageSize(const QString &path)
-{
-    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-    return db.execAndGet("PRAGMA page_size").getInt();
-}
-
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
-}
-
 // What becomes of the shop file before the program opens it.
 enum class Damage { Empty, RandomBytes, CutInHalf, PageOverwritten, Folder, NewerVersion, Foreign };
 
@@ -80,7 +65,7 @@ void damage(const QString &dir, Damage how)
         writeBytes(path, {});
         break;
     case Damage::RandomBytes:
-        writeBytes(path, randomBytes(64 * 1024));
+        writeBytes(path, randomBytes(64 * 1024, 7));
         break;
     case Damage::CutInHalf: {
         writeShop(dir);
@@ -88,17 +73,10 @@ void damage(const QString &dir, Damage how)
         QVERIFY(file.resize(file.size() / 2));
         break;
     }
-    case Damage::PageOverwritten: {
+    case Damage::PageOverwritten:
         writeShop(dir);
-        const int page = pageSize(path);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        const qint64 pages = file.size() / page;
-        QVERIFY(pages > 4);
-        QVERIFY(file.seek((pages / 2) * page));
-        QCOMPARE(file.write(randomBytes(page)), qint64(page));
+        overwriteMiddlePage(path, 7);
         break;
-    }
     case Damage::Folder:
         QVERIFY(QDir(dir).mkpath(AppDatabase::kFileName));
         break;

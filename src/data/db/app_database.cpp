@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
@@ -36,9 +35,7 @@ constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
 {
-    SQLite::Statement st(db, "PRAGMA quick_check(1)");
-    const QString verdict = st.executeStep() ? QString::fromStdString(st.getColumn(0).getString())
-                                             : QStringLiteral("tidak ada jawaban");
+    const QString verdict = DataFileCheck::quickCheck(db);
     if (verdict != QLatin1String("ok")) {
         throw DatabaseError(DatabaseError::Kind::Corrupt,
                             DatabaseError::messageFor(DatabaseError::Kind::Corrupt), path, verdict);
@@ -207,9 +204,7 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
             // so a sale goes through as soon as write access is back.
             if ((sqliteError.getErrorCode() & 0xff) != SQLITE_READONLY || !isReadOnlyConnection())
                 throw;
-            abandonSteps();
-            m_db.reset();
-            m_isOpen.store(false);
+            dropConnection();
             m_changed.clear();
             connection();
             if (isReadOnlyConnection())
@@ -237,16 +232,16 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
 
 std::exception_ptr
 DatabaseWorker::replaceFile(const std::function<void(SQLite::Database &)> &before,
-                            const std::function<void(const QString &)> &swap)
+                            const std::function<void(const QString &)> &swap, bool &swapped)
 {
     m_changed.clear();
+    swapped = false;
     try {
         before(connection());
         // Closed while the file is replaced: no page of the old file stays in
         // use, and the new one is opened as at a start.
-        abandonSteps();
-        m_db.reset();
-        m_isOpen.store(false);
+        dropConnection();
+        swapped = true;
         std::exception_ptr swapFailure;
         try {
             swap(m_path);
@@ -309,11 +304,16 @@ void DatabaseWorker::abandonSteps()
     }
 }
 
-void DatabaseWorker::close()
+void DatabaseWorker::dropConnection()
 {
     abandonSteps();
     m_db.reset();
     m_isOpen.store(false);
+}
+
+void DatabaseWorker::close()
+{
+    dropConnection();
     m_closed = true;
 }
 
@@ -427,9 +427,11 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
         worker,
         [self, worker, before = std::move(before), swap = std::move(swap),
          finished = std::move(finished)] {
-            const std::exception_ptr failure = worker->replaceFile(before, swap);
-            // Whatever is in place now, every list reads it again.
-            if (self) {
+            bool swapped = false;
+            const std::exception_ptr failure = worker->replaceFile(before, swap, swapped);
+            // Whatever is in place now, every list reads it again; a refusal
+            // before the swap changed nothing.
+            if (swapped && self) {
                 QMetaObject::invokeMethod(
                     self.data(),
                     [self] {

@@ -108,9 +108,10 @@ public:
     // the open connection, the connection closes, `swap(path)` replaces the
     // file at `path`, and the file is opened again with every check of a
     // start. A failing `before` changes nothing; after a failing `swap` the
-    // file is opened as it is (swap replaces it only as its last step). Every
-    // table is announced as changed, then `finished` is called on the worker
-    // with the failure, if any (the reopening's own among them).
+    // file is opened as it is (swap replaces it only as its last step). Once
+    // the swap has run, every table is announced as changed; then `finished`
+    // is called on the worker with the failure, if any (the reopening's own
+    // among them).
     void replaceFile(std::function<void(SQLite::Database &)> before,
                      std::function<void(const QString &path)> swap,
                      std::function<void(std::exception_ptr failure)> finished);

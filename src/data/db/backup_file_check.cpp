@@ -39,6 +39,19 @@ constexpr VersionTables kTablesOfVersion[] = {
     {3, "customers"},        {4, "customer_debt_payments"},
 };
 
+// SQLite could not read the file: not an SQLite file at all, damaged, or
+// unreadable for another reason.
+[[noreturn]] void refuseUnreadable(const SQLite::Exception &error, const QString &path)
+{
+    const int code = error.getErrorCode() & 0xff;
+    const QString detail = QString::fromUtf8(error.what());
+    if (code == SQLITE_NOTADB)
+        refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path, detail);
+    if (code == SQLITE_CORRUPT)
+        refuse(Kind::Corrupt, BackupFileCheck::damagedMessage(), path, detail);
+    refuse(Kind::Other, u"Berkas cadangan tidak bisa dibaca."_s, path, detail);
+}
+
 bool hasTable(SQLite::Database &db, const char *name)
 {
     SQLite::Statement st(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -61,7 +74,7 @@ int checkContent(SQLite::Database &db, const QString &path)
     if (version < 1)
         refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path, u"skema 0"_s);
     for (const VersionTables &t : kTablesOfVersion) {
-        if (t.since <= version && !hasTable(db, t.table))
+        if (t.since > 1 && t.since <= version && !hasTable(db, t.table))
             refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
                    u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
     }
@@ -75,10 +88,7 @@ int checkContent(SQLite::Database &db, const QString &path)
                u"%1 %2"_s.arg(QString::fromStdString(extra.getColumn(0).getString()),
                               QString::fromStdString(extra.getColumn(1).getString())));
     }
-    SQLite::Statement check(db, "PRAGMA quick_check(1)");
-    const QString verdict = check.executeStep()
-                                ? QString::fromStdString(check.getColumn(0).getString())
-                                : u"tidak ada jawaban"_s;
+    const QString verdict = DataFileCheck::quickCheck(db);
     if (verdict != QLatin1String("ok"))
         refuse(Kind::Corrupt, BackupFileCheck::damagedMessage(), path, verdict);
     return version;
@@ -106,13 +116,7 @@ int BackupFileCheck::verifyOpen(SQLite::Database &db, const QString &path)
     try {
         return checkContent(db, path);
     } catch (const SQLite::Exception &error) {
-        const int code = error.getErrorCode() & 0xff;
-        const QString detail = QString::fromUtf8(error.what());
-        if (code == SQLITE_NOTADB)
-            refuse(Kind::NotADatabase, notABackupMessage(), path, detail);
-        if (code == SQLITE_CORRUPT)
-            refuse(Kind::Corrupt, damagedMessage(), path, detail);
-        throw DatabaseError(Kind::Other, u"Berkas cadangan tidak bisa dibaca."_s, path, detail);
+        refuseUnreadable(error, path);
     }
 }
 
@@ -146,13 +150,7 @@ int BackupFileCheck::verify(const QString &path)
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
         return verifyOpen(db, path);
     } catch (const SQLite::Exception &error) {
-        const int code = error.getErrorCode() & 0xff;
-        const QString detail = QString::fromUtf8(error.what());
-        if (code == SQLITE_NOTADB)
-            refuse(Kind::NotADatabase, notABackupMessage(), path, detail);
-        if (code == SQLITE_CORRUPT)
-            refuse(Kind::Corrupt, damagedMessage(), path, detail);
-        throw DatabaseError(Kind::Other, u"Berkas cadangan tidak bisa dibaca."_s, path, detail);
+        refuseUnreadable(error, path);
     }
 }
 

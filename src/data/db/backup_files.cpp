@@ -1,5 +1,6 @@
 #include "data/db/backup_files.h"
 
+#include "core/ids.h"
 #include "data/db/database_error.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,26 @@ void writeAll(int fd, const char *data, qsizetype size, const QString &where)
     }
 }
 
+// Writes what the system holds of the file, or of the folder's list of
+// files, to the disk.
+void syncFile(const QString &path)
+{
+    Descriptor file{::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0 || ::fsync(file.fd) != 0)
+        fail(errno, path);
+}
+
+void syncFolder(const QString &folder)
+{
+    Descriptor dir{::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    // Some file systems (a FAT flashdisk among them) cannot sync a folder;
+    // the rename is as safe there as they make it.
+    if (dir.fd < 0)
+        fail(errno, folder);
+    if (::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(errno, folder);
+}
+
 } // namespace
 
 void fail(int errorNumber, const QString &where)
@@ -93,22 +115,27 @@ void fail(int errorNumber, const QString &where)
     }
 }
 
-void syncFile(const QString &path)
+void probeWritable(const QString &folder)
 {
-    Descriptor file{::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0 || ::fsync(file.fd) != 0)
-        fail(errno, path);
-}
-
-void syncFolder(const QString &folder)
-{
-    Descriptor dir{::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    // Some file systems (a FAT flashdisk among them) cannot sync a folder;
-    // the rename is as safe there as they make it.
-    if (dir.fd < 0)
-        fail(errno, folder);
-    if (::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        fail(errno, folder);
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        fail(info.exists() ? ENOTDIR : ENOENT, folder);
+    const QString probe = QDir(folder).filePath(u".warmika-uji-tulis-"_s + newId().left(8));
+    std::exception_ptr failure;
+    {
+        Descriptor file{
+            ::open(nativeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+        if (file.fd < 0)
+            fail(errno, folder);
+        try {
+            writeAll(file.fd, "w", 1, folder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    QFile::remove(probe);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void writeOutInPieces(const QString &path, const std::function<bool()> &keepGoing)

@@ -14,10 +14,10 @@ namespace warmika::backupfiles {
 // that fails.
 [[noreturn]] void fail(int errorNumber, const QString &where);
 
-// Writes what the system holds of the file, or of the folder's list of
-// files, to the disk.
-void syncFile(const QString &path);
-void syncFolder(const QString &folder);
+// Whether the folder takes files: one is made, written and removed there.
+// Fails as fail() does when it does not (a folder that has gone, a full or
+// write-locked flashdisk).
+void probeWritable(const QString &folder);
 
 // Writes the file to the disk a piece at a time, so the one sync that makes
 // it last (commit) has little left to do. A sale's own sync waits for what

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
 using namespace Qt::StringLiterals;
 
 namespace warmika {
@@ -67,6 +70,13 @@ bool DataFileCheck::hasHotJournal(const QString &path)
 {
     const QFileInfo journal(path + u"-journal"_s);
     return journal.isFile() && journal.size() > 0;
+}
+
+QString DataFileCheck::quickCheck(SQLite::Database &db)
+{
+    SQLite::Statement check(db, "PRAGMA quick_check(1)");
+    return check.executeStep() ? QString::fromStdString(check.getColumn(0).getString())
+                               : u"tidak ada jawaban"_s;
 }
 
 } // namespace warmika

@@ -44,9 +44,10 @@ public:
     std::optional<DatabaseError> open(bool retry);
 
     // AppDatabase::replaceFile on the worker: the failure, if any, in the
-    // user's words where it is about the file.
+    // user's words where it is about the file. `swapped` tells whether the
+    // connection was closed for the swap (`before` went through).
     std::exception_ptr replaceFile(const std::function<void(SQLite::Database &)> &before,
-                                   const std::function<void(const QString &)> &swap);
+                                   const std::function<void(const QString &)> &swap, bool &swapped);
 
     // Runs the next step of `job` and queues the one after it.
     void runStep(const std::shared_ptr<SteppedJob> &job);
@@ -67,6 +68,8 @@ private:
     std::unique_ptr<SQLite::Database> openFile();
     // Before the connection closes under stepped jobs that are not done.
     void abandonSteps();
+    // Closes the connection, the stepped jobs abandoned first.
+    void dropConnection();
     static void onUpdate(void *self, int op, const char *database, const char *table,
                          long long rowid);
 

@@ -23,6 +23,13 @@ QString sameFolderKey(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Where the automatic backups stand is written "Pencadangan otomatis <when>
+// gagal: <why>".
+QString failureText(const QDateTime &when, const QString &error)
+{
+    return u"Pencadangan otomatis %1 gagal: %2"_s.arg(formatTanggalJam(when), error);
+}
+
 } // namespace
 
 BackupService::BackupService(AppDatabase &db, BackupRepository &backups,
@@ -38,11 +45,6 @@ BackupService::BackupService(AppDatabase &db, BackupRepository &backups,
 }
 
 BackupService::~BackupService() = default;
-
-QString BackupService::failureText(const QDateTime &when, const QString &error)
-{
-    return u"Pencadangan otomatis %1 gagal: %2"_s.arg(formatTanggalJam(when), error);
-}
 
 void BackupService::start()
 {
@@ -139,13 +141,10 @@ QFuture<bool> BackupService::isClosingBackupNeeded()
     if (running())
         return QtFuture::makeReadyFuture(true);
     const QDate today = m_clock().toLocalTime().date();
-    const QFuture<qint64> counted = m_backups.changeCount();
-    return guarded::then(m_backups.folder(), this, [this, counted, today](const BackupFolder &f) {
-        const QString folder = sameFolderKey(f.path);
-        return guarded::then(counted, this, [this, folder, today](qint64 changes) {
-            return !(m_last && m_last->day == today && m_last->folder == folder &&
-                     m_last->changes == changes);
-        });
+    return guarded::then(m_backups.state(), this, [this, today](const BackupState &now) {
+        return !(m_last && m_last->day == today &&
+                 m_last->folder == sameFolderKey(now.folder.path) &&
+                 m_last->changes == now.changes);
     });
 }
 

@@ -70,10 +70,6 @@ public:
     // A backup that could not be made by itself, in the owner's words.
     void recordFailure(const QString &error);
 
-    // Where the automatic backups stand is written "Pencadangan otomatis
-    // <when> gagal: <why>".
-    static QString failureText(const QDateTime &when, const QString &error);
-
 Q_SIGNALS:
     // A backup started or ended, or the kept failure changed.
     void changed();

@@ -1,5 +1,6 @@
 #include "data/repositories/backup_repository.h"
 
+#include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/ids.h"
 #include "data/db/app_database.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPromise>
 #include <QStorageInfo>
 #include <QThreadPool>
@@ -27,9 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +42,10 @@ constexpr qint64 kRoomLeftAfterCopy = 32ll * 1024 * 1024;
 // Pages per step of the copy made just before a restore: nothing else runs
 // then, so the steps are only there to report progress.
 constexpr int kRestoreCopyPages = 1024;
+
+// What is left of a stopped run (a temporary copy) is removed once older than
+// this.
+constexpr qint64 kStaleSeconds = 24 * 60 * 60;
 
 // Work with the backup folder, off the database worker. Never deleted: a copy
 // still running to a slow flashdisk when the program closes is abandoned, not
@@ -69,7 +71,10 @@ auto onBackupThread(Fn work) -> QFuture<std::invoke_result_t<Fn &>>
     QFuture<T> future = promise->future();
     backupPool()->start([promise, work = std::move(work)]() mutable {
         try {
-            promise->addResult(work());
+            if constexpr (std::is_void_v<T>)
+                work();
+            else
+                promise->addResult(work());
         } catch (...) {
             promise->setException(std::current_exception());
         }
@@ -86,6 +91,11 @@ BackupFolder backupFolderOn(SQLite::Database &db)
         return {QDir::cleanPath(chosen), false};
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
     return {dataFile.dir().filePath(BackupRepository::kDefaultFolderName), true};
+}
+
+qint64 changesOn(SQLite::Database &db)
+{
+    return qint64(sqlite3_total_changes64(db.getHandle()));
 }
 
 // The default folder is made when it is first needed; a chosen one must be
@@ -109,9 +119,21 @@ void removeStale(const QString &folder, const QStringList &patterns)
     const QDateTime now = nowUtc();
     const QFileInfoList files = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
-        if (file.lastModified().secsTo(now) > BackupRepository::kStaleSeconds)
+        if (file.lastModified().secsTo(now) > kStaleSeconds)
             QFile::remove(file.absoluteFilePath());
     }
+}
+
+// The finished backups among the folder's files, in no particular order.
+QList<BackupEntry> entriesIn(const QString &folder)
+{
+    QList<BackupEntry> entries;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : files) {
+        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
+            entries.append(*entry);
+    }
+    return entries;
 }
 
 BackupListing listBackupFolder(const BackupFolder &folder)
@@ -123,11 +145,7 @@ BackupListing listBackupFolder(const BackupFolder &folder)
             return listing;
         backupfiles::fail(info.exists() ? ENOTDIR : ENOENT, folder.path);
     }
-    const QFileInfoList files = QDir(folder.path).entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
-            listing.entries.append(*entry);
-    }
+    listing.entries = entriesIn(folder.path);
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const BackupEntry &a, const BackupEntry &b) {
                   if (a.day != b.day)
@@ -141,13 +159,7 @@ BackupListing listBackupFolder(const BackupFolder &folder)
 // to call the new backup failed; the next backup tries again.
 void pruneBackupFolder(const QString &folder)
 {
-    QList<BackupEntry> entries;
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (auto entry = BackupEntry::fromFile(file.absoluteFilePath()))
-            entries.append(*entry);
-    }
-    for (const BackupEntry &old : BackupRetention::toRemove(entries))
+    for (const BackupEntry &old : BackupRetention::toRemove(entriesIn(folder)))
         QFile::remove(old.path);
     removeStale(folder, {u"warmika-*.sqlite.*.part"_s});
 }
@@ -196,25 +208,6 @@ void writeWholeCopy(SQLite::Database &db, const QString &target,
     }
 }
 
-// A folder takes files when one can be made, written and removed there.
-void probeFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isDir())
-        backupfiles::fail(info.exists() ? ENOTDIR : ENOENT, path);
-    const QString probe = QDir(path).filePath(u".warmika-uji-tulis-"_s + newId().left(8));
-    const int fd =
-        ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        backupfiles::fail(errno, path);
-    const bool written = ::write(fd, "w", 1) == 1;
-    const int writeError = errno;
-    ::close(fd);
-    QFile::remove(probe);
-    if (!written)
-        backupfiles::fail(writeError, path);
-}
-
 // One run of backUp(), shared by its steps on the worker and its end on the
 // backup thread.
 struct BackupRun
@@ -242,12 +235,17 @@ struct BackupRun
         promise.setException(error);
         promise.finish();
     }
-    // Cancelled: whatever was written goes.
-    void stop()
+    // The copy under way lets go of the connection, and its file goes.
+    void discardCopy()
     {
         copy.reset();
         if (!staging.isEmpty())
             QFile::remove(staging);
+    }
+    // Cancelled: whatever was written goes.
+    void stop()
+    {
+        discardCopy();
         if (settled.exchange(true))
             return;
         promise.finish();
@@ -262,15 +260,11 @@ void checkRoomForCopy(const QFileInfo &dataFile)
     const qint64 available = disk.isValid() ? disk.bytesAvailable() : -1;
     if (available < 0 || available >= dataFile.size() + kRoomLeftAfterCopy)
         return;
-    const QLocale indonesian(QLocale::Indonesian, QLocale::Indonesia);
-    const auto size = [&indonesian](qint64 bytes) {
-        return indonesian.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-    };
     throw DatabaseError(
         DatabaseError::Kind::DiskFull,
         u"Ruang disk tidak cukup untuk membuat cadangan (perlu %1, tersedia %2). Kosongkan "
         u"sebagian ruang disk agar penjualan tetap bisa disimpan."_s.arg(
-            size(dataFile.size() + kRoomLeftAfterCopy), size(available)),
+            formatDataSize(dataFile.size() + kRoomLeftAfterCopy), formatDataSize(available)),
         dataFile.absoluteFilePath());
 }
 
@@ -340,11 +334,15 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
 {
     const QString chosen =
         path.trimmed().isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return m_db.run([chosen](SQLite::Database &db) {
-        if (!chosen.isEmpty())
-            probeFolder(chosen);
+    const auto write = [chosen](SQLite::Database &db) {
         writeSetting(db, SettingKeys::kBackupFolder, chosen);
-    });
+    };
+    if (chosen.isEmpty())
+        return m_db.run(write);
+    // Tried off the worker: a slow flashdisk never holds a sale up.
+    AppDatabase &database = m_db;
+    return guarded::then(onBackupThread([chosen] { backupfiles::probeWritable(chosen); }),
+                         &database, [&database, write] { return database.run(write); });
 }
 
 QFuture<BackupListing> BackupRepository::listBackups()
@@ -385,18 +383,14 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
                 backupPool()->start([run] { finishBackup(run); });
                 return false;
             } catch (...) {
-                run->copy.reset();
-                if (!run->staging.isEmpty())
-                    QFile::remove(run->staging);
+                run->discardCopy();
                 throw;
             }
         },
         [run] {
             // The connection closes before the copy is done (the program ends, or
             // a restore puts another file in place): nothing of it is kept.
-            run->copy.reset();
-            if (!run->staging.isEmpty())
-                QFile::remove(run->staging);
+            run->discardCopy();
             run->fail(std::make_exception_ptr(DatabaseError(
                 DatabaseError::Kind::Other, u"Pencadangan berhenti sebelum selesai."_s)));
         });
@@ -478,8 +472,14 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
 
 QFuture<qint64> BackupRepository::changeCount()
 {
-    return m_db.run(
-        [](SQLite::Database &db) { return qint64(sqlite3_total_changes64(db.getHandle())); });
+    return m_db.run([](SQLite::Database &db) { return changesOn(db); });
+}
+
+QFuture<BackupState> BackupRepository::state()
+{
+    return m_db.run([](SQLite::Database &db) {
+        return BackupState{backupFolderOn(db), changesOn(db)};
+    });
 }
 
 } // namespace warmika

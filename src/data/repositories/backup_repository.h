@@ -21,6 +21,14 @@ struct BackupFolder
     bool operator==(const BackupFolder &) const = default;
 };
 
+// Where backups go now and how many rows this run's connection has written,
+// read together.
+struct BackupState
+{
+    BackupFolder folder;
+    qint64 changes = 0;
+};
+
 struct BackupListing
 {
     BackupFolder folder;
@@ -77,10 +85,9 @@ public:
     // How many rows this run's connection has written: a backup at closing is
     // needed only when it has moved since the last one.
     QFuture<qint64> changeCount();
-
-    // What is left of a stopped run (a temporary copy) is removed once older
-    // than this.
-    static constexpr qint64 kStaleSeconds = 24 * 60 * 60;
+    // The folder and changeCount() in one job: what the closing compares with
+    // this run's last backup.
+    QFuture<BackupState> state();
 
 private:
     AppDatabase &m_db;

@@ -15,12 +15,10 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +51,20 @@ QLabel *backupCaption(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setProperty("role", u"caption"_s);
     return label;
+}
+
+// "Harian", "Bulanan" (a daily copy kept for its month) or "Sebelum
+// pemulihan", for the entry at `index` of a list sorted newest first.
+QString kindLabel(const QList<BackupEntry> &entries, qsizetype index)
+{
+    if (entries.at(index).kind == BackupEntry::Kind::BeforeRestore)
+        return u"Sebelum pemulihan"_s;
+    qsizetype newer = 0;
+    for (qsizetype i = 0; i < index; ++i) {
+        if (entries.at(i).kind == BackupEntry::Kind::Daily)
+            ++newer;
+    }
+    return newer < BackupRetention::kDailyCopies ? u"Harian"_s : u"Bulanan"_s;
 }
 
 } // namespace
@@ -189,24 +201,6 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     refresh();
 }
 
-QString BackupSection::sizeText(qint64 bytes)
-{
-    return QLocale(QLocale::Indonesian, QLocale::Indonesia)
-        .formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
-}
-
-QString BackupSection::kindLabel(const QList<BackupEntry> &entries, qsizetype index)
-{
-    if (entries.at(index).kind == BackupEntry::Kind::BeforeRestore)
-        return u"Sebelum pemulihan"_s;
-    qsizetype newer = 0;
-    for (qsizetype i = 0; i < index; ++i) {
-        if (entries.at(i).kind == BackupEntry::Kind::Daily)
-            ++newer;
-    }
-    return newer < BackupRetention::kDailyCopies ? u"Harian"_s : u"Bulanan"_s;
-}
-
 void BackupSection::refresh()
 {
     const quint64 generation = ++m_listGeneration;
@@ -242,9 +236,7 @@ void BackupSection::showFolder(const BackupFolder &folder)
 void BackupSection::showListMessage(const QString &text, bool error)
 {
     m_listMessage->setText(text);
-    m_listMessage->setProperty("role", error ? u"error"_s : u"muted"_s);
-    m_listMessage->style()->unpolish(m_listMessage);
-    m_listMessage->style()->polish(m_listMessage);
+    AppTheme::setProperty(m_listMessage, "role", error ? u"error"_s : u"muted"_s);
     m_listPages->setCurrentWidget(m_listMessage);
     m_listed = true;
 }
@@ -279,7 +271,7 @@ void BackupSection::showList(const QList<BackupEntry> &entries)
         when->setObjectName(u"backupWhen"_s);
         when->setStyleSheet(u"font-weight: 600;"_s);
         texts->addWidget(when);
-        auto *what = new QLabel(kindLabel(entries, i) + u" · "_s + sizeText(entry.size), row);
+        auto *what = new QLabel(kindLabel(entries, i) + u" · "_s + formatDataSize(entry.size), row);
         what->setObjectName(u"backupWhat"_s);
         what->setProperty("role", u"caption"_s);
         texts->addWidget(what);
@@ -325,17 +317,14 @@ void BackupSection::backUpNow()
 {
     if (m_busy)
         return;
+    // The section follows it as it follows any backup that starts (the
+    // service's changed()); only what the owner is told is said here.
     const QFuture<BackupEntry> made = m_context.backupService().backUpNow();
-    follow(made, u"Mencadangkan…"_s);
-    const auto done = guarded::then(made, this, [this](const BackupEntry &entry) {
-        setBusy(false);
-        Q_EMIT message(u"Data berhasil dicadangkan (%1)."_s.arg(sizeText(entry.size)));
-        refresh();
+    guarded::then(made, this, [this](const BackupEntry &entry) {
+        Q_EMIT message(u"Data berhasil dicadangkan (%1)."_s.arg(formatDataSize(entry.size)));
     });
-    guarded::onFailed(done, this, [this](const QString &error) {
-        setBusy(false);
+    guarded::onFailed(made, this, [this](const QString &error) {
         Q_EMIT message(u"Gagal mencadangkan: "_s + error);
-        refresh();
     });
 }
 

@@ -53,12 +53,6 @@ public:
     void useDefaultFolder();
     void restore(const BackupEntry &entry);
 
-    // "Harian", "Bulanan" (a daily copy kept for its month) or "Sebelum
-    // pemulihan", for the entry at `index` of a list sorted newest first.
-    static QString kindLabel(const QList<BackupEntry> &entries, qsizetype index);
-    // "43,6 MB".
-    static QString sizeText(qint64 bytes);
-
 private:
     void showFolder(const BackupFolder &folder);
     void showList(const QList<BackupEntry> &entries);

@@ -5,6 +5,7 @@
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
+#include "support/worker_hold.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
@@ -78,28 +79,6 @@ ulong stampedKeys(const QString &text, ulong start, ulong gapMs, bool enter)
     }
     return stamp;
 }
-
-// Holds the database worker until released: every job sent meanwhile waits
-// behind it, as a sale waits behind a long report.
-struct WorkerHold
-{
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
-    QFuture<int> job;
-
-    explicit WorkerHold(AppDatabase &db)
-        : job(db.run([gate = gate](SQLite::Database &) {
-            gate->acquire();
-            return 0;
-        }))
-    {
-    }
-    ~WorkerHold() { release(); }
-    void release()
-    {
-        if (gate->available() == 0 && !job.isFinished())
-            gate->release();
-    }
-};
 
 } // namespace
 

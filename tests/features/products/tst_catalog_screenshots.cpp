@@ -3,6 +3,7 @@
 #include "catalog_fixture.h"
 #include "support/picture_barrier.h"
 #include "support/screen_settle.h"
+#include "support/worker_hold.h"
 
 #include "features/products/category_management_dialog.h"
 #include "features/products/category_reorder_list.h"
@@ -19,12 +20,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <SQLiteCpp/Database.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -226,9 +223,7 @@ private Q_SLOTS:
         shoot(f, QString::fromLatin1(QTest::currentDataTag()));
 
         // The running state, held on the worker until the picture is taken.
-        auto gate = std::make_shared<QSemaphore>();
-        auto opened = qScopeGuard([gate] { gate->release(); });
-        f.context->database().run([gate](SQLite::Database &) { gate->acquire(); });
+        WorkerHold hold(f.context->database());
         screen->startImport();
         QVERIFY(settleScreen(f.navigator.get()));
         const QImage running = f.navigator->grab().toImage();

@@ -6,6 +6,7 @@
 #include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
 #include "features/products/product_list_view.h"
+#include "support/worker_hold.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QListView>
 #include <QProgressBar>
-#include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 #include <QToolButton>
 
@@ -163,10 +162,7 @@ private Q_SLOTS:
         QVERIFY(screen);
 
         // The worker is busy with something else first, so the import waits.
-        auto gate = std::make_shared<QSemaphore>();
-        auto opened = qScopeGuard([gate] { gate->release(); }); // also when a check fails
-        const QFuture<void> busy =
-            f.context->database().run([gate](SQLite::Database &) { gate->acquire(); });
+        WorkerHold busy(f.context->database());
         screen->importButton()->click();
         QVERIFY(screen->isImporting());
         QCOMPARE(screen->importButton()->label(), u"Mengimpor…"_s);
@@ -178,11 +174,10 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(f.navigator->currentScreen(), screen);
 
-        opened.dismiss();
-        gate->release();
+        busy.release();
         QTRY_COMPARE(f.navigator->currentScreen(), list);
         QCOMPARE(f.message(), u"Impor selesai: 7 produk ditambahkan, 0 diperbarui."_s);
-        QVERIFY(busy.isFinished());
+        QVERIFY(busy.job.isFinished());
     }
 
     // A failing write leaves the shop as it was and the preview ready to try

@@ -4,14 +4,16 @@
 // the keyboard, the failure told once on the owner's drawer, and pictures.
 #include "settings_fixture.h"
 
+#include "core/formatters.h"
 #include "data/db/backup_file_check.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/providers/backup_service.h"
 #include "data/providers/cart_notifier.h"
 #include "data/repositories/backup_repository.h"
-#include "data/repositories/sale_repository.h"
 #include "features/settings/backup_section.h"
 #include "features/shell/owner_drawer.h"
+#include "support/tea_sale.h"
+#include "support/worker_hold.h"
 #include "ui/app_theme.h"
 
 #include <QLabel>
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSemaphore>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -34,20 +35,8 @@ BackupSection *backupSectionOf(StoreSettingsScreen *screen)
 
 void sell(AppContext &context, int from, int to)
 {
-    for (int n = from; n <= to; ++n) {
-        SaleRepository::NewSale sale;
-        sale.invoiceNo = u"INV-%1"_s.arg(n);
-        sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = 3000, .qty = 1}};
-        sale.paid = 3000;
-        (void)await(context.saleRepository().createSale(sale));
-    }
-}
-
-qint64 salesOf(AppContext &context)
-{
-    return await(context.database().run([](SQLite::Database &db) {
-        return qint64(db.execAndGet("SELECT COUNT(*) FROM transactions").getInt64());
-    }));
+    for (int n = from; n <= to; ++n)
+        sellTea(context.saleRepository(), u"INV-%1"_s.arg(n));
 }
 
 QString defaultFolder(SettingsFixture &f)
@@ -80,17 +69,6 @@ void showSection(StoreSettingsScreen *screen, BackupSection *section)
     auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
     scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y() - 12);
 }
-
-// Holds the worker: every job sent meanwhile waits behind this one.
-struct WorkerHold
-{
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
-    explicit WorkerHold(AppDatabase &db)
-    {
-        (void)db.run([gate = gate](SQLite::Database &) { gate->acquire(); });
-    }
-    void release() { gate->release(); }
-};
 
 } // namespace
 
@@ -146,11 +124,10 @@ private Q_SLOTS:
         QVERIFY(!section->progressBar()->isVisibleTo(section));
         QCOMPARE(section->entries().size(), 1);
         const BackupEntry entry = section->entries().first();
-        QCOMPARE(f.message(),
-                 u"Data berhasil dicadangkan (%1)."_s.arg(BackupSection::sizeText(entry.size)));
+        QCOMPARE(f.message(), u"Data berhasil dicadangkan (%1)."_s.arg(formatDataSize(entry.size)));
         QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files), QStringList{entry.fileName()});
         auto *what = section->findChild<QLabel *>(u"backupWhat"_s);
-        QCOMPARE(what->text(), u"Harian · "_s + BackupSection::sizeText(entry.size));
+        QCOMPARE(what->text(), u"Harian · "_s + formatDataSize(entry.size));
         QCOMPARE(section->restoreButtons().size(), 1);
     }
 
@@ -217,7 +194,7 @@ private Q_SLOTS:
         f.topDialog()->findChild<QPushButton *>(u"confirmCancel"_s)->click();
         QTRY_VERIFY(!f.topDialog());
         QVERIFY(f.settle());
-        QCOMPARE(salesOf(*f.context), 3);
+        QCOMPARE(salesOf(f.context->database()), 3);
 
         section->restoreButtons().first()->click();
         QTRY_VERIFY(f.topDialog());
@@ -225,7 +202,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.navigator->currentScreen()->objectName(), u"firstScreen"_s);
         QCOMPARE(f.navigator->screenCount(), 1);
         QVERIFY(f.message().startsWith(u"Data berhasil dipulihkan dari cadangan "_s));
-        QCOMPARE(salesOf(*f.context), 2);
+        QCOMPARE(salesOf(f.context->database()), 2);
         QVERIFY(f.context->cart().items().isEmpty());
         // The copy made just before the restore holds the third sale.
         const QStringList files =
@@ -255,7 +232,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"Gagal memulihkan: "_s + BackupFileCheck::notABackupMessage());
         QTRY_VERIFY(!section->isBusy());
         QVERIFY(f.navigator->isOnTop(screen));
-        QCOMPARE(salesOf(*f.context), 1);
+        QCOMPARE(salesOf(f.context->database()), 1);
         QVERIFY(section->restoreButtons().first()->isEnabled());
     }
 
