@@ -7,10 +7,10 @@
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/setting_keys.h"
-#include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/stock_movement_writer.h"
 
 #include <QPromise>
 
@@ -104,6 +104,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
         header.syncedAt = std::optional<QDateTime>();
         sql::insert(db, TransactionsTable::info(), header);
 
+        StockMovementWriter movements(db, deviceId, now);
         for (qsizetype i = 0; i < sale.items.size(); ++i) {
             const SaleItemInput &item = sale.items.at(i);
             TransactionItemsCompanion line;
@@ -120,18 +121,12 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             line.lineTotal = amounts.lineTotals.at(i);
             sql::insert(db, TransactionItemsTable::info(), line);
 
-            StockMovementsCompanion movement;
-            movement.id = newId();
-            movement.productId = item.productId;
-            movement.variantId = item.variantId;
-            movement.qtyChange = -item.qty;
-            movement.type = StockMovementType::sale;
-            movement.refType = std::optional<QString>(u"transaction"_s);
-            movement.refId = std::optional<QString>(saleId);
-            movement.note = std::optional<QString>();
-            movement.createdAt = now;
-            movement.deviceId = deviceId;
-            sql::insert(db, StockMovementsTable::info(), movement);
+            movements.add({.productId = item.productId,
+                           .variantId = item.variantId,
+                           .qtyChange = -item.qty,
+                           .type = StockMovementType::sale,
+                           .refType = StockMovementWriter::kSaleRef,
+                           .refId = saleId});
         }
 
         // One point per whole Rp 10.000 of the total, whatever the payment method.
