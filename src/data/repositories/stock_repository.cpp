@@ -5,7 +5,6 @@
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
@@ -215,8 +214,7 @@ QFuture<int> StockRepository::lowStockThreshold()
 
 int StockRepository::readLowStockThreshold(SQLite::Database &db)
 {
-    return SettingsRepository::lowStockThresholdOrDefault(
-        readSetting(db, SettingKeys::kLowStockThreshold));
+    return SettingsRepository::read<LowStockSettings>(db).threshold;
 }
 
 QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries()
@@ -353,7 +351,7 @@ QFuture<void> StockRepository::saveLowStockThreshold(qint64 threshold)
 {
     return m_db.run([threshold](SQLite::Database &db) {
         requireQuantity(threshold, 0, "Ambang stok menipis");
-        writeSetting(db, SettingKeys::kLowStockThreshold, QString::number(threshold));
+        SettingsRepository::write(db, LowStockSettings{int(threshold)});
     });
 }
 

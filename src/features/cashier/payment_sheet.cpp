@@ -3,7 +3,6 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/money.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/repositories/settings_repository.h"
@@ -329,28 +328,13 @@ PaymentSheet::~PaymentSheet() = default;
 
 void PaymentSheet::loadSettings()
 {
-    SettingsRepository &settings = m_context.settingsRepository();
-    QList<QFuture<std::optional<QString>>> reads{settings.get(SettingKeys::kTaxEnabled),
-                                                 settings.get(SettingKeys::kTaxRate),
-                                                 settings.get(SettingKeys::kStoreQrisImage)};
-    // The sheet may be closed before the settings come back.
-    guarded::then(QtFuture::whenAll(reads.begin(), reads.end()), this,
-                  [this](const QList<QFuture<std::optional<QString>>> &reads) {
-                      std::optional<QString> stored[3];
-                      bool failed = false;
-                      for (int i = 0; i < 3; ++i) {
-                          try {
-                              stored[i] = reads.at(i).result();
-                          } catch (...) {
-                              failed = true;
-                          }
-                      }
-                      // Settings that cannot be read leave the tax off; the sale can
-                      // still be made.
-                      const TaxSettings tax =
-                          failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
-                      applySettings(tax, failed ? std::nullopt : stored[2]);
-                  });
+    // The sheet may be closed before the settings come back. Settings that
+    // cannot be read leave the tax off; the sale can still be made.
+    const auto read = guarded::recover(m_context.settingsRepository().checkoutSettings(), this,
+                                       [] { return CheckoutSettings{}; });
+    guarded::then(read, this, [this](const CheckoutSettings &settings) {
+        applySettings(settings.tax, settings.payment.qrisImage);
+    });
 }
 
 void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath)
