@@ -6,10 +6,10 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_movement_writer.h"
 
 #include <QPromise>
@@ -62,20 +62,41 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
+// A stored sale's receipt, read in the caller's job.
+Receipt readReceipt(SQLite::Database &db, const QString &saleId,
+                    const std::optional<QString> &cashierName, ReceiptService::Occasion occasion)
+{
+    const std::optional<Transaction> sale =
+        readById<Transaction>(db, TransactionsTable::info(), saleId);
+    if (!sale)
+        throw std::runtime_error("transaksi tidak ditemukan");
+    SQLite::Statement lines =
+        sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
+                             u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
+    sql::bind(lines, 1, saleId);
+    const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
+    // The shop as the settings hold it now, in one read.
+    const SettingValues stored =
+        SettingsRepository::readValues(db, StoreIdentity::keys() + ReceiptSettings::keys());
+    return ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
+                                          ReceiptSettings::fromValues(stored), cashierName,
+                                          occasion);
+}
+
 } // namespace
 
-QFuture<QString> SaleRepository::createSale(const NewSale &sale)
+QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 {
     if (sale.paymentMethod == PaymentMethod::credit && !sale.customerId)
-        return failedFuture<QString>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
+        return failedFuture<Receipt>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
     if (sale.items.isEmpty())
-        return failedFuture<QString>(std::invalid_argument(kNoItems.toStdString()));
+        return failedFuture<Receipt>(std::invalid_argument(kNoItems.toStdString()));
 
     SaleAmounts amounts;
     try {
         amounts = computeAmounts(sale);
     } catch (const std::overflow_error &e) {
-        return failedFuture<QString>(e);
+        return failedFuture<Receipt>(e);
     }
 
     const QString saleId = newId();
@@ -151,7 +172,9 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             debt.deviceId = deviceId;
             sql::insert(db, CustomerDebtPaymentsTable::info(), debt);
         }
-        return saleId;
+        const std::optional<QString> cashierName =
+            sale.servedBy ? std::optional<QString>(sale.servedBy->name) : std::nullopt;
+        return readReceipt(db, saleId, cashierName, ReceiptService::Occasion::Sale);
     });
 }
 
@@ -227,21 +250,7 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
 QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
 {
     return m_db.run([transactionId](SQLite::Database &db) {
-        const std::optional<Transaction> sale =
-            readById<Transaction>(db, TransactionsTable::info(), transactionId);
-        if (!sale)
-            throw std::runtime_error("transaksi tidak ditemukan");
-        SQLite::Statement lines =
-            sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
-                                 u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
-        sql::bind(lines, 1, transactionId);
-        const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
-        // The shop as the settings hold it now, read in the same job.
-        return ReceiptService::fromStoredSale(
-            *sale, items, readSetting(db, SettingKeys::kStoreName),
-            readSetting(db, SettingKeys::kStoreAddress), readSetting(db, SettingKeys::kStorePhone),
-            readSetting(db, SettingKeys::kStoreEmail),
-            readSetting(db, SettingKeys::kReceiptFooter));
+        return readReceipt(db, transactionId, std::nullopt, ReceiptService::Occasion::Reopened);
     });
 }
 

@@ -1,8 +1,7 @@
-// The payment sheet's arithmetic: quick cash amounts, reading the amount field
-// and the invoice number.
+// The payment sheet's arithmetic: quick cash amounts and reading the amount
+// field.
 #include "features/cashier/payment_calculations.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -48,16 +47,6 @@ private Q_SLOTS:
         QCOMPARE(paidFor(PaymentMethod::cash, 50000, 22000), qint64(50000));
         QCOMPARE(changeFor(PaymentMethod::cash, 50000, 22000), qint64(28000));
         QCOMPARE(changeFor(PaymentMethod::credit, 20000, 75000), qint64(-55000));
-    }
-
-    void invoiceNumber()
-    {
-        const QDateTime at(QDate(2025, 1, 31), QTime(14, 23, 5), Qt::LocalTime);
-        const QString first = PaymentCalculations::makeInvoiceNumber(at);
-        const QString second = PaymentCalculations::makeInvoiceNumber(at);
-        static const QRegularExpression shape(u"^INV-20250131-142305-[0-9a-f]{8}$"_s);
-        QVERIFY2(shape.match(first).hasMatch(), qPrintable(first));
-        QVERIFY(first != second); // the random tail tells two sales of one second apart
     }
 };
 
