@@ -12,7 +12,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_movement_writer.h"
 
-#include <QPromise>
+#include <QFuture>
 
 #include <algorithm>
 #include <limits>
@@ -24,15 +24,10 @@ namespace warmika {
 
 namespace {
 
-template <typename T, typename E>
-QFuture<T> failedFuture(E error)
+// Refused before the database is asked: the future fails at once.
+QFuture<Receipt> refused(std::exception_ptr error)
 {
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::move(error)));
-    promise.finish();
-    return future;
+    return QtFuture::makeExceptionalFuture<Receipt>(std::move(error));
 }
 
 struct SaleAmounts
@@ -88,15 +83,16 @@ Receipt readReceipt(SQLite::Database &db, const QString &saleId,
 QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 {
     if (sale.paymentMethod == PaymentMethod::credit && !sale.customerId)
-        return failedFuture<Receipt>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
+        return refused(
+            std::make_exception_ptr(std::invalid_argument(kCreditNeedsCustomer.toStdString())));
     if (sale.items.isEmpty())
-        return failedFuture<Receipt>(std::invalid_argument(kNoItems.toStdString()));
+        return refused(std::make_exception_ptr(std::invalid_argument(kNoItems.toStdString())));
 
     SaleAmounts amounts;
     try {
         amounts = computeAmounts(sale);
-    } catch (const std::overflow_error &e) {
-        return failedFuture<Receipt>(e);
+    } catch (const std::overflow_error &) {
+        return refused(std::current_exception());
     }
 
     const QString saleId = newId();
