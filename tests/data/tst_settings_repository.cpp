@@ -278,6 +278,51 @@ private Q_SLOTS:
                  (SettingValues{{u"store_phone"_s, u"0812"_s}}));
     }
 
+    // The store settings as one record: saved in one transaction and read
+    // back in one job. Texts are stored trimmed, a picture only when there is
+    // one (nothing removes a stored one), and the printer never writes the
+    // shop's logo, which it reads with its own keys.
+    void storeSettingsRoundTrip()
+    {
+        TempDatabase t;
+        SettingsRepository s(*t);
+        await(s.set(SettingKeys::kStoreBanner, u"/foto/depan.png"_s));
+        StoreSettings form = await(s.storeSettings());
+        QCOMPARE(form.identity.name, std::nullopt);
+        QCOMPARE(form.identity.banner, u"/foto/depan.png"_s);
+        QCOMPARE(form.payment.qrisImage, std::nullopt);
+        QCOMPARE(form.tax, TaxSettings{});
+        QCOMPARE(form.printer, PrinterSetup{});
+
+        form.identity.name = u"  Toko Maju  "_s;
+        form.identity.description = u"Sembako\nmurah "_s;
+        form.identity.logo = u"/foto/logo.png"_s;
+        form.identity.banner.clear();
+        form.payment.bankAccount = u" BCA - Sari - 123 "_s;
+        form.payment.qrisImage = u"/foto/qris.png"_s;
+        form.tax = {true, 12};
+        form.printer.connection = PrinterSetup::Connection::Network;
+        form.printer.host = u"192.168.1.50"_s;
+        form.printer.logoPath = u"/lain/logo.png"_s;
+        await(s.saveStoreSettings(form));
+
+        const StoreSettings stored = await(s.storeSettings());
+        QCOMPARE(stored.identity.name, std::optional(u"Toko Maju"_s));
+        QCOMPARE(stored.identity.description, u"Sembako\nmurah"_s);
+        QCOMPARE(stored.identity.phone, QString());
+        QCOMPARE(await(s.get(SettingKeys::kStorePhone)), std::optional(QString()));
+        QCOMPARE(stored.identity.banner, u"/foto/depan.png"_s);
+        QCOMPARE(await(s.get(SettingKeys::kStoreProfilePhoto)), std::nullopt);
+        QCOMPARE(stored.payment.bankAccount, u"BCA - Sari - 123"_s);
+        QCOMPARE(stored.payment.qrisImage, std::optional(u"/foto/qris.png"_s));
+        QCOMPARE(stored.tax, (TaxSettings{true, 12}));
+        QCOMPARE(stored.printer.host, u"192.168.1.50"_s);
+        QCOMPARE(stored.printer.logoPath, u"/foto/logo.png"_s);
+        const CheckoutSettings checkout = await(s.checkoutSettings());
+        QCOMPARE(checkout.tax, stored.tax);
+        QCOMPARE(checkout.payment, stored.payment);
+    }
+
     void changeOwnerPin_data()
     {
         QTest::addColumn<QString>("stored"); // empty: no owner PIN
