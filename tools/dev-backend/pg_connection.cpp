@@ -108,6 +108,11 @@ PgConnection::PgConnection(const QString &conninfo, const QString &applicationNa
     open();
 }
 
+bool PgConnection::ping(const QString &conninfo)
+{
+    return PQping(conninfo.toUtf8().constData()) == PQPING_OK;
+}
+
 PgConnection::~PgConnection()
 {
     if (m_conn)

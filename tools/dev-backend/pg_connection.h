@@ -67,6 +67,8 @@ public:
 
     // Connects with a libpq connection string or URI; throws PgError.
     explicit PgConnection(const QString &conninfo, const QString &applicationName = {});
+    // Whether a server answers there and accepts connections, without logging in.
+    static bool ping(const QString &conninfo);
     ~PgConnection();
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
