@@ -509,6 +509,10 @@ private Q_SLOTS:
         QTest::newRow("table") << QByteArray("GET") << u"products"_s + dropIt + u"?select=*"_s
                                << 404;
         QTest::newRow("quoted table") << QByteArray("GET") << u"products%22?select=*"_s << 404;
+        QTest::newRow("zero byte in the table")
+            << QByteArray("GET") << u"products%00%22?select=*"_s << 404;
+        QTest::newRow("zero byte in a value")
+            << QByteArray("GET") << u"products?select=id&name=eq.Tetap%00x"_s << 400;
         QTest::newRow("select") << QByteArray("GET") << u"products?select=id"_s + dropIt << 400;
         QTest::newRow("alias") << QByteArray("GET")
                                << u"products?select=x%22%20from%20products--:id"_s << 400;

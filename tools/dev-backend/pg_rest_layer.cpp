@@ -49,6 +49,11 @@ struct Table
     }
 };
 
+RestRefusal zeroByte()
+{
+    return {400, u"22021"_s, u"invalid byte sequence for encoding \"UTF8\": 0x00"_s};
+}
+
 QString quoted(const QString &identifier)
 {
     QString text = identifier;
@@ -65,13 +70,13 @@ QString qualified(const Table &table)
 class Binder
 {
 public:
-    QString bind(const QString &value)
-    {
-        m_params.append(value.toUtf8());
-        return u'$' + QString::number(m_params.size());
-    }
+    QString bind(const QString &value) { return bind(value.toUtf8()); }
     QString bind(const QByteArray &value)
     {
+        // A text parameter ends at its first zero byte; PostgreSQL refuses the
+        // byte in text anyway, so say so rather than send a shortened value.
+        if (value.contains('\0'))
+            throw zeroByte();
         m_params.append(value);
         return u'$' + QString::number(m_params.size());
     }
@@ -91,11 +96,20 @@ RestRefusal unparsable(const QString &what, const QString &text)
     return {400, u"PGRST100"_s, u"\"failed to parse %1 (%2)\""_s.arg(what, text)};
 }
 
+RestRefusal unknownTable(const QString &name)
+{
+    return {404, u"PGRST205"_s,
+            u"Could not find the table 'public.%1' in the schema cache"_s.arg(name)};
+}
+
+// The table's columns as the catalog names them; only these names reach SQL.
 Table lookUpTable(PgConnection &connection, const QString &name)
 {
+    if (name.contains(QChar(0)))
+        throw unknownTable(name);
     const PgResult result = connection.exec(
         u"SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
-        "       coalesce(a.attnum = ANY (i.indkey), false) "
+        "       coalesce(a.attnum = ANY (i.indkey), false), c.relname "
         "FROM pg_catalog.pg_class c "
         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
@@ -104,11 +118,9 @@ Table lookUpTable(PgConnection &connection, const QString &name)
         "WHERE n.nspname = 'public' AND c.relname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
         "ORDER BY a.attnum"_s,
         {name.toUtf8()});
-    if (result.rows() == 0) {
-        throw RestRefusal{404, u"PGRST205"_s,
-                          u"Could not find the table 'public.%1' in the schema cache"_s.arg(name)};
-    }
-    Table table{name, {}};
+    if (result.rows() == 0)
+        throw unknownTable(name);
+    Table table{result.text(0, 3), {}};
     for (int row = 0; row < result.rows(); ++row) {
         table.columns.append(
             {result.text(row, 0), result.text(row, 1), result.text(row, 2) == u"t"_s});
