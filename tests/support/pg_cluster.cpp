@@ -79,6 +79,20 @@ void prepareChild(QProcess &process, ServerUser user, pid_t parent)
     });
 }
 
+// Where the cluster folders go: the temporary folder, unless the server's user
+// could not reach into it (a TMPDIR under root's home), then /tmp.
+QString baseFolder()
+{
+    const QString temp = QDir::tempPath();
+    if (!serverUser().switchUser)
+        return temp;
+    for (QString path = temp; !path.isEmpty() && path != u"/"_s; path = QFileInfo(path).path()) {
+        if (!(QFileInfo(path).permissions() & QFileDevice::ExeOther))
+            return u"/tmp"_s;
+    }
+    return temp;
+}
+
 bool alive(pid_t pid)
 {
     return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
@@ -88,7 +102,7 @@ bool alive(pid_t pid)
 // on the folder's socket); old enough that no test can still be setting it up.
 void removeLeftovers()
 {
-    const QDir temp(QDir::tempPath());
+    const QDir temp(baseFolder());
     const QStringList names = temp.entryList({QString::fromLatin1(kFolderPrefix) + u'*'},
                                              QDir::Dirs | QDir::NoDotAndDotDot);
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-120);
@@ -170,7 +184,7 @@ bool PgCluster::start()
     removeLeftovers();
 
     const ServerUser user = serverUser();
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' +
+    m_dir = std::make_unique<QTemporaryDir>(baseFolder() + u'/' +
                                             QString::fromLatin1(kFolderPrefix) + u"XXXXXX"_s);
     if (!m_dir->isValid()) {
         m_error = u"no temporary folder: "_s + m_dir->errorString();

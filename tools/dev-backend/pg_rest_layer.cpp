@@ -153,50 +153,32 @@ QString selectList(const Table &table, const QString &selectParam)
 
 QString condition(const Column &column, const Filter &filter, Binder &binder)
 {
+    static const QList<QPair<Op, QString>> kComparisons{{Op::Eq, u" = "_s}, {Op::Neq, u" <> "_s},
+                                                        {Op::Gt, u" > "_s}, {Op::Gte, u" >= "_s},
+                                                        {Op::Lt, u" < "_s}, {Op::Lte, u" <= "_s}};
+    static const QList<QPair<QString, QString>> kIs{{u"null"_s, u" IS NULL"_s},
+                                                    {u"not_null"_s, u" IS NOT NULL"_s},
+                                                    {u"true"_s, u" IS TRUE"_s},
+                                                    {u"false"_s, u" IS FALSE"_s},
+                                                    {u"unknown"_s, u" IS UNKNOWN"_s}};
     const QString name = quoted(column.name);
     QString expression;
-    switch (filter.op) {
-    case Op::Eq:
-        expression = name + u" = "_s + binder.bind(filter.value);
-        break;
-    case Op::Neq:
-        expression = name + u" <> "_s + binder.bind(filter.value);
-        break;
-    case Op::Gt:
-        expression = name + u" > "_s + binder.bind(filter.value);
-        break;
-    case Op::Gte:
-        expression = name + u" >= "_s + binder.bind(filter.value);
-        break;
-    case Op::Lt:
-        expression = name + u" < "_s + binder.bind(filter.value);
-        break;
-    case Op::Lte:
-        expression = name + u" <= "_s + binder.bind(filter.value);
-        break;
-    case Op::In: {
-        if (filter.items.isEmpty()) {
-            expression = u"false"_s;
-            break;
-        }
+    if (filter.op == Op::In) {
         QStringList placeholders;
         for (const QString &item : filter.items)
             placeholders.append(binder.bind(item));
-        expression = name + u" IN ("_s + placeholders.join(u", "_s) + u')';
-        break;
-    }
-    case Op::Is:
-        if (filter.value == u"null"_s)
-            expression = name + u" IS NULL"_s;
-        else if (filter.value == u"not_null"_s)
-            expression = name + u" IS NOT NULL"_s;
-        else if (filter.value == u"true"_s)
-            expression = name + u" IS TRUE"_s;
-        else if (filter.value == u"false"_s)
-            expression = name + u" IS FALSE"_s;
-        else
-            expression = name + u" IS UNKNOWN"_s;
-        break;
+        expression = placeholders.isEmpty() ? u"false"_s
+                                            : name + u" IN ("_s + placeholders.join(u", "_s) + u')';
+    } else if (filter.op == Op::Is) {
+        for (const auto &[value, sql] : kIs) {
+            if (filter.value == value)
+                expression = name + sql;
+        }
+    } else {
+        for (const auto &[op, sql] : kComparisons) {
+            if (filter.op == op)
+                expression = name + sql + binder.bind(filter.value);
+        }
     }
     return filter.negated ? u"NOT ("_s + expression + u')' : expression;
 }
