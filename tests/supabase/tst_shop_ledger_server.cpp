@@ -295,6 +295,16 @@ private Q_SLOTS:
             names.append(migration.name);
         QCOMPARE(schema.applyTo(db), names);
         QCOMPARE(schema.applyTo(db), QStringList());
+        // Applied by the project's owner, who is no superuser: nothing in them
+        // needs more than a hosted project gives.
+        QCOMPARE(db.exec(u"SELECT rolsuper, rolbypassrls FROM pg_roles WHERE rolname = "
+                         "current_user"_s)
+                     .text(0, 0),
+                 u"f"_s);
+        QCOMPARE(db.exec(u"SELECT count(*) FROM pg_tables WHERE schemaname = 'public' AND "
+                         "tableowner <> 'postgres'"_s)
+                     .text(0, 0),
+                 u"0"_s);
     }
 
     // The server keeps the till's columns, in its order and with its

@@ -177,6 +177,13 @@ QString PgCluster::url(const QString &database) const
     return u"postgresql://postgres:%1@127.0.0.1:%2/%3"_s.arg(m_password).arg(m_port).arg(database);
 }
 
+QString PgCluster::superuserUrl(const QString &database) const
+{
+    return u"postgresql://supabase_admin:%1@127.0.0.1:%2/%3"_s.arg(m_password)
+        .arg(m_port)
+        .arg(database);
+}
+
 bool PgCluster::start()
 {
     stop();
@@ -220,9 +227,9 @@ bool PgCluster::start()
     initdb.setProcessChannelMode(QProcess::MergedChannels);
     initdb.setWorkingDirectory(folder);
     initdb.start(binDir() + u"/initdb"_s,
-                 {u"--pgdata"_s, folder + u"/data"_s, u"--username"_s, u"postgres"_s, u"--pwfile"_s,
-                  passwordFile, u"--auth"_s, u"scram-sha-256"_s, u"--encoding"_s, u"UTF8"_s,
-                  u"--no-locale"_s, u"--no-sync"_s, u"--no-instructions"_s});
+                 {u"--pgdata"_s, folder + u"/data"_s, u"--username"_s, u"supabase_admin"_s,
+                  u"--pwfile"_s, passwordFile, u"--auth"_s, u"scram-sha-256"_s, u"--encoding"_s,
+                  u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s, u"--no-instructions"_s});
     if (!initdb.waitForFinished(120000) || initdb.exitStatus() != QProcess::NormalExit ||
         initdb.exitCode() != 0) {
         m_error = u"initdb failed: "_s + initdb.errorString() + u'\n' +
@@ -232,11 +239,24 @@ bool PgCluster::start()
     QFile::remove(passwordFile);
 
     // A port found free may be taken before the server binds it; try another.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (startServer())
-            return true;
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt)
+        started = startServer();
+    if (!started)
+        return false;
+
+    // The project's owner as a hosted project has it: it owns what the
+    // migrations make and passes row-level security, but is no superuser.
+    try {
+        PgConnection admin(superuserUrl(u"postgres"_s));
+        admin.exec(u"CREATE ROLE postgres LOGIN PASSWORD '%1' CREATEROLE CREATEDB REPLICATION "
+                   "BYPASSRLS"_s.arg(m_password));
+    } catch (const PgError &e) {
+        m_error = u"cannot make the role postgres: "_s + QString::fromUtf8(e.what());
+        stop();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool PgCluster::startServer()
@@ -324,9 +344,11 @@ QString PgCluster::createDatabase(const QString &name)
         return {};
     }
     try {
-        PgConnection admin(url());
-        admin.exec(u"CREATE DATABASE \"%1\""_s.arg(database));
-    } catch (const PgError &e) {
+        PgConnection admin(superuserUrl(u"postgres"_s));
+        admin.exec(u"CREATE DATABASE \"%1\" OWNER postgres"_s.arg(database));
+        PgConnection created(superuserUrl(database));
+        schema().applyHostedCompat(created);
+    } catch (const std::exception &e) {
         m_error = QString::fromUtf8(e.what());
         return {};
     }
@@ -339,14 +361,20 @@ QString PgCluster::createLedgerDatabase(const QString &name)
     if (databaseUrl.isEmpty())
         return {};
     try {
-        static const LedgerSchema schema = LedgerSchema::fromFolder(supabaseFolder());
+        // As the project's owner, the way they are applied to a hosted project.
         PgConnection connection(databaseUrl);
-        schema.applyTo(connection);
+        schema().applyTo(connection);
     } catch (const std::exception &e) {
         m_error = QString::fromUtf8(e.what());
         return {};
     }
     return databaseUrl;
+}
+
+const LedgerSchema &PgCluster::schema()
+{
+    static const LedgerSchema kSchema = LedgerSchema::fromFolder(supabaseFolder());
+    return kSchema;
 }
 
 } // namespace warmika::test
