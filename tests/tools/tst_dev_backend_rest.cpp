@@ -194,6 +194,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QList<QString>{u"Teh"_s, u"Kopi"_s, u"Gula"_s}));
         QCOMPARE(rest("GET", u"products?select=id"_s, &m_b).array(), QJsonArray());
+        // An empty batch writes nothing and is no error.
+        QCOMPARE(push(u"products"_s, u"id"_s, {}, m_a).status, 201);
     }
 
     // The filters, orders and pages the program and the official client send.

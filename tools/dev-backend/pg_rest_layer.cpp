@@ -481,12 +481,11 @@ RestReply PgRestLayer::run(const RestCall &call)
     const QList<const Column *> columns = payloadColumns(table, query, body);
     const bool representation = prefs.returning == u"representation"_s;
 
-    QString insert;
+    QString insert; // stays empty for an empty batch: nothing to write
     Binder binder;
-    if (columns.isEmpty() && body.isArray()) {
-        insert.clear();
-    } else if (columns.isEmpty()) {
-        insert = u"INSERT INTO "_s + qualified(table) + u" DEFAULT VALUES"_s;
+    if (columns.isEmpty()) {
+        if (body.isObject())
+            insert = u"INSERT INTO "_s + qualified(table) + u" DEFAULT VALUES"_s;
     } else {
         QStringList names;
         QStringList types;
