@@ -115,7 +115,8 @@ void removeLeftovers()
             continue;
         if (QFileInfo(path).lastModified().toUTC() > settled)
             continue;
-        const QStringList sockets = QDir(path).entryList({u".s.PGSQL.*"_s}, QDir::System);
+        const QStringList sockets =
+            QDir(path).entryList({u".s.PGSQL.*"_s}, QDir::System | QDir::Hidden);
         bool answering = false;
         for (const QString &socket : sockets) {
             const QString port = socket.mid(socket.lastIndexOf(u'.') + 1);
