@@ -16,6 +16,7 @@
 #include "features/reports/top_products_screen.h"
 #include "features/stock/low_stock_screen.h"
 #include "report_fixture.h"
+#include "support/screen_parts.h"
 #include "ui/app_theme.h"
 #include "ui/date_range_dialog.h"
 
@@ -299,7 +300,8 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         auto *low = f.waitForScreen<LowStockScreen>();
         QVERIFY(low);
-        QTRY_COMPARE_WITH_TIMEOUT(low->entries().size(), 8, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(part<QListView>(low, u"lowStockList"_s)).size(), 8,
+                                  kWait);
     }
 
     // A card sale for BCA: "EDC · BCA" on the card and on the reopened

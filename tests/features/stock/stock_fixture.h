@@ -20,11 +20,13 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +34,38 @@
 #include <memory>
 
 namespace warmika::test {
+
+// The product picker of a stock screen, its button and what it shows.
+inline ProductPickerField *pickerField(const QObject *screen)
+{
+    return part<ProductPickerField>(screen, QStringLiteral("productPickerField"));
+}
+
+inline QPushButton *pickerButton(const QObject *screen)
+{
+    return part<QPushButton>(screen, QStringLiteral("productPickerButton"));
+}
+
+inline QString pickedText(const QObject *screen)
+{
+    return part<QLabel>(screen, QStringLiteral("productPickerText"))->text();
+}
+
+inline std::optional<StockPickerSelection> selectionOf(const QObject *screen)
+{
+    return pickerField(screen)->selection();
+}
+
+// The rows of the product picker and of the variant sheet, by name.
+inline QStringList pickerRows(const QObject *sheet)
+{
+    return rowTexts(part<StockListView>(sheet, QStringLiteral("pickerList")));
+}
+
+inline QStringList variantRows(const QObject *sheet)
+{
+    return rowTexts(part<StockListView>(sheet, QStringLiteral("variantList")));
+}
 
 struct StockFixture
 {
@@ -189,26 +223,23 @@ struct StockFixture
     bool pick(ProductPickerField *field, const QString &search, const QString &name,
               const QString &variant = {})
     {
-        QTest::mouseClick(field->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(field), Qt::LeftButton);
         auto *sheet = waitForSheet<ProductPickerSheet>();
         if (!sheet)
             return false;
-        QTest::keyClicks(sheet->searchField(), search);
+        QTest::keyClicks(part<QLineEdit>(sheet, QStringLiteral("pickerSearch")), search);
         int row = -1;
         (void)QTest::qWaitFor(
             [&] {
                 if (!sheet->isUpToDate())
                     return false;
-                for (int i = 0; i < sheet->products().size(); ++i) {
-                    if (sheet->products().at(i).name == name)
-                        row = i;
-                }
+                row = int(pickerRows(sheet).indexOf(name));
                 return row >= 0;
             },
             5000);
         if (row < 0)
             return false;
-        clickRow(sheet->list(), row);
+        clickRow(part<StockListView>(sheet, QStringLiteral("pickerList")), row);
         if (variant.isEmpty())
             return QTest::qWaitFor([&] { return field->selection().has_value(); }, 5000);
         auto *variants = waitForSheet<StockVariantSheet>();
@@ -217,16 +248,13 @@ struct StockFixture
         int at = -1;
         (void)QTest::qWaitFor(
             [&] {
-                for (int i = 0; i < variants->variants().size(); ++i) {
-                    if (variants->variants().at(i).name == variant)
-                        at = i;
-                }
+                at = int(variantRows(variants).indexOf(variant));
                 return at >= 0;
             },
             5000);
         if (at < 0)
             return false;
-        clickRow(variants->list(), at);
+        clickRow(part<StockListView>(variants, QStringLiteral("variantList")), at);
         return QTest::qWaitFor([&] { return field->selection().has_value(); }, 5000);
     }
 
@@ -240,8 +268,9 @@ struct StockFixture
     // Presses "Simpan" with the mouse and waits until the save has come back.
     bool clickSave(StockEntryScreen *screen)
     {
-        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return !screen->isSaving(); }, 5000) && settle();
+        QTest::mouseClick(part<PrimaryButton>(screen, QStringLiteral("saveButton")),
+                          Qt::LeftButton);
+        return settle();
     }
 
 private:
