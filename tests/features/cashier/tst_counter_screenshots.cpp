@@ -205,24 +205,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.screen->grid()->visibleTiles().constFirst()->stockText().isEmpty());
         QVERIFY(save(f, u"cashier_wide"_s));
 
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         QVERIFY(save(f, u"cashier_help"_s));
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
 
         f.setting(u"tax_enabled"_s, u"true"_s);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         QVERIFY(save(f, u"payment_cash"_s));
         f.paymentSheet()->setMethod(PaymentMethod::qris);
         QVERIFY(save(f, u"payment_qris_missing"_s));
         f.paymentSheet()->setMethod(PaymentMethod::edc);
         QVERIFY(save(f, u"payment_edc"_s));
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
 
         f.setting(u"store_qris_image"_s, qrPicture(dir));
         f.customer(u"Budi Santoso"_s, u"0812-3456-7890"_s);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         f.paymentSheet()->setMethod(PaymentMethod::qris);
         QVERIFY(save(f, u"payment_qris"_s));
@@ -232,7 +232,7 @@ private Q_SLOTS:
         f.paymentSheet()->setMethod(PaymentMethod::credit);
         f.paymentSheet()->amountField()->setText(u"50000"_s);
         QVERIFY(save(f, u"payment_credit"_s));
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
     }
 
@@ -245,22 +245,22 @@ private Q_SLOTS:
             f.scan(code);
             f.scan(u"8996006"_s);
             QTRY_COMPARE(f.cart().items().size(), 2);
-            f.key(Qt::Key_F9);
+            press(Qt::Key_F9);
         }
-        f.key(Qt::Key_F4);
-        f.key(Qt::Key_Down);
+        press(Qt::Key_F4);
+        press(Qt::Key_Down);
         QVERIFY(save(f, u"held_carts"_s));
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
 
         f.setting(u"store_name"_s, u"Warung Bu Sari"_s);
         f.setting(u"store_address"_s, u"Jl. Melati No. 5, Bandung"_s);
         f.setting(u"tax_enabled"_s, u"true"_s);
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         f.paymentSheet()->amountField()->setText(u"200000"_s);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
         QVERIFY(save(f, u"receipt"_s));
     }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.cart().items().size(), 6);
         QTRY_VERIFY(!f.screen->isWide());
         QVERIFY(save(f, u"cashier_narrow"_s));
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         QVERIFY(save(f, u"payment_narrow"_s));
     }

@@ -44,11 +44,6 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(focused() ? focused() : QApplication::activeWindow(), Qt::Key(key), modifiers);
-}
-
 // Tab until `target` has the focus; false when it is never reached.
 bool tabTo(QWidget *target)
 {

@@ -2,6 +2,7 @@
 // and what can be reached back. The log-out runs against the dev backend.
 #include "app/app_routes.h"
 #include "backend/backend_client.h"
+#include "data/db/tables/settings_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
@@ -19,6 +20,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/refused_writes.h"
 #include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
@@ -396,12 +398,8 @@ private Q_SLOTS:
     {
         Program program(true);
         await(program.context->settingsRepository().markDeviceSetup());
-        await(program.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON settings"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-            db.exec("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON settings"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(program.context->database(), {.table = SettingsTable::kName, .on = "UPDATE"});
+        refuseWrites(program.context->database(), {.table = SettingsTable::kName});
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
         QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);

@@ -3,6 +3,9 @@
 // stock menu to stock in, adjustment, stock take, stock card and low stock.
 #include "stock_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
 #include "data/db/tables/setting_keys.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/product_list_screen.h"
@@ -516,10 +519,7 @@ private Q_SLOTS:
         QVERIFY(f.pick(pickerField(in), u"minyak"_s, u"Minyak Goreng"_s));
         QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"7"_s);
         QTest::keyClicks(part<QLineEdit>(in, u"noteInput"_s), u"nota 12"_s);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         QVERIFY(f.clickSave(in));
         QCOMPARE(f.message(), u"Gagal menyimpan: disk penuh"_s);
         QCOMPARE(part<QLineEdit>(in, u"quantityInput"_s)->text(), u"7"_s);
@@ -528,8 +528,7 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(in, u"saveButton"_s)->isEnabled()); // to try again
         QCOMPARE(f.movementsOf(p.id).size(), 1);
 
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        allowWrites(f.context->database());
         QVERIFY(f.clickSave(in));
         QCOMPARE(f.message(), u"Stok masuk tersimpan"_s);
         QCOMPARE(f.stockOf(p.id), 12);
