@@ -8,13 +8,26 @@
 
 namespace warmika::test {
 
+// The test's window: the active one, or else the one on show.
+inline QWidget *testWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() != Qt::Popup &&
+            window->windowType() != Qt::ToolTip)
+            return window;
+    }
+    return nullptr;
+}
+
 // A key where the keyboard is now: to the widget with the focus, or to the
-// active window when no widget has it.
+// test's window when no widget has it (the program-wide keys still see it).
 inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *target = QApplication::focusWidget();
     if (!target)
-        target = QApplication::activeWindow();
+        target = testWindow();
     QVERIFY2(target, "no widget takes the key");
     QTest::keyClick(target, Qt::Key(key), modifiers);
 }

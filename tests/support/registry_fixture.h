@@ -24,8 +24,10 @@ struct RegistryFixture
     struct Options
     {
         bool supabaseConfigured = true;
-        // A client of a backend the test started; the build's when empty.
-        std::shared_ptr<BackendClient> backendClient{};
+        // Makes the client of a backend the test started, at every start of
+        // the registry (its sign-in can live in the platform's temp folder);
+        // the build's backend when empty.
+        std::function<std::shared_ptr<BackendClient>(const testing::TestPlatform &)> backend{};
         // "Now" for the calendar's work; the clock's when empty.
         std::function<QDateTime()> clock{};
         // The folder as the registry asks for it; the platform's when empty.
@@ -36,6 +38,8 @@ struct RegistryFixture
     };
 
     testing::TestPlatform platform;
+    // The client the backend option made, or null.
+    std::shared_ptr<BackendClient> client;
     std::unique_ptr<AppContext> context;
 
     RegistryFixture()
@@ -49,12 +53,7 @@ struct RegistryFixture
         makeContext();
     }
 
-    ~RegistryFixture()
-    {
-        if (context)
-            (void)settle();
-        context.reset();
-    }
+    ~RegistryFixture() { close(); }
 
     RegistryFixture(const RegistryFixture &) = delete;
     RegistryFixture &operator=(const RegistryFixture &) = delete;
@@ -62,10 +61,19 @@ struct RegistryFixture
     // A new registry over the same folder, as after a restart of the program.
     void restart()
     {
-        if (context)
+        close();
+        makeContext();
+    }
+
+    // The registry gone, after what was under way has come back, as when the
+    // program quits.
+    void close()
+    {
+        // A file never opened is not opened for this.
+        if (context && context->database().isOpen())
             (void)settle();
         context.reset();
-        makeContext();
+        client.reset();
     }
 
     // Everything under way has come back (see test::settle).
@@ -95,7 +103,9 @@ private:
         AppContext::Options options;
         options.documentsDir =
             m_options.documentsDir ? m_options.documentsDir : platform.documentsDirFn();
-        options.backendClient = m_options.backendClient;
+        if (m_options.backend)
+            client = m_options.backend(platform);
+        options.backendClient = client;
         options.supabaseConfigured = m_options.supabaseConfigured;
         options.platform = platform.services();
         if (m_options.services)

@@ -66,7 +66,8 @@ struct WindowFixture : RegistryFixture
     {
         // Let every read under way come back before the screens go; the
         // screens go before the registry, whose database their lists watch.
-        (void)settle();
+        if (context && context->database().isOpen())
+            (void)settle();
         navigator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -13,6 +13,7 @@
 #include "features/reports/top_products_screen.h"
 #include "report_fixture.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 #include "ui/app_theme.h"
 #include "ui/date_range_dialog.h"
 
@@ -30,22 +31,6 @@ using namespace warmika;
 using namespace warmika::test;
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(ReportFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
-}
 
 void fillShop(ReportFixture &f)
 {

@@ -8,6 +8,7 @@
 #include "data/db/tables/transactions_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "support/registry_fixture.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -734,11 +735,8 @@ private Q_SLOTS:
 
     void sharedDateRange()
     {
-        QTemporaryDir dir;
-        const QString path = dir.path();
-        AppContext::Options options;
-        options.documentsDir = [path] { return path; };
-        AppContext context(options);
+        RegistryFixture registry;
+        AppContext &context = *registry.context;
         ReportDateRangeNotifier &range = context.reportDateRange();
         QCOMPARE(&range, &context.reportDateRange());
         QCOMPARE(range.value(), lastNDaysRangeUtc(1));

@@ -3,6 +3,7 @@
 // two widths the program is checked at.
 #include "stock_fixture.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 
 #include "features/stock/direction_choice.h"
 #include "features/stock/low_stock_screen.h"
@@ -49,22 +50,6 @@ Shop fillShop(StockFixture &f)
     await(f.stock().recordAdjustment(shop.kopi.id, std::nullopt, -2, u"Tumpah"_s));
     await(f.stock().recordStockTake(shop.kopi.id, std::nullopt, 30));
     return shop;
-}
-
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(StockFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
 }
 
 } // namespace
