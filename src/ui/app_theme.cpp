@@ -150,6 +150,10 @@ QPushButton[look="segment"][edge="last"] { border-top-right-radius: 12px;
 QPushButton[look="segment"]:hover { background: @hover; }
 QPushButton[look="segment"]:checked { background: @secondaryContainer; color: @navy;
     font-weight: 600; }
+QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
+    border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
+QPushButton[look="cardEntry"]:hover { background: @cardHover; }
+QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
 /* A button that opens a chooser, drawn as the text field it stands for. */
 QPushButton[look="field"] { background: @surface; border: 1px solid @outline;
     border-radius: 12px; min-height: 46px; padding: 0; text-align: left; }
@@ -181,6 +185,8 @@ QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; mi
 
 QLabel { background: transparent; }
 QLabel[look="iconBadge"] { background: @secondaryContainer; border-radius: 12px; }
+QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
+    font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
 QLabel[role="muted"] { color: @onSurfaceVariant; }
@@ -206,12 +212,15 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QMenu { background: @surface; border: 1px solid @divider; border-radius: 8px; padding: 6px 0; }
 QMenu::item { padding: 10px 28px 10px 20px; }
-QMenu::item:selected { background: #EEF1F6; }
+QMenu::item:selected { background: @menuSelected; }
 
 QListView, QTreeView, QTableView { background: @surface; border: none;
     alternate-background-color: @surfaceDim; outline: none;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; }
 QListView[look="transparent"] { background: transparent; }
+QListView[look="denseRows"] { background: transparent; }
+QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
+    border-bottom: 1px solid @divider; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
@@ -254,6 +263,8 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@cardHover"_s, kCardHover},
+        {u"@menuSelected"_s, kMenuSelected},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)

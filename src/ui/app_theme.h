@@ -58,10 +58,21 @@ public:
     static constexpr QRgb kBackdrop = 0xFFF7F8FB;
     // Under the pointer: chips, segments.
     static constexpr QRgb kHover = 0xFFF1F3F7;
+    // A card under the pointer, and a menu's chosen item (a pressed card).
+    static constexpr QRgb kCardHover = 0xFFF6F8FB;
+    static constexpr QRgb kMenuSelected = 0xFFEEF1F6;
+    // The lines between the rows of a printed table.
+    static constexpr QRgb kTableRule = 0xFFB8BCC4;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
     // Warnings: low stock, an update that waits.
     static constexpr QRgb kAmber = 0xFFD97706;
+    // The ways of payment in the sales history.
+    static constexpr QRgb kMethodCash = 0xFF16A34A;
+    static constexpr QRgb kMethodQris = 0xFF7C3AED;
+    static constexpr QRgb kMethodTransfer = 0xFF0369A1;
+    static constexpr QRgb kMethodCard = 0xFFB45309;
+    static constexpr QRgb kMethodCredit = 0xFFDC2626;
     // Stock in and out on the stock card, and the price on a tile.
     static constexpr QRgb kStockIn = 0xFF0F9D82;
     static constexpr QRgb kStockOut = 0xFFDC2626;

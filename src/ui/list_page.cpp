@@ -135,6 +135,14 @@ void ListPage::showList()
     showPart(State::List);
 }
 
+void ListPage::showRows(qsizetype rows)
+{
+    if (rows == 0)
+        showEmpty();
+    else
+        showList();
+}
+
 QWidget *ListPage::partFor(State state) const
 {
     switch (state) {

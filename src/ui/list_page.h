@@ -62,6 +62,8 @@ public:
     // A text of the screen's own in place of the list ("Pilih produk dulu.").
     void showText(const QString &text);
     void showList();
+    // The empty text or the list, for a read of `rows` rows that came back.
+    void showRows(qsizetype rows);
 
     // The state of a live query (hasError, errorText, isLoading) that gave
     // `rows` rows.
@@ -72,10 +74,8 @@ public:
             showFailed(query.errorText());
         else if (query.isLoading())
             showLoading();
-        else if (rows == 0)
-            showEmpty();
         else
-            showList();
+            showRows(rows);
     }
 
     State state() const { return m_state; }

@@ -24,7 +24,6 @@ namespace warmika {
 namespace {
 
 constexpr int kLowStockMaxWidth = 760;
-constexpr QRgb kAmber = 0xFFD97706;
 
 QVariant describeEntry(const LowStockEntry &entry, int role)
 {
@@ -35,7 +34,7 @@ QVariant describeEntry(const LowStockEntry &entry, int role)
     case StockRowDelegate::LeadingIconRole:
         return u"warning"_s;
     case StockRowDelegate::LeadingIconColorRole:
-        return QColor::fromRgba(kAmber);
+        return AppTheme::color(AppTheme::kAmber);
     case StockRowDelegate::TrailingRole:
         return QString(u"stok "_s + QString::number(entry.stock));
     case StockRowDelegate::TrailingColorRole:

@@ -16,11 +16,13 @@
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -29,6 +31,24 @@
 #include <memory>
 
 namespace warmika::test {
+
+// Whether any part of the stock report is still being read.
+inline bool stockReportLoading(const QWidget *report)
+{
+    return part<QLabel>(report, QStringLiteral("inventoryValue"))->text() ==
+               QStringLiteral("Menghitung…") ||
+           listLoading(report, QStringLiteral("lowStock")) ||
+           listLoading(report, QStringLiteral("slowMovers"));
+}
+
+// The rows of the stock report's "Stok Menipis", as "name · stok n".
+inline QStringList lowStockRows(const QWidget *report)
+{
+    QStringList rows;
+    for (const QWidget *row : report->findChildren<QWidget *>(QStringLiteral("lowStockRow")))
+        rows << row->accessibleName();
+    return rows;
+}
 
 struct ReportFixture : WindowFixture
 {

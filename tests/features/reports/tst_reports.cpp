@@ -8,7 +8,6 @@
 #include "data/db/tables/transactions_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
-#include "support/registry_fixture.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -17,6 +16,7 @@
 #include "features/reports/dashboard.h"
 #include "features/reports/report_calculations.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 #include "support/temp_database.h"
 
 #include <QPromise>

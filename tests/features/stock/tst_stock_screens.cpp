@@ -27,6 +27,7 @@
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 
+#include <QAbstractItemModelTester>
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
@@ -221,7 +222,7 @@ private Q_SLOTS:
                      ->index(0, 0)
                      .data(StockRowDelegate::TrailingColorRole)
                      .value<QColor>(),
-                 QColor::fromRgba(StockCardModel::kIn));
+                 AppTheme::color(AppTheme::kStockIn));
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1),
                  u"Stok Awal"_s);
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
@@ -708,6 +709,9 @@ private Q_SLOTS:
         auto *low = f.push(f.navigator->appRoutes().lowStock());
         auto *screen = qobject_cast<LowStockScreen *>(low);
         QVERIFY(screen);
+        // The live list's model stays sound through every new list.
+        QAbstractItemModelTester tester(part<StockListView>(screen, u"lowStockList"_s)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(part<KasirAppBar>(screen, u"kasirAppBar"_s)->title(), u"Stok Menipis"_s);
         QTRY_COMPARE(entryTexts(screen), QStringList{u"Kaos - Merah=2"_s});
         QCOMPARE(part<ThresholdEditor>(screen, u"thresholdEditor"_s)->input()->text(), u"5"_s);
@@ -727,6 +731,43 @@ private Q_SLOTS:
 
         f.sell(a, 6);
         QTRY_COMPARE(entryTexts(screen), QStringList{u"Aqua 600 ml=-1"_s});
+    }
+
+    // The models of the stock lists, checked by Qt's own model tester: rows,
+    // roles, a reset to more rows, to none, and a ledger shown newest first.
+    void stockRowModelsPassTheModelTester()
+    {
+        StockRowModel<QString> names([](const QString &name, int role) {
+            return role == Qt::DisplayRole ? QVariant(name) : QVariant();
+        });
+        QAbstractItemModelTester namesTester(
+            &names, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        names.setRecords({u"Kopi"_s, u"Teh"_s});
+        QCOMPARE(names.rowCount(), 2);
+        QCOMPARE(names.index(1, 0).data().toString(), u"Teh"_s);
+        names.setRecords({u"a"_s, u"b"_s, u"c"_s}, true);
+        QCOMPARE(names.index(0, 0).data().toString(), u"c"_s);
+        QCOMPARE(names.at(0), u"c"_s);
+        names.clear();
+        QCOMPARE(names.rowCount(), 0);
+        QVERIFY(!names.index(0, 0).isValid());
+
+        StockCardModel card;
+        QAbstractItemModelTester cardTester(&card,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        StockCardRow in;
+        in.movement.qtyChange = 12;
+        in.movement.type = StockMovementType::purchase;
+        in.balance = 12;
+        StockCardRow out;
+        out.movement.qtyChange = -3;
+        out.movement.type = StockMovementType::sale;
+        out.balance = 9;
+        card.setCard({in, out});
+        QCOMPARE(rowText(&card, 0, StockRowDelegate::TrailingRole), u"-3"_s);
+        QCOMPARE(rowText(&card, 1, StockRowDelegate::TrailingSubRole), u"Saldo: 12"_s);
+        card.clear();
+        QCOMPARE(card.rowCount(), 0);
     }
 
     void thresholdEditor_data()
