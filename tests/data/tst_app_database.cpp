@@ -167,7 +167,8 @@ private Q_SLOTS:
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
                                       u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
-                                      u"products"_s, u"settings"_s, u"stock_movements"_s,
+                                      u"products"_s, u"refund_items"_s, u"refunds"_s,
+                                      u"sale_voids"_s, u"settings"_s, u"stock_movements"_s,
                                       u"transaction_items"_s, u"transactions"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 

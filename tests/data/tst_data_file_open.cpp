@@ -177,7 +177,9 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 11); // the schema's ten and the record of drawer openings
+                 // the schema's ten, the record of drawer openings, voids,
+                 // refunds and their lines
+                 14);
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

@@ -9,6 +9,9 @@
 #include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
+#include "data/db/tables/sale_voids_table.h"
 #include "data/db/tables/settings_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
@@ -38,6 +41,9 @@ void createAll(SQLite::Database &db)
 void createSideTables(SQLite::Database &db)
 {
     db.exec(DrawerOpeningsTable::info().createSql);
+    db.exec(SaleVoidsTable::info().createSql);
+    db.exec(RefundsTable::info().createSql);
+    db.exec(RefundItemsTable::info().createSql);
 }
 
 const std::vector<SpeedIndex> &speedIndexes()
@@ -85,6 +91,18 @@ const std::vector<SpeedIndex> &speedIndexes()
         {"idx_customer_debt_payments_customer_amount",
          "CREATE INDEX IF NOT EXISTS idx_customer_debt_payments_customer_amount ON "
          "customer_debt_payments (customer_id, amount)"},
+        // A sale's refunds and voids (the history's marks, a return's checks),
+        // and the refunds of a period with their lines (the reports). The side
+        // tables exist by the time these are made.
+        {"idx_refunds_transaction_id",
+         "CREATE INDEX IF NOT EXISTS idx_refunds_transaction_id ON refunds (transaction_id)"},
+        {"idx_refunds_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_refunds_created_at ON refunds (created_at)"},
+        {"idx_refund_items_refund_id",
+         "CREATE INDEX IF NOT EXISTS idx_refund_items_refund_id ON refund_items (refund_id)"},
+        {"idx_refund_items_transaction_id",
+         "CREATE INDEX IF NOT EXISTS idx_refund_items_transaction_id ON refund_items "
+         "(transaction_id, transaction_item_id, qty)"},
     };
     return indexes;
 }

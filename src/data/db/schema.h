@@ -24,7 +24,8 @@ void createAll(SQLite::Database &db);
 // Tables the program keeps beside the numbered schema, made whenever the file
 // is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
 // version and an older program still opens it: the record of cash drawer
-// openings without a sale.
+// openings without a sale, and the voids and refunds of sales with their
+// lines.
 void createSideTables(SQLite::Database &db);
 
 // An index a file gets whenever it is opened, not tied to a schema version: it

@@ -9,6 +9,7 @@
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/sale_returns.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_movement_writer.h"
 
@@ -57,9 +58,11 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
-// A stored sale's receipt, read in the caller's job.
-Receipt readReceipt(SQLite::Database &db, const QString &saleId,
-                    const std::optional<QString> &cashierName, ReceiptService::Occasion occasion)
+} // namespace
+
+Receipt SaleRepository::readReceipt(SQLite::Database &db, const QString &saleId,
+                                    const std::optional<QString> &cashierName,
+                                    ReceiptService::Occasion occasion)
 {
     const std::optional<Transaction> sale =
         readById<Transaction>(db, TransactionsTable::info(), saleId);
@@ -73,12 +76,13 @@ Receipt readReceipt(SQLite::Database &db, const QString &saleId,
     // The shop as the settings hold it now, in one read.
     const SettingValues stored =
         SettingsRepository::readValues(db, StoreIdentity::keys() + ReceiptSettings::keys());
-    return ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
-                                          ReceiptSettings::fromValues(stored), cashierName,
-                                          occasion);
+    Receipt receipt =
+        ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
+                                       ReceiptSettings::fromValues(stored), cashierName, occasion);
+    receipt.remarks = ReceiptService::remarksFor(SaleReturns::readVoid(db, saleId),
+                                                 SaleReturns::readRefunds(db, saleId));
+    return receipt;
 }
-
-} // namespace
 
 QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 {

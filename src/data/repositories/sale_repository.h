@@ -5,6 +5,7 @@
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
+#include "data/repositories/receipt_service.h"
 #include "data/repositories/sale_item_input.h"
 
 #include <QFuture>
@@ -12,6 +13,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace SQLite {
+class Database;
+}
 
 namespace warmika {
 
@@ -94,6 +99,12 @@ public:
     // not record who served, so it names none. Fails when there is no such
     // sale.
     QFuture<Receipt> getSaleReceipt(const QString &transactionId);
+
+    // The same receipt inside a job already on the worker; it also tells
+    // what undid the sale since (a void, its refunds).
+    static Receipt readReceipt(SQLite::Database &db, const QString &saleId,
+                               const std::optional<QString> &cashierName,
+                               ReceiptService::Occasion occasion);
 
 private:
     AppDatabase &m_db;

@@ -183,4 +183,37 @@ void LowStockSettings::toValues(SettingValues &values) const
     values.insert(SettingKeys::kLowStockThreshold, QString::number(threshold));
 }
 
+std::optional<int> ReturnSettings::parseDays(const QString &text)
+{
+    const std::optional<int> days = wholeNumber(text);
+    if (!days || *days < 0 || *days > kMaxDaysBack)
+        return std::nullopt;
+    return days;
+}
+
+QString ReturnSettings::problem() const
+{
+    if (daysBack < 0 || daysBack > kMaxDaysBack)
+        return QStringLiteral("Batas hari retur harus 0 sampai %1 hari").arg(kMaxDaysBack);
+    return {};
+}
+
+QStringList ReturnSettings::keys()
+{
+    return {SettingKeys::kReturnDaysLimit};
+}
+
+ReturnSettings ReturnSettings::fromValues(const SettingValues &stored)
+{
+    ReturnSettings settings;
+    settings.daysBack =
+        parseDays(stored.value(SettingKeys::kReturnDaysLimit)).value_or(kDefaultDaysBack);
+    return settings;
+}
+
+void ReturnSettings::toValues(SettingValues &values) const
+{
+    values.insert(SettingKeys::kReturnDaysLimit, QString::number(daysBack));
+}
+
 } // namespace warmika
