@@ -96,7 +96,7 @@ struct ReportFixture : WindowFixture
         }
         sale.paymentMethod = method;
         sale.note = note;
-        return await(context->saleRepository().createSale(sale));
+        return await(context->saleRepository().createSale(sale)).saleId;
     }
 
     // A completed cash sale stored with the time `at` (local time).
