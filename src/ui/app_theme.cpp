@@ -154,6 +154,9 @@ QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+/* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
+QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
+QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
 /* A button that opens a chooser, drawn as the text field it stands for. */
 QPushButton[look="field"] { background: @surface; border: 1px solid @outline;
     border-radius: 12px; min-height: 46px; padding: 0; text-align: left; }
@@ -181,6 +184,8 @@ QComboBox QAbstractItemView { background: @surface; border: 1px solid @divider;
     outline: none; padding: 4px; }
 
 QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-radius: 16px; }
+QFrame[card="alert"] { background: @errorSurface; border: 1px solid @errorOutline;
+    border-radius: 16px; }
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
@@ -263,6 +268,9 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@rowFocus"_s, kRowFocus},
+        {u"@errorSurface"_s, kErrorSurface},
+        {u"@errorOutline"_s, kErrorOutline},
         {u"@cardHover"_s, kCardHover},
         {u"@menuSelected"_s, kMenuSelected},
         {u"@error"_s, kError},
