@@ -55,6 +55,37 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     appBar->addBackButton();
     column->addWidget(appBar);
 
+    addFilters(column);
+
+    // Who owes what, above the list while the filter is on.
+    m_summary = new ReceivablesBanner(this);
+    m_summary->hide();
+    column->addWidget(m_summary);
+
+    column->addWidget(listPage(), 1);
+
+    m_add = new FloatingAddButton(u"Tambah Pelanggan"_s, m_page);
+    m_add->setObjectName(u"addCustomer"_s);
+    connect(m_add, &QPushButton::clicked, this, &CustomerListScreen::addCustomer);
+
+    // Esc goes back, unless a sheet or dialog above takes it first.
+    m_keys = m_navigator.keyHub().closeOnEscape(this);
+
+    QWidget *previous = m_search;
+    for (QPushButton *chip : m_chips->chips()) {
+        setTabOrder(previous, chip);
+        previous = chip;
+    }
+    setTabOrder(previous, m_list);
+    setTabOrder(m_list, m_add);
+    setFocusProxy(m_search);
+    watch();
+}
+
+CustomerListScreen::~CustomerListScreen() = default;
+
+void CustomerListScreen::addFilters(QVBoxLayout *column)
+{
     auto *top = new QVBoxLayout;
     top->setContentsMargins(16, 12, 16, 8);
     // The field opens empty; so does the shared text, so field and list agree.
@@ -78,12 +109,10 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     connect(m_chips, &ChoiceChips::chosen, this,
             [this](const std::optional<QString> &id) { setDebtFilter(id == kDebtFilter); });
     column->addWidget(m_chips);
+}
 
-    // Who owes what, above the list while the filter is on.
-    m_summary = new ReceivablesBanner(this);
-    m_summary->hide();
-    column->addWidget(m_summary);
-
+ListPage *CustomerListScreen::listPage()
+{
     m_list = new RowListView;
     m_list->setObjectName(u"customerList"_s);
     m_list->setBottomRoom(kBottomRoom);
@@ -92,32 +121,13 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     m_page->message()->setContentsMargins(24, 0, 24, 120);
     m_page->message()->setProperty("role", u"muted"_s);
     m_page->message()->setProperty("textSize", u"body"_s);
-    column->addWidget(m_page, 1);
     connect(m_list, &RowListView::rowActivated, this, [this](int row) {
         if (row >= 0 && row < m_list->rowCount())
             openCustomer(m_list->rows().at(row).key);
     });
     connect(m_list, &RowListView::leftAtTop, this, [this] { m_search->setFocus(); });
-
-    m_add = new FloatingAddButton(u"Tambah Pelanggan"_s, m_page);
-    m_add->setObjectName(u"addCustomer"_s);
-    connect(m_add, &QPushButton::clicked, this, &CustomerListScreen::addCustomer);
-
-    // Esc goes back, unless a sheet or dialog above takes it first.
-    m_keys = m_navigator.keyHub().closeOnEscape(this);
-
-    QWidget *previous = m_search;
-    for (QPushButton *chip : m_chips->chips()) {
-        setTabOrder(previous, chip);
-        previous = chip;
-    }
-    setTabOrder(previous, m_list);
-    setTabOrder(m_list, m_add);
-    setFocusProxy(m_search);
-    watch();
+    return m_page;
 }
-
-CustomerListScreen::~CustomerListScreen() = default;
 
 bool CustomerListScreen::eventFilter(QObject *watched, QEvent *event)
 {

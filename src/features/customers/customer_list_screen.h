@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -46,6 +47,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addFilters(QVBoxLayout *column);
+    ListPage *listPage();
     void watch();
     void showCustomers();
     void showReceivables();
