@@ -47,6 +47,9 @@ public:
     static constexpr QRgb kSecondaryContainer = 0xFFD8E2F1;
     static constexpr QRgb kError = 0xFFBA1A1A;
     static constexpr QRgb kErrorContainer = 0xFFFFDAD6;
+    static constexpr QRgb kOnErrorContainer = 0xFF410002;
+    // Behind a "done" or "on" mark.
+    static constexpr QRgb kSuccessContainer = 0xFFDDF3E4;
     // A card that tells of money owed: a faint red with a red edge.
     static constexpr QRgb kErrorSurface = 0xFFFFF4F2;
     static constexpr QRgb kErrorOutline = 0xFFF6D5D0;

@@ -369,8 +369,9 @@ private Q_SLOTS:
         QVERIFY(management);
         auto *warning = management->findChild<QWidget *>(u"pinWarning"_s);
         QTRY_VERIFY(warning->isVisible());
-        QVERIFY(!management->addButton()->isEnabled());
-        QCOMPARE(management->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
+        QVERIFY(!part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(management, u"addButton"_s)->toolTip(),
+                 u"Set PIN Pemilik terlebih dahulu"_s);
         shop.back();
 
         StoreSettingsScreen *settings = shop.openStoreSettings();
@@ -394,9 +395,9 @@ private Q_SLOTS:
         shop.takeDrawerEntry(u"Kelola Kasir"_s);
         management = shop.waitForScreen<CashierManagementScreen>();
         QVERIFY(management);
-        QTRY_VERIFY(management->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
         QVERIFY(!management->findChild<QWidget *>(u"pinWarning"_s)->isVisible());
-        QTest::mouseClick(management->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(management, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(shop.topDialog());
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"cashierName"_s);
         QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
