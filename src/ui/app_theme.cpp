@@ -229,6 +229,7 @@ QListView[look="transparent"] { background: transparent; }
 QListView[look="denseRows"] { background: transparent; }
 QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
     border-bottom: 1px solid @divider; }
+QTableView[look="plainCells"]::item { padding: 0 12px; border: none; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
