@@ -51,8 +51,8 @@ Receipt ReceiptService::fromStoredRefund(const Refund &refund, const QList<Refun
 {
     // The shop's name as on the sale's reopened receipt: a refund is never
     // handed out at the moment of a sale.
-    Receipt receipt = fromStoredSale(sale, {}, shop, wording, refund.cashierName,
-                                     Occasion::Reopened);
+    Receipt receipt =
+        fromStoredSale(sale, {}, shop, wording, refund.cashierName, Occasion::Reopened);
     receipt.invoiceNo = refund.refundNo;
     receipt.dateTime = refund.createdAt.toUTC();
     receipt.lines.clear();
@@ -64,12 +64,9 @@ Receipt ReceiptService::fromStoredRefund(const Refund &refund, const QList<Refun
     receipt.paid = 0;
     receipt.change = 0;
     receipt.refund = ReceiptRefund{
-        sale.invoiceNo,
-        refund.cashAmount,
-        refund.debtAmount,
-        refund.pointsTaken,
-        refund.reason,
-        refund.cashierId && refund.ownerApproved ? u"Pemilik"_s : QString(),
+        sale.invoiceNo,    refund.cashAmount,
+        refund.debtAmount, refund.pointsTaken,
+        refund.reason,     refund.cashierId && refund.ownerApproved ? u"Pemilik"_s : QString(),
     };
     return receipt;
 }

@@ -72,8 +72,7 @@ void takeBackPoints(SQLite::Database &db, const QString &customerId, qint64 poin
 // the id of the void or refund it belongs to, so the shop's server can tell
 // it from a repayment and refuse it with its refund.
 void reverseDebt(SQLite::Database &db, const QString &entryId, const Transaction &sale,
-                 qint64 amount, const QString &note, const QDateTime &now,
-                 const QString &deviceId)
+                 qint64 amount, const QString &note, const QDateTime &now, const QString &deviceId)
 {
     if (amount <= 0 || !sale.customerId)
         return;
@@ -106,8 +105,8 @@ Receipt readRefundReceipt(SQLite::Database &db, const QString &refundId)
         readById<Transaction>(db, TransactionsTable::info(), refund->transactionId);
     if (!sale)
         throw std::runtime_error(SaleReturns::kNoSale.toStdString());
-    SQLite::Statement lines = sql::prepare(
-        db, selectFrom(RefundItemsTable::info()) + u"WHERE \"refund_id\" = ? ORDER BY rowid"_s);
+    SQLite::Statement lines = sql::prepare(db, selectFrom(RefundItemsTable::info()) +
+                                                   u"WHERE \"refund_id\" = ? ORDER BY rowid"_s);
     sql::bind(lines, 1, refundId);
     const SettingValues stored =
         SettingsRepository::readValues(db, StoreIdentity::keys() + ReceiptSettings::keys());
@@ -258,8 +257,7 @@ QFuture<Receipt> RefundRepository::createRefund(const RefundRequest &request)
                            .refType = kRefundRef,
                            .refId = refundId});
         }
-        reverseDebt(db, refundId, sale.sale, amounts.debt, u"Retur "_s + refundNo, now,
-                    deviceId);
+        reverseDebt(db, refundId, sale.sale, amounts.debt, u"Retur "_s + refundNo, now, deviceId);
         if (sale.sale.customerId)
             takeBackPoints(db, *sale.sale.customerId, amounts.points, now);
 

@@ -155,10 +155,10 @@ ReturnAmounts SaleReturns::voidAmounts() const
     // back then), what was paid towards a credit sale.
     if (sale.paymentMethod == PaymentMethod::cash || sale.paymentMethod == PaymentMethod::credit)
         out.cash = std::clamp<qint64>(std::min(sale.paid, sale.total), 0, sale.total);
-    out.other = std::max<qint64>(money::checked(money::subtract(
-                                     money::checked(money::subtract(out.total, out.cash)),
-                                     out.debt)),
-                                 0);
+    out.other =
+        std::max<qint64>(money::checked(money::subtract(
+                             money::checked(money::subtract(out.total, out.cash)), out.debt)),
+                         0);
     if (customerKnown)
         out.points = pointsKept(sale.total, 0);
     return out;
@@ -224,17 +224,17 @@ ReturnAmounts SaleReturns::returnAmounts(const QList<ReturnLineRequest> &request
 
 std::optional<SaleVoid> SaleReturns::readVoid(SQLite::Database &db, const QString &saleId)
 {
-    SQLite::Statement st = sql::prepare(db, selectFrom(SaleVoidsTable::info()) +
-                                                u"WHERE \"transaction_id\" = ?"_s);
+    SQLite::Statement st =
+        sql::prepare(db, selectFrom(SaleVoidsTable::info()) + u"WHERE \"transaction_id\" = ?"_s);
     sql::bind(st, 1, saleId);
     return readFirstRecord<SaleVoid>(st);
 }
 
 QList<Refund> SaleReturns::readRefunds(SQLite::Database &db, const QString &saleId)
 {
-    SQLite::Statement st = sql::prepare(db, selectFrom(RefundsTable::info()) +
-                                                u"WHERE \"transaction_id\" = ? "
-                                                u"ORDER BY \"created_at\", rowid"_s);
+    SQLite::Statement st =
+        sql::prepare(db, selectFrom(RefundsTable::info()) + u"WHERE \"transaction_id\" = ? "
+                                                            u"ORDER BY \"created_at\", rowid"_s);
     sql::bind(st, 1, saleId);
     return readRecords<Refund>(st);
 }

@@ -7,10 +7,10 @@ namespace warmika {
 RefundItem RefundItem::fromRow(SQLite::Statement &s, int first)
 {
     return RefundItem{
-        readText(s, first + 0),  readText(s, first + 1), readText(s, first + 2),
-        readText(s, first + 3),  readText(s, first + 4), readOptText(s, first + 5),
-        readText(s, first + 6),  readInt(s, first + 7),  readInt(s, first + 8),
-        readInt(s, first + 9),   readInt(s, first + 10), readBool(s, first + 11),
+        readText(s, first + 0), readText(s, first + 1), readText(s, first + 2),
+        readText(s, first + 3), readText(s, first + 4), readOptText(s, first + 5),
+        readText(s, first + 6), readInt(s, first + 7),  readInt(s, first + 8),
+        readInt(s, first + 9),  readInt(s, first + 10), readBool(s, first + 11),
     };
 }
 

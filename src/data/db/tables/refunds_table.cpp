@@ -7,11 +7,11 @@ namespace warmika {
 Refund Refund::fromRow(SQLite::Statement &s, int first)
 {
     return Refund{
-        readText(s, first + 0),      readText(s, first + 1),     readText(s, first + 2),
-        readInt(s, first + 3),       readInt(s, first + 4),      readInt(s, first + 5),
-        readInt(s, first + 6),       readInt(s, first + 7),      readInt(s, first + 8),
-        readInt(s, first + 9),       readText(s, first + 10),    readOptText(s, first + 11),
-        readOptText(s, first + 12),  readBool(s, first + 13),    readDateTime(s, first + 14),
+        readText(s, first + 0),     readText(s, first + 1),  readText(s, first + 2),
+        readInt(s, first + 3),      readInt(s, first + 4),   readInt(s, first + 5),
+        readInt(s, first + 6),      readInt(s, first + 7),   readInt(s, first + 8),
+        readInt(s, first + 9),      readText(s, first + 10), readOptText(s, first + 11),
+        readOptText(s, first + 12), readBool(s, first + 13), readDateTime(s, first + 14),
         readText(s, first + 15),
     };
 }

@@ -7,9 +7,9 @@ namespace warmika {
 SaleVoid SaleVoid::fromRow(SQLite::Statement &s, int first)
 {
     return SaleVoid{
-        readText(s, first + 0),    readText(s, first + 1), readText(s, first + 2),
-        readInt(s, first + 3),     readInt(s, first + 4),  readInt(s, first + 5),
-        readOptText(s, first + 6), readOptText(s, first + 7), readBool(s, first + 8),
+        readText(s, first + 0),     readText(s, first + 1),    readText(s, first + 2),
+        readInt(s, first + 3),      readInt(s, first + 4),     readInt(s, first + 5),
+        readOptText(s, first + 6),  readOptText(s, first + 7), readBool(s, first + 8),
         readDateTime(s, first + 9), readText(s, first + 10),
     };
 }
