@@ -250,9 +250,13 @@ SaleReturns SaleReturns::read(SQLite::Database &db, const QString &saleId)
 
     QHash<QString, qint64> returned;
     {
-        SQLite::Statement st(db, "SELECT \"transaction_item_id\", SUM(\"qty\") FROM "
-                                 "\"refund_items\" WHERE \"transaction_id\" = ? GROUP BY "
-                                 "\"transaction_item_id\"");
+        // Only lines whose refund is here count: another computer's lines can
+        // arrive before their refund, or without it when the shop's server
+        // refused it.
+        SQLite::Statement st(db, "SELECT i.\"transaction_item_id\", SUM(i.\"qty\") FROM "
+                                 "\"refund_items\" AS i JOIN \"refunds\" AS r ON r.\"id\" = "
+                                 "i.\"refund_id\" WHERE i.\"transaction_id\" = ? GROUP BY "
+                                 "i.\"transaction_item_id\"");
         sql::bind(st, 1, saleId);
         while (st.executeStep())
             returned.insert(readText(st, 0), readInt(st, 1));
