@@ -18,6 +18,8 @@
 #include "features/receipt/receipt_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/sales_history_screen.h"
+#include "features/returns/return_screen.h"
+#include "features/returns/void_sale_dialog.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
 #include "features/stock/low_stock_screen.h"
@@ -52,6 +54,12 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.receiptScreen = [&context, &navigator](const Receipt &receipt,
                                                   const std::optional<QString> &phone) {
         return new ReceiptScreen(context, navigator, receipt, phone);
+    };
+    routes.saleReturn = [&context, &navigator](const QString &saleId) {
+        return new ReturnScreen(context, navigator, saleId);
+    };
+    routes.voidSale = [&context, &navigator](const QString &saleId) {
+        return VoidSaleDialog::ask(context, navigator, saleId);
     };
 
     routes.productList = [&context, &navigator] {

@@ -58,6 +58,25 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
+// What came back of each sale of a page (at most a page of ids, well within
+// SQLite's parameters), for the history's marks.
+void readRefundedTotals(SQLite::Database &db, SaleRepository::SalesPage &page)
+{
+    if (page.sales.isEmpty())
+        return;
+    QStringList marks;
+    for (qsizetype i = 0; i < page.sales.size(); ++i)
+        marks << u"?"_s;
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT \"transaction_id\", SUM(\"total\") FROM \"refunds\" WHERE "
+                         u"\"transaction_id\" IN ("_s +
+                             marks.join(u", "_s) + u") GROUP BY \"transaction_id\""_s);
+    for (qsizetype i = 0; i < page.sales.size(); ++i)
+        sql::bind(st, int(i + 1), page.sales.at(i).id);
+    while (st.executeStep())
+        page.refunded.insert(readText(st, 0), readInt(st, 1));
+}
+
 } // namespace
 
 Receipt SaleRepository::readReceipt(SQLite::Database &db, const QString &saleId,
@@ -243,6 +262,7 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
             lastRowid = readInt(st, 0);
             page.sales.append(Transaction::fromRow(st, 1));
         }
+        readRefundedTotals(db, page);
         return page;
     });
 }

@@ -9,6 +9,7 @@
 #include "data/repositories/sale_item_input.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -59,6 +60,9 @@ public:
     {
         QList<Transaction> sales;
         std::optional<SalesPosition> next;
+        // What the refunds of the page's sales gave back, by sale id; a sale
+        // without one is not in it.
+        QHash<QString, qint64> refunded;
     };
 
     static constexpr qint64 kRupiahPerPoint = 10000;

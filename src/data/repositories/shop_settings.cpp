@@ -191,11 +191,11 @@ std::optional<int> ReturnSettings::parseDays(const QString &text)
     return days;
 }
 
-QString ReturnSettings::problem() const
+QString ReturnSettings::problemOf(const QString &typed)
 {
-    if (daysBack < 0 || daysBack > kMaxDaysBack)
-        return QStringLiteral("Batas hari retur harus 0 sampai %1 hari").arg(kMaxDaysBack);
-    return {};
+    if (parseDays(typed))
+        return {};
+    return QStringLiteral("Batas hari retur harus 0 sampai %1 hari").arg(kMaxDaysBack);
 }
 
 QStringList ReturnSettings::keys()

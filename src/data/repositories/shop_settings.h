@@ -132,9 +132,9 @@ struct ReturnSettings
     // A number of days as typed or stored: a whole number from 0 to
     // kMaxDaysBack, or none.
     static std::optional<int> parseDays(const QString &text);
-    // What stops these settings from being saved, in the owner's words;
-    // empty when they can be.
-    QString problem() const;
+    // What stops `typed` from being saved as the number of days, in the
+    // owner's words; empty when it can be.
+    static QString problemOf(const QString &typed);
 
     static QStringList keys();
     // A stored value that is no number of days reads as the default.

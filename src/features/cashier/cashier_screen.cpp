@@ -225,6 +225,14 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
+    case Qt::Key_F11:
+        // Returns and voids start from a sale in the history, for a cashier
+        // too (the owner PIN is asked there).
+        if (m_navigator.isOnTop(this)) {
+            if (const auto &history = m_navigator.appRoutes().salesHistory)
+                m_navigator.push(history());
+        }
+        return true;
     case Qt::Key_F12:
         // From the counter itself only: not in the middle of a payment or
         // under another screen.

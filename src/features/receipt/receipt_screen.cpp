@@ -5,11 +5,14 @@
 #include "data/providers/app_context.h"
 #include "data/providers/receipt_printer.h"
 #include "data/repositories/receipt_service.h"
+#include "data/repositories/sale_repository.h"
 #include "features/receipt/receipt_pdf_writer.h"
+#include "features/receipt/receipt_undo_actions.h"
 #include "features/receipt/receipt_view.h"
 #include "platform/pdf_printer.h"
 #include "platform/sharer.h"
 #include "platform/url_opener.h"
+#include "ui/app_routes.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/kasir_app_bar.h"
@@ -127,6 +130,7 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
     connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
     column->addLayout(actions);
+    addUndoActions(column);
 
     column->addSpacing(8);
     m_close = new PrimaryButton(
@@ -164,6 +168,16 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
         case Qt::Key_F8:
             sendWhatsApp();
             return true;
+        case Qt::Key_F11:
+            if (!m_undo || !m_undo->offersReturn())
+                return false;
+            startReturn();
+            return true;
+        case Qt::Key_Delete:
+            if (!m_undo || !m_undo->offersVoid())
+                return false;
+            startVoid();
+            return true;
         case Qt::Key_Escape:
             m_navigator.pop(this);
             return true;
@@ -192,6 +206,72 @@ void ReceiptScreen::setBusy(bool busy)
     m_busy = busy;
     for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
         button->setEnabled(!busy);
+    if (m_undo)
+        m_undo->setBusy(busy);
+}
+
+void ReceiptScreen::addUndoActions(QVBoxLayout *column)
+{
+    const AppRoutes &routes = m_navigator.appRoutes();
+    if (!routes.saleReturn && !routes.voidSale)
+        return;
+    m_undo = new ReceiptUndoActions(bool(routes.saleReturn), bool(routes.voidSale), m_column);
+    connect(m_undo, &ReceiptUndoActions::returnRequested, this, &ReceiptScreen::startReturn);
+    connect(m_undo, &ReceiptUndoActions::voidRequested, this, &ReceiptScreen::startVoid);
+    m_undo->follow(m_receipt);
+    column->addWidget(m_undo);
+}
+
+void ReceiptScreen::showReceipt(const Receipt &receipt)
+{
+    // Who served is not stored with the sale: the receipt keeps the name it
+    // was opened with.
+    const std::optional<QString> servedBy = m_receipt.cashierName;
+    m_receipt = receipt;
+    if (!m_receipt.isRefund())
+        m_receipt.cashierName = servedBy;
+    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    auto *view = new ReceiptView(m_receipt, m_column);
+    column->replaceWidget(m_view, view);
+    delete m_view;
+    m_view = view;
+    if (m_undo)
+        m_undo->follow(m_receipt);
+}
+
+void ReceiptScreen::startReturn()
+{
+    const auto &route = m_navigator.appRoutes().saleReturn;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(
+            m_navigator.pushForResult<Receipt>(route(saleId)), this,
+            [this, saleId](const std::optional<Receipt> &refund) -> QFuture<void> {
+                if (!refund)
+                    return QtFuture::makeReadyFuture();
+                // This sale's receipt now tells of the refund; the refund's
+                // own receipt comes on top, to print or share.
+                m_navigator.push(new ReceiptScreen(m_context, m_navigator, *refund));
+                return guarded::then(m_context.saleRepository().getSaleReceipt(saleId), this,
+                                     [this](const Receipt &sale) { showReceipt(sale); });
+            });
+    });
+}
+
+void ReceiptScreen::startVoid()
+{
+    const auto &route = m_navigator.appRoutes().voidSale;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(route(saleId), this, [this](const std::optional<Receipt> &voided) {
+            if (voided)
+                showReceipt(*voided);
+        });
+    });
 }
 
 void ReceiptScreen::run(const std::function<QFuture<void>()> &action)

@@ -10,19 +10,22 @@
 #include <optional>
 
 class QPushButton;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
 class Navigator;
 class PrimaryButton;
+class ReceiptUndoActions;
 class ReceiptView;
 
 // "Struk": one receipt, and four ways to hand it out: print it (F5: on the
 // counter's receipt printer when one is set up, else the PDF through the
 // print dialog), share the text (F6), share the PDF (F7) and send it by
-// WhatsApp (F8). Esc or "Tutup" goes back. While an action runs, the buttons
-// and keys rest.
+// WhatsApp (F8). A stored sale's receipt also offers its return (F11) and its
+// void (Del). Esc or "Tutup" goes back. While an action runs, the buttons and
+// keys rest.
 class ReceiptScreen : public QWidget
 {
     Q_OBJECT
@@ -40,6 +43,11 @@ public:
     void shareText();
     void sharePdf();
     void sendWhatsApp();
+    // A stored sale's undo, through the program's routes: the return screen
+    // (F11), then the refund's receipt over this one; the void (Del). This
+    // receipt then shows what undid its sale.
+    void startReturn();
+    void startVoid();
 
     QPushButton *printButton() const { return m_print; }
     QPushButton *shareTextButton() const { return m_shareText; }
@@ -47,12 +55,16 @@ public:
     QPushButton *whatsAppButton() const { return m_whatsApp; }
     PrimaryButton *closeButton() const { return m_close; }
     ReceiptView *view() const { return m_view; }
+    ReceiptUndoActions *undoActions() const { return m_undo; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitColumn();
+    void addUndoActions(QVBoxLayout *column);
+    // The receipt as it stands now, in place of the one shown.
+    void showReceipt(const Receipt &receipt);
     void run(const std::function<QFuture<void>()> &action);
     void setBusy(bool busy);
     QFuture<void> askAndOpenWhatsApp();
@@ -69,6 +81,7 @@ private:
     QPushButton *m_shareText = nullptr;
     QPushButton *m_sharePdf = nullptr;
     QPushButton *m_whatsApp = nullptr;
+    ReceiptUndoActions *m_undo = nullptr;
     PrimaryButton *m_close = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "data/db/tables/transactions_table.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 namespace warmika {
@@ -17,15 +18,22 @@ public:
     const QList<Transaction> &sales() const { return m_sales; }
     const Transaction &at(int row) const { return m_sales.at(row); }
 
-    void reset(QList<Transaction> sales);
+    // `refunded`: what refunds gave back of the sales, by sale id.
+    void reset(QList<Transaction> sales, QHash<QString, qint64> refunded = {});
     // The next page, after the rows already listed.
-    void append(const QList<Transaction> &more);
+    void append(const QList<Transaction> &more, const QHash<QString, qint64> &refunded = {});
+
+    // What undid the sale of `row` since it was sold: "Dibatalkan", "Diretur"
+    // (all of it came back), "Retur sebagian", or empty.
+    QString markOf(int row) const;
+    bool isVoid(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
     QList<Transaction> m_sales;
+    QHash<QString, qint64> m_refunded;
 };
 
 } // namespace warmika

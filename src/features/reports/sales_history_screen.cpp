@@ -197,7 +197,7 @@ void SalesHistoryScreen::reload()
             if (generation != m_generation)
                 return;
             const bool listHadFocus = m_list->hasFocus();
-            m_model->reset(page.sales);
+            m_model->reset(page.sales, page.refunded);
             m_next = page.next;
             if (page.sales.isEmpty()) {
                 if (m_query.isEmpty())
@@ -250,7 +250,7 @@ void SalesHistoryScreen::loadMore()
                           m_loadingMore = false;
                           m_moreLoading->hide();
                           m_next = page.next;
-                          m_model->append(page.sales);
+                          m_model->append(page.sales, page.refunded);
                           loadMoreIfAtEnd();
                       });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {
