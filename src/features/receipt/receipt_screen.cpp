@@ -86,7 +86,7 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new KasirAppBar(u"Struk"_s, this);
+    auto *bar = new KasirAppBar(m_receipt.isRefund() ? u"Struk Retur"_s : u"Struk"_s, this);
     bar->addBackButton();
     layout->addWidget(bar);
 

@@ -39,6 +39,11 @@ RefundSummary::RefundSummary(QWidget *parent)
     showAmounts({});
 }
 
+void RefundSummary::setTotalLabel(const QString &label)
+{
+    m_total->setLabel(label);
+}
+
 void RefundSummary::showAmounts(const ReturnAmounts &amounts, const QString &otherLabel)
 {
     m_problem->hide();

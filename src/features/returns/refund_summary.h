@@ -23,6 +23,8 @@ class RefundSummary : public QFrame
 public:
     explicit RefundSummary(QWidget *parent = nullptr);
 
+    // "Total Retur" unless told otherwise (a void's "Total Transaksi").
+    void setTotalLabel(const QString &label);
     // `otherLabel`: how the rest goes back ("Dikembalikan lewat QRIS").
     void showAmounts(const ReturnAmounts &amounts, const QString &otherLabel = {});
     void showProblem(const QString &problem);

@@ -19,8 +19,7 @@ namespace {
 QFrame *lineDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setProperty("divider", true);
     return line;
 }
 

@@ -67,13 +67,15 @@ void ReturnSaleCard::showSale(const SaleReturns &sale)
     qDeleteAll(m_refundButtons);
     m_refundButtons.clear();
     for (const Refund &refund : sale.refunds) {
-        auto *button = new QPushButton(refund.refundNo + u" · "_s + formatRupiah(refund.total) +
-                                           u" · "_s + formatTanggalJam(refund.createdAt),
-                                       this);
+        // The number and the amount fit the narrow window; the time is in the
+        // tooltip and on the receipt it opens.
+        auto *button =
+            new QPushButton(refund.refundNo + u" · "_s + formatRupiah(refund.total), this);
         button->setObjectName(u"earlierRefund"_s);
         button->setProperty("variant", u"text"_s);
         button->setAutoDefault(false);
-        button->setToolTip(u"Buka Struk Retur"_s);
+        button->setAccessibleName(u"Struk Retur "_s + refund.refundNo);
+        button->setToolTip(u"Buka Struk Retur dari "_s + formatTanggalJam(refund.createdAt));
         const QString id = refund.id;
         connect(button, &QPushButton::clicked, this, [this, id] { Q_EMIT reprintRequested(id); });
         m_refunds->addWidget(button, 0, Qt::AlignLeft);

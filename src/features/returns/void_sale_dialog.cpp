@@ -84,6 +84,7 @@ void VoidSaleDialog::addSummary()
                                     u"stok dan tidak masuk laporan."_s);
     stock->setWordWrap(true);
     m_summary = new RefundSummary(m_card);
+    m_summary->setTotalLabel(u"Total Transaksi"_s);
     m_summary->showAmounts(m_sale.voidAmounts(), u"Dikembalikan lewat "_s +
                                                      paymentMethodLabel(m_sale.sale.paymentMethod));
     m_card->body()->addWidget(m_summary);
