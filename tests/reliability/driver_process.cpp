@@ -169,4 +169,14 @@ QStringList DriverProcess::confirmedInvoices() const
     return invoices;
 }
 
+QStringList DriverProcess::confirmedRefunds() const
+{
+    QStringList numbers;
+    for (const QString &line : m_lines) {
+        if (line.startsWith(u"REFUNDED "_s))
+            numbers << line.mid(9);
+    }
+    return numbers;
+}
+
 } // namespace warmika::test

@@ -26,4 +26,10 @@ struct SeededShop
 // returns an empty shop when a step fails.
 SeededShop seedShop(const QString &dataDir);
 
+// Sales of today in the seeded shop, as the counter records them: 2 to 4
+// lines of 1 to 3 units each, with tax, paid in cash, by QRIS or on credit to
+// one of the customers (paid 0 to 10.000 now). Answers their invoice numbers;
+// fails the test and answers none when a step fails.
+QStringList seedSales(const QString &dataDir, int count, quint32 seed);
+
 } // namespace warmika::test

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void killDuringSales();
+    void killDuringRefunds();
     void killDuringUpgrade();
     void badFilesAtStart_data();
     void badFilesAtStart();
@@ -185,6 +186,10 @@ private:
     int ringUp(DriverProcess &driver, const QStringList &script);
     // The same, until the sale's receipt shows; false with a failed test.
     bool sell(DriverProcess &driver, const QStringList &script);
+    // From the counter to a sale's return screen with `units` presses on its
+    // first line's "+" and a reason typed, then Return; the index of the
+    // SAVING line, or -1.
+    int startRefund(DriverProcess &driver, const QString &invoice, int units, bool damaged);
 
     SeededShop m_shop;
 };
@@ -312,6 +317,107 @@ void TestReliability::killDuringSales()
           final.sales - int(confirmed.size()), int(violations.size()));
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
     QVERIFY(final.sales >= confirmed.size());
+}
+
+int TestReliability::startRefund(DriverProcess &driver, const QString &invoice, int units,
+                                 bool damaged)
+{
+    QStringList script{
+        u"key F11"_s, u"wait historySearch"_s, u"paste "_s + invoice, u"key Return"_s,
+        u"settle"_s,  u"key Down"_s,           u"key Return"_s,       u"wait returnSale"_s,
+        u"key F11"_s, u"wait returnScreen"_s,  u"settle"_s,           u"wait returnLine"_s};
+    for (int i = 0; i < units; ++i)
+        script << u"key Space"_s;
+    // From the "+" back over the "−" to the line's "Kembali ke stok".
+    if (damaged)
+        script << u"key Shift+Tab"_s << u"key Shift+Tab"_s << u"key Space"_s;
+    script << u"click reasonChip=Lainnya"_s << u"type rusak"_s;
+    if (!driver.run(script)) {
+        QTest::qFail(qPrintable(u"the return screen was not reached: "_s + driver.lastFailure() +
+                                u"\n"_s + driver.lines().join(u'\n')),
+                     __FILE__, __LINE__);
+        return -1;
+    }
+    const int from = int(driver.lines().size());
+    driver.send(u"key Return"_s);
+    return driver.waitForPrefix(u"SAVING"_s, 10000, from);
+}
+
+// Rounds of refunds made by keys on the return screen, each round ending with
+// SIGKILL at a random moment after the Return that stores one. After every
+// kill the file's copy holds together: every refund whole (lines, movements,
+// debt entry, points, the sale's status) or absent, never more back than was
+// sold, every refund whose receipt showed is there; the next start opens it.
+void TestReliability::killDuringRefunds()
+{
+    const int rounds = envNumber("WARMIKA_REFUND_KILLS", 4);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QVERIFY(!m_shop.items.isEmpty());
+    const quint32 seed = quint32(envNumber("WARMIKA_KILL_SEED", 20240601));
+    QVERIFY(!seedSales(dir.path(), 3 + rounds, seed).isEmpty());
+    QRandomGenerator rng(seed + 2);
+
+    QStringList confirmed;
+    QStringList violations;
+    int killedBeforeReceipt = 0;
+    int refundsTried = 0;
+    QStringList left = checkCopyOfDataFile(dir.path()).returnable;
+    for (int round = 1; round <= rounds && !left.isEmpty(); ++round) {
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        const int refunds = 1 + int(rng.bounded(2));
+        for (int refund = 1; refund <= refunds && !left.isEmpty(); ++refund) {
+            const QString invoice = left.at(int(rng.bounded(qsizetype(left.size()))));
+            ++refundsTried;
+            const int saving =
+                startRefund(driver, invoice, 1 + int(rng.bounded(3)), rng.bounded(3) == 0);
+            QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
+            if (refund == refunds) {
+                if (rng.bounded(4) != 0)
+                    pauseMicroseconds(qint64(rng.bounded(40000)));
+                driver.kill();
+                if (driver.waitForPrefix(u"REFUNDED "_s, 0, saving) < 0)
+                    ++killedBeforeReceipt;
+                break;
+            }
+            QVERIFY2(driver.waitForPrefix(u"REFUNDED "_s, 20000, saving) >= 0,
+                     qPrintable(driver.lines().join(u'\n')));
+            // Back from the refund's receipt (to the sale's, which the driver
+            // confirms again), the sale's and the history.
+            for (const QString &under :
+                 {u"CONFIRMED "_s, u"SCREEN salesHistoryScreen"_s, u"SCREEN cashierScreen"_s}) {
+                const int from = int(driver.lines().size());
+                driver.send(u"key Escape"_s);
+                QVERIFY2(driver.waitForPrefix(under, 10000, from) >= 0,
+                         qPrintable(driver.lines().join(u'\n')));
+            }
+            left = checkCopyOfDataFile(dir.path()).returnable;
+        }
+        confirmed << driver.confirmedRefunds();
+        const InvariantReport report = checkCopyOfDataFile(dir.path());
+        for (const QString &v : report.violations)
+            violations << u"round %1: %2"_s.arg(round).arg(v);
+        for (const QString &number : report.missingRefunds(confirmed))
+            violations << u"round %1: confirmed refund missing: %2"_s.arg(round).arg(number);
+        left = report.returnable;
+    }
+
+    DriverProcess last;
+    if (!startAtCounter(last, dir.path()))
+        return;
+    QCOMPARE(last.quit(), 0);
+    const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
+    violations << final.violations;
+    for (const QString &number : final.missingRefunds(confirmed))
+        violations << u"confirmed refund missing after the last open: "_s + number;
+    qInfo("refund rounds %d, refunds tried %d, confirmed %d, found %d (killed before the receipt "
+          "%d, of them stored %d), violations %d",
+          rounds, refundsTried, int(confirmed.size()), final.refunds, killedBeforeReceipt,
+          final.refunds - int(confirmed.size()), int(violations.size()));
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
+    QVERIFY(final.refunds >= confirmed.size());
 }
 
 // A kill while an old file is upgraded (and its indexes built) leaves it

@@ -225,14 +225,16 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
-    case Qt::Key_F11:
+    case Qt::Key_F11: {
         // Returns and voids start from a sale in the history, for a cashier
-        // too (the owner PIN is asked there).
-        if (m_navigator.isOnTop(this)) {
-            if (const auto &history = m_navigator.appRoutes().salesHistory)
-                m_navigator.push(history());
-        }
+        // too (the owner PIN is asked there). Above the counter the key is the
+        // receipt's own ("Retur Barang").
+        const auto &history = m_navigator.appRoutes().salesHistory;
+        if (!history || !m_navigator.isOnTop(this))
+            return false;
+        m_navigator.push(history());
         return true;
+    }
     case Qt::Key_F12:
         // From the counter itself only: not in the middle of a payment or
         // under another screen.

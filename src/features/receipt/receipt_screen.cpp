@@ -248,14 +248,15 @@ void ReceiptScreen::startReturn()
     run([this, route, saleId] {
         return guarded::then(
             m_navigator.pushForResult<Receipt>(route(saleId)), this,
-            [this, saleId](const std::optional<Receipt> &refund) -> QFuture<void> {
+            [this, saleId](const std::optional<Receipt> &refund) {
                 if (!refund)
-                    return QtFuture::makeReadyFuture();
-                // This sale's receipt now tells of the refund; the refund's
-                // own receipt comes on top, to print or share.
+                    return;
+                // The refund's own receipt comes on top, to print or share;
+                // this one is read again meanwhile, to tell of the refund.
+                // It is not busy while it reads, so its keys work at once.
                 m_navigator.push(new ReceiptScreen(m_context, m_navigator, *refund));
-                return guarded::then(m_context.saleRepository().getSaleReceipt(saleId), this,
-                                     [this](const Receipt &sale) { showReceipt(sale); });
+                guarded::then(m_context.saleRepository().getSaleReceipt(saleId), this,
+                              [this](const Receipt &sale) { showReceipt(sale); });
             });
     });
 }
