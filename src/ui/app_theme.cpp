@@ -155,6 +155,13 @@ QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+QWidget[look="drawer"] { background: @surface; }
+QWidget[look="drawerHeader"] { background: @headerOrange; }
+QPushButton[look="drawerEntry"] { background: transparent; border: none; border-radius: 0;
+    min-height: 48px; padding: 0; text-align: left; }
+QPushButton[look="drawerEntry"]:hover { background: rgba(26, 28, 32, 0.06); }
+QPushButton[look="drawerEntry"]:pressed { background: rgba(26, 28, 32, 0.12); }
+QPushButton[look="drawerEntry"]:focus { background: rgba(26, 28, 32, 0.08); }
 /* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
 QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
 QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
@@ -234,6 +241,7 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+QLabel[role="ink"] { color: @ink; }
 QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
     font-weight: 600; }
 QLabel[look="statusChip"][tone="success"] { background: @successContainer; color: @green; }
@@ -276,6 +284,8 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@headerOrange"_s, kHeaderOrange},
+        {u"@ink"_s, kInk},
         {u"@successContainer"_s, kSuccessContainer},
         {u"@errorContainer"_s, kErrorContainer},
         {u"@green"_s, kGreen},

@@ -116,7 +116,7 @@ struct Shop
         QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
         auto *drawer = qobject_cast<OwnerDrawer *>(screen->drawer());
         QVERIFY(drawer);
-        QPushButton *entry = drawer->entry(label);
+        QPushButton *entry = titled<QPushButton>(drawer, label);
         QVERIFY2(entry, qPrintable(label));
         QTest::mouseClick(entry, Qt::LeftButton);
     }
