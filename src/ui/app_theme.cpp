@@ -298,6 +298,22 @@ QWidget[textWeight="bold"] { font-weight: 700; }
     };
     for (const auto &[token, rgb] : colours)
         sheet.replace(token, css(rgb));
+
+    // The update screen's status: a card tinted with its colour, and its words.
+    const std::pair<QString, QRgb> statuses[] = {
+        {u"unknown"_s, kOnSurfaceVariant}, {u"update"_s, kAmberDark}, {u"latest"_s, kGreen}};
+    for (const auto &[status, rgb] : statuses) {
+        QColor faint = color(rgb);
+        faint.setAlphaF(0.08);
+        QColor edge = color(rgb);
+        edge.setAlphaF(0.30);
+        sheet += u"QFrame[look=\"statusCard\"][status=\"%1\"] { background: %2; "
+                 u"border: 1px solid %3; border-radius: %4px; }\n"
+                 u"QLabel[status=\"%1\"] { color: %5; }\n"_s
+                     .arg(status, faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                     .arg(kCardRadius)
+                     .arg(css(rgb));
+    }
     return sheet;
 }
 

@@ -77,6 +77,7 @@ public:
     static constexpr QRgb kInk = 0xFF000000;
     // Warnings: low stock, an update that waits.
     static constexpr QRgb kAmber = 0xFFD97706;
+    static constexpr QRgb kAmberDark = 0xFFB45309;
     // The ways of payment in the sales history.
     static constexpr QRgb kMethodCash = 0xFF16A34A;
     static constexpr QRgb kMethodQris = 0xFF7C3AED;
