@@ -200,6 +200,7 @@ QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; mi
 QLabel { background: transparent; }
 QLabel[look="iconBadge"] { background: @secondaryContainer; border-radius: 12px; }
 QLabel[look="emblem"] { background: @navy; border-radius: 12px; }
+QFrame[look="emblemLarge"] { background: @navy; border-radius: 24px; }
 QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
     font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
@@ -211,6 +212,8 @@ QLabel[role="caption"] { font-size: 12px; color: @onSurfaceVariant; }
 QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; }
 QToolButton:hover { background: rgba(26, 28, 32, 0.08); }
 QToolButton:pressed { background: rgba(26, 28, 32, 0.14); }
+QToolButton[look="plainBack"] { border: none; background: transparent; border-radius: 24px; }
+QToolButton[look="plainBack"]:hover { background: rgba(0, 0, 0, 0.06); }
 QToolButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 0.14); }
 QToolButton[variant="onDark"]:pressed { background: rgba(255, 255, 255, 0.22); }
 

@@ -78,6 +78,8 @@ public:
     // Warnings: low stock, an update that waits.
     static constexpr QRgb kAmber = 0xFFD97706;
     static constexpr QRgb kAmberDark = 0xFFB45309;
+    // A warning that asks to stop and read.
+    static constexpr QRgb kOrange = 0xFFF57C00;
     // The ways of payment in the sales history.
     static constexpr QRgb kMethodCash = 0xFF16A34A;
     static constexpr QRgb kMethodQris = 0xFF7C3AED;
