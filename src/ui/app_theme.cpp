@@ -195,6 +195,7 @@ QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-r
 QFrame[card="alert"] { background: @errorSurface; border: 1px solid @errorOutline;
     border-radius: 16px; }
 QFrame[look="rule"] { color: @divider; }
+QFrame[look="dropIndicator"] { background: @primary; border-radius: 1px; }
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
@@ -244,6 +245,12 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+/* A sentence in place of a list: nothing there yet, or why it could not be read. */
+QLabel[look="listMessage"] { color: @onSurfaceVariant; font-size: 15px; padding: 24px; }
+QLabel[look="listDetail"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="listDetail"][struck="true"] { font-size: 12px; text-decoration: line-through; }
+QLabel[look="stockBadge"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="stockBadge"][low="true"] { color: @amber; font-weight: 600; }
 QLabel[role="ink"] { color: @ink; }
 QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
     font-weight: 600; }
@@ -287,6 +294,7 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@amber"_s, kAmber},
         {u"@headerOrange"_s, kHeaderOrange},
         {u"@ink"_s, kInk},
         {u"@successContainer"_s, kSuccessContainer},

@@ -84,8 +84,7 @@ CategoryReorderList::CategoryReorderList(QWidget *parent)
 
     m_indicator = new QFrame(m_container);
     m_indicator->setObjectName(u"dropIndicator"_s);
-    m_indicator->setStyleSheet(
-        u"background: %1; border-radius: 1px;"_s.arg(AppTheme::color(AppTheme::kPrimary).name()));
+    m_indicator->setProperty("look", u"dropIndicator"_s);
     m_indicator->hide();
 }
 
@@ -155,7 +154,7 @@ void CategoryReorderList::rebuild()
         auto *name = new QLabel(category.name, row);
         name->setObjectName(u"categoryName"_s);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(u"font-size: 15px;"_s);
+        name->setProperty("textSize", u"body"_s);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name, 1);
         auto *remove = new QToolButton(row);

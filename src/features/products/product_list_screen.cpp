@@ -41,38 +41,8 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_appBar = new KasirAppBar(u"Produk"_s, this);
-    m_appBar->addBackButton();
-    m_appBar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
-        ->setObjectName(u"manageCategories"_s);
-    if (const auto &stockMenu = navigator.appRoutes().stockMenu) {
-        m_appBar
-            ->addAction(u"inventory"_s, u"Kelola Stok"_s,
-                        [this, stockMenu] { m_navigator.push(stockMenu()); })
-            ->setObjectName(u"manageStock"_s);
-    }
-    m_appBar->addAction(u"file_upload"_s, u"Impor Produk"_s, [this] { importProducts(); })
-        ->setObjectName(u"importProducts"_s);
-    m_appBar->addAction(u"file_download"_s, u"Ekspor Produk"_s, [this] { exportProducts(); })
-        ->setObjectName(u"exportProducts"_s);
-    column->addWidget(m_appBar);
-
-    auto *top = new QVBoxLayout;
-    top->setContentsMargins(16, 12, 16, 8);
-    m_search = warmika::searchField(u"productSearch"_s, u"Cari nama atau SKU…"_s, this);
-    // The list is still filtered by what was typed last time: show that text.
-    m_search->setText(filter.searchQuery());
-    connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
-    top->addWidget(m_search);
-    column->addLayout(top);
-
-    m_chips = new ChoiceChips(u"Semua"_s, this);
-    m_chips->setObjectName(u"categoryChips"_s);
-    m_chips->setSelected(filter.categoryId());
-    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
-    connect(&filter, &ProductFilterNotifier::changed, m_chips,
-            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
-    column->addWidget(m_chips);
+    column->addWidget(makeAppBar());
+    addFilters(column, filter);
 
     m_list = new ProductListView(context, filter, this);
     connect(m_list, &ProductListView::productTapped, this,
@@ -89,6 +59,44 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
 }
 
 ProductListScreen::~ProductListScreen() = default;
+
+KasirAppBar *ProductListScreen::makeAppBar()
+{
+    auto *bar = new KasirAppBar(u"Produk"_s, this);
+    bar->addBackButton();
+    bar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
+        ->setObjectName(u"manageCategories"_s);
+    if (const auto &stockMenu = m_navigator.appRoutes().stockMenu) {
+        bar->addAction(u"inventory"_s, u"Kelola Stok"_s,
+                       [this, stockMenu] { m_navigator.push(stockMenu()); })
+            ->setObjectName(u"manageStock"_s);
+    }
+    bar->addAction(u"file_upload"_s, u"Impor Produk"_s, [this] { importProducts(); })
+        ->setObjectName(u"importProducts"_s);
+    bar->addAction(u"file_download"_s, u"Ekspor Produk"_s, [this] { exportProducts(); })
+        ->setObjectName(u"exportProducts"_s);
+    return bar;
+}
+
+void ProductListScreen::addFilters(QVBoxLayout *column, ProductFilterNotifier &filter)
+{
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(16, 12, 16, 8);
+    m_search = searchField(u"productSearch"_s, u"Cari nama atau SKU…"_s, this);
+    // The list is still filtered by what was typed last time: show that text.
+    m_search->setText(filter.searchQuery());
+    connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
+    top->addWidget(m_search);
+    column->addLayout(top);
+
+    m_chips = new ChoiceChips(u"Semua"_s, this);
+    m_chips->setObjectName(u"categoryChips"_s);
+    m_chips->setSelected(filter.categoryId());
+    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
+    connect(&filter, &ProductFilterNotifier::changed, m_chips,
+            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
+    column->addWidget(m_chips);
+}
 
 void ProductListScreen::showCategories()
 {

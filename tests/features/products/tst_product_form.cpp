@@ -431,7 +431,7 @@ private Q_SLOTS:
                                                                  .hasVariants = true}));
         QPointer<ProductFormScreen> form =
             f.push(new ProductFormScreen(*f.context, *f.navigator, before.id));
-        QCOMPARE(form->appBar()->title(), u"Edit Produk"_s);
+        QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
         QTRY_VERIFY(form->isLoaded());
         QTRY_VERIFY(categoriesShown(form));
         QCOMPARE(input(form->nameField())->text(), u"Air"_s);

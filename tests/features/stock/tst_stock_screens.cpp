@@ -87,8 +87,7 @@ QStringList lowRows(const LowStockScreen *screen)
 StockMenuScreen *openStockMenu(StockFixture &f)
 {
     auto *list = f.push(f.navigator->appRoutes().productList());
-    QToolButton *manage =
-        appBarAction(static_cast<ProductListScreen *>(list)->appBar(), u"Kelola Stok"_s);
+    QToolButton *manage = appBarAction(part<KasirAppBar>(list, u"kasirAppBar"_s), u"Kelola Stok"_s);
     if (!manage)
         return nullptr;
     QTest::mouseClick(manage, Qt::LeftButton);
