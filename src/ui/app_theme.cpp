@@ -155,6 +155,12 @@ QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+QWidget[look="backdrop"] { background: @backdrop; }
+QFrame[look="bottomBar"] { background: @surface; border-top: 1px solid @divider; }
+QPushButton[look="cartSummary"] { padding: 0 6px; min-height: 56px; text-align: left; }
+QLabel[look="chevronBadge"] { background: @surfaceDim; border-radius: 10px; }
+QLabel[look="chevronBadge"][active="true"] { background: @primaryContainer; }
+QWidget[look="scrim"] { background: rgba(0, 0, 0, 0.4); }
 QWidget[look="drawer"] { background: @surface; }
 QWidget[look="drawerHeader"] { background: @headerOrange; }
 QPushButton[look="drawerEntry"] { background: transparent; border: none; border-radius: 0;
@@ -162,6 +168,21 @@ QPushButton[look="drawerEntry"] { background: transparent; border: none; border-
 QPushButton[look="drawerEntry"]:hover { background: rgba(26, 28, 32, 0.06); }
 QPushButton[look="drawerEntry"]:pressed { background: rgba(26, 28, 32, 0.12); }
 QPushButton[look="drawerEntry"]:focus { background: rgba(26, 28, 32, 0.08); }
+/* The counter's product tile: a white card, its texts smaller on a narrow grid. */
+QFrame[look="productTile"] { background: @surface; border: 1px solid @divider;
+    border-radius: 12px; }
+QFrame[look="productTile"]:hover { border-color: @primary; }
+QWidget[look="tileName"] { font-size: 13px; font-weight: 500; color: @onSurface; }
+QWidget[look="tileStruckPrice"] { font-size: 11px; color: @outline;
+    text-decoration: line-through; }
+QWidget[look="tilePrice"] { font-size: 14px; font-weight: 700; color: @teal; }
+QWidget[look="tilePrice"][discounted="true"] { color: @error; }
+QWidget[look="tileStock"] { font-size: 12px; color: @onSurfaceVariant; }
+QWidget[look="tileStock"][low="true"] { color: @amber; font-weight: 500; }
+QWidget[look="tileName"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStruckPrice"][compact="true"] { font-size: 9px; }
+QWidget[look="tilePrice"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStock"][compact="true"] { font-size: 10px; }
 /* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
 QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
 QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
@@ -294,6 +315,7 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@teal"_s, kTeal},
         {u"@amber"_s, kAmber},
         {u"@headerOrange"_s, kHeaderOrange},
         {u"@ink"_s, kInk},

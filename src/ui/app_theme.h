@@ -86,9 +86,9 @@ public:
     static constexpr QRgb kMethodTransfer = 0xFF0369A1;
     static constexpr QRgb kMethodCard = 0xFFB45309;
     static constexpr QRgb kMethodCredit = 0xFFDC2626;
-    // Stock in and out on the stock card, and the price on a tile.
-    static constexpr QRgb kStockIn = 0xFF0F9D82;
-    static constexpr QRgb kStockOut = 0xFFDC2626;
+    // Stock in and out on the stock card; the teal is also a tile's price.
+    static constexpr QRgb kTeal = 0xFF0F9D82;
+    static constexpr QRgb kRed = 0xFFDC2626;
 
     static constexpr int kButtonRadius = 12;
     static constexpr int kFieldRadius = 12;

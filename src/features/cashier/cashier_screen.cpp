@@ -52,11 +52,47 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
 {
     setObjectName(u"cashierScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#cashierScreen { background: #F7F8FB; }"_s);
+    setProperty("look", u"backdrop"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    column->addWidget(makeAppBar());
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    addProducts(body);
+    middle->addLayout(body, 1);
+
+    QPointer<CashierScreen> self(this);
+    const auto backToSearch = [self] {
+        if (self)
+            self->focusSearch();
+    };
+    m_sidePanel = new CartSidePanel(m_context, m_navigator, backToSearch, this);
+    middle->addWidget(m_sidePanel);
+    column->addLayout(middle, 1);
+    m_bottomBar = new CartBottomBar(m_context, m_navigator, backToSearch, this);
+    column->addWidget(m_bottomBar);
+
+    followParts();
+
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
+
+    updateForUser();
+    updateLayout();
+    // The navigator gives this field the focus when the screen is shown.
+    m_search->field()->setFocus();
+}
+
+CashierScreen::~CashierScreen() = default;
+
+KasirAppBar *CashierScreen::makeAppBar()
+{
     m_appBar = new KasirAppBar(u"Kasir"_s, this);
     m_menuButton = KasirAppBar::makeIconButton(u"menu"_s, u"Menu (F10)"_s);
     m_menuButton->setObjectName(u"drawerButton"_s);
@@ -83,14 +119,11 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     helpRow->addWidget(helpButton);
     helpRow->addWidget(new KeyBadge(u"F1"_s, 0, help));
     m_appBar->addActionWidget(help);
-    column->addWidget(m_appBar);
+    return m_appBar;
+}
 
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
+void CashierScreen::addProducts(QVBoxLayout *body)
+{
     ProductFilterNotifier &filter = m_context.cashierProductFilter();
     m_search = new CashierSearchBar(filter, this);
     body->addWidget(m_search);
@@ -107,19 +140,10 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     body->addSpacing(8);
     m_grid = new CashierProductGrid(m_context, filter, this);
     body->addWidget(m_grid, 1);
-    middle->addLayout(body, 1);
+}
 
-    QPointer<CashierScreen> self(this);
-    const auto backToSearch = [self] {
-        if (self)
-            self->focusSearch();
-    };
-    m_sidePanel = new CartSidePanel(m_context, m_navigator, backToSearch, this);
-    middle->addWidget(m_sidePanel);
-    column->addLayout(middle, 1);
-    m_bottomBar = new CartBottomBar(m_context, m_navigator, backToSearch, this);
-    column->addWidget(m_bottomBar);
-
+void CashierScreen::followParts()
+{
     connect(m_search, &CashierSearchBar::submitted, this, &CashierScreen::lookUpCode);
     connect(m_search, &CashierSearchBar::scanRequested, this, [this] {
         m_navigator.showMessage(
@@ -146,16 +170,7 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
         m_navigator.showMessage(money::tooLargeMessage() +
                                 u": barang ini tidak dapat ditambahkan ke keranjang."_s);
     });
-
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
-
-    updateForUser();
-    updateLayout();
-    // The navigator gives this field the focus when the screen is shown.
-    m_search->field()->setFocus();
 }
-
-CashierScreen::~CashierScreen() = default;
 
 void CashierScreen::showEvent(QShowEvent *event)
 {
@@ -427,7 +442,7 @@ void CashierScreen::openDrawer()
     auto *scrim = new QWidget(this);
     scrim->setObjectName(u"drawerScrim"_s);
     scrim->setAttribute(Qt::WA_StyledBackground);
-    scrim->setStyleSheet(u"QWidget#drawerScrim { background: rgba(0, 0, 0, 0.4); }"_s);
+    scrim->setProperty("look", u"scrim"_s);
     scrim->installEventFilter(this);
     m_drawerScrim = scrim;
     QPointer<CashierScreen> self(this);

@@ -20,7 +20,6 @@ public:
     explicit CashierSearchBar(ProductFilterNotifier &filter, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
-    QAction *scanAction() const { return m_scan; }
 
     // Empties the box and the shared search text.
     void clear();

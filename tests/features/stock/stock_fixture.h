@@ -144,7 +144,8 @@ struct StockFixture : WindowFixture
     {
         if (!counter)
             return nullptr;
-        for (ProductTile *tile : counter->grid()->visibleTiles()) {
+        for (ProductTile *tile :
+             part<CashierProductGrid>(counter, QStringLiteral("productGrid"))->visibleTiles()) {
             if (tile->product().id == productId)
                 return tile;
         }

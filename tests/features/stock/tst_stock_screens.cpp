@@ -221,7 +221,7 @@ private Q_SLOTS:
                      ->index(0, 0)
                      .data(StockRowDelegate::TrailingColorRole)
                      .value<QColor>(),
-                 AppTheme::color(AppTheme::kStockIn));
+                 AppTheme::color(AppTheme::kTeal));
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1),
                  u"Stok Awal"_s);
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
