@@ -183,6 +183,10 @@ QWidget[look="tileName"][compact="true"] { font-size: 11px; }
 QWidget[look="tileStruckPrice"][compact="true"] { font-size: 9px; }
 QWidget[look="tilePrice"][compact="true"] { font-size: 11px; }
 QWidget[look="tileStock"][compact="true"] { font-size: 10px; }
+/* A row the keyboard picks in a sheet: a tinted card round the one on. */
+QFrame[look="selectableRow"] { background: transparent; border: 1px solid transparent;
+    border-radius: 12px; }
+QFrame[look="selectableRow"][selected="true"] { background: @rowFocus; border-color: @rowFocusEdge; }
 /* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
 QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
 QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
@@ -322,6 +326,7 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@successContainer"_s, kSuccessContainer},
         {u"@errorContainer"_s, kErrorContainer},
         {u"@green"_s, kGreen},
+        {u"@rowFocusEdge"_s, kRowFocusEdge},
         {u"@rowFocus"_s, kRowFocus},
         {u"@errorSurface"_s, kErrorSurface},
         {u"@errorOutline"_s, kErrorOutline},

@@ -72,6 +72,7 @@ public:
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
+    static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;
     // The owner's drawer: its orange head, and the black of its words.
     static constexpr QRgb kHeaderOrange = 0xFFFF9800;
     static constexpr QRgb kInk = 0xFF000000;

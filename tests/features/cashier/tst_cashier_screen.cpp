@@ -196,8 +196,9 @@ private Q_SLOTS:
         f.scan(u"KP"_s);
         VariantPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
-        QTRY_COMPARE(picker->rows().size(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->rows().at(0));
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     shownParts<QPushButton>(picker, u"variantRow"_s).at(0));
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QTRY_COMPARE(f.cart().items().size(), 1);
@@ -620,8 +621,9 @@ private Q_SLOTS:
         QTest::mouseClick(tile, Qt::LeftButton);
         VariantPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
-        QTRY_COMPARE(picker->rows().size(), 1);
-        QTest::mouseClick(picker->rows().constFirst(), Qt::LeftButton);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 1);
+        QTest::mouseClick(shownParts<QPushButton>(picker, u"variantRow"_s).constFirst(),
+                          Qt::LeftButton);
         QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Kopi - Kecil x1 @3000"_s});
 
         QTest::mouseClick(
