@@ -1,6 +1,5 @@
 #include "shop_generator.h"
 
-#include "core/ids.h"
 #include "data/db/schema.h"
 #include "data/db/sql.h"
 #include "data/db/tables/categories_table.h"
@@ -42,6 +41,50 @@ ShopSize ShopSize::small()
     s.adjustments = 5000;
     s.stockTakes = 2600;
     return s;
+}
+
+ShopSize ShopSize::minimarket()
+{
+    ShopSize s;
+    s.products = 100000;
+    s.productsWithVariants = 10000;
+    s.sales = 400000;
+    s.lines = 1200000;
+    s.customers = 10000;
+    s.purchases = 450000;
+    s.adjustments = 150000;
+    s.stockTakes = 80000;
+    return s;
+}
+
+ShopSize ShopSize::decade()
+{
+    ShopSize s;
+    s.sales = 833000;
+    s.lines = 2500000;
+    s.purchases = 250000;
+    s.adjustments = 80000;
+    s.stockTakes = 46000;
+    s.years = 10;
+    return s;
+}
+
+std::optional<ShopSize> ShopSize::preset(const QString &name)
+{
+    if (name == u"large"_s)
+        return large();
+    if (name == u"small"_s)
+        return small();
+    if (name == u"minimarket"_s)
+        return minimarket();
+    if (name == u"decade"_s)
+        return decade();
+    return std::nullopt;
+}
+
+QStringList ShopSize::presetNames()
+{
+    return {u"large"_s, u"small"_s, u"minimarket"_s, u"decade"_s};
 }
 
 QDateTime shopEnd()
@@ -94,6 +137,32 @@ const QStringList kGoods = {u"Mie Goreng"_s, u"Kopi Susu"_s,   u"Teh Manis"_s,  
                             u"Biskuit"_s,    u"Keripik"_s,     u"Shampo"_s,        u"Pasta Gigi"_s};
 const QStringList kSizes = {u"Kecil"_s, u"Sedang"_s, u"Besar"_s};
 
+// Version-4 UUIDs drawn from the generator's own seeded engine, so a preset is
+// written byte for byte the same on every run.
+class IdMaker
+{
+public:
+    explicit IdMaker(std::mt19937_64 &rng)
+        : m_rng(rng)
+    {
+    }
+
+    QString operator()()
+    {
+        quint64 high = m_rng();
+        quint64 low = m_rng();
+        high = (high & ~quint64(0xF000)) | quint64(0x4000);
+        low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60);
+        const QString hex =
+            u"%1%2"_s.arg(high, 16, 16, QLatin1Char('0')).arg(low, 16, 16, QLatin1Char('0'));
+        return hex.left(8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
+               u'-' + hex.mid(20);
+    }
+
+private:
+    std::mt19937_64 &m_rng;
+};
+
 struct Item
 {
     QString productId;
@@ -123,6 +192,10 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     db.exec("PRAGMA synchronous = OFF");
 
     std::mt19937_64 rng(42);
+    // Ids from a second engine, so the rows' values do not depend on how many
+    // ids were drawn before them.
+    std::mt19937_64 idEngine(7);
+    IdMaker newId(idEngine);
     auto pick = [&rng](qint64 lo, qint64 hi) {
         return std::uniform_int_distribution<qint64>(lo, hi)(rng);
     };

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace warmika::bench {
 
@@ -19,9 +22,20 @@ struct ShopSize
     int stockTakes = 26000;
     int years = 3;
 
+    // The busy shop after three years.
     static ShopSize large() { return {}; }
     // One tenth of everything, for quick runs.
     static ShopSize small();
+    // A minimarket or wholesale grocer: five times the catalog (100,000 products,
+    // 10,000 of them with three variants) and about two million movements.
+    static ShopSize minimarket();
+    // The large shop's catalog after ten years: 833,000 sales with 2.5 million
+    // lines and about 2.9 million movements.
+    static ShopSize decade();
+
+    // The size of a preset by its name, or nothing for an unknown name.
+    static std::optional<ShopSize> preset(const QString &name);
+    static QStringList presetNames();
 };
 
 // Seconds spent on the two stages of writing a shop.
@@ -34,7 +48,8 @@ struct GenerationTimes
 };
 
 // Writes a schema-5 database at `path` (which must not exist yet) through the
-// program's own schema code. Deterministic: the same size gives the same rows.
+// program's own schema code. Deterministic: the same size gives the same rows,
+// ids included, on every run.
 GenerationTimes generateShop(const QString &path, const ShopSize &size);
 
 // The moment the generated history ends: the newest sale is at most an hour
