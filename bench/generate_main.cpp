@@ -31,8 +31,9 @@ int main(int argc, char *argv[])
     }
     try {
         const auto times = warmika::bench::generateShop(parser.positionalArguments().at(0), *size);
-        std::printf("rows written in %.1f s, speed indexes built in %.1f s\n", times.rows,
-                    times.speedIndexes);
+        std::printf("rows written in %.1f s, speed indexes built in %.1f s, stock balances and "
+                    "search index in %.1f s\n",
+                    times.rows, times.speedIndexes, times.derivedData);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "generation failed: %s\n", e.what());
         return 1;

@@ -187,6 +187,9 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     // as the program's first open builds them over an older shop's file.
     for (const schema::SpeedIndex &index : schema::speedIndexes())
         db.exec(std::string("DROP INDEX ") + index.name);
+    // So are the stock balances and the search index, which triggers would
+    // otherwise keep row by row.
+    schema::dropDerivedData(db);
     // Only the generator speeds up its own bulk load; the program sets no pragmas.
     db.exec("PRAGMA journal_mode = OFF");
     db.exec("PRAGMA synchronous = OFF");
@@ -327,7 +330,9 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
     schema::createSpeedIndexes(db);
-    times.speedIndexes = double(timer.elapsed()) / 1000.0;
+    times.speedIndexes = double(timer.restart()) / 1000.0;
+    schema::buildDerivedData(db);
+    times.derivedData = double(timer.elapsed()) / 1000.0;
     return times;
 }
 

@@ -45,6 +45,9 @@ struct GenerationTimes
     // Building the speed indexes over the finished rows: what the first open of
     // a shop's file costs once, when it was written before they existed.
     double speedIndexes = 0;
+    // Building the stock balances and the search index: what the first open
+    // of a file written before them costs once.
+    double derivedData = 0;
 };
 
 // Writes a schema-5 database at `path` (which must not exist yet) through the

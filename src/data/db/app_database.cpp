@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace warmika {
@@ -32,6 +33,9 @@ constexpr qint64 kWholeCheckLimit = 256ll * 1024 * 1024;
 // Checking a file this large takes a moment the user notices, so the first
 // screen says what is going on.
 constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
+
+std::atomic<quint64> g_connections{0};
+thread_local quint64 t_connectionSerial = 0;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
 {
@@ -93,6 +97,10 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
         // A large sort (a year of sale lines grouped by product) may use a
         // second thread; small ones never start it.
         db->exec("PRAGMA threads = 2");
+        // A row replaced by INSERT OR REPLACE (a synced row written again, say)
+        // then goes through the delete triggers, so the stock balances and the
+        // search index forget what it held before.
+        db->exec("PRAGMA recursive_triggers = ON");
         // The header and the schema: a foreign or damaged first page fails here.
         (void)db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
         if (wholeCheck) {
@@ -116,6 +124,19 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
                 schema::createSpeedIndexes(*db);
             } catch (const std::exception &) {
             }
+        }
+        // The same for the stock balances and the search index: without them
+        // the reads sum the ledger and scan the catalog, as they did before.
+        // Checked against the rows they come from whenever the whole file is
+        // checked (or a program stopped while writing it).
+        try {
+            if (!schema::derivedDataInPlace(*db)) {
+                Q_EMIT preparingData();
+                schema::buildDerivedData(*db);
+            } else if (wholeCheck) {
+                schema::repairDerivedData(*db);
+            }
+        } catch (const std::exception &) {
         }
         return db;
     } catch (const DatabaseError &error) {
@@ -146,6 +167,7 @@ SQLite::Database &DatabaseWorker::connection()
         auto db = openFile();
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
+        t_connectionSerial = ++g_connections;
         m_isOpen.store(true);
         Q_EMIT opened();
     } catch (...) {
@@ -307,6 +329,7 @@ void DatabaseWorker::abandonSteps()
 void DatabaseWorker::dropConnection()
 {
     abandonSteps();
+    t_connectionSerial = 0;
     m_db.reset();
     m_isOpen.store(false);
 }
@@ -346,6 +369,11 @@ AppDatabase::~AppDatabase()
         Qt::QueuedConnection);
     thread->wait();
     delete thread;
+}
+
+quint64 AppDatabase::connectionSerial()
+{
+    return t_connectionSerial;
 }
 
 bool AppDatabase::isOpen() const
@@ -473,8 +501,12 @@ TableSet AppDatabase::allTables()
 void AppDatabase::wipeBusinessTables(SQLite::Database &db)
 {
     SQLite::Transaction tx(db);
+    // Without their triggers the tables are emptied at once instead of row
+    // by row; what the triggers keep is emptied with them.
+    schema::beforeWipe(db);
     for (const char *t : kBusinessTables)
         db.exec(std::string("DELETE FROM \"") + t + "\"");
+    schema::afterWipe(db);
     tx.commit();
 }
 

@@ -66,6 +66,12 @@ public:
 
     int schemaVersion() const { return kSchemaVersion; }
 
+    // On a worker's thread: a number of its own that changes whenever the
+    // connection is opened anew (at the start, after reopen(), after
+    // replaceFile()); 0 on any other thread and while no file is open. A job
+    // may keep what it read for later jobs under this number.
+    static quint64 connectionSerial();
+
     // Opens the file now instead of on the first job, so the first screen can
     // tell a file that cannot be used from one that is only slow to open.
     // Resolves with nothing once the file is open, or with why it cannot be

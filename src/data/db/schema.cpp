@@ -7,9 +7,11 @@
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/drawer_openings_table.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
@@ -110,6 +112,62 @@ void createSpeedIndexes(SQLite::Database &db)
     tx.commit();
 }
 
+bool derivedDataInPlace(SQLite::Database &db)
+{
+    return StockBalancesTable::inPlace(db) && ProductSearchTable::inPlace(db);
+}
+
+void buildDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    if (!StockBalancesTable::inPlace(db))
+        StockBalancesTable::build(db);
+    if (!ProductSearchTable::inPlace(db))
+        ProductSearchTable::build(db);
+    tx.commit();
+}
+
+bool repairDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    bool wrong = false;
+    if (StockBalancesTable::wrongRows(db) > 0) {
+        StockBalancesTable::rebuild(db);
+        wrong = true;
+    }
+    if (!ProductSearchTable::isRight(db)) {
+        ProductSearchTable::rebuild(db);
+        wrong = true;
+    }
+    tx.commit();
+    return wrong;
+}
+
+void dropDerivedData(SQLite::Database &db)
+{
+    beforeWipe(db);
+    db.exec("DROP TABLE IF EXISTS \"stock_balances\"");
+    db.exec("DROP TABLE IF EXISTS \"product_search\"");
+}
+
+void beforeWipe(SQLite::Database &db)
+{
+    StockBalancesTable::dropTriggers(db);
+    ProductSearchTable::dropTriggers(db);
+}
+
+void afterWipe(SQLite::Database &db)
+{
+    if (StockBalancesTable::exists(db)) {
+        db.exec("DELETE FROM \"stock_balances\"");
+        StockBalancesTable::createTriggers(db);
+    }
+    if (ProductSearchTable::exists(db)) {
+        ProductSearchTable::clear(db);
+        ProductSearchTable::createTriggers(db);
+    }
+}
+
 static void upgrade(SQLite::Database &db, int from)
 {
     if (from < 2)
@@ -170,6 +228,8 @@ void migrate(SQLite::Database &db)
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);
+    if (!derivedDataInPlace(db))
+        buildDerivedData(db);
 }
 
 } // namespace warmika::schema

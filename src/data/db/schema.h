@@ -43,4 +43,24 @@ int missingSpeedIndexes(SQLite::Database &db);
 // has none yet this takes a few seconds, once.
 void createSpeedIndexes(SQLite::Database &db);
 
+// What the program derives from the shop's rows and keeps beside them with
+// triggers, so that every writer keeps it right: the stock balance of every
+// key (StockBalancesTable) and the search index of the products
+// (ProductSearchTable). Neither changes a stored row of the shop.
+bool derivedDataInPlace(SQLite::Database &db);
+// Builds what is missing or of an older make, in one transaction. Over a large
+// file that has none yet this takes a few seconds, once.
+void buildDerivedData(SQLite::Database &db);
+// Compares the derived data with the rows it is made of (a pass over the
+// ledger and the catalog) and builds again what is wrong, in one transaction.
+// Returns whether anything was wrong.
+bool repairDerivedData(SQLite::Database &db);
+// Takes the derived data out of the file, triggers and all (a bulk load that
+// builds it once at the end).
+void dropDerivedData(SQLite::Database &db);
+// Drops what the wipe for a new owner would otherwise unwind row by row, and
+// puts it back over the emptied tables: the caller's transaction wraps both.
+void beforeWipe(SQLite::Database &db);
+void afterWipe(SQLite::Database &db);
+
 } // namespace warmika::schema

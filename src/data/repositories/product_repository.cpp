@@ -4,11 +4,15 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -105,14 +109,65 @@ QFuture<void> ProductRepository::reorderCategories(const QStringList &idsInOrder
 
 // ---- products ----
 
-ProductRepository::ProductList
-ProductRepository::readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
-                                const std::optional<QString> &searchQuery)
+namespace {
+
+// The last few lists read, kept while a list still shows them: a second list of
+// the same filter (the counter's grid beside another view of the catalog, the
+// whole catalog again after a search) shares the rows of the first instead of
+// holding a copy of a catalog of a hundred thousand products. A list is taken
+// again only while nothing has been written to the file since it was read:
+// neither through this connection (its count of changed rows) nor through
+// another (the file's data version).
+struct ListRead
+{
+    quint64 connection = 0;
+    sqlite3_int64 changes = 0;
+    qint64 dataVersion = 0;
+    std::optional<QString> categoryId;
+    std::optional<QString> searchQuery;
+    int limit = -1;
+    ProductRepository::ProductList products;
+};
+constexpr size_t kListsKept = 4;
+thread_local std::vector<ListRead> t_lists;
+
+struct FileState
+{
+    quint64 connection = 0;
+    sqlite3_int64 changes = 0;
+    qint64 dataVersion = 0;
+};
+
+FileState fileState(SQLite::Database &db)
+{
+    FileState state;
+    state.connection = AppDatabase::connectionSerial();
+    if (state.connection == 0)
+        return state;
+    state.changes = sqlite3_total_changes64(db.getHandle());
+    state.dataVersion = db.execAndGet("PRAGMA data_version").getInt64();
+    return state;
+}
+
+ProductRepository::ProductList readProductRows(SQLite::Database &db,
+                                               const std::optional<QString> &categoryId,
+                                               const QString &search, int limit)
 {
     QString text =
         selectFrom(ProductsTable::info()) + u"WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
     const bool byCategory = categoryId.has_value();
-    const bool bySearch = searchQuery.has_value() && !searchQuery->isEmpty();
+    const bool bySearch = !search.isEmpty();
+    // Three letters or more between the wildcards are looked up in the search
+    // index, which names the products that may match; LIKE then decides, so
+    // the result is the same as without the index, case and wildcards
+    // included. One or two letters (which a trigram index cannot answer) and
+    // a file without the index scan the catalog.
+    const std::optional<QString> match = bySearch && ProductSearchTable::usable(db)
+                                             ? ProductSearchTable::matchQuery(search)
+                                             : std::nullopt;
+    if (match)
+        text += u" AND rowid IN (SELECT rowid FROM \"product_search\" WHERE \"product_search\" "
+                u"MATCH ?)"_s;
     if (byCategory)
         text += u" AND \"category_id\" = ?"_s;
     // The text goes into the pattern as typed: untrimmed, with "%" and "_" as
@@ -120,34 +175,69 @@ ProductRepository::readProducts(SQLite::Database &db, const std::optional<QStrin
     if (bySearch)
         text += u" AND (\"name\" LIKE ? OR \"sku\" LIKE ?)"_s;
     text += u" ORDER BY rowid"_s;
+    if (limit >= 0)
+        text += u" LIMIT ?"_s;
 
     SQLite::Statement st = sql::prepare(db, text);
     int index = 1;
+    if (match)
+        sql::bind(st, index++, *match);
     if (byCategory)
         sql::bind(st, index++, *categoryId);
     if (bySearch) {
-        const QString pattern = u'%' + *searchQuery + u'%';
+        const QString pattern = u'%' + search + u'%';
         sql::bind(st, index++, pattern);
         sql::bind(st, index++, pattern);
     }
+    if (limit >= 0)
+        sql::bind(st, index++, qint64(limit));
     return readRecords<Product>(st);
+}
+
+} // namespace
+
+ProductRepository::ProductList
+ProductRepository::readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
+                                const std::optional<QString> &searchQuery, int limit)
+{
+    const QString search = searchQuery.value_or(QString());
+    const FileState now = fileState(db);
+    // A list that only this cache still holds is let go.
+    std::erase_if(t_lists, [&now](const ListRead &kept) {
+        return kept.products.isDetached() || kept.connection != now.connection ||
+               kept.changes != now.changes || kept.dataVersion != now.dataVersion;
+    });
+    const std::optional<QString> wanted =
+        search.isEmpty() ? std::nullopt : std::optional<QString>(search);
+    for (const ListRead &kept : t_lists) {
+        if (kept.categoryId == categoryId && kept.searchQuery == wanted && kept.limit == limit)
+            return kept.products;
+    }
+    ProductList products = readProductRows(db, categoryId, search, limit);
+    if (now.connection != 0) {
+        if (t_lists.size() >= kListsKept)
+            t_lists.erase(t_lists.begin());
+        t_lists.push_back(
+            {now.connection, now.changes, now.dataVersion, categoryId, wanted, limit, products});
+    }
+    return products;
 }
 
 LiveQuery<ProductRepository::ProductList>::Reader
 ProductRepository::productListReader(std::optional<QString> categoryId,
-                                     std::optional<QString> searchQuery)
+                                     std::optional<QString> searchQuery, int limit)
 {
-    return [categoryId = std::move(categoryId), searchQuery = std::move(searchQuery)](
-               SQLite::Database &db) { return readProducts(db, categoryId, searchQuery); };
+    return [categoryId = std::move(categoryId), searchQuery = std::move(searchQuery), limit](
+               SQLite::Database &db) { return readProducts(db, categoryId, searchQuery, limit); };
 }
 
 std::unique_ptr<LiveQuery<ProductRepository::ProductList>>
 ProductRepository::watchProducts(std::optional<QString> categoryId,
-                                 std::optional<QString> searchQuery)
+                                 std::optional<QString> searchQuery, int limit)
 {
     return std::make_unique<LiveQuery<ProductList>>(
         &m_db, TableSet{kProducts},
-        productListReader(std::move(categoryId), std::move(searchQuery)));
+        productListReader(std::move(categoryId), std::move(searchQuery), limit));
 }
 
 QFuture<ProductRepository::ProductList> ProductRepository::getProducts()

@@ -5,6 +5,7 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/stock_balances_table.h"
 
 #include <QHash>
 
@@ -66,8 +67,12 @@ struct StockOnHand
 
 StockOnHand stockOnHand(SQLite::Database &db)
 {
-    SQLite::Statement st(db, "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\")"
-                             " FROM \"stock_movements\" GROUP BY \"product_id\", \"variant_id\"");
+    SQLite::Statement st(db, StockBalancesTable::usable(db)
+                                 ? "SELECT \"product_id\", \"variant_id\", \"qty\" FROM "
+                                   "\"stock_balances\""
+                                 : "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\")"
+                                   " FROM \"stock_movements\" GROUP BY \"product_id\", "
+                                   "\"variant_id\"");
     StockOnHand stock;
     while (st.executeStep()) {
         const QString productId = readText(st, 0);
@@ -81,11 +86,13 @@ StockOnHand stockOnHand(SQLite::Database &db)
     return stock;
 }
 
-// From this many sales in a range on, its lines are read with the sales taken
-// in the order of their id: one pass over the id index, each line page read
-// once. Fewer sales are found through the date index one by one, which costs
-// one random page of the lines per sale.
-constexpr qint64 kIdOrderFromSales = 4000;
+// From this share of the file's sales in a range on (one in 25), its lines are
+// read with the sales taken in the order of their id: one pass over the id
+// index of every sale, each line page read once. Fewer sales are found through
+// the date index one by one, which costs one random page of the lines per sale
+// but nothing per sale outside the range. A fixed count would send the month
+// of a shop of ten years through all its sales.
+constexpr qint64 kIdOrderShare = 25;
 constexpr const char *kIdOrderIndex = "idx_transactions_id_status_created_at";
 
 bool indexExists(SQLite::Database &db, const char *name)
@@ -102,10 +109,13 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
 {
     bool idOrder = false;
     if (indexExists(db, kIdOrderIndex)) {
-        SQLite::Statement count(db, "SELECT COUNT(*) FROM \"transactions\""
+        // Sales are never deleted in daily use, so the highest rowid counts
+        // the file's sales without a pass over them.
+        SQLite::Statement count(db, "SELECT COUNT(*), (SELECT IFNULL(MAX(rowid), 0) FROM"
+                                    " \"transactions\") FROM \"transactions\""
                                     " WHERE \"created_at\" >= ? AND \"created_at\" < ?");
         sql::bindAll(count, {from, until});
-        idOrder = count.executeStep() && readInt(count, 0) >= kIdOrderFromSales;
+        idOrder = count.executeStep() && readInt(count, 0) * kIdOrderShare >= readInt(count, 1);
     }
     return u" FROM \"transactions\" AS t"_s +
            (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
@@ -296,8 +306,15 @@ QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 QFuture<qint64> ReportRepository::totalInventoryValue()
 {
     return m_db.run(withCheckedSums([](SQLite::Database &db) {
-        // The entries of stockValueEntries, each stock summed from the ledger's
-        // index: a product's own movements (no variant) or one variant's.
+        // The entries of stockValueEntries are the listed balances, each kept
+        // with its cost price.
+        if (StockBalancesTable::usable(db)) {
+            SQLite::Statement st(db, "SELECT COALESCE(SUM(\"qty\" * \"cost\"), 0) FROM"
+                                     " \"stock_balances\" WHERE \"listed\" = 1");
+            return st.executeStep() ? readAmount(st, 0) : qint64(0);
+        }
+        // Without them, each stock summed from the ledger's index: a
+        // product's own movements (no variant) or one variant's.
         SQLite::Statement st(
             db, "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
                 " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
@@ -322,17 +339,23 @@ QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &no
     const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
     const QString sale = toStored(StockMovementType::sale);
     return m_db.run([cutOff, sale](SQLite::Database &db) {
-        // Slow means no sale at or after the cut-off, which a range of recent
-        // sale movements answers; the newest sale of every product would take a
-        // pass over the whole ledger. Only sales count as movement: stock in,
+        // Slow means no sale at or after the cut-off: the balances keep every
+        // key's newest sale, and without them a range of recent sale
+        // movements answers. Only sales count as movement: stock in,
         // adjustments and stock-takes do not.
+        const bool balances = StockBalancesTable::usable(db);
         SQLite::Statement st = sql::prepare(
             db, u"SELECT "_s + selectList(ProductsTable::info()) +
                     u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
-                    u" AND \"id\" NOT IN (SELECT \"product_id\" FROM \"stock_movements\""
-                    u" WHERE \"type\" = ? AND \"created_at\" >= ?)"
-                    u" ORDER BY rowid"_s);
-        sql::bindAll(st, {sale, cutOff});
+                    u" AND \"id\" NOT IN ("_s +
+                    (balances ? u"SELECT \"product_id\" FROM \"stock_balances\" WHERE"
+                                u" \"last_sale_at\" >= ?2"_s
+                              : u"SELECT \"product_id\" FROM \"stock_movements\""
+                                u" WHERE \"type\" = ?1 AND \"created_at\" >= ?2"_s) +
+                    u") ORDER BY rowid"_s);
+        if (!balances)
+            sql::bind(st, 1, sale);
+        sql::bind(st, 2, cutOff);
         QList<Product> slow;
         while (st.executeStep())
             slow.append(Product::fromRow(st));
