@@ -763,18 +763,13 @@ void addCases(BenchShop &shop)
         },
         [&bare](int) {
             return timed([&] {
-                SQLite::Statement ps(bare, "SELECT \"id\", \"name\", \"cost_price\", "
-                                           "\"has_variants\" FROM \"products\" WHERE "
-                                           "\"deleted_at\" IS NULL AND \"is_active\" = 1 ORDER "
-                                           "BY rowid");
-                readAll(ps);
-                SQLite::Statement vs(bare, "SELECT \"id\", \"product_id\", \"name\", "
-                                           "\"cost_price\" FROM \"product_variants\" WHERE "
-                                           "\"deleted_at\" IS NULL ORDER BY rowid");
-                readAll(vs);
-                SQLite::Statement groups(bare, "SELECT \"product_id\", \"variant_id\", "
-                                               "\"qty\" FROM \"stock_balances\"");
-                readAll(groups);
+                SQLite::Statement st(
+                    bare, "SELECT p.\"name\", v.\"name\", b.\"qty\", b.\"cost\" FROM "
+                          "\"stock_balances\" AS b CROSS JOIN \"products\" AS p ON p.\"id\" = "
+                          "b.\"product_id\" LEFT JOIN \"product_variants\" AS v ON "
+                          "b.\"variant_id\" IS NOT NULL AND v.\"id\" = b.\"variant_id\" WHERE "
+                          "b.\"listed\" = 1 ORDER BY p.rowid, v.rowid");
+                readAll(st);
             });
         });
 
@@ -782,16 +777,15 @@ void addCases(BenchShop &shop)
     addCase(
         "slow_movers", within(1000),
         [&ctx, end](int) {
-            return timed([&] { await(ctx.reportRepository().slowMovingProducts(end)); });
+            return timed([&] { await(ctx.reportRepository().slowMovingNames(end)); });
         },
-        [&bare, products,
-         cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
+        [&bare, cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
             return timed([&] {
-                SQLite::Statement st(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 AND \"id\" NOT IN (SELECT "
-                                               "\"product_id\" FROM \"stock_balances\" WHERE "
-                                               "\"last_sale_at\" >= ?) ORDER BY rowid");
+                SQLite::Statement st(bare, "SELECT \"name\""
+                                           " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                           "AND \"is_active\" = 1 AND \"id\" NOT IN (SELECT "
+                                           "\"product_id\" FROM \"stock_balances\" WHERE "
+                                           "\"last_sale_at\" >= ?) ORDER BY rowid");
                 st.bind(1, int64_t(cutOff));
                 readAll(st);
             });

@@ -548,9 +548,14 @@ private Q_SLOTS:
                 slow << product.id;
         }
         QVERIFY(slow.size() > 10);
-        QCOMPARE(idsOf(await(reports.slowMovingProducts(QDateTime::fromSecsSinceEpoch(
-                     cutOff + ReportRepository::kSlowMovingSeconds, Qt::UTC)))),
-                 slow);
+        const QDateTime at =
+            QDateTime::fromSecsSinceEpoch(cutOff + ReportRepository::kSlowMovingSeconds, Qt::UTC);
+        const QList<Product> slowProducts = await(reports.slowMovingProducts(at));
+        QCOMPARE(idsOf(slowProducts), slow);
+        QStringList slowNames;
+        for (const Product &product : slowProducts)
+            slowNames << product.name;
+        QCOMPARE(await(reports.slowMovingNames(at)), slowNames);
 
         const QList<QString> tiles = m_shop.productIds.mid(0, 40) << u"not-yet"_s << u"nowhere"_s;
         const StockByProduct own = await(db().run(
@@ -563,7 +568,11 @@ private Q_SLOTS:
     // counting the new owner's rows.
     void wipeLeavesThemRight()
     {
+        // Held while the wipe runs, as a screen's list would be.
+        const QList<Product> before = await(ProductRepository(db()).getProducts());
+        QVERIFY(before.size() > 1000);
         await(db().wipeBusinessData(), 30000);
+        QCOMPARE(await(ProductRepository(db()).getProducts()).size(), 0);
         QCOMPARE(await(db().run([](SQLite::Database &c) {
                      return c.execAndGet("SELECT COUNT(*) FROM stock_balances").getInt64() +
                             c.execAndGet("SELECT COUNT(*) FROM product_search WHERE product_search "

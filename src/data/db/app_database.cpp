@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 
@@ -36,6 +37,8 @@ constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
 
 std::atomic<quint64> g_connections{0};
 thread_local quint64 t_connectionSerial = 0;
+// Rows written per table through this thread's connection since it opened.
+thread_local QHash<QByteArray, quint64> t_rowsWritten;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
 {
@@ -58,6 +61,7 @@ DatabaseWorker::~DatabaseWorker() = default;
 void DatabaseWorker::onUpdate(void *self, int, const char *, const char *table, long long)
 {
     static_cast<DatabaseWorker *>(self)->m_changed.insert(QString::fromUtf8(table));
+    ++t_rowsWritten[QByteArray(table)];
 }
 
 std::exception_ptr DatabaseWorker::translated(const SQLite::Exception &error) const
@@ -168,6 +172,7 @@ SQLite::Database &DatabaseWorker::connection()
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
         t_connectionSerial = ++g_connections;
+        t_rowsWritten.clear();
         m_isOpen.store(true);
         Q_EMIT opened();
     } catch (...) {
@@ -238,6 +243,10 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
     } catch (...) {
         error = std::current_exception();
     }
+    // A DELETE without WHERE skips the update hook: the tables a job names
+    // count as written, whether it went through or not.
+    for (const QString &table : alsoTouches)
+        ++t_rowsWritten[table.toUtf8()];
     if (error) {
         fail(error);
         // Outside a transaction each write committed on its own, so what was
@@ -374,6 +383,11 @@ AppDatabase::~AppDatabase()
 quint64 AppDatabase::connectionSerial()
 {
     return t_connectionSerial;
+}
+
+quint64 AppDatabase::rowsWrittenTo(const char *table)
+{
+    return t_rowsWritten.value(QByteArray::fromRawData(table, qsizetype(qstrlen(table))));
 }
 
 bool AppDatabase::isOpen() const

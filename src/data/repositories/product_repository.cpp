@@ -9,8 +9,6 @@
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 
-#include <sqlite3.h>
-
 #include <stdexcept>
 #include <vector>
 
@@ -115,13 +113,13 @@ namespace {
 // the same filter (the counter's grid beside another view of the catalog, the
 // whole catalog again after a search) shares the rows of the first instead of
 // holding a copy of a catalog of a hundred thousand products. A list is taken
-// again only while nothing has been written to the file since it was read:
-// neither through this connection (its count of changed rows) nor through
-// another (the file's data version).
+// again only while nothing has been written to the products since it was
+// read through this connection (the search index changes only with them), nor
+// anything to the file through another (its data version).
 struct ListRead
 {
     quint64 connection = 0;
-    sqlite3_int64 changes = 0;
+    quint64 changes = 0;
     qint64 dataVersion = 0;
     std::optional<QString> categoryId;
     std::optional<QString> searchQuery;
@@ -134,7 +132,7 @@ thread_local std::vector<ListRead> t_lists;
 struct FileState
 {
     quint64 connection = 0;
-    sqlite3_int64 changes = 0;
+    quint64 changes = 0;
     qint64 dataVersion = 0;
 };
 
@@ -144,7 +142,7 @@ FileState fileState(SQLite::Database &db)
     state.connection = AppDatabase::connectionSerial();
     if (state.connection == 0)
         return state;
-    state.changes = sqlite3_total_changes64(db.getHandle());
+    state.changes = AppDatabase::rowsWrittenTo(ProductsTable::kName);
     state.dataVersion = db.execAndGet("PRAGMA data_version").getInt64();
     return state;
 }

@@ -67,12 +67,8 @@ struct StockOnHand
 
 StockOnHand stockOnHand(SQLite::Database &db)
 {
-    SQLite::Statement st(db, StockBalancesTable::usable(db)
-                                 ? "SELECT \"product_id\", \"variant_id\", \"qty\" FROM "
-                                   "\"stock_balances\""
-                                 : "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\")"
-                                   " FROM \"stock_movements\" GROUP BY \"product_id\", "
-                                   "\"variant_id\"");
+    SQLite::Statement st(db, "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\")"
+                             " FROM \"stock_movements\" GROUP BY \"product_id\", \"variant_id\"");
     StockOnHand stock;
     while (st.executeStep()) {
         const QString productId = readText(st, 0);
@@ -202,6 +198,29 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     return report;
 }
 
+// The listed products without a sale at or after `cutOff`, in catalog order,
+// with the given columns. Slow means no sale since then: the balances keep
+// every key's newest sale, and without them a range of recent sale movements
+// answers. Only sales count as movement: stock in, adjustments and
+// stock-takes do not.
+SQLite::Statement slowMovers(SQLite::Database &db, const QString &columns, qint64 cutOff)
+{
+    const bool balances = StockBalancesTable::usable(db);
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT "_s + columns +
+                u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
+                u" AND \"id\" NOT IN ("_s +
+                (balances ? u"SELECT \"product_id\" FROM \"stock_balances\" WHERE"
+                            u" \"last_sale_at\" >= ?2"_s
+                          : u"SELECT \"product_id\" FROM \"stock_movements\""
+                            u" WHERE \"type\" = ?1 AND \"created_at\" >= ?2"_s) +
+                u") ORDER BY rowid"_s);
+    if (!balances)
+        sql::bind(st, 1, toStored(StockMovementType::sale));
+    sql::bind(st, 2, cutOff);
+    return st;
+}
+
 } // namespace
 
 QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
@@ -282,6 +301,24 @@ QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range)
 QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 {
     return m_db.run([](SQLite::Database &db) {
+        if (StockBalancesTable::usable(db)) {
+            // The listed balances with their cost, named, in catalog order:
+            // the product's place, then the variant's.
+            SQLite::Statement st(
+                db, "SELECT p.\"name\", v.\"name\", b.\"qty\", b.\"cost\" FROM"
+                    " \"stock_balances\" AS b CROSS JOIN \"products\" AS p ON p.\"id\" ="
+                    " b.\"product_id\" LEFT JOIN \"product_variants\" AS v ON b.\"variant_id\" IS"
+                    " NOT NULL AND v.\"id\" = b.\"variant_id\" WHERE b.\"listed\" = 1"
+                    " ORDER BY p.rowid, v.rowid");
+            QList<StockValueEntry> entries;
+            while (st.executeStep()) {
+                const std::optional<QString> variant = readOptText(st, 1);
+                const QString product = readText(st, 0);
+                entries.append({variant ? QString(product + u" - "_s + *variant) : product,
+                                readInt(st, 2), readInt(st, 3)});
+            }
+            return entries;
+        }
         const QList<CostedName> products = listedProducts(db);
         const QHash<QString, QList<CostedName>> variants = variantsByProduct(db);
         const StockOnHand stock = stockOnHand(db);
@@ -337,30 +374,30 @@ QFuture<qint64> ReportRepository::totalInventoryValue()
 QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &now)
 {
     const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
-    const QString sale = toStored(StockMovementType::sale);
-    return m_db.run([cutOff, sale](SQLite::Database &db) {
-        // Slow means no sale at or after the cut-off: the balances keep every
-        // key's newest sale, and without them a range of recent sale
-        // movements answers. Only sales count as movement: stock in,
-        // adjustments and stock-takes do not.
-        const bool balances = StockBalancesTable::usable(db);
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT "_s + selectList(ProductsTable::info()) +
-                    u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
-                    u" AND \"id\" NOT IN ("_s +
-                    (balances ? u"SELECT \"product_id\" FROM \"stock_balances\" WHERE"
-                                u" \"last_sale_at\" >= ?2"_s
-                              : u"SELECT \"product_id\" FROM \"stock_movements\""
-                                u" WHERE \"type\" = ?1 AND \"created_at\" >= ?2"_s) +
-                    u") ORDER BY rowid"_s);
-        if (!balances)
-            sql::bind(st, 1, sale);
-        sql::bind(st, 2, cutOff);
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, selectList(ProductsTable::info()), cutOff);
         QList<Product> slow;
         while (st.executeStep())
             slow.append(Product::fromRow(st));
         return slow;
     });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames(const QDateTime &now)
+{
+    const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, u"\"name\""_s, cutOff);
+        QStringList names;
+        while (st.executeStep())
+            names.append(readText(st, 0));
+        return names;
+    });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames()
+{
+    return slowMovingNames(nowUtc());
 }
 
 QFuture<QList<Product>> ReportRepository::slowMovingProducts()

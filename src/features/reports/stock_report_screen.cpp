@@ -197,18 +197,13 @@ void StockReportScreen::load()
     });
 
     const auto slow = guarded::then(
-        m_context.reportRepository().slowMovingProducts(), this,
-        [this](const QList<Product> &products) {
+        m_context.reportRepository().slowMovingNames(), this, [this](const QStringList &names) {
             m_slowLoading->hide();
-            if (products.isEmpty()) {
+            if (names.isEmpty()) {
                 m_slowState->setText(u"Semua produk bergerak dalam 30 hari terakhir."_s);
                 m_slowState->show();
                 return;
             }
-            QStringList names;
-            names.reserve(products.size());
-            for (const Product &product : products)
-                names << product.name;
             m_slowModel->setStringList(names);
             const int row = m_slowList->sizeHintForRow(0);
             m_slowList->setFixedHeight(

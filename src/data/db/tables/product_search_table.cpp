@@ -52,12 +52,11 @@ const std::vector<Trigger> &triggers()
     return all;
 }
 
-bool stored(SQLite::Database &db, const char *type, const QByteArray &name, const QByteArray &sql)
+bool inPlaceTable(SQLite::Database &db)
 {
-    SQLite::Statement st(db, "SELECT sql FROM sqlite_master WHERE type = ? AND name = ?");
-    st.bind(1, type);
-    st.bind(2, name.constData());
-    return st.executeStep() && QByteArray(st.getColumn(0).getText()) == sql;
+    SQLite::Statement st(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    st.bind(1, kName);
+    return st.executeStep() && QByteArray(st.getColumn(0).getText()) == kCreateTable;
 }
 
 } // namespace
@@ -79,13 +78,24 @@ bool usable(SQLite::Database &db)
 
 bool inPlace(SQLite::Database &db)
 {
-    if (!stored(db, "table", kName, kCreateTable))
-        return false;
-    for (const Trigger &t : triggers()) {
-        if (!stored(db, "trigger", t.name, t.sql))
+    // One look at the schema: the index and every trigger as made here.
+    QByteArray names = "'product_search'";
+    for (const Trigger &t : triggers())
+        names += ", '" + t.name + "'";
+    SQLite::Statement st(
+        db, QByteArray("SELECT type, name, sql FROM sqlite_master WHERE name IN (" + names + ")")
+                .constData());
+    size_t found = 0;
+    while (st.executeStep()) {
+        const QByteArray type = st.getColumn(0).getText();
+        const QByteArray name = st.getColumn(1).getText();
+        const QByteArray sql = st.getColumn(2).getText();
+        if (type == "trigger" ? !isOwnTrigger(name.constData(), sql.constData())
+                              : type != "table" || sql != kCreateTable)
             return false;
+        ++found;
     }
-    return true;
+    return found == triggers().size() + 1;
 }
 
 void dropTriggers(SQLite::Database &db)
@@ -103,7 +113,7 @@ void createTriggers(SQLite::Database &db)
 void build(SQLite::Database &db)
 {
     dropTriggers(db);
-    if (exists(db) && !stored(db, "table", kName, kCreateTable))
+    if (exists(db) && !inPlaceTable(db))
         db.exec("DROP TABLE \"product_search\"");
     if (!exists(db))
         db.exec(kCreateTable);

@@ -155,16 +155,6 @@ const QByteArray kExpected =
     "AS \"last_sale_at\" FROM \"stock_movements\" GROUP BY \"product_id\", \"variant_id\") AS s "
     "ON s.\"product_id\" = k.\"product_id\" AND s.\"variant_id\" IS k.\"variant_id\"";
 
-bool stored(SQLite::Database &db, const char *type, const QByteArray &name, const char *sql)
-{
-    SQLite::Statement st(db, "SELECT sql FROM sqlite_master WHERE type = ? AND name = ?");
-    st.bind(1, type);
-    st.bind(2, name.constData());
-    if (!st.executeStep())
-        return false;
-    return !sql || QByteArray(st.getColumn(0).getText()) == sql;
-}
-
 } // namespace
 
 bool exists(SQLite::Database &db)
@@ -194,14 +184,22 @@ bool isOwnTrigger(const char *name, const char *sql)
 
 bool inPlace(SQLite::Database &db)
 {
-    if (!stored(db, "table", kName, nullptr) ||
-        !stored(db, "index", "idx_stock_balances_key", nullptr))
-        return false;
-    for (const Trigger &t : triggers()) {
-        if (!stored(db, "trigger", t.name, t.sql.constData()))
+    // One look at the schema: the table, its index and every trigger as made here.
+    QByteArray names = "'stock_balances', 'idx_stock_balances_key'";
+    for (const Trigger &t : triggers())
+        names += ", '" + t.name + "'";
+    SQLite::Statement st(
+        db, QByteArray("SELECT type, name, sql FROM sqlite_master WHERE name IN (" + names + ")")
+                .constData());
+    size_t found = 0;
+    while (st.executeStep()) {
+        const QByteArray type = st.getColumn(0).getText();
+        if (type == "trigger" &&
+            !isOwnTrigger(st.getColumn(1).getText(), st.getColumn(2).getText()))
             return false;
+        ++found;
     }
-    return true;
+    return found == triggers().size() + 2;
 }
 
 void dropTriggers(SQLite::Database &db)
