@@ -3,7 +3,9 @@
 // or failed backup leaves behind (nothing).
 #include "data/db/app_database.h"
 #include "data/db/backup_file_check.h"
+#include "data/db/schema.h"
 #include "data/db/tables/setting_keys.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/backup_retention.h"
 #include "data/repositories/sale_repository.h"
@@ -273,13 +275,15 @@ private Q_SLOTS:
         QVERIFY(namesIn(m_db->dir.path()).filter(u".pulihkan"_s).isEmpty());
     }
 
-    // A backup of an earlier version is upgraded as it is put in place.
+    // A backup of an earlier version is upgraded as it is put in place, and
+    // gets the stock balances and the search index it was made without.
     void restoreOfAnOlderVersionIsUpgraded()
     {
         sell(1, 2);
         const BackupEntry backup = await(m_backups->backUp());
         {
             SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
+            schema::dropDerivedData(old);
             old.exec("DROP TABLE customer_debt_payments");
             old.exec("ALTER TABLE products DROP COLUMN discount_price");
             old.exec("PRAGMA user_version = 3");
@@ -290,6 +294,11 @@ private Q_SLOTS:
                  })),
                  AppDatabase::kSchemaVersion);
         QCOMPARE(salesIn(m_db->filePath()), invoices(1, 2));
+        QVERIFY(await(db().run([](SQLite::Database &c) {
+            return schema::derivedDataInPlace(c) && StockBalancesTable::wrongRows(c) == 0 &&
+                   c.execAndGet("SELECT SUM(qty) FROM stock_balances").getInt64() ==
+                       c.execAndGet("SELECT SUM(qty_change) FROM stock_movements").getInt64();
+        })));
     }
 
     void refusedFileChangesNothing_data()
@@ -306,6 +315,8 @@ private Q_SLOTS:
         QTest::newRow("a newer version") << u"newer"_s << BackupFileCheck::newerVersionMessage();
         QTest::newRow("a trigger of its own")
             << u"trigger"_s << BackupFileCheck::notABackupMessage();
+        QTest::newRow("a stock trigger that does something else")
+            << u"changed trigger"_s << BackupFileCheck::notABackupMessage();
     }
 
     // Refused with a message before anything is written: the data file, the
@@ -342,6 +353,12 @@ private Q_SLOTS:
                 SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
                 crafted.exec("CREATE TRIGGER quiet_loss AFTER INSERT ON transactions BEGIN "
                              "DELETE FROM stock_movements; END");
+            } else if (kind == u"changed trigger"_s) {
+                // The program's own name does not make a trigger the program's.
+                SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                crafted.exec("DROP TRIGGER stock_balances_movement_insert");
+                crafted.exec("CREATE TRIGGER stock_balances_movement_insert AFTER INSERT ON "
+                             "stock_movements BEGIN DELETE FROM transactions; END");
             } else {
                 SQLite::Database newer(chosen.toStdString(), SQLite::OPEN_READWRITE);
                 newer.exec("PRAGMA user_version = 6");

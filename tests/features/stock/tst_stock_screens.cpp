@@ -414,6 +414,53 @@ private Q_SLOTS:
         QCOMPARE(in->selection()->productId, kopi.id);
     }
 
+    // A large catalog: the first rows come at once, for a letter as for the
+    // empty field, and more are read as the list is walked to its end, in
+    // catalog order; a write meanwhile keeps what has been read.
+    void pickerReadsOnAsTheListScrolls()
+    {
+        StockFixture f({1280, 800}, false);
+        constexpr int kCatalog = 700;
+        await(f.context->database().transaction([](SQLite::Database &db) {
+            SQLite::Statement st(db, "INSERT INTO products (id, name, sku, unit, cost_price, "
+                                     "sell_price, created_at, updated_at) VALUES (?, ?, ?, 'pcs', "
+                                     "1, 2, 0, 0)");
+            for (int i = 0; i < kCatalog; ++i) {
+                st.bind(1, "p-" + std::to_string(i));
+                st.bind(2, "Barang " + std::to_string(i));
+                st.bind(3, "KODE-" + std::to_string(i));
+                st.exec();
+                st.reset();
+            }
+        }));
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        QTRY_VERIFY(picker->isUpToDate());
+        QCOMPARE(picker->products().size(), ProductPickerSheet::kRowsPerRead);
+        QTest::keyClicks(picker->searchField(), u"1"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().constFirst().name == u"Barang 1"_s);
+        QCOMPARE(picker->products().size(), ProductPickerSheet::kRowsPerRead);
+        picker->searchField()->clear();
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().constFirst().name == u"Barang 0"_s);
+
+        // Walked down from the keyboard, a page at a time, to the very end.
+        for (int step = 0; step < 200 && picker->list()->selectedRow() < kCatalog - 1; ++step) {
+            QTest::keyClick(picker->searchField(), Qt::Key_PageDown);
+            QTRY_VERIFY(picker->isUpToDate());
+        }
+        QCOMPARE(picker->list()->selectedRow(), kCatalog - 1);
+        QCOMPARE(picker->products().size(), kCatalog);
+        for (int i = 0; i < kCatalog; ++i)
+            QCOMPARE(picker->products().at(i).id, u"p-%1"_s.arg(i));
+        (void)f.addProduct(u"Barang Baru"_s);
+        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == kCatalog + 1);
+        QCOMPARE(picker->list()->selectedRow(), kCatalog - 1);
+        QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        QTRY_VERIFY(in->selection().has_value());
+        QCOMPARE(in->selection()->productId, u"p-%1"_s.arg(kCatalog - 1));
+    }
+
     void badQuantitiesWriteNothing_data()
     {
         QTest::addColumn<QString>("typed");
