@@ -28,63 +28,60 @@ using namespace Qt::StringLiterals;
 
 namespace warmika::bench {
 
-ShopSize ShopSize::small()
-{
-    ShopSize s;
-    s.categories = 40;
-    s.products = 2000;
-    s.productsWithVariants = 200;
-    s.sales = 25000;
-    s.lines = 75000;
-    s.customers = 500;
-    s.purchases = 15000;
-    s.adjustments = 5000;
-    s.stockTakes = 2600;
-    return s;
-}
+namespace {
 
-ShopSize ShopSize::minimarket()
+struct Preset
 {
-    ShopSize s;
-    s.products = 100000;
-    s.productsWithVariants = 10000;
-    s.sales = 400000;
-    s.lines = 1200000;
-    s.customers = 10000;
-    s.purchases = 450000;
-    s.adjustments = 150000;
-    s.stockTakes = 80000;
-    return s;
-}
+    const char *name;
+    ShopSize size;
+};
 
-ShopSize ShopSize::decade()
-{
-    ShopSize s;
-    s.sales = 833000;
-    s.lines = 2500000;
-    s.purchases = 250000;
-    s.adjustments = 80000;
-    s.stockTakes = 46000;
-    s.years = 10;
-    return s;
-}
+const Preset kPresets[] = {
+    {"large", {}},
+    {"small",
+     {.products = 2000,
+      .productsWithVariants = 200,
+      .sales = 25000,
+      .lines = 75000,
+      .customers = 500,
+      .purchases = 15000,
+      .adjustments = 5000,
+      .stockTakes = 2600}},
+    {"minimarket",
+     {.products = 100000,
+      .productsWithVariants = 10000,
+      .sales = 400000,
+      .lines = 1200000,
+      .customers = 10000,
+      .purchases = 450000,
+      .adjustments = 150000,
+      .stockTakes = 80000}},
+    {"decade",
+     {.sales = 833000,
+      .lines = 2500000,
+      .purchases = 250000,
+      .adjustments = 80000,
+      .stockTakes = 46000,
+      .years = 10}},
+};
+
+} // namespace
 
 std::optional<ShopSize> ShopSize::preset(const QString &name)
 {
-    if (name == u"large"_s)
-        return large();
-    if (name == u"small"_s)
-        return small();
-    if (name == u"minimarket"_s)
-        return minimarket();
-    if (name == u"decade"_s)
-        return decade();
+    for (const Preset &preset : kPresets) {
+        if (name == QLatin1String(preset.name))
+            return preset.size;
+    }
     return std::nullopt;
 }
 
 QStringList ShopSize::presetNames()
 {
-    return {u"large"_s, u"small"_s, u"minimarket"_s, u"decade"_s};
+    QStringList names;
+    for (const Preset &preset : kPresets)
+        names << QLatin1String(preset.name);
+    return names;
 }
 
 QDateTime shopEnd()

@@ -22,23 +22,18 @@ struct ShopSize
     int stockTakes = 26000;
     int years = 3;
 
-    // The busy shop after three years.
-    static ShopSize large() { return {}; }
-    // One tenth of everything, for quick runs.
-    static ShopSize small();
-    // A minimarket or wholesale grocer: five times the catalog (100,000 products,
-    // 10,000 of them with three variants) and about two million movements.
-    static ShopSize minimarket();
-    // The large shop's catalog after ten years: 833,000 sales with 2.5 million
-    // lines and about 2.9 million movements.
-    static ShopSize decade();
-
+    // Presets: "large" (these defaults, a busy shop after three years),
+    // "small" (one tenth of it), "minimarket" (a minimarket or wholesale
+    // grocer: 100,000 products, 10,000 of them with three variants, about two
+    // million movements) and "decade" (the large catalog after ten years:
+    // 833,000 sales with 2.5 million lines, about 2.9 million movements). Each
+    // is written the same, byte for byte, on every run.
     // The size of a preset by its name, or nothing for an unknown name.
     static std::optional<ShopSize> preset(const QString &name);
     static QStringList presetNames();
 };
 
-// Seconds spent on the two stages of writing a shop.
+// Seconds spent on the stages of writing a shop.
 struct GenerationTimes
 {
     double rows = 0;

@@ -141,6 +141,16 @@ struct GeneratedShop
     }
 };
 
+// The key (product, variant) in the first two columns of a row; a product's
+// own key has no variant, a variant's is marked so that no id can pass for it.
+std::pair<QString, QString> keyAt(SQLite::Statement &st)
+{
+    return {QString::fromStdString(st.getColumn(0).getString()),
+            st.getColumn(1).isNull()
+                ? QString()
+                : u"v:"_s + QString::fromStdString(st.getColumn(1).getString())};
+}
+
 // The ledger and the catalog as they are, read without the balances: what
 // every figure must come to.
 struct Reference
@@ -179,11 +189,7 @@ struct Reference
         SQLite::Statement m(db, "SELECT product_id, variant_id, qty_change, type, created_at FROM "
                                 "stock_movements");
         while (m.executeStep()) {
-            const std::pair<QString, QString> key{
-                QString::fromStdString(m.getColumn(0).getString()),
-                m.getColumn(1).isNull()
-                    ? QString()
-                    : u"v:"_s + QString::fromStdString(m.getColumn(1).getString())};
+            const std::pair<QString, QString> key = keyAt(m);
             r.stock[key] += m.getColumn(2).getInt64();
             if (m.getColumn(3).getString() == "sale") {
                 const qint64 at = m.getColumn(4).getInt64();
@@ -494,11 +500,7 @@ private Q_SLOTS:
             SQLite::Statement st(c, "SELECT product_id, variant_id, qty, last_sale_at FROM "
                                     "stock_balances");
             while (st.executeStep()) {
-                const std::pair<QString, QString> key{
-                    QString::fromStdString(st.getColumn(0).getString()),
-                    st.getColumn(1).isNull()
-                        ? QString()
-                        : u"v:"_s + QString::fromStdString(st.getColumn(1).getString())};
+                const std::pair<QString, QString> key = keyAt(st);
                 if (seen.contains(key))
                     out << u"twice "_s + key.first + key.second;
                 seen.insert(key);

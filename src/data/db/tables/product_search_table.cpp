@@ -1,5 +1,7 @@
 #include "data/db/tables/product_search_table.h"
 
+#include "data/db/tables/schema_objects.h"
+
 #include <QStringList>
 
 #include <QByteArray>
@@ -21,12 +23,6 @@ constexpr const char *kCreateTable =
     "CREATE VIRTUAL TABLE \"product_search\" USING fts5(\"name\", \"sku\", content='products', "
     "content_rowid='rowid', columnsize=0, tokenize='trigram')";
 
-struct Trigger
-{
-    QByteArray name;
-    QByteArray sql;
-};
-
 const QByteArray kAdd = "INSERT INTO \"product_search\" (rowid, \"name\", \"sku\") VALUES "
                         "(NEW.rowid, NEW.\"name\", NEW.\"sku\");";
 // An index over another table's rows forgets a row by the values it was
@@ -34,16 +30,18 @@ const QByteArray kAdd = "INSERT INTO \"product_search\" (rowid, \"name\", \"sku\
 const QByteArray kForget = "INSERT INTO \"product_search\" (\"product_search\", rowid, \"name\", "
                            "\"sku\") VALUES ('delete', OLD.rowid, OLD.\"name\", OLD.\"sku\");";
 
-const std::vector<Trigger> &triggers()
+// The index as made here and its triggers.
+const schema_objects::Objects &objects()
 {
-    static const std::vector<Trigger> all = {
-        {"product_search_insert",
+    static const schema_objects::Objects all = {
+        {"table", "product_search", kCreateTable},
+        {"trigger", "product_search_insert",
          "CREATE TRIGGER \"product_search_insert\" AFTER INSERT ON \"products\" BEGIN " + kAdd +
              " END"},
-        {"product_search_delete",
+        {"trigger", "product_search_delete",
          "CREATE TRIGGER \"product_search_delete\" AFTER DELETE ON \"products\" BEGIN " + kForget +
              " END"},
-        {"product_search_update",
+        {"trigger", "product_search_update",
          "CREATE TRIGGER \"product_search_update\" AFTER UPDATE ON \"products\" WHEN OLD.rowid IS "
          "NOT NEW.rowid OR OLD.\"name\" IS NOT NEW.\"name\" OR OLD.\"sku\" IS NOT NEW.\"sku\" "
          "BEGIN " +
@@ -52,68 +50,37 @@ const std::vector<Trigger> &triggers()
     return all;
 }
 
-bool inPlaceTable(SQLite::Database &db)
-{
-    SQLite::Statement st(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
-    st.bind(1, kName);
-    return st.executeStep() && QByteArray(st.getColumn(0).getText()) == kCreateTable;
-}
-
 } // namespace
 
 bool exists(SQLite::Database &db)
 {
-    SQLite::Statement st(
-        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'product_search'");
-    return st.executeStep();
+    return schema_objects::tableExists(db, kName);
 }
 
 bool usable(SQLite::Database &db)
 {
-    SQLite::Statement st(
-        db, "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name "
-            "= 'product_search') OR (type = 'trigger' AND name = 'product_search_insert')");
-    return st.executeStep() && st.getColumn(0).getInt() == 2;
+    return schema_objects::tableAndTriggerExist(db, kName, "product_search_insert");
 }
 
 bool inPlace(SQLite::Database &db)
 {
-    // One look at the schema: the index and every trigger as made here.
-    QByteArray names = "'product_search'";
-    for (const Trigger &t : triggers())
-        names += ", '" + t.name + "'";
-    SQLite::Statement st(
-        db, QByteArray("SELECT type, name, sql FROM sqlite_master WHERE name IN (" + names + ")")
-                .constData());
-    size_t found = 0;
-    while (st.executeStep()) {
-        const QByteArray type = st.getColumn(0).getText();
-        const QByteArray name = st.getColumn(1).getText();
-        const QByteArray sql = st.getColumn(2).getText();
-        if (type == "trigger" ? !isOwnTrigger(name.constData(), sql.constData())
-                              : type != "table" || sql != kCreateTable)
-            return false;
-        ++found;
-    }
-    return found == triggers().size() + 1;
+    return schema_objects::inPlace(db, objects());
 }
 
 void dropTriggers(SQLite::Database &db)
 {
-    for (const Trigger &t : triggers())
-        db.exec(QByteArray("DROP TRIGGER IF EXISTS \"" + t.name + "\"").constData());
+    schema_objects::dropTriggers(db, objects());
 }
 
 void createTriggers(SQLite::Database &db)
 {
-    for (const Trigger &t : triggers())
-        db.exec(t.sql.constData());
+    schema_objects::createTriggers(db, objects());
 }
 
 void build(SQLite::Database &db)
 {
     dropTriggers(db);
-    if (exists(db) && !inPlaceTable(db))
+    if (exists(db) && !schema_objects::inPlace(db, {objects().front()}))
         db.exec("DROP TABLE \"product_search\"");
     if (!exists(db))
         db.exec(kCreateTable);
@@ -170,13 +137,7 @@ std::optional<QString> matchQuery(const QString &typed)
 
 bool isOwnTrigger(const char *name, const char *sql)
 {
-    if (!name || !sql)
-        return false;
-    for (const Trigger &t : triggers()) {
-        if (t.name == name)
-            return t.sql == sql;
-    }
-    return false;
+    return schema_objects::isOwnTrigger(objects(), name, sql);
 }
 
 } // namespace warmika::ProductSearchTable

@@ -1,5 +1,7 @@
 #include "data/db/tables/stock_balances_table.h"
 
+#include "data/db/tables/schema_objects.h"
+
 #include <QByteArray>
 
 #include <SQLiteCpp/Database.h>
@@ -94,20 +96,20 @@ QByteArray count(const char *row, int sign)
            ".\"qty_change\", \"last_sale_at\" = " + lastSale + " WHERE " + key + ";";
 }
 
-struct Trigger
-{
-    QByteArray name;
-    QByteArray sql;
-};
+using schema_objects::Object;
 
-Trigger trigger(const QByteArray &name, const QByteArray &event, const QByteArray &body)
+Object trigger(const QByteArray &name, const QByteArray &event, const QByteArray &body)
 {
-    return {name, "CREATE TRIGGER \"" + name + "\" " + event + " BEGIN " + body + " END"};
+    return {"trigger", name,
+            "CREATE TRIGGER \"" + name + "\" " + event + " BEGIN " + body + " END"};
 }
 
-const std::vector<Trigger> &triggers()
+// The table, its index (made with IF NOT EXISTS, so any text) and its triggers.
+const schema_objects::Objects &objects()
 {
-    static const std::vector<Trigger> all = {
+    static const schema_objects::Objects all = {
+        {"table", "stock_balances", {}},
+        {"index", "idx_stock_balances_key", {}},
         trigger("stock_balances_movement_insert", "AFTER INSERT ON \"stock_movements\"",
                 count("NEW", 1)),
         trigger("stock_balances_movement_delete", "AFTER DELETE ON \"stock_movements\"",
@@ -159,59 +161,32 @@ const QByteArray kExpected =
 
 bool exists(SQLite::Database &db)
 {
-    SQLite::Statement st(
-        db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'stock_balances'");
-    return st.executeStep();
+    return schema_objects::tableExists(db, kName);
 }
 
 bool usable(SQLite::Database &db)
 {
-    SQLite::Statement st(
-        db,
-        "SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name "
-        "= 'stock_balances') OR (type = 'trigger' AND name = 'stock_balances_movement_insert')");
-    return st.executeStep() && st.getColumn(0).getInt() == 2;
+    return schema_objects::tableAndTriggerExist(db, kName, "stock_balances_movement_insert");
 }
 
 bool isOwnTrigger(const char *name, const char *sql)
 {
-    for (const Trigger &t : triggers()) {
-        if (t.name == name)
-            return sql && t.sql == sql;
-    }
-    return false;
+    return schema_objects::isOwnTrigger(objects(), name, sql);
 }
 
 bool inPlace(SQLite::Database &db)
 {
-    // One look at the schema: the table, its index and every trigger as made here.
-    QByteArray names = "'stock_balances', 'idx_stock_balances_key'";
-    for (const Trigger &t : triggers())
-        names += ", '" + t.name + "'";
-    SQLite::Statement st(
-        db, QByteArray("SELECT type, name, sql FROM sqlite_master WHERE name IN (" + names + ")")
-                .constData());
-    size_t found = 0;
-    while (st.executeStep()) {
-        const QByteArray type = st.getColumn(0).getText();
-        if (type == "trigger" &&
-            !isOwnTrigger(st.getColumn(1).getText(), st.getColumn(2).getText()))
-            return false;
-        ++found;
-    }
-    return found == triggers().size() + 2;
+    return schema_objects::inPlace(db, objects());
 }
 
 void dropTriggers(SQLite::Database &db)
 {
-    for (const Trigger &t : triggers())
-        db.exec(QByteArray("DROP TRIGGER IF EXISTS \"" + t.name + "\"").constData());
+    schema_objects::dropTriggers(db, objects());
 }
 
 void createTriggers(SQLite::Database &db)
 {
-    for (const Trigger &t : triggers())
-        db.exec(t.sql.constData());
+    schema_objects::createTriggers(db, objects());
 }
 
 void rebuild(SQLite::Database &db)
