@@ -17,8 +17,8 @@ namespace {
 // movement (or the product) that someone else wrote.
 constexpr const char *kCreateTable =
     "CREATE TABLE IF NOT EXISTS \"stock_balances\" (\"product_id\" TEXT, \"variant_id\" TEXT, "
-    "\"qty\" INTEGER NOT NULL DEFAULT 0, \"last_sale_at\" INTEGER, \"listed\" INTEGER NOT NULL "
-    "DEFAULT 0, \"cost\" INTEGER NOT NULL DEFAULT 0)";
+    "\"qty\" INTEGER NOT NULL DEFAULT 0, \"last_sale_at\" INTEGER, \"listed\" INTEGER DEFAULT 0, "
+    "\"cost\" INTEGER DEFAULT 0)";
 constexpr const char *kCreateIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS \"idx_stock_balances_key\" ON \"stock_balances\" "
     "(\"product_id\", \"variant_id\")";
@@ -28,9 +28,11 @@ QByteArray replaced(QByteArray text, const QByteArray &from, const QByteArray &t
     return text.replace(from, to);
 }
 
-// Whether the key ({P}, {V}) is a line of the stock lists, and its cost price: the
-// rules of the stock value and the low-stock list, in one place. Both are
-// plain SQL, so a trigger built from them calls no function of this program.
+// Whether the key ({P}, {V}) is a line of the stock lists, and its cost price:
+// the rules of the stock value and the low-stock list, for building the table
+// and checking it. The triggers keep the same rules, each for the one row it
+// was given (so that the file's schema, which every opening reads, stays
+// short). All of it is plain SQL: a trigger calls no function of this program.
 const QByteArray kListed =
     "CASE WHEN {V} IS NULL THEN IFNULL((SELECT p.\"deleted_at\" IS NULL AND p.\"is_active\" = "
     "1 AND p.\"has_variants\" = 0 FROM \"products\" AS p WHERE p.\"id\" = {P}), 0) ELSE "
@@ -47,98 +49,96 @@ QByteArray ofKey(const QByteArray &expression, const QByteArray &product, const 
     return replaced(replaced(expression, "{V}", variant), "{P}", product);
 }
 
-const QByteArray kRowProduct = "\"stock_balances\".\"product_id\"";
-const QByteArray kRowVariant = "\"stock_balances\".\"variant_id\"";
-
-QByteArray keyIs(const QByteArray &product, const QByteArray &variant)
-{
-    return "\"product_id\" = " + product + " AND \"variant_id\" IS " + variant;
-}
-
-// Makes the row of a key the catalog or the ledger now has, when it is missing.
+// The row of a key, made when it is missing: unlisted until the catalog says
+// otherwise. Every key of the catalog has its row from the moment the product
+// or variant is written, so a key first seen in the ledger is not a line of
+// the lists.
 QByteArray addKey(const QByteArray &product, const QByteArray &variant)
 {
-    return "INSERT INTO \"stock_balances\" (\"product_id\", \"variant_id\", \"listed\", \"cost\") "
-           "SELECT " +
-           product + ", " + variant + ", " + ofKey(kListed, product, variant) + ", " +
-           ofKey(kCost, product, variant) +
-           " WHERE NOT EXISTS (SELECT 1 FROM \"stock_balances\" WHERE " + keyIs(product, variant) +
-           ");";
-}
-
-// Reads listed and cost again for the rows that match `where`.
-QByteArray relist(const QByteArray &where)
-{
-    return "UPDATE \"stock_balances\" SET \"listed\" = " +
-           ofKey(kListed, kRowProduct, kRowVariant) +
-           ", \"cost\" = " + ofKey(kCost, kRowProduct, kRowVariant) + " WHERE " + where + ";";
+    return "INSERT INTO stock_balances (product_id, variant_id) SELECT " + product + ", " +
+           variant +
+           " WHERE NOT EXISTS (SELECT 1 FROM stock_balances WHERE product_id = " + product +
+           " AND variant_id IS " + variant + ");";
 }
 
 // A movement counted in, or (sign -1) taken back out. Taking out a key's
 // newest sale looks for the one before it in the ledger.
-QByteArray count(const char *row, int sign)
+QByteArray count(const QByteArray &r, int sign)
 {
-    const QByteArray r = row;
-    const QByteArray key = keyIs(r + ".\"product_id\"", r + ".\"variant_id\"");
     const QByteArray lastSale =
-        sign > 0
-            ? QByteArray("CASE WHEN " + r + ".\"type\" = 'sale' AND (\"last_sale_at\" IS NULL OR " +
-                         r + ".\"created_at\" > \"last_sale_at\") THEN " + r +
-                         ".\"created_at\" ELSE \"last_sale_at\" END")
-            : QByteArray(
-                  "CASE WHEN " + r + ".\"type\" = 'sale' AND " + r +
-                  ".\"created_at\" >= \"last_sale_at\" THEN (SELECT MAX(m.\"created_at\") FROM "
-                  "\"stock_movements\" AS m WHERE m.\"product_id\" = " +
-                  r + ".\"product_id\" AND m.\"variant_id\" IS " + r +
-                  ".\"variant_id\" AND m.\"type\" = 'sale') ELSE \"last_sale_at\" END");
-    return (sign > 0 ? addKey(r + ".\"product_id\"", r + ".\"variant_id\"") : QByteArray()) +
-           "UPDATE \"stock_balances\" SET \"qty\" = \"qty\" " + (sign > 0 ? "+ " : "- ") + r +
-           ".\"qty_change\", \"last_sale_at\" = " + lastSale + " WHERE " + key + ";";
+        sign > 0 ? QByteArray("CASE WHEN " + r + ".type = 'sale' AND (last_sale_at IS NULL OR " +
+                              r + ".created_at > last_sale_at) THEN " + r +
+                              ".created_at ELSE last_sale_at END")
+                 : QByteArray("CASE WHEN " + r + ".type = 'sale' AND " + r +
+                              ".created_at >= last_sale_at THEN (SELECT MAX(m.created_at) FROM "
+                              "stock_movements AS m WHERE m.product_id = " +
+                              r + ".product_id AND m.variant_id IS " + r +
+                              ".variant_id AND m.type = 'sale') ELSE last_sale_at END");
+    return (sign > 0 ? addKey(r + ".product_id", r + ".variant_id") : QByteArray()) +
+           "UPDATE stock_balances SET qty = qty " + (sign > 0 ? "+ " : "- ") + r +
+           ".qty_change, last_sale_at = " + lastSale + " WHERE product_id = " + r +
+           ".product_id AND variant_id IS " + r + ".variant_id;";
 }
+
+// A product written: its own key, listed by its own columns, and its
+// variants' keys, listed when it is a product with variants.
+const QByteArray kProductWritten =
+    addKey("NEW.id", "NULL") +
+    " UPDATE stock_balances SET listed = CASE WHEN variant_id IS NULL THEN NEW.deleted_at IS NULL "
+    "AND NEW.is_active = 1 AND NEW.has_variants = 0 ELSE NEW.deleted_at IS NULL AND "
+    "NEW.is_active = 1 AND NEW.has_variants = 1 AND EXISTS (SELECT 1 FROM product_variants AS v "
+    "WHERE v.id = stock_balances.variant_id AND v.product_id = NEW.id AND v.deleted_at IS NULL) "
+    "END, cost = CASE WHEN variant_id IS NULL THEN NEW.cost_price ELSE cost END WHERE product_id "
+    "= NEW.id;";
+// A variant written: its key, listed when its product lists its variants.
+const QByteArray kVariantWritten =
+    addKey("NEW.product_id", "NEW.id") +
+    " UPDATE stock_balances SET listed = NEW.deleted_at IS NULL AND EXISTS (SELECT 1 FROM "
+    "products AS p WHERE p.id = NEW.product_id AND p.deleted_at IS NULL AND p.is_active = 1 AND "
+    "p.has_variants = 1), cost = NEW.cost_price WHERE product_id = NEW.product_id AND variant_id "
+    "= NEW.id;";
 
 using schema_objects::Object;
 
 Object trigger(const QByteArray &name, const QByteArray &event, const QByteArray &body)
 {
-    return {"trigger", name,
-            "CREATE TRIGGER \"" + name + "\" " + event + " BEGIN " + body + " END"};
+    return {"trigger", name, "CREATE TRIGGER " + name + " " + event + " BEGIN " + body + " END"};
 }
 
-// The table, its index (made with IF NOT EXISTS, so any text) and its triggers.
+// The table, its index (made with IF NOT EXISTS, so any text) and its
+// triggers. A key that the catalog no longer has is simply unlisted.
 const schema_objects::Objects &objects()
 {
     static const schema_objects::Objects all = {
         {"table", "stock_balances", {}},
         {"index", "idx_stock_balances_key", {}},
-        trigger("stock_balances_movement_insert", "AFTER INSERT ON \"stock_movements\"",
+        trigger("stock_balances_movement_insert", "AFTER INSERT ON stock_movements",
                 count("NEW", 1)),
-        trigger("stock_balances_movement_delete", "AFTER DELETE ON \"stock_movements\"",
+        trigger("stock_balances_movement_delete", "AFTER DELETE ON stock_movements",
                 count("OLD", -1)),
         trigger("stock_balances_movement_update",
-                "AFTER UPDATE OF \"product_id\", \"variant_id\", \"qty_change\", \"type\", "
-                "\"created_at\" ON \"stock_movements\"",
+                "AFTER UPDATE OF product_id, variant_id, qty_change, type, created_at ON "
+                "stock_movements",
                 count("OLD", -1) + " " + count("NEW", 1)),
-        // A product's own key, and its variants' keys, which it lists or not.
-        trigger("stock_balances_product_insert", "AFTER INSERT ON \"products\"",
-                addKey("NEW.\"id\"", "NULL") + " " + relist("\"product_id\" = NEW.\"id\"")),
+        trigger("stock_balances_product_insert", "AFTER INSERT ON products", kProductWritten),
         trigger("stock_balances_product_update",
-                "AFTER UPDATE OF \"id\", \"cost_price\", \"is_active\", \"deleted_at\", "
-                "\"has_variants\" ON \"products\"",
-                addKey("NEW.\"id\"", "NULL") + " " +
-                    relist("\"product_id\" IN (OLD.\"id\", NEW.\"id\")")),
-        trigger("stock_balances_product_delete", "AFTER DELETE ON \"products\"",
-                relist("\"product_id\" = OLD.\"id\"")),
-        trigger("stock_balances_variant_insert", "AFTER INSERT ON \"product_variants\"",
-                addKey("NEW.\"product_id\"", "NEW.\"id\"") + " " +
-                    relist(keyIs("NEW.\"product_id\"", "NEW.\"id\""))),
+                "AFTER UPDATE OF id, cost_price, is_active, deleted_at, has_variants ON products",
+                "UPDATE stock_balances SET listed = 0 WHERE product_id = OLD.id AND OLD.id IS NOT "
+                "NEW.id; " +
+                    kProductWritten),
+        trigger("stock_balances_product_delete", "AFTER DELETE ON products",
+                "UPDATE stock_balances SET listed = 0 WHERE product_id = OLD.id;"),
+        trigger("stock_balances_variant_insert", "AFTER INSERT ON product_variants",
+                kVariantWritten),
         trigger("stock_balances_variant_update",
-                "AFTER UPDATE OF \"id\", \"product_id\", \"cost_price\", \"deleted_at\" ON "
-                "\"product_variants\"",
-                addKey("NEW.\"product_id\"", "NEW.\"id\"") + " " +
-                    relist("(" + keyIs("OLD.\"product_id\"", "OLD.\"id\"") + ") OR (" +
-                           keyIs("NEW.\"product_id\"", "NEW.\"id\"") + ")")),
-        trigger("stock_balances_variant_delete", "AFTER DELETE ON \"product_variants\"",
-                relist(keyIs("OLD.\"product_id\"", "OLD.\"id\""))),
+                "AFTER UPDATE OF id, product_id, cost_price, deleted_at ON product_variants",
+                "UPDATE stock_balances SET listed = 0 WHERE product_id = OLD.product_id AND "
+                "variant_id = OLD.id AND (OLD.product_id IS NOT NEW.product_id OR OLD.id IS NOT "
+                "NEW.id); " +
+                    kVariantWritten),
+        trigger("stock_balances_variant_delete", "AFTER DELETE ON product_variants",
+                "UPDATE stock_balances SET listed = 0 WHERE product_id = OLD.product_id AND "
+                "variant_id = OLD.id;"),
     };
     return all;
 }
@@ -211,17 +211,21 @@ void build(SQLite::Database &db)
 
 long long wrongRows(SQLite::Database &db)
 {
-    const QByteArray stored = "SELECT \"product_id\", \"variant_id\", \"qty\", "
-                              "\"last_sale_at\", \"listed\", \"cost\" FROM \"stock_balances\"";
+    // Compared as the readers take them: a key is listed or not (a NULL is
+    // not), and its cost counts only while it is listed.
+    const QByteArray columns = "SELECT product_id, variant_id, qty, last_sale_at, IFNULL(listed, "
+                               "0) AS listed, CASE WHEN listed = 1 THEN cost END AS cost FROM ";
+    const QByteArray expected = columns + "(" + kExpected + ")";
+    const QByteArray stored = columns + "stock_balances";
     // A row of a key that neither the ledger nor the catalog has is harmless
     // while it counts nothing (a movement written and taken back).
-    const QByteArray idle = " WHERE NOT (\"qty\" = 0 AND \"last_sale_at\" IS NULL AND "
-                            "\"listed\" = 0)";
+    const QByteArray idle =
+        " WHERE NOT (qty = 0 AND last_sale_at IS NULL AND IFNULL(listed, 0) = 0)";
     const QByteArray count =
-        "SELECT (SELECT COUNT(*) FROM (" + kExpected + " EXCEPT " + stored +
-        ")) + (SELECT COUNT(*) FROM (" + stored + idle + " EXCEPT " + kExpected +
-        ")) + (SELECT COUNT(*) FROM (SELECT 1 FROM \"stock_balances\" GROUP BY \"product_id\", "
-        "\"variant_id\" HAVING COUNT(*) > 1))";
+        "SELECT (SELECT COUNT(*) FROM (" + expected + " EXCEPT " + stored +
+        ")) + (SELECT COUNT(*) FROM (" + stored + idle + " EXCEPT " + expected +
+        ")) + (SELECT COUNT(*) FROM (SELECT 1 FROM stock_balances GROUP BY product_id, "
+        "variant_id HAVING COUNT(*) > 1))";
     SQLite::Statement st(db, count.constData());
     st.executeStep();
     return st.getColumn(0).getInt64();
