@@ -257,11 +257,17 @@ private:
     AppDatabase &db() { return **m_db; }
 
     // Every query through the repository beside today's plain LIKE, in one
-    // job so no write falls between them; the queries that differ.
+    // job so no write falls between them; the queries that differ. With the
+    // whole catalog read first (as the counter shows it before anything is
+    // typed), the searches take their products out of it.
     QStringList searchesThatDiffer(const QStringList &queries,
-                                   const std::optional<QString> &categoryId = std::nullopt)
+                                   const std::optional<QString> &categoryId = std::nullopt,
+                                   bool catalogFirst = false)
     {
-        return await(db().run([queries, categoryId](SQLite::Database &c) {
+        return await(db().run([queries, categoryId, catalogFirst](SQLite::Database &c) {
+            const QList<Product> catalog =
+                catalogFirst ? ProductRepository::readProducts(c, std::nullopt, std::nullopt)
+                             : QList<Product>();
             QStringList differ;
             for (const QString &query : queries) {
                 const QStringList viaIndex =
@@ -341,6 +347,8 @@ private Q_SLOTS:
         QVERIFY(await(db().run([](SQLite::Database &c) { return ProductSearchTable::usable(c); })));
         QCOMPARE(searchesThatDiffer(all), QStringList());
         QCOMPARE(searchesThatDiffer(queries(300, 2), u"cat-b"_s), QStringList());
+        QCOMPARE(searchesThatDiffer(all, std::nullopt, true), QStringList());
+        QCOMPARE(searchesThatDiffer(queries(300, 2), u"cat-b"_s, true), QStringList());
 
         ProductRepository products(db());
         for (int i = 0; i < 40; ++i) {
@@ -370,6 +378,7 @@ private Q_SLOTS:
                                                 u"tubruk"_s, u" kopi"_s, u"ko"_s, u"k"_s}
                                     << queries(300, 3)),
                  QStringList());
+        QCOMPARE(searchesThatDiffer(queries(300, 4), std::nullopt, true), QStringList());
         QVERIFY(
             await(db().run([](SQLite::Database &c) { return ProductSearchTable::isRight(c); })));
     }

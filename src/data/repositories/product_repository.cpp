@@ -9,6 +9,7 @@
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -109,32 +110,42 @@ QFuture<void> ProductRepository::reorderCategories(const QStringList &idsInOrder
 
 namespace {
 
-// The last few lists read, kept while a list still shows them: a second list of
-// the same filter (the counter's grid beside another view of the catalog, the
-// whole catalog again after a search) shares the rows of the first instead of
-// holding a copy of a catalog of a hundred thousand products. A list is taken
-// again only while nothing has been written to the products since it was
-// read through this connection (the search index changes only with them), nor
-// anything to the file through another (its data version).
-struct ListRead
-{
-    quint64 connection = 0;
-    quint64 changes = 0;
-    qint64 dataVersion = 0;
-    std::optional<QString> categoryId;
-    std::optional<QString> searchQuery;
-    int limit = -1;
-    ProductRepository::ProductList products;
-};
-constexpr size_t kListsKept = 4;
-thread_local std::vector<ListRead> t_lists;
-
+// What a read of the products can take again: the whole catalog (the counter's
+// grid with nothing typed) and the last few lists read. A search then picks
+// its products out of the catalog instead of reading their rows, and a second
+// list of the same filter shares the first one's, so a catalog of a hundred
+// thousand products is held once. Kept only while nothing has been written to
+// the products since they were read through this connection (the search index
+// changes only with them), nor anything to the file through another (its data
+// version); a list other than the catalog only while a list still shows it.
 struct FileState
 {
     quint64 connection = 0;
     quint64 changes = 0;
     qint64 dataVersion = 0;
+
+    bool operator==(const FileState &) const = default;
 };
+
+struct ListRead
+{
+    FileState state;
+    std::optional<QString> categoryId;
+    QString searchQuery;
+    int limit = -1;
+    ProductRepository::ProductList products;
+};
+
+struct CatalogRead
+{
+    FileState state;
+    ProductRepository::ProductList products;
+    std::vector<qint64> rowids; // of the products, ascending
+};
+
+constexpr size_t kListsKept = 4;
+thread_local std::vector<ListRead> t_lists;
+thread_local std::optional<CatalogRead> t_catalog;
 
 FileState fileState(SQLite::Database &db)
 {
@@ -147,12 +158,13 @@ FileState fileState(SQLite::Database &db)
     return state;
 }
 
-ProductRepository::ProductList readProductRows(SQLite::Database &db,
-                                               const std::optional<QString> &categoryId,
-                                               const QString &search, int limit)
+// The listed products that match, in catalog order: `columns` of each row.
+SQLite::Statement selectProducts(SQLite::Database &db, const QString &columns,
+                                 const std::optional<QString> &categoryId, const QString &search,
+                                 int limit)
 {
-    QString text =
-        selectFrom(ProductsTable::info()) + u"WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
+    QString text = u"SELECT "_s + columns +
+                   u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
     const bool byCategory = categoryId.has_value();
     const bool bySearch = !search.isEmpty();
     // Three letters or more between the wildcards are looked up in the search
@@ -189,7 +201,39 @@ ProductRepository::ProductList readProductRows(SQLite::Database &db,
     }
     if (limit >= 0)
         sql::bind(st, index++, qint64(limit));
-    return readRecords<Product>(st);
+    return st;
+}
+
+CatalogRead readCatalog(SQLite::Database &db, const FileState &state)
+{
+    CatalogRead catalog{state, {}, {}};
+    const int rowidColumn = int(ProductsTable::info().columns.size());
+    SQLite::Statement st = selectProducts(db, selectList(ProductsTable::info()) + u", rowid"_s,
+                                          std::nullopt, QString(), -1);
+    while (st.executeStep()) {
+        catalog.products.append(Product::fromRow(st));
+        catalog.rowids.push_back(readInt(st, rowidColumn));
+    }
+    return catalog;
+}
+
+// The matching products taken from the catalog by their place in the file;
+// nothing when one of them is not in it.
+std::optional<ProductRepository::ProductList>
+pickFromCatalog(SQLite::Database &db, const CatalogRead &catalog,
+                const std::optional<QString> &categoryId, const QString &search, int limit)
+{
+    SQLite::Statement st = selectProducts(db, u"rowid"_s, categoryId, search, limit);
+    ProductRepository::ProductList products;
+    auto from = catalog.rowids.cbegin();
+    while (st.executeStep()) {
+        const qint64 rowid = readInt(st, 0);
+        from = std::lower_bound(from, catalog.rowids.cend(), rowid);
+        if (from == catalog.rowids.cend() || *from != rowid)
+            return std::nullopt;
+        products.append(catalog.products.at(from - catalog.rowids.cbegin()));
+    }
+    return products;
 }
 
 } // namespace
@@ -200,25 +244,38 @@ ProductRepository::readProducts(SQLite::Database &db, const std::optional<QStrin
 {
     const QString search = searchQuery.value_or(QString());
     const FileState now = fileState(db);
-    // A list that only this cache still holds is let go.
+    if (now.connection == 0) {
+        SQLite::Statement st =
+            selectProducts(db, selectList(ProductsTable::info()), categoryId, search, limit);
+        return readRecords<Product>(st);
+    }
+    if (t_catalog && !(t_catalog->state == now))
+        t_catalog.reset();
     std::erase_if(t_lists, [&now](const ListRead &kept) {
-        return kept.products.isDetached() || kept.connection != now.connection ||
-               kept.changes != now.changes || kept.dataVersion != now.dataVersion;
+        return kept.products.isDetached() || !(kept.state == now);
     });
-    const std::optional<QString> wanted =
-        search.isEmpty() ? std::nullopt : std::optional<QString>(search);
+
+    if (!categoryId && search.isEmpty() && limit < 0) {
+        if (!t_catalog)
+            t_catalog = readCatalog(db, now);
+        return t_catalog->products;
+    }
     for (const ListRead &kept : t_lists) {
-        if (kept.categoryId == categoryId && kept.searchQuery == wanted && kept.limit == limit)
+        if (kept.categoryId == categoryId && kept.searchQuery == search && kept.limit == limit)
             return kept.products;
     }
-    ProductList products = readProductRows(db, categoryId, search, limit);
-    if (now.connection != 0) {
-        if (t_lists.size() >= kListsKept)
-            t_lists.erase(t_lists.begin());
-        t_lists.push_back(
-            {now.connection, now.changes, now.dataVersion, categoryId, wanted, limit, products});
+    std::optional<ProductList> products;
+    if (t_catalog)
+        products = pickFromCatalog(db, *t_catalog, categoryId, search, limit);
+    if (!products) {
+        SQLite::Statement st =
+            selectProducts(db, selectList(ProductsTable::info()), categoryId, search, limit);
+        products = readRecords<Product>(st);
     }
-    return products;
+    if (t_lists.size() >= kListsKept)
+        t_lists.erase(t_lists.begin());
+    t_lists.push_back({now, categoryId, search, limit, *products});
+    return *products;
 }
 
 LiveQuery<ProductRepository::ProductList>::Reader
