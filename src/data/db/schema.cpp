@@ -131,7 +131,10 @@ bool repairDerivedData(SQLite::Database &db)
 {
     SQLite::Transaction tx(db);
     bool wrong = false;
-    if (StockBalancesTable::wrongRows(db) > 0) {
+    // The stock figures; the newest sales only with the full comparison,
+    // which would more than double the time every opening of a file of a
+    // few hundred megabytes takes.
+    if (StockBalancesTable::wrongRows(db, false) > 0) {
         StockBalancesTable::rebuild(db);
         wrong = true;
     }

@@ -145,17 +145,29 @@ const schema_objects::Objects &objects()
 
 // What the table should hold, from the ledger and the catalog: every key of
 // either, with its sums and its place in the lists.
-const QByteArray kExpected =
-    "SELECT k.\"product_id\", k.\"variant_id\", IFNULL(s.\"qty\", 0) AS \"qty\", "
-    "s.\"last_sale_at\", " +
-    ofKey(kListed, "k.\"product_id\"", "k.\"variant_id\"") + " AS \"listed\", " +
-    ofKey(kCost, "k.\"product_id\"", "k.\"variant_id\"") +
-    " AS \"cost\" FROM (SELECT \"product_id\", \"variant_id\" FROM \"stock_movements\" UNION "
-    "SELECT \"id\", NULL FROM \"products\" UNION SELECT \"product_id\", \"id\" FROM "
-    "\"product_variants\") AS k LEFT JOIN (SELECT \"product_id\", \"variant_id\", "
-    "SUM(\"qty_change\") AS \"qty\", MAX(CASE WHEN \"type\" = 'sale' THEN \"created_at\" END) "
-    "AS \"last_sale_at\" FROM \"stock_movements\" GROUP BY \"product_id\", \"variant_id\") AS s "
-    "ON s.\"product_id\" = k.\"product_id\" AND s.\"variant_id\" IS k.\"variant_id\"";
+// What the table should hold, from the ledger and the catalog: every key of
+// either, with its sums and its place in the lists. Without the newest sales
+// the ledger's sums come from its index alone, a pass that costs a fraction
+// of the one that reads every movement's type and time.
+QByteArray expected(bool withLastSale)
+{
+    const QByteArray lastSale =
+        withLastSale ? "MAX(CASE WHEN type = 'sale' THEN created_at END)" : "NULL";
+    // The ledger's keys summed first (from its index), then put together with
+    // the catalog's keys: one small grouping instead of a union of every
+    // movement.
+    return "SELECT g.product_id, g.variant_id, g.qty, g.last_sale_at, " +
+           ofKey(kListed, "g.product_id", "g.variant_id") + " AS listed, " +
+           ofKey(kCost, "g.product_id", "g.variant_id") +
+           " AS cost FROM (WITH s AS MATERIALIZED (SELECT product_id, variant_id, "
+           "SUM(qty_change) AS qty, " +
+           lastSale +
+           " AS last_sale_at FROM stock_movements GROUP BY product_id, variant_id) SELECT "
+           "product_id, variant_id, SUM(qty) AS qty, MAX(last_sale_at) AS last_sale_at FROM "
+           "(SELECT product_id, variant_id, qty, last_sale_at FROM s UNION ALL SELECT id, NULL, 0, "
+           "NULL FROM products UNION ALL SELECT product_id, id, 0, NULL FROM product_variants) "
+           "GROUP BY product_id, variant_id) AS g";
+}
 
 } // namespace
 
@@ -194,7 +206,7 @@ void rebuild(SQLite::Database &db)
     db.exec("DELETE FROM \"stock_balances\"");
     db.exec(QByteArray("INSERT INTO \"stock_balances\" (\"product_id\", \"variant_id\", \"qty\", "
                        "\"last_sale_at\", \"listed\", \"cost\") " +
-                       kExpected)
+                       expected(true))
                 .constData());
 }
 
@@ -209,23 +221,28 @@ void build(SQLite::Database &db)
     rebuild(db);
 }
 
-long long wrongRows(SQLite::Database &db)
+long long wrongRows(SQLite::Database &db, bool withLastSale)
 {
     // Compared as the readers take them: a key is listed or not (a NULL is
     // not), and its cost counts only while it is listed.
-    const QByteArray columns = "SELECT product_id, variant_id, qty, last_sale_at, IFNULL(listed, "
-                               "0) AS listed, CASE WHEN listed = 1 THEN cost END AS cost FROM ";
-    const QByteArray expected = columns + "(" + kExpected + ")";
+    const QByteArray columns =
+        "SELECT product_id, variant_id, qty, " +
+        QByteArray(withLastSale ? "last_sale_at" : "NULL AS last_sale_at") +
+        ", IFNULL(listed, 0) AS listed, CASE WHEN listed = 1 THEN cost END AS cost FROM ";
+    const QByteArray fromLedger = columns + "(" + expected(withLastSale) + ")";
     const QByteArray stored = columns + "stock_balances";
     // A row of a key that neither the ledger nor the catalog has is harmless
     // while it counts nothing (a movement written and taken back).
     const QByteArray idle =
         " WHERE NOT (qty = 0 AND last_sale_at IS NULL AND IFNULL(listed, 0) = 0)";
+    // Each side read once.
     const QByteArray count =
-        "SELECT (SELECT COUNT(*) FROM (" + expected + " EXCEPT " + stored +
-        ")) + (SELECT COUNT(*) FROM (" + stored + idle + " EXCEPT " + expected +
-        ")) + (SELECT COUNT(*) FROM (SELECT 1 FROM stock_balances GROUP BY product_id, "
-        "variant_id HAVING COUNT(*) > 1))";
+        "WITH e AS MATERIALIZED (" + fromLedger + "), b AS MATERIALIZED (" + stored +
+        ") SELECT (SELECT COUNT(*) FROM (SELECT * FROM e EXCEPT SELECT * FROM b)) + (SELECT "
+        "COUNT(*) FROM (SELECT * FROM b" +
+        idle +
+        " EXCEPT SELECT * FROM e)) + (SELECT COUNT(*) FROM (SELECT 1 FROM stock_balances GROUP "
+        "BY product_id, variant_id HAVING COUNT(*) > 1))";
     SQLite::Statement st(db, count.constData());
     st.executeStep();
     return st.getColumn(0).getInt64();

@@ -45,8 +45,10 @@ void build(SQLite::Database &db);
 void rebuild(SQLite::Database &db);
 
 // How many keys the table holds differently from the ledger and the catalog
-// (a missing or doubled row counts too): 0 when it is right.
-long long wrongRows(SQLite::Database &db);
+// (a missing or doubled row counts too): 0 when it is right. The newest sales
+// are compared only `withLastSale`: that needs a pass over every movement's
+// row instead of the ledger's index, several times as long.
+long long wrongRows(SQLite::Database &db, bool withLastSale = true);
 
 // The triggers go before a bulk delete (the wipe for a new owner), so the
 // ledger is not unwound row by row, and come back after it.
