@@ -3,6 +3,7 @@
 #include "data/db/data_file_check.h"
 #include "data/db/database_worker.h"
 #include "data/db/schema.h"
+#include "data/db/sql.h"
 #include "data/db/tables/settings_table.h"
 
 #include <QDir>
@@ -338,6 +339,7 @@ void DatabaseWorker::abandonSteps()
 void DatabaseWorker::dropConnection()
 {
     abandonSteps();
+    sql::forgetStatements();
     t_connectionSerial = 0;
     m_db.reset();
     m_isOpen.store(false);
