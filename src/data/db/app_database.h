@@ -64,8 +64,6 @@ public:
     explicit AppDatabase(std::function<QString()> documentsDir, QObject *parent = nullptr);
     ~AppDatabase() override;
 
-    int schemaVersion() const { return kSchemaVersion; }
-
     // On a worker's thread: a number of its own that changes whenever the
     // connection is opened anew (at the start, after reopen(), after
     // replaceFile()); 0 on any other thread and while no file is open. A job
