@@ -13,6 +13,7 @@
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
+#include "support/low_stock_texts.h"
 #include "support/temp_database.h"
 
 #include <QHash>
@@ -234,14 +235,6 @@ QStringList idsOf(const QList<Product> &products)
     for (const Product &p : products)
         ids << p.id;
     return ids;
-}
-
-QStringList lowStockTexts(const QList<LowStockEntry> &entries)
-{
-    QStringList out;
-    for (const LowStockEntry &e : entries)
-        out << e.name + u'=' + QString::number(e.stock);
-    return out;
 }
 
 } // namespace
@@ -546,7 +539,7 @@ private Q_SLOTS:
             [](const LowStockEntry &a, const LowStockEntry &b) { return a.stock < b.stock; });
         QVERIFY(low.size() > 20);
         QCOMPARE(await(reports.totalInventoryValue()), value);
-        QCOMPARE(lowStockTexts(await(stock.lowStockEntries(5))), lowStockTexts(low));
+        QCOMPARE(entryTexts(await(stock.lowStockEntries(5))), entryTexts(low));
         qint64 exported = 0;
         for (const StockValueEntry &entry : await(reports.stockValueEntries()))
             exported += entry.stock * entry.costPrice;

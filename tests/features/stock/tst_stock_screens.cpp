@@ -19,6 +19,7 @@
 #include "features/stock/stock_quantity.h"
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/threshold_editor.h"
+#include "support/low_stock_texts.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
@@ -49,14 +50,6 @@ QToolButton *appBarAction(KasirAppBar *bar, const QString &toolTip)
 QString rowText(const QAbstractItemModel *model, int row, int role = Qt::DisplayRole)
 {
     return model->index(row, 0).data(role).toString();
-}
-
-QStringList entryTexts(const QList<LowStockEntry> &entries)
-{
-    QStringList texts;
-    for (const LowStockEntry &entry : entries)
-        texts << entry.name + u'=' + QString::number(entry.stock);
-    return texts;
 }
 
 // The stock menu, opened as the owner does: the product list's "Kelola Stok".
