@@ -1,9 +1,12 @@
 #include "core/clock.h"
 #include "core/formatters.h"
 #include "core/ids.h"
+#include "core/money_text.h"
 #include "core/pin_hash.h"
 #include "core/responsive.h"
 #include "core/whatsapp_link.h"
+#include "support/money_texts.h"
+#include "support/std_metatypes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -53,25 +56,62 @@ private Q_SLOTS:
         QCOMPARE(warmika::formatRupiah(amount), expected);
     }
 
-    void parseAmount_data()
+    // The one reading of an amount, for every entrance.
+    void readMoney_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("amount");
-        QTest::newRow("empty") << QString() << qint64(0);
-        QTest::newRow("digits") << u"50000"_s << qint64(50000);
-        QTest::newRow("leading zeros") << u"00120"_s << qint64(120);
-        QTest::newRow("largest") << u"9223372036854775807"_s << std::numeric_limits<qint64>::max();
-        QTest::newRow("one past the largest") << u"9223372036854775808"_s << qint64(0);
-        QTest::newRow("forty digits") << QString(40, u'9') << qint64(0);
-        QTest::newRow("sign") << u"-5"_s << qint64(0);
-        QTest::newRow("separators") << u"50.000"_s << qint64(0);
+        QTest::addColumn<std::optional<qint64>>("value");
+        for (const test::MoneyText &row : test::moneyTexts())
+            QTest::newRow(row.tag) << row.text << row.value;
     }
 
-    void parseAmount()
+    void readMoney()
     {
         QFETCH(QString, text);
-        QFETCH(qint64, amount);
-        QCOMPARE(warmika::parseAmount(text), amount);
+        QFETCH(std::optional<qint64>, value);
+        const money::Reading reading = money::read(text);
+        QCOMPARE(reading.value, value);
+        QCOMPARE(reading.problem == money::Reading::Problem::None, value.has_value());
+    }
+
+    // Why a text is refused: the fields say "too large" only when it is.
+    void readMoneyProblems_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("empty") << u"  "_s << int(money::Reading::Problem::Empty);
+        QTest::newRow("decimal") << u"12,5"_s << int(money::Reading::Problem::NotWhole);
+        QTest::newRow("grouped past the range")
+            << u"9.223.372.036.854.775.808"_s << int(money::Reading::Problem::TooLarge);
+        QTest::newRow("minus past the range")
+            << u"-9223372036854775809"_s << int(money::Reading::Problem::TooLarge);
+    }
+
+    void readMoneyProblems()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QCOMPARE(int(money::read(text).problem), problem);
+    }
+
+    // A stock figure takes the same texts, without the Rupiah marks.
+    void readCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("value");
+        QTest::newRow("minus") << u"-3"_s << std::optional<qint64>(-3);
+        QTest::newRow("plus") << u"+3"_s << std::optional<qint64>(3);
+        QTest::newRow("thousands") << u"1.000"_s << std::optional<qint64>(1000);
+        QTest::newRow("Rp") << u"Rp 100"_s << std::optional<qint64>();
+        QTest::newRow(",-") << u"100,-"_s << std::optional<qint64>();
+        QTest::newRow("half") << u"2,5"_s << std::optional<qint64>();
+    }
+
+    void readCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, value);
+        QCOMPARE(money::readCount(text).value, value);
     }
 
     void formatDates_data()

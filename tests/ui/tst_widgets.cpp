@@ -1,4 +1,8 @@
+#include "core/money_text.h"
+#include "support/money_texts.h"
 #include "support/picture_barrier.h"
+#include "support/std_metatypes.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
 #include "ui/kasir_app_bar.h"
@@ -11,6 +15,7 @@
 #include "ui/virtual_tile_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -92,6 +97,9 @@ private Q_SLOTS:
     void primaryButtonEnabledExactlyWithAction();
     void secondaryButtonShowsIconLabelBadge();
     void summaryRowFormatsRupiah_data();
+    void amountFieldReadsAsEveryEntrance_data();
+    void amountFieldReadsAsEveryEntrance();
+    void amountFieldTypedKeyByKey();
     void summaryRowFormatsRupiah();
     void appBarStartsWithSyncSign();
     void keyBadgeSizesToText();
@@ -201,6 +209,59 @@ void TestWidgets::secondaryButtonShowsIconLabelBadge()
     QVERIFY(!idle.isEnabled());
     hold.setKeyBadge(QString());
     QVERIFY(!hold.keyBadge());
+}
+
+// Every way of writing an amount, pasted into an amount field: taken as every
+// other entrance takes it (shown as its digits), or not taken at all; never
+// the digits of a decimal or of a negative amount.
+void TestWidgets::amountFieldReadsAsEveryEntrance_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("value");
+    for (const test::MoneyText &row : test::moneyTexts())
+        QTest::newRow(row.tag) << row.text << row.value;
+}
+
+void TestWidgets::amountFieldReadsAsEveryEntrance()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, value);
+    AmountField field;
+    field.show();
+    field.setFocus();
+    QSignalSpy tooLarge(&field, &AmountField::tooLarge);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    if (value && *value >= 0) {
+        QCOMPARE(field.amount(), *value);
+        QCOMPARE(money::read(field.text()).value, value);
+    } else {
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(field.amount(), 0);
+    }
+    const bool pastTheRange = money::read(text).problem == money::Reading::Problem::TooLarge;
+    QCOMPARE(tooLarge.size(), pastTheRange ? 1 : 0);
+}
+
+// Typed by a person: a key that makes no amount does nothing, digits go where
+// the cursor is, and a number that no longer fits stays at the last one that did.
+void TestWidgets::amountFieldTypedKeyByKey()
+{
+    AmountField field;
+    field.show();
+    field.setFocus();
+    QTest::keyClicks(&field, u"1a5,0.0-0"_s);
+    QCOMPARE(field.text(), u"15000"_s);
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_Right);
+    QTest::keyClicks(&field, u"2"_s);
+    QCOMPARE(field.text(), u"125000"_s);
+    QCOMPARE(field.cursorPosition(), 2);
+    QSignalSpy tooLarge(&field, &AmountField::tooLarge);
+    field.clear();
+    QTest::keyClicks(&field, QString(25, u'9'));
+    QCOMPARE(field.text(), QString(18, u'9'));
+    QCOMPARE(tooLarge.size(), 7);
 }
 
 void TestWidgets::summaryRowFormatsRupiah_data()

@@ -1,5 +1,6 @@
 #include "data/repositories/catalog_csv.h"
 
+#include "core/money_text.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/stock_repository.h"
 
@@ -7,9 +8,9 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -178,11 +179,34 @@ QList<CsvRecord> splitRecords(const QString &text, QChar separator)
     return records;
 }
 
+// Text in UTF-16 without a byte-order mark: every other byte of its Latin
+// letters and digits is zero, which a CSV file in UTF-8 never holds.
+bool looksLikeUtf16(const QByteArray &bytes)
+{
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (sample < 2)
+        return false;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenZeros += bytes.at(i) == '\0';
+        oddZeros += bytes.at(i + 1) == '\0';
+    }
+    const qsizetype pairs = sample / 2;
+    return std::max(evenZeros, oddZeros) * 2 > pairs;
+}
+
 QString decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || looksLikeUtf16(bytes)) {
         throw std::runtime_error("File disimpan sebagai UTF-16. Simpan ulang dari program "
                                  "spreadsheet sebagai \"CSV UTF-8\".");
+    }
+    // Not text at all (a picture, a spreadsheet's own file): no line of it
+    // can be read.
+    if (bytes.contains('\0')) {
+        throw std::runtime_error("File bukan teks CSV. Pilih file CSV, atau simpan ulang dari "
+                                 "program spreadsheet sebagai \"CSV UTF-8\".");
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -198,18 +222,6 @@ QString decode(const QByteArray &bytes)
 QString quotedValue(const QString &raw)
 {
     return u" \""_s + raw + u'"';
-}
-
-// The texts the form would have held, for its rules: a price the spreadsheet
-// wrote as "Rp 15.000" is the form's "15000"; anything else goes as written
-// and fails the form's check.
-QString formText(const QString &raw)
-{
-    if (raw.isEmpty())
-        return raw;
-    if (const auto value = CatalogCsv::parseWhole(raw, true))
-        return QString::number(*value);
-    return raw;
 }
 
 // What one cell of a column holds, for the message: `Harga jual "12,5"`.
@@ -243,42 +255,6 @@ const QStringList &CatalogCsv::headers()
                                      u"Satuan"_s,       u"Harga Modal"_s, u"Harga Jual"_s,
                                      u"Harga Diskon"_s, u"Stok"_s};
     return list;
-}
-
-std::optional<qint64> CatalogCsv::parseWhole(const QString &text, bool rupiah)
-{
-    QString t = text.trimmed();
-    bool negative = false;
-    const auto takeSign = [&] {
-        if (!negative && t.startsWith(u'-')) {
-            negative = true;
-            t = t.mid(1).trimmed();
-        }
-    };
-    takeSign();
-    if (rupiah && t.startsWith(u"rp"_s, Qt::CaseInsensitive)) {
-        t = t.mid(2);
-        if (t.startsWith(u'.'))
-            t = t.mid(1);
-        t = t.trimmed();
-        takeSign();
-    }
-    // Whole Rupiah in the Indonesian accounting style: ",-" or ",00" after
-    // the thousands. Other decimals are refused, not rounded.
-    if (rupiah && t.endsWith(u",-"_s))
-        t.chop(2);
-    else if (t.endsWith(u",00"_s))
-        t.chop(3);
-    static const QRegularExpression plain(u"^[0-9]+$"_s);
-    static const QRegularExpression grouped(u"^[0-9]{1,3}(\\.[0-9]{3})+$"_s);
-    if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
-        return std::nullopt;
-    t.remove(u'.');
-    bool ok = false;
-    const qint64 value = t.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return negative ? -value : value;
 }
 
 QString CatalogCsv::protectCell(const QString &text)
@@ -402,9 +378,9 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
         const QString discount = cell(ColDiscount);
         ProductFormRules::Texts texts;
         texts.name = row.name;
-        texts.costPrice = formText(cost);
-        texts.sellPrice = formText(sell);
-        texts.discountPrice = formText(discount);
+        texts.costPrice = cost;
+        texts.sellPrice = sell;
+        texts.discountPrice = discount;
         const ProductFormRules::Errors errors = ProductFormRules::validate(texts);
         if (!errors.name.isEmpty())
             reasons << errors.name;
@@ -414,14 +390,16 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
             reasons << cellLabel(u"Harga jual"_s, sell) + u": "_s + errors.sellPrice;
         if (!errors.discountPrice.isEmpty())
             reasons << cellLabel(u"Harga diskon"_s, discount) + u": "_s + errors.discountPrice;
-        row.costPrice = parseWhole(cost, true).value_or(0);
-        row.sellPrice = parseWhole(sell, true).value_or(0);
+        // Read as the form's rules read them: a row they pass holds exactly
+        // these amounts.
+        row.costPrice = ProductFormRules::parsePrice(cost).value_or(0);
+        row.sellPrice = ProductFormRules::parsePrice(sell).value_or(0);
         if (!discount.isEmpty())
-            row.discountPrice = parseWhole(discount, true);
+            row.discountPrice = ProductFormRules::parsePrice(discount);
 
         const QString stock = cell(ColStock);
         if (!stock.isEmpty()) {
-            const auto value = parseWhole(stock, false);
+            const auto value = money::readCount(stock).value;
             if (!value)
                 reasons << cellLabel(u"Stok"_s, stock) + u": Harus angka bulat"_s;
             else if (*value < -StockRepository::kMaxEntryQuantity ||

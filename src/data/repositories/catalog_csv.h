@@ -87,12 +87,6 @@ public:
     // needed, lines ending in CR LF.
     static QByteArray write(const QList<ExportRow> &rows);
 
-    // A whole number as a shop's spreadsheet writes it: "15000", "15.000"
-    // ("." between thousands), and with `rupiah` also "Rp 15.000", "Rp15.000,00"
-    // or "Rp 15.000,-". An optional minus sign is kept. Nothing for decimals
-    // ("12,5", "15000.50"), text or a number too large to hold.
-    static std::optional<qint64> parseWhole(const QString &text, bool rupiah);
-
     // A text cell that a spreadsheet would run as a formula when the file is
     // opened ("=", "+", "-", "@", tab or CR first) is written with an
     // apostrophe in front, and so is one that starts with an apostrophe; the

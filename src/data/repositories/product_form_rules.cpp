@@ -1,6 +1,6 @@
 #include "data/repositories/product_form_rules.h"
 
-#include <QRegularExpression>
+#include "core/money_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,16 +16,9 @@ const QStringList &ProductFormRules::units()
     return list;
 }
 
-std::optional<qint64> ProductFormRules::parseInteger(const QString &text)
+std::optional<qint64> ProductFormRules::parsePrice(const QString &text)
 {
-    static const QRegularExpression pattern(u"^[+-]?[0-9]+$"_s);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return money::read(text).value;
 }
 
 ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
@@ -38,13 +31,13 @@ ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 
     const QString cost = texts.costPrice.trimmed();
     if (!cost.isEmpty()) {
-        const auto value = parseInteger(cost);
+        const auto value = parsePrice(cost);
         if (!value || *value < 0)
             errors.costPrice = u"Harus angka bulat ≥ 0"_s;
     }
 
     const QString sell = texts.sellPrice.trimmed();
-    const auto sellValue = parseInteger(sell);
+    const auto sellValue = parsePrice(sell);
     if (sell.isEmpty())
         errors.sellPrice = u"Wajib diisi"_s;
     else if (!sellValue || *sellValue < 0)
@@ -52,7 +45,7 @@ ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 
     const QString discount = texts.discountPrice.trimmed();
     if (!discount.isEmpty()) {
-        const auto value = parseInteger(discount);
+        const auto value = parsePrice(discount);
         if (!value || *value < 1)
             errors.discountPrice = u"Harus angka bulat > 0"_s;
         else if (sellValue && *value >= *sellValue)
@@ -63,7 +56,7 @@ ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 
 qint64 ProductFormRules::initialStock(const QString &text)
 {
-    return parseInteger(text.trimmed()).value_or(0);
+    return money::readCount(text).value.value_or(0);
 }
 
 } // namespace warmika

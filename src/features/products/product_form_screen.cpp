@@ -461,9 +461,9 @@ void ProductFormScreen::save()
     const QString name = trimmed(m_name);
     const std::optional<QString> sku = textOrNothing(trimmed(m_sku));
     const QString unit = customUnit ? trimmed(m_customUnit) : m_unit->currentText();
-    const qint64 cost = ProductFormRules::parseInteger(trimmed(m_cost)).value_or(0);
-    const qint64 sell = ProductFormRules::parseInteger(trimmed(m_sell)).value_or(0);
-    const std::optional<qint64> discount = ProductFormRules::parseInteger(trimmed(m_discount));
+    const qint64 cost = ProductFormRules::parsePrice(trimmed(m_cost)).value_or(0);
+    const qint64 sell = ProductFormRules::parsePrice(trimmed(m_sell)).value_or(0);
+    const std::optional<qint64> discount = ProductFormRules::parsePrice(trimmed(m_discount));
     const std::optional<QString> image = textOrNothing(m_imagePath);
     ProductRepository &products = m_context.productRepository();
 

@@ -23,8 +23,8 @@ std::optional<VariantDialog::Input> VariantDialog::read(const QString &name, con
     const QString code = sku.trimmed();
     if (!code.isEmpty())
         input.sku = code;
-    input.costPrice = ProductFormRules::parseInteger(cost.trimmed()).value_or(0);
-    input.sellPrice = ProductFormRules::parseInteger(sell.trimmed()).value_or(0);
+    input.costPrice = ProductFormRules::parsePrice(cost.trimmed()).value_or(0);
+    input.sellPrice = ProductFormRules::parsePrice(sell.trimmed()).value_or(0);
     return input;
 }
 

@@ -2,6 +2,7 @@
 // picker and the documents folder faked.
 #include "catalog_fixture.h"
 
+#include "core/money_text.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
@@ -9,6 +10,7 @@
 #include "features/products/product_form_screen.h"
 #include "features/products/variant_management_screen.h"
 #include "platform/picture_store.h"
+#include "support/money_texts.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
@@ -88,26 +90,40 @@ class TestProductForm : public QObject
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
 
-    void integersAreDigitsWithAnOptionalSign_data()
+    // Every way of writing an amount, typed into the real form's cost and
+    // selling price: taken exactly as every other entrance takes it, and
+    // stored as that amount; refused with the field's message otherwise.
+    void amountsReadAsEveryEntranceReadsThem_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<qint64>>("value");
-        QTest::newRow("plain") << u"12"_s << std::optional<qint64>(12);
-        QTest::newRow("minus") << u"-3"_s << std::optional<qint64>(-3);
-        QTest::newRow("plus") << u"+5"_s << std::optional<qint64>(5);
-        QTest::newRow("decimal") << u"12.5"_s << std::optional<qint64>();
-        QTest::newRow("thousands dot") << u"1.000"_s << std::optional<qint64>();
-        QTest::newRow("currency") << u"Rp 5000"_s << std::optional<qint64>();
-        QTest::newRow("letters") << u"abc"_s << std::optional<qint64>();
-        QTest::newRow("empty") << QString() << std::optional<qint64>();
-        QTest::newRow("too large") << u"99999999999999999999"_s << std::optional<qint64>();
+        for (const MoneyText &row : moneyTexts())
+            QTest::newRow(row.tag) << row.text << row.value;
     }
 
-    void integersAreDigitsWithAnOptionalSign()
+    void amountsReadAsEveryEntranceReadsThem()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<qint64>, value);
-        QCOMPARE(ProductFormRules::parseInteger(text), value);
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        typeInto(form->nameField(), u"Kopi"_s);
+        typeInto(form->costField(), text);
+        typeInto(form->sellField(), text);
+        form->saveButton()->click();
+        if (!value || *value < 0) {
+            const QString expected =
+                text.trimmed().isEmpty() ? u"Wajib diisi"_s : u"Harus angka bulat ≥ 0"_s;
+            QCOMPARE(form->sellField()->errorText(), expected);
+            QVERIFY(f.settle());
+            QCOMPARE(await(f.products().getProducts()).size(), 0);
+            return;
+        }
+        QTRY_VERIFY(!form || !f.navigator->isShown(form));
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().costPrice, *value);
+        QCOMPARE(stored.first().sellPrice, *value);
     }
 
     // The checks of "Simpan", typed into the real form. A row that passes is
@@ -152,8 +168,8 @@ private Q_SLOTS:
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"-5000"_s << QString()
             << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
         QTest::newRow("price with thousands dot")
-            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"5.000"_s << QString()
-            << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"Rp 5.000"_s << u"4.500"_s
+            << none << u"pcs"_s;
         QTest::newRow("negative cost")
             << u"Kopi"_s << u"pcs"_s << QString() << u"-1"_s << u"5000"_s << QString()
             << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
@@ -217,10 +233,9 @@ private Q_SLOTS:
         const Product &p = stored.first();
         QCOMPARE(p.name, name.trimmed());
         QCOMPARE(p.unit, storedUnit);
-        QCOMPARE(p.costPrice, cost.isEmpty() ? 0 : cost.toLongLong());
-        QCOMPARE(p.sellPrice, sell.toLongLong());
-        QCOMPARE(p.discountPrice,
-                 discount.isEmpty() ? std::nullopt : std::optional<qint64>(discount.toLongLong()));
+        QCOMPARE(p.costPrice, money::read(cost).value.value_or(0));
+        QCOMPARE(p.sellPrice, money::read(sell).value);
+        QCOMPARE(p.discountPrice, money::read(discount).value);
         QCOMPARE(p.sku, std::nullopt);
         QCOMPARE(p.categoryId, std::nullopt);
         QVERIFY(p.isActive);
