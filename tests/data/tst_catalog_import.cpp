@@ -22,6 +22,10 @@
 #include <limits>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace warmika;
 using namespace warmika::test;
@@ -555,6 +559,56 @@ private Q_SLOTS:
         const QString failure = failureOf(
             m_products->previewCatalogImport(QDir(m_db->dir.path()).filePath(u"tidak-ada.csv"_s)));
         QVERIFY2(failure.startsWith(u"File tidak bisa dibuka: "_s), qPrintable(failure));
+    }
+
+    // What is no catalog file however it is named: refused at once, without
+    // reading on, and the shop's work goes on meanwhile.
+    void filesThatAreNoCatalog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reasonStart");
+        const QString device = u"Yang dipilih bukan file biasa"_s;
+        QTest::newRow("a named pipe nobody writes") << u"fifo"_s << device;
+        QTest::newRow("/dev/zero") << u"zero"_s << device;
+        QTest::newRow("a folder") << u"folder"_s << u"Yang dipilih adalah folder"_s;
+        QTest::newRow("past the limit") << u"large"_s << u"File terlalu besar"_s;
+    }
+
+    void filesThatAreNoCatalog()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reasonStart);
+        QString path = QDir(m_db->dir.path()).filePath(u"katalog.csv"_s);
+        if (kind == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"zero"_s) {
+            path = u"/dev/zero"_s;
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            // A valid header, then more rows than any shop has.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Nama;Harga Jual\n");
+            const QByteArray row = "Kopi;1000\n";
+            const QByteArray block = row.repeated(100000);
+            while (file.size() <= CatalogCsv::kMaxFileBytes)
+                file.write(block);
+        }
+        const QFuture<CatalogImport::Preview> preview = m_products->previewCatalogImport(path);
+        // The worker is not kept waiting by the file.
+        const bool workerFree = waitFor(m_db->db->run([](SQLite::Database &) {}));
+        const QString failure = failureOf(preview, 30000);
+        if (kind == u"fifo"_s) {
+            // A reader still waiting in the pipe is let go, so the test ends.
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            QVERIFY(settle(**m_db));
+        }
+        QVERIFY(workerFree);
+        QVERIFY2(failure.startsWith(reasonStart), qPrintable(failure));
+        QCOMPARE(dump(**m_db, "products"), QStringList());
     }
 };
 

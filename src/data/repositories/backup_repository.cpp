@@ -7,6 +7,7 @@
 #include "data/db/backup_file_check.h"
 #include "data/db/backup_files.h"
 #include "data/db/database_error.h"
+#include "data/db/file_work.h"
 #include "data/db/online_backup.h"
 #include "data/db/schema.h"
 #include "data/db/tables/setting_keys.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <QStorageInfo>
-#include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -27,7 +27,6 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -46,42 +45,6 @@ constexpr int kRestoreCopyPages = 1024;
 // What is left of a stopped run (a temporary copy) is removed once older than
 // this.
 constexpr qint64 kStaleSeconds = 24 * 60 * 60;
-
-// Work with the backup folder, off the database worker. Never deleted: a copy
-// still running to a slow flashdisk when the program closes is abandoned, not
-// waited for (it stops at its next piece, see backUp()).
-QThreadPool *backupPool()
-{
-    static QThreadPool *const pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(2);
-        return threads;
-    }();
-    return pool;
-}
-
-// `work()` on the backup thread; its value or its failure comes back in the
-// future.
-template <typename Fn>
-auto onBackupThread(Fn work) -> QFuture<std::invoke_result_t<Fn &>>
-{
-    using T = std::invoke_result_t<Fn &>;
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    backupPool()->start([promise, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<T>)
-                work();
-            else
-                promise->addResult(work());
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
 
 BackupFolder backupFolderOn(SQLite::Database &db)
 {
@@ -341,8 +304,8 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
         return m_db.run(write);
     // Tried off the worker: a slow flashdisk never holds a sale up.
     AppDatabase &database = m_db;
-    return guarded::then(onBackupThread([chosen] { backupfiles::probeWritable(chosen); }),
-                         &database, [&database, write] { return database.run(write); });
+    return guarded::then(filework::run([chosen] { backupfiles::probeWritable(chosen); }), &database,
+                         [&database, write] { return database.run(write); });
 }
 
 QFuture<BackupListing> BackupRepository::listBackups()
@@ -350,7 +313,7 @@ QFuture<BackupListing> BackupRepository::listBackups()
     // The folder from the file, then the folder itself off the worker: a slow
     // flashdisk never holds a sale up.
     return guarded::then(folder(), [](const BackupFolder &where) {
-        return onBackupThread([where] { return listBackupFolder(where); });
+        return filework::run([where] { return listBackupFolder(where); });
     });
 }
 
@@ -380,7 +343,7 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
                 run->copy->close();
                 run->copy.reset();
                 run->promise.setProgressValue(80);
-                backupPool()->start([run] { finishBackup(run); });
+                filework::startOnPool([run] { finishBackup(run); });
                 return false;
             } catch (...) {
                 run->discardCopy();

@@ -8,11 +8,18 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -273,23 +280,56 @@ QString CatalogCsv::unprotectCell(const QString &text)
     return text;
 }
 
+QByteArray CatalogCsv::readFileBytes(const QString &path)
+{
+    const auto fail = [&path](const QString &what, int errorNumber) {
+        throw std::runtime_error(QString(what + QDir::toNativeSeparators(path) + u" ("_s +
+                                         QString::fromLocal8Bit(std::strerror(errorNumber)) + u')')
+                                     .toStdString());
+    };
+    // Opened without waiting, so a named pipe with no writer cannot hold the
+    // reader; then only a regular file is read: a pipe, a device such as
+    // /dev/zero or a folder is no catalog, however it was named.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(u"File tidak bisa dibuka: "_s, errno);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        fail(u"File tidak bisa dibuka: "_s, errno);
+    if (S_ISDIR(info.st_mode))
+        throw std::runtime_error("Yang dipilih adalah folder, bukan file CSV.");
+    if (!S_ISREG(info.st_mode)) {
+        throw std::runtime_error("Yang dipilih bukan file biasa (mis. perangkat atau pipa), "
+                                 "jadi tidak bisa dibaca sebagai daftar produk.");
+    }
+    // The limit holds for what is read, not for the size the file claims: a
+    // file that grows while it is read stops one byte past it.
+    QByteArray bytes;
+    constexpr qsizetype kPiece = 1024 * 1024;
+    for (;;) {
+        const qsizetype room = kMaxFileBytes + 1 - bytes.size();
+        if (room <= 0)
+            throw std::runtime_error(tooLargeText());
+        const qsizetype start = bytes.size();
+        bytes.resize(start + std::min(kPiece, room));
+        const ssize_t got = ::read(fd, bytes.data() + start, size_t(bytes.size() - start));
+        if (got < 0) {
+            bytes.resize(start);
+            if (errno == EINTR)
+                continue;
+            fail(u"File tidak bisa dibaca: "_s, errno);
+        }
+        bytes.resize(start + got);
+        if (got == 0)
+            break;
+    }
+    return bytes;
+}
+
 CatalogCsv::Contents CatalogCsv::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QString(u"File tidak bisa dibuka: "_s +
-                                         QDir::toNativeSeparators(path) + u" ("_s +
-                                         file.errorString() + u')')
-                                     .toStdString());
-    }
-    if (file.size() > kMaxFileBytes)
-        throw std::runtime_error(tooLargeText());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(
-            QString(u"File tidak bisa dibaca: "_s + file.errorString()).toStdString());
-    }
-    return read(bytes);
+    return read(readFileBytes(path));
 }
 
 CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)

@@ -80,8 +80,12 @@ public:
     // UTF-8 text, or no first line with at least the name and selling price
     // columns. Everything else is a Problem of its row.
     static Contents read(const QByteArray &bytes);
-    // The same for the file at `path`; a file that cannot be opened fails too.
+    // The same for the file at `path`, read with readFileBytes().
     static Contents readFile(const QString &path);
+    // The bytes of the file at `path`: only a regular file, and never more
+    // than kMaxFileBytes of it (a larger one fails as too large). A pipe, a
+    // device or a folder fails at once, as does a file that cannot be opened.
+    static QByteArray readFileBytes(const QString &path);
     // The file for `rows`: UTF-8 with a byte-order mark (so a spreadsheet
     // reads the names right), cells separated by kSeparator and quoted where
     // needed, lines ending in CR LF.
