@@ -51,6 +51,10 @@ void BackupService::start()
     if (m_started)
         return;
     m_started = true;
+    // What a killed run left goes first, before the day's backup makes new
+    // files of the same kinds. It waits for the file like any job; one that
+    // cannot be opened has nothing to sweep.
+    (void)m_backups.clearLeftovers();
     // Only once the file is open: a build that never opens it (no backend)
     // makes no backup either, and a file that cannot be opened has its own
     // screen.
