@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/escpos_builder.h"
 #include "core/formatters.h"
 #include "core/ids.h"
 #include "core/money_text.h"
@@ -112,6 +113,60 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(std::optional<qint64>, value);
         QCOMPARE(money::readCount(text).value, value);
+    }
+
+    // Printer rows: broken at the last space that fits, a word longer than
+    // a row cut, the spaces at a break dropped.
+    void wrapForThePrinter_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QByteArray>>("rows");
+        QTest::newRow("empty") << QByteArray() << 5 << QList<QByteArray>{};
+        QTest::newRow("fits") << QByteArray("abc") << 5 << QList<QByteArray>{"abc"};
+        QTest::newRow("two words")
+            << QByteArray("hello world") << 5 << QList<QByteArray>{"hello", "world"};
+        QTest::newRow("spaces at the break")
+            << QByteArray("hello   world") << 5 << QList<QByteArray>{"hello", "world"};
+        QTest::newRow("a word too long")
+            << QByteArray("abcdefghij") << 4 << QList<QByteArray>{"abcd", "efgh", "ij"};
+        QTest::newRow("a space first")
+            << QByteArray(" lead") << 3 << QList<QByteArray>{" le", "ad"};
+        QTest::newRow("short words")
+            << QByteArray("a b c d") << 3 << QList<QByteArray>{"a b", "c d"};
+        QTest::newRow("spaces last") << QByteArray("word   ") << 4 << QList<QByteArray>{"word"};
+        QTest::newRow("only spaces")
+            << QByteArray("     ") << 2 << QList<QByteArray>{"  ", "  ", " "};
+    }
+
+    void wrapForThePrinter()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, width);
+        QFETCH(QList<QByteArray>, rows);
+        QCOMPARE(EscPosBuilder::wrap(text, width), rows);
+    }
+
+    // A text of megabytes wraps into rows that give back exactly its words.
+    void wrapOfAVeryLongText()
+    {
+        QByteArray text;
+        QList<QByteArray> words;
+        for (int n = 0; text.size() < 2 * 1024 * 1024; ++n) {
+            words << QByteArray(1 + n % 30, char('a' + n % 26));
+            text += words.last() + QByteArray(1 + n % 3, ' ');
+        }
+        text = text.trimmed();
+        QList<QByteArray> rejoined;
+        for (const QByteArray &row : EscPosBuilder::wrap(text, EscPosBuilder::kColumns58)) {
+            QVERIFY(row.size() <= EscPosBuilder::kColumns58);
+            QVERIFY(!row.startsWith(' ') && !row.endsWith(' '));
+            for (const QByteArray &word : row.split(' ')) {
+                if (!word.isEmpty())
+                    rejoined << word;
+            }
+        }
+        QCOMPARE(rejoined, words);
     }
 
     void formatDates_data()

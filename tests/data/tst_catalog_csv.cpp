@@ -1,3 +1,4 @@
+#include "data/db/text_limits.h"
 #include "data/repositories/catalog_csv.h"
 #include "support/std_metatypes.h"
 
@@ -122,6 +123,15 @@ private Q_SLOTS:
         QTest::newRow("huge stock")
             << u"Teh;X;;;0;1000;;2.000.000"_s
             << u"Stok \"2.000.000\": Harus angka bulat -1.000.000 sampai 1.000.000"_s;
+        const QString longName(TextLimits::kProductName + 1, u'n');
+        QTest::newRow("name past its limit")
+            << longName + u";X;;;0;1000;;"_s << u"Nama paling banyak 200 karakter"_s;
+        QTest::newRow("texts past their limits")
+            << u"Teh;"_s + QString(TextLimits::kCode + 1, u's') + u';' +
+                   QString(TextLimits::kCategoryName + 1, u'k') + u';' +
+                   QString(TextLimits::kUnit + 1, u'u') + u";0;1000;;"_s
+            << u"SKU paling banyak 100 karakter; Satuan paling banyak 50 karakter; Kategori "
+               u"paling banyak 100 karakter"_s;
         QTest::newRow("several")
             << u";X;;;0;;;x"_s
             << u"Nama wajib diisi; Harga jual: Wajib diisi; Stok \"x\": Harus angka bulat"_s;

@@ -20,6 +20,8 @@ inline constexpr int kCashierName = 100;
 inline constexpr int kCode = 100;
 inline constexpr int kUnit = 50;
 inline constexpr int kPhone = 50;
+// The bank or EDC machine of a card payment, kept in the sale's note.
+inline constexpr int kBankName = 100;
 // A note: of a customer, a stock entry, a repayment.
 inline constexpr int kNote = 1000;
 // One line of the shop's profile (name, address, e-mail, ...).

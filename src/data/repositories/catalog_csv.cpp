@@ -1,6 +1,7 @@
 #include "data/repositories/catalog_csv.h"
 
 #include "core/money_text.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/stock_repository.h"
 
@@ -418,12 +419,22 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
         const QString discount = cell(ColDiscount);
         ProductFormRules::Texts texts;
         texts.name = row.name;
+        texts.sku = sku;
+        // Any unit of a file is one the owner typed, as "Lainnya" takes it.
+        texts.customUnitShown = true;
+        texts.customUnit = row.unit;
         texts.costPrice = cost;
         texts.sellPrice = sell;
         texts.discountPrice = discount;
         const ProductFormRules::Errors errors = ProductFormRules::validate(texts);
         if (!errors.name.isEmpty())
             reasons << errors.name;
+        if (!errors.sku.isEmpty())
+            reasons << errors.sku;
+        if (!errors.customUnit.isEmpty())
+            reasons << errors.customUnit;
+        if (category.size() > TextLimits::kCategoryName)
+            reasons << TextLimits::tooLongMessage(u"Kategori"_s, TextLimits::kCategoryName);
         if (!errors.costPrice.isEmpty())
             reasons << cellLabel(u"Harga modal"_s, cost) + u": "_s + errors.costPrice;
         if (!errors.sellPrice.isEmpty())

@@ -1,6 +1,7 @@
 #include "data/repositories/product_form_rules.h"
 
 #include "core/money_text.h"
+#include "data/db/text_limits.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +25,17 @@ std::optional<qint64> ProductFormRules::parsePrice(const QString &text)
 ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 {
     Errors errors;
+    // The form's fields take no more than the limits; a catalog row may.
     if (texts.name.trimmed().isEmpty())
         errors.name = u"Nama wajib diisi"_s;
+    else if (texts.name.trimmed().size() > TextLimits::kProductName)
+        errors.name = TextLimits::tooLongMessage(u"Nama"_s, TextLimits::kProductName);
+    if (texts.sku.trimmed().size() > TextLimits::kCode)
+        errors.sku = TextLimits::tooLongMessage(u"SKU"_s, TextLimits::kCode);
     if (texts.customUnitShown && texts.customUnit.trimmed().isEmpty())
         errors.customUnit = u"Satuan wajib diisi"_s;
+    else if (texts.customUnitShown && texts.customUnit.trimmed().size() > TextLimits::kUnit)
+        errors.customUnit = TextLimits::tooLongMessage(u"Satuan"_s, TextLimits::kUnit);
 
     const QString cost = texts.costPrice.trimmed();
     if (!cost.isEmpty()) {

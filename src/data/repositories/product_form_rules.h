@@ -17,6 +17,7 @@ public:
     struct Texts
     {
         QString name;
+        QString sku;
         bool customUnitShown = false;
         QString customUnit;
         QString costPrice;
@@ -28,6 +29,7 @@ public:
     struct Errors
     {
         QString name;
+        QString sku;
         QString customUnit;
         QString costPrice;
         QString sellPrice;
@@ -35,7 +37,7 @@ public:
 
         bool isEmpty() const
         {
-            return name.isEmpty() && customUnit.isEmpty() && costPrice.isEmpty() &&
+            return name.isEmpty() && sku.isEmpty() && customUnit.isEmpty() && costPrice.isEmpty() &&
                    sellPrice.isEmpty() && discountPrice.isEmpty();
         }
     };

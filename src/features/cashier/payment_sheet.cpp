@@ -4,6 +4,7 @@
 #include "core/guarded_future.h"
 #include "core/money.h"
 #include "data/db/tables/setting_keys.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/repositories/settings_repository.h"
@@ -279,6 +280,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     bank->addWidget(caption(u"Nama Bank / Mesin EDC (opsional)"_s, m_bankGroup));
     m_bank = new QLineEdit(m_bankGroup);
     m_bank->setObjectName(u"bankField"_s);
+    m_bank->setMaxLength(TextLimits::kBankName);
     m_bank->setPlaceholderText(u"mis. BCA, Mandiri, BNI..."_s);
     m_bank->addAction(
         MaterialIcon::icon(u"credit_card"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),

@@ -1,5 +1,6 @@
 #include "features/people/cashier_dialogs.h"
 
+#include "data/db/text_limits.h"
 #include "features/people/dialog_write.h"
 #include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
@@ -67,6 +68,7 @@ QFuture<std::optional<QString>> addCashier(Navigator &navigator, CreateCashier c
     DialogCard *card = makeCard(u"Tambah Kasir"_s, u"addCashierDialog"_s);
     card->setTitleIcon(u"person_add"_s);
     auto *name = addField<QLineEdit>(card, u"Nama"_s, u"cashierName"_s);
+    name->setMaxLength(TextLimits::kCashierName);
     capitaliseWordsAsTyped(name);
     auto *pin = addField<PinField>(card, u"PIN (min. 4 digit)"_s, u"cashierPin"_s);
     auto *repeat = addField<PinField>(card, u"Ulangi PIN"_s, u"cashierPinRepeat"_s);
@@ -103,6 +105,7 @@ QFuture<std::optional<QString>> editName(Navigator &navigator, const QString &cu
 {
     DialogCard *card = makeCard(u"Edit Nama Kasir"_s, u"editCashierNameDialog"_s);
     auto *name = addField<QLineEdit>(card, u"Nama Baru"_s, u"cashierName"_s);
+    name->setMaxLength(TextLimits::kCashierName);
     name->setText(currentName);
     name->selectAll();
     capitaliseWordsAsTyped(name);

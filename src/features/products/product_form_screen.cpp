@@ -2,6 +2,7 @@
 
 #include "core/guarded_future.h"
 #include "core/responsive.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
@@ -97,10 +98,12 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
 
     // 2. Name and code.
     m_name = addLineEdit(u"nameInput"_s, QString(), false);
+    m_name->setMaxLength(TextLimits::kProductName);
     m_nameField = new FormField(u"Nama produk"_s, m_name);
     m_nameField->setObjectName(u"nameField"_s);
     connect(m_name, &QLineEdit::textEdited, m_nameField, [this] { m_nameField->setErrorText({}); });
     m_sku = addLineEdit(u"skuInput"_s, QString(), false);
+    m_sku->setMaxLength(TextLimits::kCode);
     m_scan = m_sku->addAction(
         MaterialIcon::icon(u"qr_code_scanner"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
         QLineEdit::TrailingPosition);
@@ -150,6 +153,7 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
 
     // 4. A unit of the owner's own.
     m_customUnit = addLineEdit(u"customUnitInput"_s, u"Contoh: kaleng, galon, set"_s, false);
+    m_customUnit->setMaxLength(TextLimits::kUnit);
     m_customUnitField = new FormField(u"Satuan kustom"_s, m_customUnit, formHost);
     m_customUnitField->setObjectName(u"customUnitField"_s);
     connect(m_customUnit, &QLineEdit::textEdited, m_customUnitField,
@@ -444,12 +448,14 @@ void ProductFormScreen::save()
     const bool customUnit = m_unit->currentText() == ProductFormRules::kOtherUnit;
     const ProductFormRules::Errors errors =
         ProductFormRules::validate({.name = m_name->text(),
+                                    .sku = m_sku->text(),
                                     .customUnitShown = customUnit,
                                     .customUnit = m_customUnit->text(),
                                     .costPrice = m_cost->text(),
                                     .sellPrice = m_sell->text(),
                                     .discountPrice = m_discount->text()});
     m_nameField->setErrorText(errors.name);
+    m_skuField->setErrorText(errors.sku);
     m_customUnitField->setErrorText(errors.customUnit);
     m_costField->setErrorText(errors.costPrice);
     m_sellField->setErrorText(errors.sellPrice);

@@ -1,5 +1,6 @@
 #include "features/products/variant_dialog.h"
 
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "ui/dialog_card.h"
 #include "ui/form_field.h"
@@ -48,6 +49,8 @@ VariantDialog::ask(Navigator &navigator, const std::optional<ProductVariant> &va
                                variant ? variant->name : QString(), false);
     QLineEdit *sku = addField(u"variantSku"_s, u"SKU (opsional)"_s,
                               variant ? variant->sku.value_or(QString()) : QString(), false);
+    name->setMaxLength(TextLimits::kVariantName);
+    sku->setMaxLength(TextLimits::kCode);
     QLineEdit *cost = addField(u"variantCost"_s, u"Harga modal (Rp)"_s,
                                variant ? QString::number(variant->costPrice) : QString(), true);
     QLineEdit *sell = addField(u"variantSell"_s, u"Harga jual (Rp)"_s,

@@ -1,6 +1,7 @@
 #include "features/stock/stock_entry_screen.h"
 
 #include "core/guarded_future.h"
+#include "data/db/text_limits.h"
 #include "features/stock/product_picker_field.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
@@ -75,6 +76,7 @@ QLineEdit *StockEntryScreen::addTextInput(const QString &objectName)
 {
     auto *field = new QLineEdit;
     field->setObjectName(objectName);
+    field->setMaxLength(TextLimits::kNote);
     connect(field, &QLineEdit::textChanged, this, [this] {
         showFieldErrors(false);
         refresh();

@@ -3,6 +3,7 @@
 #include "catalog_fixture.h"
 
 #include "core/money_text.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
@@ -19,6 +20,7 @@
 #include "ui/toggle_switch.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -239,6 +241,29 @@ private Q_SLOTS:
         QCOMPARE(p.sku, std::nullopt);
         QCOMPARE(p.categoryId, std::nullopt);
         QVERIFY(p.isActive);
+    }
+
+    // A text far past its limit, pasted into the form: each field keeps its
+    // limit's worth, and that is what is stored.
+    void longTextsStopAtTheirLimit()
+    {
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        const QString huge(100000, u'x');
+        form->unitBox()->setCurrentText(ProductFormRules::kOtherUnit);
+        for (FormField *field : {form->nameField(), form->skuField(), form->customUnitField()}) {
+            input(field)->setFocus();
+            QGuiApplication::clipboard()->setText(huge);
+            QTest::keyClick(input(field), Qt::Key_V, Qt::ControlModifier);
+        }
+        typeInto(form->sellField(), u"5000"_s);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form || !f.navigator->isShown(form));
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().name, QString(TextLimits::kProductName, u'x'));
+        QCOMPARE(stored.first().sku, std::optional<QString>(QString(TextLimits::kCode, u'x')));
+        QCOMPARE(stored.first().unit, QString(TextLimits::kUnit, u'x'));
     }
 
     void errorsClearWhenTheFieldIsEdited()
