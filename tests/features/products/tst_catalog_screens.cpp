@@ -2,6 +2,7 @@
 // through their widgets over a real database.
 #include "catalog_fixture.h"
 
+#include "data/db/text_limits.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -557,6 +560,23 @@ private Q_SLOTS:
         QCOMPARE(red.costPrice, 9000);
         QCOMPARE(red.sellPrice, -1); // stored as entered
         QVERIFY(!await(f.products().getProductById(kaos.id))->hasVariants);
+
+        // Texts past their limits keep their limit's worth; the prices are read
+        // as every amount entrance reads them.
+        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.topDialog());
+        fill(QString(TextLimits::kVariantName + 50, u'v'), QString(TextLimits::kCode + 50, u's'),
+             u"Rp 4.000"_s, u"+5.000"_s);
+        QTRY_COMPARE(screen->rows().size(), 2);
+        const QList<ProductVariant> variants = await(f.products().getVariants(kaos.id));
+        const auto made =
+            std::find_if(variants.cbegin(), variants.cend(),
+                         [](const ProductVariant &v) { return v.name != u"Merah Tua"_s; });
+        QVERIFY(made != variants.cend());
+        QCOMPARE(made->name, QString(TextLimits::kVariantName, u'v'));
+        QCOMPARE(made->sku, std::optional<QString>(QString(TextLimits::kCode, u's')));
+        QCOMPARE(made->costPrice, 4000);
+        QCOMPARE(made->sellPrice, 5000);
     }
 
     void hidingAVariantKeepsItsStock()

@@ -563,6 +563,20 @@ private Q_SLOTS:
         QCOMPARE(categories.first().sortOrder, 0);
         QCOMPARE(form->chosenCategoryId(), std::optional<QString>(categories.first().id));
         QTRY_COMPARE(box->currentText(), u"Minuman"_s);
+
+        // A name far past its limit keeps its limit's worth.
+        choose(box, box->count() - 1);
+        QTRY_VERIFY(f.topDialog());
+        field = f.topDialog()->findChild<QLineEdit *>(u"categoryNameField"_s);
+        QTRY_VERIFY(field->hasFocus());
+        QGuiApplication::clipboard()->setText(QString(5000, u'k'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(categoriesOf(f).size(), 3);
+        QStringList names;
+        for (const Category &c : categoriesOf(f))
+            names << c.name;
+        QVERIFY(names.contains(QString(TextLimits::kCategoryName, u'k')));
     }
 
     void scanButtonFocusesTheCodeField()
