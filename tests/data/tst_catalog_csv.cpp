@@ -132,6 +132,9 @@ private Q_SLOTS:
                    QString(TextLimits::kUnit + 1, u'u') + u";0;1000;;"_s
             << u"SKU paling banyak 100 karakter; Satuan paling banyak 50 karakter; Kategori "
                u"paling banyak 100 karakter"_s;
+        QTest::newRow("a price of a thousand characters")
+            << u"Teh;X;;;0;"_s + QString(1000, u'x') + u";;"_s
+            << u"Harga jual \""_s + QString(40, u'x') + u"…\": Harus angka bulat ≥ 0"_s;
         QTest::newRow("several")
             << u";X;;;0;;;x"_s
             << u"Nama wajib diisi; Harga jual: Wajib diisi; Stok \"x\": Harus angka bulat"_s;

@@ -229,7 +229,7 @@ QString decode(const QByteArray &bytes)
 
 QString quotedValue(const QString &raw)
 {
-    return u" \""_s + raw + u'"';
+    return u" \""_s + CatalogCsv::shownInReason(raw) + u'"';
 }
 
 // What one cell of a column holds, for the message: `Harga jual "12,5"`.
@@ -263,6 +263,12 @@ const QStringList &CatalogCsv::headers()
                                      u"Satuan"_s,       u"Harga Modal"_s, u"Harga Jual"_s,
                                      u"Harga Diskon"_s, u"Stok"_s};
     return list;
+}
+
+QString CatalogCsv::shownInReason(const QString &cell)
+{
+    constexpr qsizetype kShown = 40;
+    return cell.size() <= kShown ? cell : cell.left(kShown) + QChar(0x2026);
 }
 
 QString CatalogCsv::protectCell(const QString &text)
@@ -465,7 +471,7 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
         if (row.sku) {
             const auto seen = skuLines.constFind(*row.sku);
             if (seen != skuLines.cend())
-                reasons << u"SKU \""_s + *row.sku + u"\" sudah dipakai di baris "_s +
+                reasons << u"SKU \""_s + shownInReason(*row.sku) + u"\" sudah dipakai di baris "_s +
                                QString::number(*seen);
             else
                 skuLines.insert(*row.sku, row.line);

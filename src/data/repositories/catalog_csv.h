@@ -91,6 +91,10 @@ public:
     // needed, lines ending in CR LF.
     static QByteArray write(const QList<ExportRow> &rows);
 
+    // A cell as a reason quotes it: a long one cut to its first characters
+    // and "…", so a row's reason stays one a list can show.
+    static QString shownInReason(const QString &cell);
+
     // A text cell that a spreadsheet would run as a formula when the file is
     // opened ("=", "+", "-", "@", tab or CR first) is written with an
     // apostrophe in front, and so is one that starts with an apostrophe; the
