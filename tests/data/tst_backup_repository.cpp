@@ -510,19 +510,8 @@ private Q_SLOTS:
     {
         sell(1, 2);
         const BackupEntry good = await(m_backups->backUp());
-        QTemporaryDir elsewhere;
-        const QString live = elsewhere.filePath(u"toko.sqlite"_s);
-        QVERIFY(QFile::copy(good.path, live));
         const QString chosen = QDir(folder()).filePath(u"warmika-2024-07-01.sqlite"_s);
-        {
-            SQLite::Database writer(live.toStdString(), SQLite::OPEN_READWRITE);
-            writer.exec("PRAGMA journal_mode = WAL");
-            writer.exec("PRAGMA wal_autocheckpoint = 0");
-            writer.exec("UPDATE settings SET value = 'Toko dari WAL' WHERE key = 'device_id'");
-            QVERIFY(QFile::copy(live, chosen));
-            QVERIFY(QFile::copy(live + u"-wal"_s, chosen + u"-wal"_s));
-        }
-        QVERIFY(QFileInfo(chosen + u"-wal"_s).size() > 0);
+        copyWithALiveWal(good.path, chosen);
         QVERIFY(settle(db()));
         const QByteArray dataBefore = bytesOf(m_db->filePath());
         const QMap<QString, QByteArray> folderBefore = folderBytes(folder());

@@ -17,6 +17,7 @@
 #include "reliability/scratch_mount.h"
 #include "reliability/shop_seed.h"
 #include "support/await_future.h"
+#include "support/damaged_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,15 +61,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
-}
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
 }
 
 int envNumber(const char *name, int fallback)
@@ -208,6 +200,31 @@ qint64 bytesOfFiles(const QString &folder, const QStringList &patterns, QStringL
 const QStringList kDataFolderLeftovers = {u"warmika.sqlite.pulihkan*"_s,
                                           u"warmika.sqlite.backup-*"_s};
 const QStringList kBackupFolderLeftovers = {u"*.part"_s};
+
+// How much of them is there now; their names go to `names`.
+qint64 leftoverBytes(const QString &dataDir, QStringList *names = nullptr)
+{
+    return bytesOfFiles(dataDir, kDataFolderLeftovers, names) +
+           bytesOfFiles(backupFolderOf(dataDir), kBackupFolderLeftovers, names);
+}
+
+// The next start after a kill: once its window shows, what the kill left
+// must go at once. Returns how long that took, or -1 with a failed test.
+qint64 startAndSweep(DriverProcess &next, const QString &dataDir, const QStringList &left)
+{
+    if (!next.start(dataDir) || next.waitForPrefix(u"WINDOW"_s) < 0) {
+        QTest::qFail("the next start shows no window", __FILE__, __LINE__);
+        return -1;
+    }
+    QElapsedTimer sweep;
+    sweep.start();
+    if (!QTest::qWaitFor([&] { return leftoverBytes(dataDir) == 0; }, 10000)) {
+        QTest::qFail(qPrintable(u"left after the next start: "_s + left.join(u' ')), __FILE__,
+                     __LINE__);
+        return -1;
+    }
+    return sweep.elapsed();
+}
 
 // A large shop of an older version, set up for the counter and opened once
 // (upgraded, indexed), with its name.
@@ -1222,15 +1239,7 @@ void TestReliability::restoreRefusedWithItsReason()
     const QString backup = todaysBackupIn(dir.path());
     QVERIFY(QDir().mkpath(backupFolderOf(dir.path())));
     if (kind == u"wal"_s) {
-        QTemporaryDir elsewhere;
-        const QString live = elsewhere.filePath(u"toko.sqlite"_s);
-        QVERIFY(QFile::copy(dataFile(dir.path()), live));
-        SQLite::Database writer(live.toStdString(), SQLite::OPEN_READWRITE);
-        writer.exec("PRAGMA journal_mode = WAL");
-        writer.exec("PRAGMA wal_autocheckpoint = 0");
-        writer.exec("UPDATE products SET sell_price = sell_price + 1");
-        QVERIFY(QFile::copy(live, backup));
-        QVERIFY(QFile::copy(live + u"-wal"_s, backup + u"-wal"_s));
+        copyWithALiveWal(dataFile(dir.path()), backup);
     } else {
         QVERIFY(QFile::copy(dataFile(dir.path()), backup));
         SQLite::Database crafted(backup.toStdString(), SQLite::OPEN_READWRITE);
@@ -1323,28 +1332,16 @@ void TestReliability::killDuringARestore()
         driver.kill();
 
         QStringList left;
-        largestLeftover =
-            std::max(largestLeftover,
-                     bytesOfFiles(dir.path(), kDataFolderLeftovers, &left) +
-                         bytesOfFiles(backupFolderOf(dir.path()), kBackupFolderLeftovers, &left));
+        largestLeftover = std::max(largestLeftover, leftoverBytes(dir.path(), &left));
         const InvariantReport report = checkCopyOfDataFile(dir.path());
         QCOMPARE(report.violations, QStringList());
         QCOMPARE(report.sales, 15000);
 
         DriverProcess next;
-        QVERIFY(next.start(dir.path()));
-        QVERIFY(next.waitForPrefix(u"WINDOW"_s) >= 0);
-        QElapsedTimer sweep;
-        sweep.start();
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         return bytesOfFiles(dir.path(), kDataFolderLeftovers, nullptr) == 0 &&
-                                bytesOfFiles(backupFolderOf(dir.path()), kBackupFolderLeftovers,
-                                             nullptr) == 0;
-                     },
-                     10000),
-                 qPrintable(left.join(u' ')));
-        slowestSweepMs = std::max(slowestSweepMs, sweep.elapsed());
+        const qint64 sweptMs = startAndSweep(next, dir.path(), left);
+        if (sweptMs < 0)
+            return;
+        slowestSweepMs = std::max(slowestSweepMs, sweptMs);
         QVERIFY(next.run({u"settle"_s, u"quit"_s}));
         QCOMPARE(next.waitForExit(), 0);
         const QString name = settingIn(dataFile(dir.path()), "store_name");
@@ -1388,27 +1385,15 @@ void TestReliability::killDuringTheClosingBackup()
         driver.kill();
 
         QStringList left;
-        const qint64 leftover =
-            bytesOfFiles(dir.path(), kDataFolderLeftovers, &left) +
-            bytesOfFiles(backupFolderOf(dir.path()), kBackupFolderLeftovers, &left);
-        largestLeftover = std::max(largestLeftover, leftover);
+        largestLeftover = std::max(largestLeftover, leftoverBytes(dir.path(), &left));
         leftSomething += left.isEmpty() ? 0 : 1;
         QCOMPARE(checkCopyOfDataFile(dir.path()).violations, QStringList());
 
         DriverProcess next;
-        QVERIFY(next.start(dir.path()));
-        QVERIFY(next.waitForPrefix(u"WINDOW"_s) >= 0);
-        QElapsedTimer sweep;
-        sweep.start();
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         return bytesOfFiles(dir.path(), kDataFolderLeftovers, nullptr) == 0 &&
-                                bytesOfFiles(backupFolderOf(dir.path()), kBackupFolderLeftovers,
-                                             nullptr) == 0;
-                     },
-                     10000),
-                 qPrintable(left.join(u' ')));
-        slowestSweepMs = std::max(slowestSweepMs, sweep.elapsed());
+        const qint64 sweptMs = startAndSweep(next, dir.path(), left);
+        if (sweptMs < 0)
+            return;
+        slowestSweepMs = std::max(slowestSweepMs, sweptMs);
         QVERIFY(next.run({u"settle"_s, u"quit"_s}));
         QCOMPARE(next.waitForExit(), 0);
         QCOMPARE(BackupFileCheck::verify(daily), AppDatabase::kSchemaVersion);
