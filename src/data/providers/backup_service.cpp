@@ -51,20 +51,19 @@ void BackupService::start()
     if (m_started)
         return;
     m_started = true;
-    // What a killed run left goes first, before the day's backup makes new
-    // files of the same kinds. It waits for the file like any job; one that
-    // cannot be opened has nothing to sweep.
-    (void)m_backups.clearLeftovers();
     // Only once the file is open: a build that never opens it (no backend)
     // makes no backup either, and a file that cannot be opened has its own
-    // screen.
+    // screen. What a killed run left goes first, before the day's backup
+    // makes new files of the same kinds.
     connect(&m_db, &AppDatabase::opened, this, [this] {
         // Another connection (a restored file): its changes count from zero.
         m_last.reset();
+        (void)m_backups.clearLeftovers();
         ensureLoaded();
         (void)checkToday();
     });
     if (m_db.isOpen()) {
+        (void)m_backups.clearLeftovers();
         ensureLoaded();
         (void)checkToday();
     }
