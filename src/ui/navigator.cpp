@@ -4,6 +4,7 @@
 #include "ui/fade_transition.h"
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
+#include "ui/keyboard_policy.h"
 #include "ui/overlay_route.h"
 
 #include <QApplication>
@@ -402,6 +403,14 @@ void Navigator::resizeEvent(QResizeEvent *event)
     if (m_fade)
         m_fade->setGeometry(rect());
     m_message->reposition();
+}
+
+bool Navigator::focusNextPrevChild(bool next)
+{
+    // A busy button keeps the focus (see KeyboardPolicy).
+    if (KeyboardPolicy::keepsFocusOnDisabled())
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 } // namespace warmika

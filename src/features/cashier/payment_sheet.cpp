@@ -21,7 +21,6 @@
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -191,8 +190,8 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 6);
     segmentRow->setSpacing(0);
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
+    // One choice at a time, kept by setMethod: an exclusive button group would
+    // make only the checked segment a Tab stop.
     const std::pair<PaymentMethod, QString> choices[] = {
         {PaymentMethod::cash, u"Tunai"_s},
         {PaymentMethod::qris, u"QRIS"_s},
@@ -205,7 +204,6 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::TabFocus);
-        group->addButton(button);
         segmentRow->addWidget(button);
         m_methodButtons.insert(method, button);
         connect(button, &QPushButton::clicked, this, [this, method] { setMethod(method); });
@@ -409,8 +407,8 @@ bool PaymentSheet::canFinish() const
 
 void PaymentSheet::setMethod(PaymentMethod method)
 {
-    if (QPushButton *button = m_methodButtons.value(method))
-        button->setChecked(true);
+    for (auto it = m_methodButtons.cbegin(); it != m_methodButtons.cend(); ++it)
+        it.value()->setChecked(it.key() == method);
     if (method == m_method)
         return;
     m_method = method;
