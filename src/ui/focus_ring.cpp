@@ -152,9 +152,19 @@ int FocusRing::radiusFor(const QWidget *widget)
     return std::min(8, half);
 }
 
+void FocusRing::retarget()
+{
+    if (g_instance)
+        g_instance->focusChanged(QApplication::focusWidget());
+}
+
 void FocusRing::focusChanged(QWidget *now)
 {
-    m_target = wantsRing(now) ? now : nullptr;
+    const QVariant standIn = now ? now->property("focusRingTarget") : QVariant();
+    if (standIn.isValid())
+        m_target = qobject_cast<QWidget *>(standIn.value<QObject *>());
+    else
+        m_target = wantsRing(now) ? now : nullptr;
     update();
 }
 

@@ -26,6 +26,10 @@ class FocusRingFrame;
 //     entry->setProperty("focusRadius", 0);   // a square row
 //     toggle->setProperty("focusRing", true); // a custom control
 //
+// A control that keeps the focus for the items inside it (a grid of tiles)
+// names the item to ring in its "focusRingTarget" property (a QWidget) and
+// calls retarget() when it changes.
+//
 // AppTheme::applyLight installs it for the whole program.
 class FocusRing : public QObject
 {
@@ -40,6 +44,9 @@ public:
     bool isShown() const;
     QWidget *target() const { return m_target; }
     bool keyboardMode() const { return m_keyboard; }
+
+    // Looks again at the focused control's "focusRingTarget".
+    static void retarget();
 
     // Whether a control of this kind gets the ring when it has the focus.
     static bool wantsRing(const QWidget *widget);

@@ -28,7 +28,9 @@ inline bool focusIsMarked(const QWidget *focus)
         qobject_cast<const QPlainTextEdit *>(focus))
         return true;
     const FocusRing *ring = FocusRing::instance();
-    return ring && ring->isShown() && ring->target() == focus;
+    // A grid rings its current tile.
+    return ring && ring->isShown() && ring->target() &&
+           (ring->target() == focus || focus->isAncestorOf(ring->target()));
 }
 
 struct FocusWalk
