@@ -8,6 +8,7 @@
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
+#include "ui/toggle_switch.h"
 #include "ui/virtual_tile_view.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void backgroundDecodeShowsThePictureOrThePlaceholder_data();
     void backgroundDecodeShowsThePictureOrThePlaceholder();
     void backgroundDecodeOfAnOldPathIsDropped();
+    void switchLeavesRoomForTheFocusRing();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -447,4 +449,27 @@ void TestWidgets::backgroundDecodeOfAnOldPathIsDropped()
 }
 
 QTEST_MAIN(TestWidgets)
+// The ring is drawn inside the row: the label and the track stay clear of it.
+void TestWidgets::switchLeavesRoomForTheFocusRing()
+{
+    ToggleSwitch toggle(u"Punya varian"_s);
+    toggle.resize(toggle.sizeHint());
+    const QImage picture = toggle.grab().toImage();
+    const QColor background = picture.pixelColor(0, 0);
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    const int ring = 3; // its 2 px and the white line inside
+    QVERIFY2(left >= ring + 4, qPrintable(QString::number(left)));
+    QVERIFY2(picture.width() - 1 - right >= ring + 4, qPrintable(QString::number(right)));
+}
+
 #include "tst_widgets.moc"

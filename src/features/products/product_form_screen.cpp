@@ -37,6 +37,8 @@ namespace warmika {
 namespace {
 
 constexpr int kMaxFormWidth = 760;
+const QString kStockPerVariant =
+    QStringLiteral("Produk bervarian: stok diisi per varian lewat Stok Masuk setelah disimpan.");
 
 QString trimmed(const QLineEdit *field)
 {
@@ -372,6 +374,12 @@ void ProductFormScreen::updateVariantsRow()
         m_saveFirst->setVisible(on);
     if (m_manageVariants)
         m_manageVariants->setVisible(on);
+    // A product with variants keeps its stock per variant: an opening stock of
+    // its own would count on its tile but in no report.
+    if (m_stock) {
+        m_stock->setEnabled(!on);
+        m_stockField->setHelperText(on ? kStockPerVariant : QString());
+    }
 }
 
 void ProductFormScreen::focusSkuForScanner()
@@ -492,16 +500,18 @@ void ProductFormScreen::save()
     // One call: the product and its opening stock are stored together or not
     // at all, so a failed save can simply be tried again.
     const auto created = guarded::then(
-        products.createProduct({.name = name,
-                                .sku = sku,
-                                .categoryId = m_categoryId,
-                                .unit = unit,
-                                .costPrice = cost,
-                                .sellPrice = sell,
-                                .discountPrice = discount,
-                                .hasVariants = m_hasVariants->isChecked(),
-                                .imagePath = image,
-                                .openingStock = ProductFormRules::initialStock(m_stock->text())}),
+        products.createProduct(
+            {.name = name,
+             .sku = sku,
+             .categoryId = m_categoryId,
+             .unit = unit,
+             .costPrice = cost,
+             .sellPrice = sell,
+             .discountPrice = discount,
+             .hasVariants = m_hasVariants->isChecked(),
+             .imagePath = image,
+             .openingStock =
+                 m_hasVariants->isChecked() ? 0 : ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
     guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }

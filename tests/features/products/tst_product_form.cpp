@@ -257,7 +257,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasVariants");
         QTest::addColumn<qint64>("written"); // 0: no movement
         QTest::newRow("12") << u"12"_s << false << qint64(12);
-        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(12);
+        // With variants the stock is kept per variant: none for the product itself.
+        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(0);
         QTest::newRow("abc") << u"abc"_s << false << qint64(0);
         QTest::newRow("0") << u"0"_s << false << qint64(0);
         QTest::newRow("-3") << u"-3"_s << false << qint64(0);
@@ -275,8 +276,17 @@ private Q_SLOTS:
         typeInto(form->nameField(), u"Kopi"_s);
         typeInto(form->sellField(), u"5000"_s);
         typeInto(form->initialStockField(), text);
-        form->variantsSwitch()->setChecked(hasVariants);
+        if (hasVariants) {
+            form->variantsSwitch()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->variantsSwitch(), Qt::Key_Space);
+        }
+        QCOMPARE(form->variantsSwitch()->isChecked(), hasVariants);
         QCOMPARE(form->saveFirstHint()->isVisibleTo(form), hasVariants);
+        // The field says why it takes nothing while variants are on.
+        QCOMPARE(input(form->initialStockField())->isEnabled(), !hasVariants);
+        QCOMPARE(form->initialStockField()->isHelperShown(), hasVariants);
+        if (hasVariants)
+            QVERIFY(form->initialStockField()->helperText().contains(u"per varian"_s));
         form->saveButton()->click();
         QTRY_VERIFY(!form);
 
