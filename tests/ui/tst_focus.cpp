@@ -2,6 +2,7 @@
 // Enter on a focused button and the first field of an overlay.
 #include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
+#include "ui/date_range_dialog.h"
 #include "ui/dialog_card.h"
 #include "ui/drop_down_box.h"
 #include "ui/focus_ring.h"
@@ -10,6 +11,7 @@
 #include "ui/overlay_route.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -76,6 +78,8 @@ private Q_SLOTS:
     void overlayFocusesTheContentsFocusProxy();
     void wheelChangesAControlOnlyWithTheFocus_data();
     void wheelChangesAControlOnlyWithTheFocus();
+    void calendarOpensInsideTheDialog_data();
+    void calendarOpensInsideTheDialog();
 
 private:
     template <typename T>
@@ -384,6 +388,43 @@ void TestFocus::wheelChangesAControlOnlyWithTheFocus()
     control->setFocus(Qt::TabFocusReason);
     wheelOver(control);
     QVERIFY(value() != before);
+}
+
+void TestFocus::calendarOpensInsideTheDialog_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(480, 800);
+    QTest::newRow("low") << QSize(800, 420);
+}
+
+void TestFocus::calendarOpensInsideTheDialog()
+{
+    QFETCH(QSize, window);
+    m_navigator->resize(window);
+    const QDate today(2024, 8, 5);
+    auto *dialog = new DateRangeDialog(QDate(2022, 1, 1), today, {today.addDays(-6), today});
+    m_navigator->showDialog<DateRangeChoice>(dialog);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->firstField());
+    const QWidget *panel = m_navigator->topmostOverlay()->panel();
+    const QRect inside(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    const QRect all(m_navigator->mapToGlobal(QPoint(0, 0)), m_navigator->size());
+    for (QDateEdit *field : {dialog->firstField(), dialog->lastField()}) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+        QWidget *popup = field->calendarWidget()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QRect at = popup->geometry();
+        QVERIFY2(at.left() >= inside.left() && at.right() <= inside.right(),
+                 qPrintable(u"%1..%2 in %3..%4"_s.arg(at.left())
+                                .arg(at.right())
+                                .arg(inside.left())
+                                .arg(inside.right())));
+        QVERIFY(at.top() >= all.top() && at.bottom() <= all.bottom());
+        QTest::keyClick(field->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(m_navigator->topmostContent(), dialog);
+    }
 }
 
 QTEST_MAIN(TestFocus)
