@@ -82,6 +82,8 @@ private Q_SLOTS:
     void urlOpenerPassesOnlyWebLinks_data();
     void urlOpenerPassesOnlyWebLinks();
     void desktopOpenerReportsTheDesktopsAnswer();
+    void desktopOpenerTakesTheLaunchersExit_data();
+    void desktopOpenerTakesTheLaunchersExit();
     void pdfPagesAreDrawnOnePerPage_data();
     void pdfPagesAreDrawnOnePerPage();
     void sharedFileNamesStayInTheirFolder_data();
@@ -113,7 +115,7 @@ void TestPlatform::urlOpenerPassesOnlyWebLinks()
     QFETCH(QString, url);
     QFETCH(bool, opened);
     testing::RecordingUrlOpener opener;
-    QCOMPARE(opener.open(QUrl(url)), opened);
+    QCOMPARE(test::await(opener.open(QUrl(url))), opened);
     QCOMPARE(opener.opened.size(), opened ? 1 : 0);
 }
 
@@ -121,15 +123,66 @@ void TestPlatform::desktopOpenerReportsTheDesktopsAnswer()
 {
     QList<QUrl> handed;
     bool answer = false;
-    DesktopUrlOpener opener([&](const QUrl &url) {
-        handed.append(url);
-        return answer;
-    });
-    QVERIFY(!opener.open(QUrl(u"https://example.com"_s))); // no browser
+    DesktopUrlOpener opener({.launcher = {}, .open = [&](const QUrl &url) {
+                                 handed.append(url);
+                                 return answer;
+                             }});
+    QVERIFY(!test::await(opener.open(QUrl(u"https://example.com"_s)))); // no browser
     answer = true;
-    QVERIFY(opener.open(QUrl(u"https://example.com"_s)));
-    QVERIFY(!opener.open(QUrl(u"smb://server/share"_s)));
+    QVERIFY(test::await(opener.open(QUrl(u"https://example.com"_s))));
+    QVERIFY(!test::await(opener.open(QUrl(u"smb://server/share"_s))));
     QCOMPARE(handed.size(), 2);
+}
+
+void TestPlatform::desktopOpenerTakesTheLaunchersExit_data()
+{
+    QTest::addColumn<QString>("script"); // empty: no such program
+    QTest::addColumn<bool>("opened");
+    // The rows that end wait for the exit however slow the machine: only the
+    // opener that never ends meets the patience.
+    QTest::addColumn<int>("patienceMs");
+    QTest::newRow("opened") << u"exit 0"_s << true << 120000;
+    // What xdg-open says on a machine without a browser.
+    QTest::newRow("no method available")
+        << u"echo 'xdg-open: no method available for opening' >&2; exit 3"_s << false << 120000;
+    QTest::newRow("action failed") << u"exit 4"_s << false << 120000;
+    QTest::newRow("crashed") << u"kill -9 $$"_s << false << 120000;
+    QTest::newRow("no launcher") << QString() << false << 120000;
+    // A browser started in the foreground keeps its opener running.
+    QTest::newRow("still running") << u"read line"_s << true << 200;
+}
+
+void TestPlatform::desktopOpenerTakesTheLaunchersExit()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, opened);
+    QFETCH(int, patienceMs);
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(u"opener"_s);
+    QFile file(dir.filePath(u"link"_s));
+    if (!script.isEmpty()) {
+        QFile program(launcher);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/link\"\n" + script.toUtf8() +
+                      "\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    bool fallback = false;
+    DesktopUrlOpener opener({.launcher = launcher,
+                             .open =
+                                 [&fallback](const QUrl &) {
+                                     fallback = true;
+                                     return true;
+                                 },
+                             .patience = std::chrono::milliseconds(patienceMs)});
+    const QUrl link(u"https://wa.me/6281234567890?text=Struk%20Toko"_s);
+    QCOMPARE(test::await(opener.open(link)), opened);
+    QVERIFY(!fallback);
+    if (!script.isEmpty()) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), link.toString(QUrl::FullyEncoded));
+    }
 }
 
 void TestPlatform::pdfPagesAreDrawnOnePerPage_data()
