@@ -2,10 +2,12 @@
 
 #include "ui/dialog_card.h"
 #include "ui/fade_transition.h"
+#include "ui/floating_add_button.h"
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
 #include "ui/keyboard_policy.h"
 #include "ui/overlay_route.h"
+#include "ui/primary_button.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,6 +24,28 @@ Navigator::Navigator(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_keyHub = new KeyHub(this);
     m_message = new FloatingMessage(this);
+    // The main buttons of what is on top ("Selesai", "Impor", the add button)
+    // stay clear of the message.
+    m_message->setAvoid([this] {
+        QList<QRect> buttons;
+        const QWidget *host = m_routes.empty() ? nullptr : m_routes.back().host.data();
+        if (!host)
+            return buttons;
+        QList<QWidget *> found;
+        for (QWidget *button : host->findChildren<PrimaryButton *>())
+            found.append(button);
+        for (QWidget *button : host->findChildren<FloatingAddButton *>())
+            found.append(button);
+        for (QWidget *button : std::as_const(found)) {
+            if (button->isVisibleTo(this))
+                buttons.append(QRect(button->mapTo(this, QPoint(0, 0)), button->size()));
+        }
+        return buttons;
+    });
+    connect(this, &Navigator::routesChanged, m_message, [this] {
+        if (m_message->isShowing())
+            m_message->reposition();
+    });
 }
 
 Navigator::~Navigator()

@@ -393,6 +393,10 @@ private Q_SLOTS:
         f.key(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
+        // The message leaves "Selesai" in sight, to try again at once.
+        const QWidget *finish = sheet->finishButton();
+        QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
+            QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
         QVERIFY(sheet->finishButton()->isEnabled());
