@@ -126,6 +126,11 @@ void VirtualTileView::keyPressEvent(QKeyEvent *event)
         if (m_current >= 0 && m_current < count())
             Q_EMIT activated(m_current);
         return;
+    case Qt::Key_Delete:
+        event->accept();
+        if (m_current >= 0 && m_current < count())
+            Q_EMIT deletePressed(m_current);
+        return;
     default:
         break;
     }
@@ -243,8 +248,9 @@ void VirtualTileView::scrollToIndex(int index)
     QScrollBar *bar = verticalScrollBar();
     if (rect.top() < bar->value())
         bar->setValue(rect.top() - m_geometry.padding.top());
-    else if (rect.bottom() > bar->value() + viewport()->height())
-        bar->setValue(rect.bottom() + m_geometry.padding.top() - viewport()->height());
+    else if (rect.bottom() > bar->value() + viewport()->height() - m_geometry.padding.bottom())
+        // Clear of the room under the rows too (a floating button sits there).
+        bar->setValue(rect.bottom() + m_geometry.padding.bottom() - viewport()->height());
 }
 
 void VirtualTileView::resizeEvent(QResizeEvent *event)

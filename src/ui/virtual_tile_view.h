@@ -64,7 +64,7 @@ public:
     // The keyboard's place in the grid: the arrows, Home, End and the page
     // keys move it, Enter or Space activate its tile. The view keeps the
     // focus itself (its tiles come and go as they scroll) and the focus ring
-    // marks the current tile. -1 while there is none.
+    // marks the current tile; Delete asks to remove it. -1 while there is none.
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     QWidget *currentTile() const;
@@ -89,6 +89,8 @@ Q_SIGNALS:
     void keysInViewChanged();
     // Enter or Space on the current tile.
     void activated(int index);
+    // Delete on the current tile.
+    void deletePressed(int index);
     // Up from the first row.
     void leftAbove();
     // A printable key: the person is typing, not moving.
