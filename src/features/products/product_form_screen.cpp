@@ -1,5 +1,7 @@
 #include "features/products/product_form_screen.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
@@ -235,6 +237,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     updateVariantsRow();
     setSaving(false);
     updatePairs();
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    new UnsavedTyping(this);
 
     if (isNewProduct) {
         setFocusProxy(m_name);

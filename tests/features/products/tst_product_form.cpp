@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
 
@@ -249,6 +250,53 @@ private Q_SLOTS:
         typeInto(form->discountField(), u"  "_s);
         QVERIFY(!form->discountField()->isHelperShown());
         QCOMPARE(form->costField()->helperText(), u"Opsional — bisa diatur lewat Stok Masuk"_s);
+    }
+
+    // Esc on a half-typed form asks first: "Batal" (or Esc again) keeps the
+    // form as typed, "Buang" leaves. Untouched, Esc leaves at once; the back
+    // arrow leaves without asking.
+    void escapeAsksBeforeThrowingTypingAway()
+    {
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Kopi Susu"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QWidget *question = nullptr;
+        QTRY_VERIFY((question = f.topDialog()));
+        QCOMPARE(question->objectName(), u"confirmDialog"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // as "Batal"
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(form);
+        QCOMPARE(f.navigator->currentScreen(), form.data());
+        QCOMPARE(input(form->nameField())->text(), u"Kopi Susu"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(f.topDialog());
+        auto *discard = f.topDialog()->findChild<QPushButton *>(u"confirmAction"_s);
+        QCOMPARE(discard->text(), u"Buang"_s);
+        while (QApplication::focusWidget() != discard)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(discard, Qt::Key_Space);
+        QTRY_VERIFY(!form);
+        QVERIFY(f.settle());
+        QCOMPARE(await(f.products().getProducts()).size(), 0);
+
+        // Nothing typed: Esc leaves at once.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
+
+        // The back arrow leaves as it always did.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Teh"_s);
+        form->appBar()->findChild<QToolButton *>(u"backButton"_s)->click();
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
     }
 
     void openingStock_data()
