@@ -5,6 +5,7 @@
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
 #include "app/first_screens.h"
+#include "app/program_language.h"
 #include "app/splash_picture.h"
 #include "app/startup_sequence.h"
 #include "app/warmika_app.h"
@@ -67,6 +68,7 @@ int Program::run(QApplication &app, Setup setup)
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
     AppTheme::applyLight(app);
+    ProgramLanguage::install(app);
     QApplication::setWindowIcon(WarmikaApp::programIcon());
 
     // Messages from the platform layer ("Teks disalin…") go to the window's
