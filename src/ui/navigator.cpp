@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -434,7 +435,31 @@ bool Navigator::focusNextPrevChild(bool next)
     // A busy button keeps the focus (see KeyboardPolicy).
     if (KeyboardPolicy::keepsFocusOnDisabled())
         return true;
-    return QWidget::focusNextPrevChild(next);
+    // Tab goes round the controls of the screen on top, and only those. Qt's
+    // own order would jump from a screen with a focus proxy (its first field)
+    // straight to that proxy, past the controls before it (the back arrow, a
+    // picture), which could then never be reached.
+    QWidget *host = m_routes.empty() || m_routes.back().kind != RouteKind::Screen
+                        ? nullptr
+                        : m_routes.back().host.data();
+    QWidget *start = QApplication::focusWidget();
+    // Only Tab from a control of that screen; a focus that is lost (its
+    // widget hidden with the screen it was on) finds its place as Qt does.
+    if (!host || !start || (start != host && !host->isAncestorOf(start)) || !start->isVisible())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *candidate = start;
+    for (int guard = 0; guard < 5000; ++guard) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == start)
+            break;
+        if (host->isAncestorOf(candidate) && candidate->isVisibleTo(host) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) &&
+            !candidate->focusProxy() && !qobject_cast<QScrollArea *>(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 } // namespace warmika

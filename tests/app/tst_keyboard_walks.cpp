@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -192,6 +193,26 @@ QString cartText(const CartNotifier &cart)
     return lines.join(u", "_s);
 }
 
+// Every control a person can reach by Tab under `root`, as shown now.
+QList<QWidget *> tabStopsIn(const QWidget *root)
+{
+    QList<QWidget *> stops;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() &&
+            widget->isVisibleTo(root->window()) && widget->isEnabled() &&
+            !qobject_cast<QScrollArea *>(widget))
+            stops.append(widget);
+    }
+    return stops;
+}
+
+QString nameOf(const QWidget *widget)
+{
+    const QString name =
+        widget->objectName().isEmpty() ? widget->accessibleName() : widget->objectName();
+    return name + u"/"_s + QString::fromLatin1(widget->metaObject()->className());
+}
+
 } // namespace
 
 class TestKeyboardWalks : public QObject
@@ -340,6 +361,91 @@ private Q_SLOTS:
         QVERIFY(shop.context->heldCarts().heldCarts().isEmpty());
         QTRY_COMPARE(focused(), search);
 
+        QCOMPARE(mouse.events, 0);
+    }
+
+    // Every screen the owner's drawer leads to: Tab reaches each of its
+    // controls and comes round, each one marked; Esc leaves, asking first on
+    // a form where something was typed.
+    void ownersDrawer_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("products") << u"drawerProducts"_s << u"productListScreen"_s;
+        QTest::newRow("cashiers") << u"drawerCashiers"_s << u"cashierManagementScreen"_s;
+        QTest::newRow("customers") << u"drawerCustomers"_s << u"customerListScreen"_s;
+        QTest::newRow("sales history") << u"drawerSalesHistory"_s << u"salesHistoryScreen"_s;
+        QTest::newRow("reports") << u"drawerReports"_s << u"reportsScreen"_s;
+        QTest::newRow("update") << u"drawerUpdateInfo"_s << u"updateInfoScreen"_s;
+        QTest::newRow("store settings") << u"drawerStoreSettings"_s << u"storeSettingsScreen"_s;
+    }
+
+    void ownersDrawer()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        MouseWatch mouse;
+        Shop shop;
+        QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName() == u"ownerTile"_s, kWait);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"ownerPinDialog"_s);
+        type(u"2468"_s);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shop.counter(), kWait);
+        CashierScreen *counter = shop.counter();
+        QTRY_COMPARE(focused(), counter->searchBar()->field());
+
+        press(Qt::Key_F10);
+        QTRY_VERIFY(counter->drawer());
+        QWidget *item = counter->drawer()->findChild<QWidget *>(entry);
+        QVERIFY(item);
+        for (int step = 0; step < 12 && focused() != item; ++step)
+            press(Qt::Key_Down);
+        QCOMPARE(focused(), item);
+        QVERIFY(focusIsMarked(item));
+        press(Qt::Key_Return);
+        QWidget *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shown = shop.navigator().currentScreen()) && shown->objectName() == screen, kWait);
+        QVERIFY(settle(shop.context->database()));
+        QTRY_VERIFY(focused() && shown->isAncestorOf(focused()));
+
+        const FocusWalk walk = walkFocus(shown, true, 200);
+        QVERIFY2(walk.fault.isEmpty(), qPrintable(walk.fault));
+        QVERIFY(walk.closed);
+        QStringList missed;
+        for (QWidget *stop : tabStopsIn(shown)) {
+            if (!walk.reached(stop))
+                missed << nameOf(stop);
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u", "_s)));
+        const FocusWalk back = walkFocus(shown, false, 200);
+        QVERIFY2(back.fault.isEmpty(), qPrintable(back.fault));
+        QVERIFY(back.closed);
+
+        if (UnsavedTyping::of(shown)) {
+            // Something typed: Esc asks, and "Batal" (Esc) keeps the screen.
+            QLineEdit *field = nullptr;
+            for (const QPointer<QWidget> &stop : walk.stops) {
+                if ((field = qobject_cast<QLineEdit *>(stop.data())))
+                    break;
+            }
+            QVERIFY(field);
+            field->setFocus(Qt::TabFocusReason);
+            type(u"x"_s);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"confirmDialog"_s);
+            press(Qt::Key_Escape);
+            QTRY_COMPARE(shop.top(), shown);
+            press(Qt::Key_Escape);
+            QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"confirmDialog"_s);
+            QVERIFY(tabTo(shop.top()->findChild<QPushButton *>(u"confirmAction"_s)));
+            press(Qt::Key_Space);
+        } else {
+            press(Qt::Key_Escape);
+        }
+        QTRY_COMPARE(shop.top(), static_cast<QWidget *>(counter));
+        QTRY_COMPARE(focused(), counter->searchBar()->field());
         QCOMPARE(mouse.events, 0);
     }
 };

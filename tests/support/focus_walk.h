@@ -5,6 +5,7 @@
 // that should hold it, and visibly marked.
 #include "ui/focus_ring.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,10 @@ inline bool focusIsMarked(const QWidget *focus)
         qobject_cast<const QComboBox *>(focus) || qobject_cast<const QTextEdit *>(focus) ||
         qobject_cast<const QPlainTextEdit *>(focus))
         return true;
+    // A list that draws its current row as the keyboard's place.
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(focus);
+        view && view->property("focusRing") == QVariant(false))
+        return view->currentIndex().isValid();
     const FocusRing *ring = FocusRing::instance();
     // A grid rings its current tile.
     return ring && ring->isShown() && ring->target() &&
