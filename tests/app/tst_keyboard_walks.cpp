@@ -19,19 +19,25 @@
 #include "features/cashier/held_carts_sheet.h"
 #include "features/cashier/payment_sheet.h"
 #include "features/customers/customer_picker_sheet.h"
+#include "features/products/category_management_dialog.h"
+#include "features/products/category_reorder_list.h"
+#include "features/products/product_form_screen.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/shell/owner_drawer.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/focus_walk.h"
+#include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/focus_ring.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
+#include "ui/toggle_switch.h"
 #include "ui/unsaved_typing.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +217,13 @@ QString nameOf(const QWidget *widget)
     const QString name =
         widget->objectName().isEmpty() ? widget->accessibleName() : widget->objectName();
     return name + u"/"_s + QString::fromLatin1(widget->metaObject()->className());
+}
+
+QString shotPath(const QString &name)
+{
+    QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
+    dir.mkpath(u"."_s);
+    return dir.filePath(name + u".png"_s);
 }
 
 } // namespace
@@ -447,6 +460,77 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.top(), static_cast<QWidget *>(counter));
         QTRY_COMPARE(focused(), counter->searchBar()->field());
         QCOMPARE(mouse.events, 0);
+    }
+
+    // The keyboard's marks as a person sees them, wide and narrow: a tile of
+    // the grid, a payment method, and a message that leaves "Selesai" clear.
+    void screenshots_data() { cashiersDay_data(); }
+
+    void screenshots()
+    {
+        QFETCH(QSize, size);
+        Shop shop(size);
+        const QString suffix = u"_"_s + QString::number(size.width());
+        QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName() == u"ownerTile"_s, kWait);
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(shop.window->grab().save(shotPath(u"keys_user_selection"_s + suffix)));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"ownerPinDialog"_s);
+        type(u"2468"_s);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shop.counter(), kWait);
+        CashierScreen *counter = shop.counter();
+        QTRY_COMPARE(focused(), counter->searchBar()->field());
+        type(u"gula"_s);
+        QTRY_COMPARE(counter->grid()->products().size(), 2);
+        press(Qt::Key_Down);
+        press(Qt::Key_Right);
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(shop.window->grab().save(shotPath(u"keys_grid"_s + suffix)));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!shop.context->cart().isEmpty());
+        press(Qt::Key_F2);
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = PaymentSheet::openSheet(shop.navigator())) && sheet->isReady());
+        QVERIFY(tabTo(sheet->methodButton(PaymentMethod::qris)));
+        shop.navigator().showMessage(u"Gagal menyimpan transaksi: disk penuh"_s);
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(shop.window->grab().save(shotPath(u"keys_payment"_s + suffix)));
+        press(Qt::Key_F2);
+        QTRY_COMPARE(shop.top(), static_cast<QWidget *>(counter));
+    }
+
+    // The product form with "Punya varian" on by keys (the ring clear of its
+    // label, the opening stock saying why it takes nothing) and the category
+    // rows with the keys on one of them.
+    void formScreenshots_data() { cashiersDay_data(); }
+
+    void formScreenshots()
+    {
+        QFETCH(QSize, size);
+        Shop shop(size);
+        const QString suffix = u"_"_s + QString::number(size.width());
+        await(shop.context->productRepository().createCategory(u"Minuman"_s, 0));
+        await(shop.context->productRepository().createCategory(u"Sembako"_s, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName() == u"ownerTile"_s, kWait);
+        auto *form = new ProductFormScreen(*shop.context, shop.navigator());
+        shop.navigator().push(form);
+        QTRY_COMPARE(shop.navigator().currentScreen(), static_cast<QWidget *>(form));
+        type(u"Kopi Bubuk"_s);
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(tabTo(form->variantsSwitch()));
+        press(Qt::Key_Space);
+        QVERIFY(form->variantsSwitch()->isChecked());
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(shop.window->grab().save(shotPath(u"keys_form_variants"_s + suffix)));
+
+        auto *categories = new CategoryManagementDialog(*shop.context);
+        shop.navigator().showDialog<bool>(categories);
+        QTRY_COMPARE(categories->list()->rows().size(), 2);
+        QVERIFY(settle(shop.context->database()));
+        QVERIFY(tabTo(categories->list()->rows().at(1)));
+        QVERIFY(settleScreen(shop.window.get()));
+        QVERIFY(shop.window->grab().save(shotPath(u"keys_categories"_s + suffix)));
     }
 };
 
