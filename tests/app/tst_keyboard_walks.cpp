@@ -219,6 +219,27 @@ QString nameOf(const QWidget *widget)
     return name + u"/"_s + QString::fromLatin1(widget->metaObject()->className());
 }
 
+// From the user selection into the counter as the owner, by keys: the owner
+// tile has the focus, Enter, the PIN, Enter. The counter, or nullptr.
+CashierScreen *enterAsOwner(Shop &shop)
+{
+    if (!QTest::qWaitFor([] { return focused() && focused()->objectName() == u"ownerTile"_s; },
+                         kWait))
+        return nullptr;
+    press(Qt::Key_Return);
+    if (!QTest::qWaitFor(
+            [&] { return shop.top() && shop.top()->objectName() == u"ownerPinDialog"_s; }, kWait))
+        return nullptr;
+    type(u"2468"_s);
+    press(Qt::Key_Return);
+    if (!QTest::qWaitFor([&] { return shop.counter() != nullptr; }, kWait))
+        return nullptr;
+    CashierScreen *counter = shop.counter();
+    const bool typing =
+        QTest::qWaitFor([&] { return focused() == counter->searchBar()->field(); }, kWait);
+    return typing ? counter : nullptr;
+}
+
 QString shotPath(const QString &name)
 {
     QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
@@ -399,14 +420,8 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         MouseWatch mouse;
         Shop shop;
-        QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName() == u"ownerTile"_s, kWait);
-        press(Qt::Key_Return);
-        QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"ownerPinDialog"_s);
-        type(u"2468"_s);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(shop.counter(), kWait);
-        CashierScreen *counter = shop.counter();
-        QTRY_COMPARE(focused(), counter->searchBar()->field());
+        CashierScreen *counter = enterAsOwner(shop);
+        QVERIFY(counter);
 
         press(Qt::Key_F10);
         QTRY_VERIFY(counter->drawer());
@@ -474,13 +489,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(focused() && focused()->objectName() == u"ownerTile"_s, kWait);
         QVERIFY(settleScreen(shop.window.get()));
         QVERIFY(shop.window->grab().save(shotPath(u"keys_user_selection"_s + suffix)));
-        press(Qt::Key_Return);
-        QTRY_VERIFY(shop.top() && shop.top()->objectName() == u"ownerPinDialog"_s);
-        type(u"2468"_s);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(shop.counter(), kWait);
-        CashierScreen *counter = shop.counter();
-        QTRY_COMPARE(focused(), counter->searchBar()->field());
+        CashierScreen *counter = enterAsOwner(shop);
+        QVERIFY(counter);
         type(u"gula"_s);
         QTRY_COMPARE(counter->grid()->products().size(), 2);
         press(Qt::Key_Down);

@@ -682,8 +682,18 @@ private Q_SLOTS:
         QCOMPARE(f.held().heldCarts().size(), 2);
     }
 
+    // "Bayar" in the narrow cart's sheet, or F2 over it (by keys alone), then
+    // Enter and Esc: back at the counter with the sheet closed.
+    void saleFromTheNarrowDetailSheet_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("Bayar in the sheet") << false;
+        QTest::newRow("F2 over the sheet") << true;
+    }
+
     void saleFromTheNarrowDetailSheet()
     {
+        QFETCH(bool, byKeys);
         CounterFixture f({420, 800});
         const Product coffee = f.product(u"Kopi"_s, u"KP"_s, 4000, std::nullopt, 10, true);
         f.variant(coffee, u"Kecil"_s, 3000);
@@ -697,10 +707,17 @@ private Q_SLOTS:
         QTest::mouseClick(picker->rows().constFirst(), Qt::LeftButton);
         QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Kopi - Kecil x1 @3000"_s});
 
-        QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
-        auto *detail = topmost<CartDetailSheet>(*f.navigator);
-        QVERIFY(detail);
-        QTest::mouseClick(detail->content()->payButton(), Qt::LeftButton);
+        if (byKeys) {
+            f.screen->bottomBar()->summaryButton()->setFocus(Qt::TabFocusReason);
+            f.key(Qt::Key_Space);
+            QTRY_VERIFY(topmost<CartDetailSheet>(*f.navigator));
+            f.key(Qt::Key_F2);
+        } else {
+            QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
+            auto *detail = topmost<CartDetailSheet>(*f.navigator);
+            QVERIFY(detail);
+            QTest::mouseClick(detail->content()->payButton(), Qt::LeftButton);
+        }
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         f.key(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
@@ -710,29 +727,6 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items WHERE variant_id IS NOT NULL"_s),
                  1);
-    }
-
-    // F2 over the narrow cart's sheet, Enter, Esc: back at the counter with
-    // the sheet closed, as after "Bayar" in it.
-    void payKeyOverTheNarrowDetailSheet()
-    {
-        CounterFixture f({480, 800});
-        f.product(u"Teh"_s, u"TH"_s, 5000);
-        QTRY_COMPARE(QApplication::focusWidget(), f.search());
-        f.scan(u"TH"_s);
-        QTRY_COMPARE(f.cart().items().size(), 1);
-        QTRY_VERIFY(f.screen->bottomBar()->summaryButton()->isEnabled());
-        f.screen->bottomBar()->summaryButton()->setFocus(Qt::TabFocusReason);
-        f.key(Qt::Key_Space);
-        QTRY_VERIFY(topmost<CartDetailSheet>(*f.navigator));
-        f.key(Qt::Key_F2);
-        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
-        QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        f.key(Qt::Key_Escape);
-        QTRY_COMPARE(f.navigator->routeCount(), 1);
-        QTRY_COMPARE(QApplication::focusWidget(), f.search());
-        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
     }
 
     void scanButtonAndChipWheel()
