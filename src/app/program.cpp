@@ -17,6 +17,7 @@
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,8 +67,10 @@ int Program::run(QApplication &app, Setup setup)
 {
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    // Ties the window to the installed menu entry, for its icon under Wayland.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(buildconfig::kDesktopId));
     AppTheme::applyLight(app);
-    QApplication::setWindowIcon(WarmikaApp::programIcon());
+    QApplication::setWindowIcon(ProgramIcon::icon());
 
     // Messages from the platform layer ("Teks disalin…") go to the window's
     // floating message once the window exists.

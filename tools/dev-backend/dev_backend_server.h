@@ -19,6 +19,7 @@ struct UserRecord;
 // Answers the hosted backend's protocol for the calls the program makes: sign-up
 // with e-mail confirmation, password sign-in, refresh, password-reset mail,
 // sign-out, the current user, and reads of `app_config`. E-mails go to the log.
+// It can also serve one file for download (the package the update screen links to).
 class DevBackendServer : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     {
         bool autoconfirm = false;
         qint64 jwtExpirySeconds = 3600;
+        // A file served at /downloads/<its name>, such as a built package, so
+        // that the update screen's download link leads somewhere.
+        QString packageFile;
     };
 
     DevBackendServer(DevBackendStore &store, Options options, QObject *parent = nullptr);
@@ -35,6 +39,8 @@ public:
     // Listens on 127.0.0.1 only; 0 picks a free port. Returns the port, 0 on failure.
     quint16 listen(quint16 port);
     QString baseUrl() const { return m_baseUrl; }
+    // Where the package file is served; empty without one.
+    QString packageUrl() const;
     // The public key: an HS256 JWT with role "anon", made once and kept.
     QString anonKey();
     // A confirmed account with this password, made or updated. Returns an error
@@ -52,6 +58,7 @@ private:
     QHttpServerResponse verifyLink(const QHttpServerRequest &request);
     QHttpServerResponse resetPasswordForm(const QHttpServerRequest &request);
     QHttpServerResponse readTable(const QString &table, const QHttpServerRequest &request);
+    QHttpServerResponse download(const QString &name);
 
     QHttpServerResponse passwordGrant(const QHttpServerRequest &request, const QJsonObject &body);
     QHttpServerResponse refreshGrant(const QHttpServerRequest &request, const QJsonObject &body);

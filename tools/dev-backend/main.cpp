@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -69,13 +70,18 @@ int main(int argc, char *argv[])
                                            u"V"_s);
     const QCommandLineOption urlOption(u"download-url"_s, u"app_config latest_download_url."_s,
                                        u"URL"_s);
+    const QCommandLineOption packageOption(
+        u"package"_s,
+        u"Serve FILE at /downloads/<its name> and publish that address as "
+        "latest_download_url, unless --download-url is given."_s,
+        u"FILE"_s);
     const QCommandLineOption demoOption(
         u"demo-account"_s, u"Create (or reset) a confirmed account; may be repeated."_s,
         u"EMAIL:PASSWORD"_s);
     const QCommandLineOption expiryOption(
         u"jwt-expiry"_s, u"Lifetime of access tokens in seconds."_s, u"SECONDS"_s, u"3600"_s);
     parser.addOptions({portOption, dataOption, autoconfirmOption, versionOption, urlOption,
-                       demoOption, expiryOption});
+                       packageOption, demoOption, expiryOption});
     parser.process(app);
 
     if (!parser.isSet(dataOption))
@@ -88,6 +94,10 @@ int main(int argc, char *argv[])
     if (!ok || expiry <= 0)
         return fail(u"--jwt-expiry needs a positive number of seconds"_s);
 
+    const QString packageFile = parser.value(packageOption);
+    if (!packageFile.isEmpty() && !QFileInfo(packageFile).isReadable())
+        return fail(u"cannot read the package "_s + packageFile);
+
     const QDir dataDir(parser.value(dataOption));
     if (!dataDir.mkpath(u"."_s))
         return fail(u"cannot create "_s + dataDir.path());
@@ -95,21 +105,26 @@ int main(int argc, char *argv[])
     try {
         DevBackendStore store(dataDir.filePath(u"dev-backend.sqlite"_s));
 
-        QList<QPair<QString, QString>> config;
-        if (parser.isSet(versionOption))
-            config.append({u"latest_version"_s, parser.value(versionOption)});
-        if (parser.isSet(urlOption))
-            config.append({u"latest_download_url"_s, parser.value(urlOption)});
-        store.replaceAppConfig(config);
-
         DevBackendServer::Options options;
         options.autoconfirm = parser.isSet(autoconfirmOption);
         options.jwtExpirySeconds = expiry;
+        if (!packageFile.isEmpty())
+            options.packageFile = QFileInfo(packageFile).absoluteFilePath();
         DevBackendServer server(store, options);
 
         const quint16 bound = server.listen(static_cast<quint16>(port));
         if (bound == 0)
             return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(port));
+
+        // The package's address is known once the port is.
+        QList<QPair<QString, QString>> config;
+        if (parser.isSet(versionOption))
+            config.append({u"latest_version"_s, parser.value(versionOption)});
+        if (parser.isSet(urlOption))
+            config.append({u"latest_download_url"_s, parser.value(urlOption)});
+        else if (!packageFile.isEmpty())
+            config.append({u"latest_download_url"_s, server.packageUrl()});
+        store.replaceAppConfig(config);
 
         const QStringList demoAccounts = parser.values(demoOption);
         for (const QString &value : demoAccounts) {
