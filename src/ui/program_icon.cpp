@@ -79,9 +79,13 @@ QPixmap ProgramIcon::pixmap(int size)
 
 QIcon ProgramIcon::icon()
 {
+    // The window system is handed every size: the largest theme size would
+    // add a megabyte to each window for nothing.
     QIcon icon;
-    for (const int size : standardSizes())
-        icon.addPixmap(pixmap(size));
+    for (const int size : standardSizes()) {
+        if (size <= 256)
+            icon.addPixmap(pixmap(size));
+    }
     return icon;
 }
 

@@ -16,7 +16,7 @@ public:
 
     // Drawn at `size` pixels square, so small sizes stay sharp.
     static QPixmap pixmap(int size);
-    // Every standard size, for the window.
+    // The standard sizes up to 256, for the window.
     static QIcon icon();
     // The same drawing as a scalable SVG document.
     static QByteArray svg();
