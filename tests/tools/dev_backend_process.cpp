@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace warmika::test {
@@ -34,6 +38,12 @@ bool DevBackendProcess::start(const QStringList &extraArgs, const QString &dataD
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies (an exception, a kill) takes its backend with it.
+    m_process->setChildProcessModifier([parent = getpid()] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+    });
     QStringList args{u"--port"_s, u"0"_s, u"--data"_s, m_dataDir};
     args += extraArgs;
     m_process->start(QString::fromUtf8(WARMIKA_DEV_BACKEND_PATH), args);
@@ -73,6 +83,16 @@ void DevBackendProcess::stop()
             m_process->waitForFinished(5000);
         }
     }
+    readOutput();
+    m_process.reset();
+}
+
+void DevBackendProcess::kill()
+{
+    if (!m_process)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(5000);
     readOutput();
     m_process.reset();
 }

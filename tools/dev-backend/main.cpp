@@ -3,6 +3,8 @@
 
 #include "dev_backend_server.h"
 #include "dev_backend_store.h"
+#include "ledger_schema.h"
+#include "pg_rest_layer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace warmika::devbackend;
@@ -80,8 +83,18 @@ int main(int argc, char *argv[])
         u"EMAIL:PASSWORD"_s);
     const QCommandLineOption expiryOption(
         u"jwt-expiry"_s, u"Lifetime of access tokens in seconds."_s, u"SECONDS"_s, u"3600"_s);
+    const QCommandLineOption postgresOption(
+        u"postgres"_s, u"Serve /rest/v1 from this PostgreSQL (a libpq URI or connection string)."_s,
+        u"URI"_s);
+    const QCommandLineOption migrateOption(
+        u"apply-migrations"_s,
+        u"With --postgres: first give the database what a hosted project has and apply the "
+        "migrations it has not had yet."_s);
+    const QCommandLineOption faultsOption(
+        u"allow-faults"_s, u"Tests only: serve /dev/faults to drop replies after commit."_s);
     parser.addOptions({portOption, dataOption, autoconfirmOption, versionOption, urlOption,
-                       packageOption, demoOption, expiryOption});
+                       packageOption, demoOption, expiryOption, postgresOption, migrateOption,
+                       faultsOption});
     parser.process(app);
 
     if (!parser.isSet(dataOption))
@@ -94,6 +107,8 @@ int main(int argc, char *argv[])
     if (!ok || expiry <= 0)
         return fail(u"--jwt-expiry needs a positive number of seconds"_s);
 
+    if (parser.isSet(migrateOption) && !parser.isSet(postgresOption))
+        return fail(u"--apply-migrations needs --postgres"_s);
     const QString packageFile = parser.value(packageOption);
     if (!packageFile.isEmpty() && !QFileInfo(packageFile).isReadable())
         return fail(u"cannot read the package "_s + packageFile);
@@ -105,26 +120,52 @@ int main(int argc, char *argv[])
     try {
         DevBackendStore store(dataDir.filePath(u"dev-backend.sqlite"_s));
 
+        // The command line decides the two app_config rows the update screen reads.
+        const auto configValue = [&](const QCommandLineOption &option) {
+            return parser.isSet(option) ? std::optional(parser.value(option)) : std::nullopt;
+        };
+        QList<QPair<QString, std::optional<QString>>> config{
+            {u"latest_version"_s, configValue(versionOption)},
+            {u"latest_download_url"_s, configValue(urlOption)}};
+
+        std::unique_ptr<PgRestLayer> rest;
+        QString restSource = u"app_config from its own store"_s;
+        if (parser.isSet(postgresOption)) {
+            restSource = u"PostgreSQL"_s;
+            rest = std::make_unique<PgRestLayer>(parser.value(postgresOption));
+            if (parser.isSet(migrateOption)) {
+                const QStringList applied =
+                    LedgerSchema::fromFolder(u":/supabase"_s).applyTo(rest->connection());
+                restSource += u"; migrations applied now: "_s +
+                              (applied.isEmpty() ? u"none"_s : applied.join(u", "_s));
+            }
+        }
+
         DevBackendServer::Options options;
         options.autoconfirm = parser.isSet(autoconfirmOption);
         options.jwtExpirySeconds = expiry;
+        options.allowFaults = parser.isSet(faultsOption);
         if (!packageFile.isEmpty())
             options.packageFile = QFileInfo(packageFile).absoluteFilePath();
-        DevBackendServer server(store, options);
+        DevBackendServer server(store, options, rest.get());
 
         const quint16 bound = server.listen(static_cast<quint16>(port));
         if (bound == 0)
             return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(port));
 
         // The package's address is known once the port is.
-        QList<QPair<QString, QString>> config;
-        if (parser.isSet(versionOption))
-            config.append({u"latest_version"_s, parser.value(versionOption)});
-        if (parser.isSet(urlOption))
-            config.append({u"latest_download_url"_s, parser.value(urlOption)});
-        else if (!packageFile.isEmpty())
-            config.append({u"latest_download_url"_s, server.packageUrl()});
-        store.replaceAppConfig(config);
+        if (!packageFile.isEmpty() && !parser.isSet(urlOption))
+            config[1].second = server.packageUrl();
+        if (rest) {
+            rest->setAppConfig(config);
+        } else {
+            QList<QPair<QString, QString>> rows;
+            for (const auto &[key, value] : config) {
+                if (value)
+                    rows.append({key, *value});
+            }
+            store.replaceAppConfig(rows);
+        }
 
         const QStringList demoAccounts = parser.values(demoOption);
         for (const QString &value : demoAccounts) {
@@ -143,6 +184,9 @@ int main(int argc, char *argv[])
         server.log(u"data in %1; e-mail confirmation %2"_s.arg(
             dataDir.absolutePath(), options.autoconfirm ? u"off (--autoconfirm)"_s : u"on"_s));
         server.log(u"env.json: "_s + QDir::cleanPath(dataDir.absoluteFilePath(u"env.json"_s)));
+        server.log(u"/rest/v1 served from "_s + restSource);
+        if (options.allowFaults)
+            server.log(u"faults allowed: /dev/faults and X-Dev-Fault"_s);
         // Tests and scripts wait for this line.
         server.log(u"listening on "_s + server.baseUrl());
         return app.exec();
