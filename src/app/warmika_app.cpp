@@ -1,5 +1,6 @@
 #include "app/warmika_app.h"
 
+#include "core/product_name.h"
 #include "ui/navigator.h"
 #include "ui/program_icon.h"
 
@@ -10,7 +11,7 @@ namespace warmika {
 WarmikaApp::WarmikaApp(HomeFactory home, QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(u"Warmika"_s);
+    setWindowTitle(kProductName);
     setWindowIcon(ProgramIcon::icon());
     setMinimumSize(360, 560);
     resize(1280, 800);
