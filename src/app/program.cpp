@@ -19,6 +19,7 @@
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,9 +71,11 @@ int Program::run(QApplication &app, Setup setup)
     // Also names the settings folder, which stays where it is.
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    // Ties the window to the installed menu entry, for its icon under Wayland.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(buildconfig::kDesktopId));
     AppTheme::applyLight(app);
     ProgramLanguage::install(app);
-    QApplication::setWindowIcon(WarmikaApp::programIcon());
+    QApplication::setWindowIcon(ProgramIcon::icon());
 
     // Messages from the platform layer ("Teks disalin…") go to the window's
     // floating message once the window exists.

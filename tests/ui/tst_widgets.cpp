@@ -5,6 +5,7 @@
 #include "ui/key_badge.h"
 #include "ui/material_icon.h"
 #include "ui/primary_button.h"
+#include "ui/program_icon.h"
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void appBarStartsWithSyncSign();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
+    void programIconIsTheTillOnNavyAtEverySize();
     void tileViewMakesOnlyTheTilesInView_data();
     void tileViewMakesOnlyTheTilesInView();
     void tileViewKeepsTilesOfItemsStillListed();
@@ -276,6 +279,50 @@ void TestWidgets::iconFontDrawsLigatures()
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixelColor(x, y).alpha() > 128;
     QVERIFY(inked > 60);
+}
+
+void TestWidgets::programIconIsTheTillOnNavyAtEverySize()
+{
+    const QColor navy = AppTheme::color(AppTheme::kNavy);
+    for (const int size : ProgramIcon::standardSizes()) {
+        const QImage image = ProgramIcon::pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // the rounded corner
+        QVERIFY2(sameColour(image.pixelColor(size / 10, size / 2), navy),
+                 qPrintable(QString::number(size)));
+        int white = 0;
+        for (int y = size / 4; y < size * 3 / 4; ++y)
+            for (int x = size / 4; x < size * 3 / 4; ++x)
+                white += image.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(white > size * size / 40, qPrintable(QString::number(size)));
+    }
+
+    // The scalable copy: well-formed, the tile in navy, and the till's outline
+    // (not the glyph's name spelt out in letters) inside it.
+    QXmlStreamReader svg(ProgramIcon::svg());
+    QString fill;
+    QString outline;
+    while (svg.readNextStartElement()) {
+        if (svg.name() == u"rect"_s)
+            fill = svg.attributes().value(u"fill"_s).toString();
+        if (svg.name() == u"path"_s)
+            outline = svg.attributes().value(u"d"_s).toString();
+        if (svg.name() != u"svg"_s)
+            svg.skipCurrentElement();
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QCOMPARE(fill, navy.name());
+    static const QRegularExpression kNumber(u"-?[0-9.]+"_s);
+    QList<double> xs;
+    QList<double> ys;
+    auto it = kNumber.globalMatch(outline);
+    for (int i = 0; it.hasNext(); ++i)
+        (i % 2 ? ys : xs).append(it.next().captured().toDouble());
+    QVERIFY(xs.size() > 20);
+    QVERIFY(*std::min_element(xs.cbegin(), xs.cend()) > 30);
+    QVERIFY(*std::max_element(xs.cbegin(), xs.cend()) < 226);
+    QVERIFY(*std::min_element(ys.cbegin(), ys.cend()) > 30);
+    QVERIFY(*std::max_element(ys.cbegin(), ys.cend()) < 226);
 }
 
 void TestWidgets::tileViewMakesOnlyTheTilesInView_data()
