@@ -5,18 +5,21 @@
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
 #include "app/first_screens.h"
+#include "app/program_language.h"
 #include "app/splash_picture.h"
 #include "app/startup_sequence.h"
 #include "app/warmika_app.h"
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
 #include "core/build_config.h"
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/providers/backup_service.h"
 #include "platform/desktop_platform.h"
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +40,7 @@ namespace {
 // message is closed.
 int refuseSecondCopy(QApplication &app, const QString &folder)
 {
-    std::fprintf(stderr, "Warmika sudah berjalan di komputer ini. (%s)\n",
+    std::fprintf(stderr, "%s sudah berjalan di komputer ini. (%s)\n", qUtf8Printable(kProductName),
                  qUtf8Printable(QDir::toNativeSeparators(folder)));
     QMessageBox *box = Program::alreadyRunningMessage(folder);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -50,13 +53,14 @@ int refuseSecondCopy(QApplication &app, const QString &folder)
 
 QMessageBox *Program::alreadyRunningMessage(const QString &folder)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, u"Warmika"_s,
-                                u"Warmika sudah berjalan di komputer ini."_s, QMessageBox::Ok);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, kProductName,
+                        u"%1 sudah berjalan di komputer ini."_s.arg(kProductName), QMessageBox::Ok);
     box->setObjectName(u"alreadyRunning"_s);
-    box->setInformativeText(u"Lanjutkan di jendela Warmika yang sudah terbuka. Dua jendela pada "
-                            u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
-                            u"Folder data: "_s +
-                            QDir::toNativeSeparators(folder));
+    box->setInformativeText(
+        u"Lanjutkan di jendela %1 yang sudah terbuka. Dua jendela pada "
+        u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
+        u"Folder data: %2"_s.arg(kProductName, QDir::toNativeSeparators(folder)));
     box->button(QMessageBox::Ok)->setText(u"Tutup"_s);
     box->setEscapeButton(QMessageBox::Ok);
     return box;
@@ -64,10 +68,14 @@ QMessageBox *Program::alreadyRunningMessage(const QString &folder)
 
 int Program::run(QApplication &app, Setup setup)
 {
+    // Also names the settings folder, which stays where it is.
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    // Ties the window to the installed menu entry, for its icon under Wayland.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(buildconfig::kDesktopId));
     AppTheme::applyLight(app);
-    QApplication::setWindowIcon(WarmikaApp::programIcon());
+    ProgramLanguage::install(app);
+    QApplication::setWindowIcon(ProgramIcon::icon());
 
     // Messages from the platform layer ("Teks disalin…") go to the window's
     // floating message once the window exists.

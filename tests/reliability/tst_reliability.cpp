@@ -1067,12 +1067,12 @@ void TestReliability::restoreInTheProgram()
     const QStringList settings{u"click drawerButton"_s, u"click drawerStoreSettings"_s,
                                u"wait backupSection"_s, u"wait backupRows"_s};
     sellItem(0);
-    QVERIFY2(
-        driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s, u"settle"_s,
-                                          u"key Escape"_s, u"wait cashierScreen"_s}),
-        qPrintable(driver.lastFailure()));
-    QVERIFY2(driver.waitForPrefix(u"MESSAGE Data berhasil dicadangkan"_s) >= 0,
-             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY2(driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s}),
+             qPrintable(driver.lastFailure()));
+    // The section tells the backup's end only while it is open: leave it after that.
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dicadangkan"_s) >= 0);
+    QVERIFY2(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}),
+             qPrintable(driver.lastFailure()));
     sellItem(1);
     QVERIFY2(driver.run(settings + QStringList{u"click restoreBackup"_s, u"click confirmAction"_s,
                                                u"wait userSelectionScreen"_s}),

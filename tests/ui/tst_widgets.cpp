@@ -9,9 +9,11 @@
 #include "ui/key_badge.h"
 #include "ui/material_icon.h"
 #include "ui/primary_button.h"
+#include "ui/program_icon.h"
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/summary_row.h"
+#include "ui/toggle_switch.h"
 #include "ui/virtual_tile_view.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -104,12 +107,14 @@ private Q_SLOTS:
     void appBarStartsWithSyncSign();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
+    void programIconIsTheTillOnNavyAtEverySize();
     void tileViewMakesOnlyTheTilesInView_data();
     void tileViewMakesOnlyTheTilesInView();
     void tileViewKeepsTilesOfItemsStillListed();
     void backgroundDecodeShowsThePictureOrThePlaceholder_data();
     void backgroundDecodeShowsThePictureOrThePlaceholder();
     void backgroundDecodeOfAnOldPathIsDropped();
+    void switchLeavesRoomForTheFocusRing();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -337,6 +342,50 @@ void TestWidgets::iconFontDrawsLigatures()
     QVERIFY(inked > 60);
 }
 
+void TestWidgets::programIconIsTheTillOnNavyAtEverySize()
+{
+    const QColor navy = AppTheme::color(AppTheme::kNavy);
+    for (const int size : ProgramIcon::standardSizes()) {
+        const QImage image = ProgramIcon::pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // the rounded corner
+        QVERIFY2(sameColour(image.pixelColor(size / 10, size / 2), navy),
+                 qPrintable(QString::number(size)));
+        int white = 0;
+        for (int y = size / 4; y < size * 3 / 4; ++y)
+            for (int x = size / 4; x < size * 3 / 4; ++x)
+                white += image.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(white > size * size / 40, qPrintable(QString::number(size)));
+    }
+
+    // The scalable copy: well-formed, the tile in navy, and the till's outline
+    // (not the glyph's name spelt out in letters) inside it.
+    QXmlStreamReader svg(ProgramIcon::svg());
+    QString fill;
+    QString outline;
+    while (svg.readNextStartElement()) {
+        if (svg.name() == u"rect"_s)
+            fill = svg.attributes().value(u"fill"_s).toString();
+        if (svg.name() == u"path"_s)
+            outline = svg.attributes().value(u"d"_s).toString();
+        if (svg.name() != u"svg"_s)
+            svg.skipCurrentElement();
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QCOMPARE(fill, navy.name());
+    static const QRegularExpression kNumber(u"-?[0-9.]+"_s);
+    QList<double> xs;
+    QList<double> ys;
+    auto it = kNumber.globalMatch(outline);
+    for (int i = 0; it.hasNext(); ++i)
+        (i % 2 ? ys : xs).append(it.next().captured().toDouble());
+    QVERIFY(xs.size() > 20);
+    QVERIFY(*std::min_element(xs.cbegin(), xs.cend()) > 30);
+    QVERIFY(*std::max_element(xs.cbegin(), xs.cend()) < 226);
+    QVERIFY(*std::min_element(ys.cbegin(), ys.cend()) > 30);
+    QVERIFY(*std::max_element(ys.cbegin(), ys.cend()) < 226);
+}
+
 void TestWidgets::tileViewMakesOnlyTheTilesInView_data()
 {
     QTest::addColumn<int>("columns");
@@ -508,4 +557,27 @@ void TestWidgets::backgroundDecodeOfAnOldPathIsDropped()
 }
 
 QTEST_MAIN(TestWidgets)
+// The ring is drawn inside the row: the label and the track stay clear of it.
+void TestWidgets::switchLeavesRoomForTheFocusRing()
+{
+    ToggleSwitch toggle(u"Punya varian"_s);
+    toggle.resize(toggle.sizeHint());
+    const QImage picture = toggle.grab().toImage();
+    const QColor background = picture.pixelColor(0, 0);
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    const int ring = 3; // its 2 px and the white line inside
+    QVERIFY2(left >= ring + 4, qPrintable(QString::number(left)));
+    QVERIFY2(picture.width() - 1 - right >= ring + 4, qPrintable(QString::number(right)));
+}
+
 #include "tst_widgets.moc"

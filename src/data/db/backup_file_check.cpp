@@ -1,5 +1,6 @@
 #include "data/db/backup_file_check.h"
 
+#include "core/product_name.h"
 #include "data/db/app_database.h"
 #include "data/db/data_file_check.h"
 #include "data/db/database_error.h"
@@ -182,7 +183,7 @@ void BackupFileCheck::verifyUpgraded(SQLite::Database &copy, const QString &show
 
 QString BackupFileCheck::notABackupMessage()
 {
-    return u"Berkas ini bukan cadangan Warmika."_s;
+    return u"Berkas ini bukan cadangan %1."_s.arg(kProductName);
 }
 
 QString BackupFileCheck::damagedMessage()

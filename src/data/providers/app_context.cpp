@@ -6,6 +6,7 @@
 #include "data/providers/backup_service.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/checkout.h"
 #include "data/providers/computed_flag.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
@@ -152,6 +153,15 @@ ReceiptPrinter &AppContext::receiptPrinter()
                                                             m_options.platform.logoRasterizer);
     }
     return *m_receiptPrinter;
+}
+
+Checkout &AppContext::checkout()
+{
+    if (!m_checkout) {
+        m_checkout = std::make_unique<Checkout>(saleRepository(), cart(), cashierSession(),
+                                                receiptPrinter(), m_options.platform.sounds);
+    }
+    return *m_checkout;
 }
 
 ProductFilterNotifier &AppContext::productFilter()

@@ -10,9 +10,9 @@
 #include "data/db/file_work.h"
 #include "data/db/online_backup.h"
 #include "data/db/schema.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/backup_retention.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +53,7 @@ constexpr qint64 kUnmarkedLeftoverSeconds = 24 * 60 * 60;
 
 BackupFolder backupFolderOn(SQLite::Database &db)
 {
-    const QString chosen =
-        readSetting(db, SettingKeys::kBackupFolder).value_or(QString()).trimmed();
+    const QString chosen = SettingsRepository::readBackupFolder(db).trimmed();
     if (!chosen.isEmpty())
         return {QDir::cleanPath(chosen), false};
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
@@ -338,8 +337,8 @@ void prepareIncoming(const QString &incoming, const QString &source, const QStri
     BackupFileCheck::verifyUpgraded(copy, source);
     // The folder belongs to this computer, not to the day of the backup; and
     // an old failure is no news.
-    writeSetting(copy, SettingKeys::kBackupFolder, keptFolder);
-    writeSetting(copy, SettingKeys::kBackupFailure, QString());
+    SettingsRepository::writeBackupFolder(copy, keptFolder);
+    SettingsRepository::forgetBackupFailure(copy);
 }
 
 } // namespace
@@ -354,7 +353,7 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
     const QString chosen =
         path.trimmed().isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const auto write = [chosen](SQLite::Database &db) {
-        writeSetting(db, SettingKeys::kBackupFolder, chosen);
+        SettingsRepository::writeBackupFolder(db, chosen);
     };
     if (chosen.isEmpty())
         return m_db.run(write);
@@ -447,7 +446,7 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
                     return true;
                 });
                 prepareIncoming(incoming, source,
-                                readSetting(db, SettingKeys::kBackupFolder).value_or(QString()));
+                                SettingsRepository::readBackupFolder(db));
                 promise->setProgressValue(40);
 
                 const BackupFolder folder = backupFolderOn(db);

@@ -1,5 +1,7 @@
 #include "features/customers/add_customer_dialog.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "data/db/text_limits.h"
 #include "data/repositories/customer_repository.h"
@@ -87,6 +89,7 @@ AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *par
     updateSave();
     // The cursor starts in "Nama", so the dialog can be filled without a mouse.
     setFocusProxy(m_name);
+    new UnsavedTyping(this); // Esc asks before throwing the typing away
 }
 
 QFuture<std::optional<Customer>> AddCustomerDialog::ask(CustomerRepository &customers,

@@ -38,6 +38,16 @@ Input *addField(DialogCard *card, const QString &label, const QString &objectNam
     return input;
 }
 
+// The repeat field says why a new PIN is not taken yet.
+void explainNewPin(PinField *pin, PinField *repeat)
+{
+    auto *field = qobject_cast<FormField *>(repeat->parentWidget());
+    PinField::explainNewPin(pin, repeat, [field](const QString &text) {
+        if (field)
+            field->setErrorText(text);
+    });
+}
+
 // Enter in a field that is not the last one moves on to the next, so the
 // dialog can be filled from the keyboard; where the form is complete, Enter
 // also reaches the dialog's default button.
@@ -74,6 +84,7 @@ QFuture<std::optional<QString>> addCashier(Navigator &navigator, CreateCashier c
     auto *repeat = addField<PinField>(card, u"Ulangi PIN"_s, u"cashierPinRepeat"_s);
     enterMovesOn(name, pin);
     enterMovesOn(pin, repeat);
+    explainNewPin(pin, repeat);
     addCancel(card);
     auto *save = card->addButton(u"Simpan"_s, DialogCard::Role::Action);
     save->setObjectName(u"saveButton"_s);
@@ -142,6 +153,7 @@ QFuture<std::optional<bool>> resetPin(Navigator &navigator, const QString &cashi
     auto *pin = addField<PinField>(card, u"PIN baru (min. 4 digit)"_s, u"newPin"_s);
     auto *repeat = addField<PinField>(card, u"Ulangi PIN baru"_s, u"repeatPin"_s);
     enterMovesOn(pin, repeat);
+    explainNewPin(pin, repeat);
     addCancel(card);
     auto *submit = card->addButton(u"Reset PIN"_s, DialogCard::Role::Action);
     submit->setObjectName(u"resetPinButton"_s);

@@ -1,5 +1,7 @@
 #include "features/products/product_form_screen.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "core/responsive.h"
 #include "data/db/text_limits.h"
@@ -38,6 +40,8 @@ namespace warmika {
 namespace {
 
 constexpr int kMaxFormWidth = 760;
+const QString kStockPerVariant =
+    QStringLiteral("Produk bervarian: stok diisi per varian lewat Stok Masuk setelah disimpan.");
 
 QString trimmed(const QLineEdit *field)
 {
@@ -237,6 +241,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     updateVariantsRow();
     setSaving(false);
     updatePairs();
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    new UnsavedTyping(this);
 
     if (isNewProduct) {
         setFocusProxy(m_name);
@@ -376,6 +382,12 @@ void ProductFormScreen::updateVariantsRow()
         m_saveFirst->setVisible(on);
     if (m_manageVariants)
         m_manageVariants->setVisible(on);
+    // A product with variants keeps its stock per variant: an opening stock of
+    // its own would count on its tile but in no report.
+    if (m_stock) {
+        m_stock->setEnabled(!on);
+        m_stockField->setHelperText(on ? kStockPerVariant : QString());
+    }
 }
 
 void ProductFormScreen::focusSkuForScanner()
@@ -498,16 +510,18 @@ void ProductFormScreen::save()
     // One call: the product and its opening stock are stored together or not
     // at all, so a failed save can simply be tried again.
     const auto created = guarded::then(
-        products.createProduct({.name = name,
-                                .sku = sku,
-                                .categoryId = m_categoryId,
-                                .unit = unit,
-                                .costPrice = cost,
-                                .sellPrice = sell,
-                                .discountPrice = discount,
-                                .hasVariants = m_hasVariants->isChecked(),
-                                .imagePath = image,
-                                .openingStock = ProductFormRules::initialStock(m_stock->text())}),
+        products.createProduct(
+            {.name = name,
+             .sku = sku,
+             .categoryId = m_categoryId,
+             .unit = unit,
+             .costPrice = cost,
+             .sellPrice = sell,
+             .discountPrice = discount,
+             .hasVariants = m_hasVariants->isChecked(),
+             .imagePath = image,
+             .openingStock =
+                 m_hasVariants->isChecked() ? 0 : ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
     guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }

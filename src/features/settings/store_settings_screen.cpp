@@ -1,7 +1,10 @@
 #include "features/settings/store_settings_screen.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
+#include "data/repositories/settings_repository.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/store_settings_sections.h"
 #include "features/settings/tax_section.h"
@@ -93,6 +96,8 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
     setSaving(false);
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    m_typing = new UnsavedTyping(this);
     load();
 }
 
@@ -135,20 +140,17 @@ QWidget *StoreSettingsScreen::currentPage() const
 
 void StoreSettingsScreen::load()
 {
-    // Every section's keys in one read.
-    QStringList keys;
-    for (const SettingsSection *section : std::as_const(m_formSections))
-        keys += section->keys();
-    const auto read = guarded::then(m_context.settingsRepository().getMany(keys), this,
-                                    [this](const SettingValues &stored) { fill(stored); });
+    const auto read = guarded::then(m_context.settingsRepository().storeSettings(), this,
+                                    [this](const StoreSettings &stored) { fill(stored); });
     guarded::onFailed(read, this, [this](const QString &error) {
         m_loadError->setText(u"Gagal memuat: "_s + error);
         m_pages->setCurrentWidget(m_loadError);
     });
 }
 
-void StoreSettingsScreen::fill(const SettingValues &stored)
+void StoreSettingsScreen::fill(const StoreSettings &stored)
 {
+    m_stored = stored;
     for (SettingsSection *section : std::as_const(m_formSections))
         section->load(stored);
     m_loaded = true;
@@ -182,19 +184,21 @@ void StoreSettingsScreen::save()
             return;
         }
     }
-    SettingValues values;
+    StoreSettings values = m_stored;
     for (const SettingsSection *section : std::as_const(m_formSections))
         section->collect(values);
 
     setSaving(true);
     // All the values in one transaction: a full or read-only disk leaves the
     // stored settings as they were, and the form stays as typed to try again.
-    const auto saved = guarded::then(m_context.settingsRepository().setMany(values), this, [this] {
-        for (SettingsSection *section : std::as_const(m_formSections))
-            section->saved();
-        setSaving(false);
-        m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
-    });
+    const auto saved =
+        guarded::then(m_context.settingsRepository().saveStoreSettings(values), this, [this] {
+            for (SettingsSection *section : std::as_const(m_formSections))
+                section->saved();
+            setSaving(false);
+            m_typing->clear();
+            m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
+        });
     guarded::onFailed(saved, this, [this](const QString &error) {
         setSaving(false);
         m_navigator.showMessage(u"Gagal menyimpan pengaturan: "_s + error);

@@ -263,7 +263,7 @@ private Q_SLOTS:
         // When the browser cannot be reached, the owner is told.
         f.platform.urlOpener->answer = false;
         QTest::mouseClick(detail->reminderButton(), Qt::LeftButton);
-        QCOMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
+        QTRY_COMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
     }
 
     void reminderOnlyWithAPhoneAndADebt_data()

@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
 
@@ -291,13 +292,61 @@ private Q_SLOTS:
         QCOMPARE(form->costField()->helperText(), u"Opsional — bisa diatur lewat Stok Masuk"_s);
     }
 
+    // Esc on a half-typed form asks first: "Batal" (or Esc again) keeps the
+    // form as typed, "Buang" leaves. Untouched, Esc leaves at once; the back
+    // arrow leaves without asking.
+    void escapeAsksBeforeThrowingTypingAway()
+    {
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Kopi Susu"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QWidget *question = nullptr;
+        QTRY_VERIFY((question = f.topDialog()));
+        QCOMPARE(question->objectName(), u"confirmDialog"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // as "Batal"
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(form);
+        QCOMPARE(f.navigator->currentScreen(), form.data());
+        QCOMPARE(input(form->nameField())->text(), u"Kopi Susu"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(f.topDialog());
+        auto *discard = f.topDialog()->findChild<QPushButton *>(u"confirmAction"_s);
+        QCOMPARE(discard->text(), u"Buang"_s);
+        while (QApplication::focusWidget() != discard)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(discard, Qt::Key_Space);
+        QTRY_VERIFY(!form);
+        QVERIFY(f.settle());
+        QCOMPARE(await(f.products().getProducts()).size(), 0);
+
+        // Nothing typed: Esc leaves at once.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
+
+        // The back arrow leaves as it always did.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Teh"_s);
+        form->appBar()->findChild<QToolButton *>(u"backButton"_s)->click();
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
+    }
+
     void openingStock_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("hasVariants");
         QTest::addColumn<qint64>("written"); // 0: no movement
         QTest::newRow("12") << u"12"_s << false << qint64(12);
-        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(12);
+        // With variants the stock is kept per variant: none for the product itself.
+        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(0);
         QTest::newRow("abc") << u"abc"_s << false << qint64(0);
         QTest::newRow("0") << u"0"_s << false << qint64(0);
         QTest::newRow("-3") << u"-3"_s << false << qint64(0);
@@ -315,8 +364,17 @@ private Q_SLOTS:
         typeInto(form->nameField(), u"Kopi"_s);
         typeInto(form->sellField(), u"5000"_s);
         typeInto(form->initialStockField(), text);
-        form->variantsSwitch()->setChecked(hasVariants);
+        if (hasVariants) {
+            form->variantsSwitch()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->variantsSwitch(), Qt::Key_Space);
+        }
+        QCOMPARE(form->variantsSwitch()->isChecked(), hasVariants);
         QCOMPARE(form->saveFirstHint()->isVisibleTo(form), hasVariants);
+        // The field says why it takes nothing while variants are on.
+        QCOMPARE(input(form->initialStockField())->isEnabled(), !hasVariants);
+        QCOMPARE(form->initialStockField()->isHelperShown(), hasVariants);
+        if (hasVariants)
+            QVERIFY(form->initialStockField()->helperText().contains(u"per varian"_s));
         form->saveButton()->click();
         QTRY_VERIFY(!form);
 
