@@ -445,8 +445,7 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
                     promise->setProgressValue(int(30 * done / std::max<qint64>(total, 1)));
                     return true;
                 });
-                prepareIncoming(incoming, source,
-                                SettingsRepository::readBackupFolder(db));
+                prepareIncoming(incoming, source, SettingsRepository::readBackupFolder(db));
                 promise->setProgressValue(40);
 
                 const BackupFolder folder = backupFolderOn(db);
