@@ -183,6 +183,20 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
 }
 
+void createAsOfVersion(SQLite::Database &db, int version)
+{
+    createAll(db);
+    // upgrade(), undone from its last step back.
+    if (version < 5)
+        db.exec("ALTER TABLE products DROP COLUMN \"discount_price\"");
+    if (version < 4)
+        db.exec("DROP TABLE customer_debt_payments");
+    if (version < 3)
+        db.exec("DROP TABLE customers");
+    if (version < 2)
+        db.exec("DROP TABLE cashiers");
+}
+
 // A file without a schema version is new to us: it must hold no tables.
 static bool holdsOtherTables(SQLite::Database &db)
 {

@@ -21,6 +21,11 @@ void bringToCurrentVersion(SQLite::Database &db);
 // The statements a new file is created with, in order.
 void createAll(SQLite::Database &db);
 
+// The tables a file of schema `version` holds as this program made them, made
+// in `db`, an empty scratch database: the creation of a new file, less what
+// the upgrade steps from `version` add. For comparing other files with.
+void createAsOfVersion(SQLite::Database &db, int version);
+
 // Tables the program keeps beside the numbered schema, made whenever the file
 // is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
 // version and an older program still opens it: the record of cash drawer

@@ -1,8 +1,10 @@
 #include "data/repositories/product_repository.h"
 
 #include "core/clock.h"
+#include "core/guarded_future.h"
 #include "core/ids.h"
 #include "data/db/app_database.h"
+#include "data/db/file_work.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_search_table.h"
 #include "data/repositories/record_rows.h"
@@ -380,10 +382,15 @@ QFuture<void> ProductRepository::softDeleteProduct(const QString &id)
 
 QFuture<CatalogImport::Preview> ProductRepository::previewCatalogImport(const QString &path)
 {
-    // Read on the worker too: a file on a slow disk must not hold the window.
-    return m_db.run([path](SQLite::Database &db) {
-        return CatalogImport::preview(db, CatalogCsv::readFile(path));
-    });
+    // Read and checked off the worker: a file on a slow disk holds up neither
+    // the window nor a sale. Only matching the rows with the shop runs there.
+    AppDatabase &database = m_db;
+    return guarded::then(filework::run([path] { return CatalogCsv::readFile(path); }), &database,
+                         [&database](const CatalogCsv::Contents &contents) {
+                             return database.run([contents](SQLite::Database &db) {
+                                 return CatalogImport::preview(db, contents);
+                             });
+                         });
 }
 
 QFuture<CatalogImport::Result> ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)

@@ -39,7 +39,8 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
     m_summary = new QPushButton(this);
     m_summary->setObjectName(u"cartSummary"_s);
     m_summary->setProperty("variant", u"text"_s);
-    m_summary->setFocusPolicy(Qt::NoFocus);
+    // A stop of its own: the narrow cart's lines open by keys too.
+    m_summary->setFocusPolicy(Qt::StrongFocus);
     m_summary->setCursor(Qt::PointingHandCursor);
     m_summary->setStyleSheet(
         u"QPushButton { padding: 0 6px; min-height: 56px; text-align: left; }"_s);

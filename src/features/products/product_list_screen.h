@@ -49,6 +49,9 @@ public:
     void exportProducts();
     bool isExporting() const { return m_exporting; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showCategories();
     void dropHiddenCategoryFilter();

@@ -2,6 +2,7 @@
 // real screens over a real database file.
 #include "customer_fixture.h"
 
+#include "data/db/text_limits.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/settings_repository.h"
 
@@ -18,11 +19,16 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -257,7 +263,7 @@ private Q_SLOTS:
         // When the browser cannot be reached, the owner is told.
         f.platform.urlOpener->answer = false;
         QTest::mouseClick(detail->reminderButton(), Qt::LeftButton);
-        QCOMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
+        QTRY_COMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
     }
 
     void reminderOnlyWithAPhoneAndADebt_data()
@@ -317,6 +323,34 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"Citra"_s, u"andi"_s}));
         QVERIFY(f.message().isEmpty());
+    }
+
+    // Texts far past their limits, pasted into the new customer's dialog:
+    // each field keeps its limit's worth, and that is what is stored.
+    void longTextsStopAtTheirLimit()
+    {
+        CustomerFixture f;
+        auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(list->stateText(), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
+        for (QLineEdit *field : {dialog->nameField(), dialog->phoneField(), dialog->noteField()}) {
+            field->setFocus();
+            QGuiApplication::clipboard()->setText(QString(20000, u'7'));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(list->list()->rowCount(), 1);
+        const auto stored = await(f.context->database().run([](SQLite::Database &db) {
+            SQLite::Statement st(db, "SELECT length(name), length(phone), length(note) FROM "
+                                     "customers");
+            st.executeStep();
+            return QList<int>{st.getColumn(0).getInt(), st.getColumn(1).getInt(),
+                              st.getColumn(2).getInt()};
+        }));
+        QCOMPARE(stored,
+                 (QList<int>{TextLimits::kCustomerName, TextLimits::kPhone, TextLimits::kNote}));
     }
 
     void listOpensWithAnEmptySearch()

@@ -4,6 +4,7 @@
 #include "stock_fixture.h"
 
 #include "data/db/tables/setting_keys.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/product_list_screen.h"
 #include "features/stock/current_stock_text.h"
@@ -25,6 +26,8 @@
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
@@ -489,6 +492,84 @@ private Q_SLOTS:
         QVERIFY(f.settle());
         QCOMPARE(f.movementsOf(p.id).size(), 1);
         QVERIFY(in->selection().has_value()); // the form stays as it was
+    }
+
+    // The largest quantity one entry may hold, which the limit's message
+    // offers, is taken by each screen and stored exactly; one more is not.
+    void largestQuantityIsTaken_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("written"); // 0: refused, nothing written
+        const QString largest = QString::number(StockRepository::kMaxEntryQuantity);
+        const QString past = QString::number(StockRepository::kMaxEntryQuantity + 1);
+        const qint64 max = StockRepository::kMaxEntryQuantity;
+        QTest::newRow("stock in") << u"in"_s << largest << max;
+        QTest::newRow("stock in, one more") << u"in"_s << past << qint64(0);
+        QTest::newRow("adjustment up") << u"add"_s << largest << max;
+        QTest::newRow("adjustment down") << u"subtract"_s << largest << -max;
+        QTest::newRow("adjustment, one more") << u"add"_s << past << qint64(0);
+        QTest::newRow("stock take") << u"take"_s << largest << max;
+        QTest::newRow("stock take, one more") << u"take"_s << past << qint64(0);
+    }
+
+    void largestQuantityIsTaken()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, typed);
+        QFETCH(qint64, written);
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        StockEntryScreen *entry = nullptr;
+        QLineEdit *quantity = nullptr;
+        if (screen == u"in"_s) {
+            auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(in->pickerField(), u"paku"_s, u"Paku"_s));
+            quantity = in->quantityInput();
+            entry = in;
+        } else if (screen == u"take"_s) {
+            auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(opname->pickerField(), u"paku"_s, u"Paku"_s));
+            quantity = opname->countInput();
+            entry = opname;
+        } else {
+            auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(adjust->pickerField(), u"paku"_s, u"Paku"_s));
+            if (screen == u"subtract"_s)
+                QTest::mouseClick(adjust->direction()->subtractButton(), Qt::LeftButton);
+            QTest::keyClicks(adjust->reasonInput(), u"Hitung ulang gudang"_s);
+            quantity = adjust->quantityInput();
+            entry = adjust;
+        }
+        QTest::keyClicks(quantity, typed);
+        if (written == 0) {
+            QVERIFY(!entry->saveButton()->isEnabled());
+            QTest::keyClick(quantity, Qt::Key_Return);
+            QVERIFY(f.settle());
+            QCOMPARE(f.movementsOf(p.id).size(), 0);
+            return;
+        }
+        QVERIFY(f.clickSave(entry));
+        const QList<StockMovement> moves = f.movementsOf(p.id);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(moves.first().qtyChange, written);
+        QCOMPARE(f.stockOf(p.id), written);
+    }
+
+    // A note far past its limit, pasted: it keeps its limit's worth.
+    void longNoteStopsAtItsLimit()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(in->pickerField(), u"paku"_s, u"Paku"_s));
+        QTest::keyClicks(in->quantityInput(), u"5"_s);
+        in->noteInput()->setFocus();
+        QGuiApplication::clipboard()->setText(QString(50000, u'n'));
+        QTest::keyClick(in->noteInput(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.clickSave(in));
+        QCOMPARE(f.movementsOf(p.id).last().note,
+                 std::optional<QString>(QString(TextLimits::kNote, u'n')));
     }
 
     void saveWithoutAProductSaysSo()
