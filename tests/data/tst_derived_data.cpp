@@ -605,6 +605,7 @@ private Q_SLOTS:
         QTest::newRow("written before them") << u"none"_s << true;
         QTest::newRow("written while their triggers were gone") << u"triggers"_s << true;
         QTest::newRow("a balance changed by hand") << u"balance"_s << false;
+        QTest::newRow("the balance table altered") << u"altered"_s << true;
         QTest::newRow("the search index out of step") << u"search"_s << false;
     }
 
@@ -626,6 +627,9 @@ private Q_SLOTS:
                 schema::dropDerivedData(raw);
             } else if (damage == u"triggers"_s) {
                 schema::beforeWipe(raw);
+            } else if (damage == u"altered"_s) {
+                raw.exec("ALTER TABLE stock_balances ADD COLUMN extra INTEGER");
+                raw.exec("DROP INDEX idx_stock_balances_key");
             } else if (damage == u"balance"_s) {
                 raw.exec("UPDATE stock_balances SET qty = qty + 1 WHERE rowid % 5 = 0");
                 raw.exec("DELETE FROM stock_balances WHERE rowid % 7 = 0");

@@ -16,11 +16,11 @@ namespace {
 // No constraint that could fail: a trigger that refused a row would refuse the
 // movement (or the product) that someone else wrote.
 constexpr const char *kCreateTable =
-    "CREATE TABLE IF NOT EXISTS \"stock_balances\" (\"product_id\" TEXT, \"variant_id\" TEXT, "
+    "CREATE TABLE \"stock_balances\" (\"product_id\" TEXT, \"variant_id\" TEXT, "
     "\"qty\" INTEGER NOT NULL DEFAULT 0, \"last_sale_at\" INTEGER, \"listed\" INTEGER DEFAULT 0, "
     "\"cost\" INTEGER DEFAULT 0)";
 constexpr const char *kCreateIndex =
-    "CREATE UNIQUE INDEX IF NOT EXISTS \"idx_stock_balances_key\" ON \"stock_balances\" "
+    "CREATE UNIQUE INDEX \"idx_stock_balances_key\" ON \"stock_balances\" "
     "(\"product_id\", \"variant_id\")";
 
 QByteArray replaced(QByteArray text, const QByteArray &from, const QByteArray &to)
@@ -105,13 +105,14 @@ Object trigger(const QByteArray &name, const QByteArray &event, const QByteArray
     return {"trigger", name, "CREATE TRIGGER " + name + " " + event + " BEGIN " + body + " END"};
 }
 
-// The table, its index (made with IF NOT EXISTS, so any text) and its
-// triggers. A key that the catalog no longer has is simply unlisted.
+// The table, its index and its triggers, each by its exact text: a file whose
+// table was made otherwise gets it made again. A key that the catalog no
+// longer has is simply unlisted.
 const schema_objects::Objects &objects()
 {
     static const schema_objects::Objects all = {
-        {"table", "stock_balances", {}},
-        {"index", "idx_stock_balances_key", {}},
+        {"table", "stock_balances", kCreateTable},
+        {"index", "idx_stock_balances_key", kCreateIndex},
         trigger("stock_balances_movement_insert", "AFTER INSERT ON stock_movements",
                 count("NEW", 1)),
         trigger("stock_balances_movement_delete", "AFTER DELETE ON stock_movements",
@@ -212,8 +213,15 @@ void rebuild(SQLite::Database &db)
 
 void build(SQLite::Database &db)
 {
-    db.exec(kCreateTable);
-    db.exec(kCreateIndex);
+    // The rows are counted afresh anyway: a table made otherwise goes whole.
+    if (!schema_objects::inPlace(db, {objects().at(0)})) {
+        db.exec("DROP TABLE IF EXISTS \"stock_balances\"");
+        db.exec(kCreateTable);
+    }
+    if (!schema_objects::inPlace(db, {objects().at(1)})) {
+        db.exec("DROP INDEX IF EXISTS \"idx_stock_balances_key\"");
+        db.exec(kCreateIndex);
+    }
     // A trigger of an older make is replaced; the rows are counted afresh,
     // since movements may have been written while it was missing.
     dropTriggers(db);
