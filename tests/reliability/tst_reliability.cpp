@@ -160,8 +160,11 @@ QStringList rowsOf(const QString &path)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
     QStringList rows;
-    SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY "
-                                 "name");
+    // The shop's own rows: what triggers derive from them (the stock balances,
+    // the search index and its tables) follow every sale.
+    SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "<> 'stock_balances' AND name NOT LIKE 'product\\_search%' "
+                                 "ESCAPE '\\' ORDER BY name");
     while (tables.executeStep()) {
         const std::string table = tables.getColumn(0).getString();
         SQLite::Statement st(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid");
