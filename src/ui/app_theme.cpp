@@ -1,6 +1,7 @@
 #include "ui/app_theme.h"
 
 #include "ui/focus_ring.h"
+#include "ui/keyboard_policy.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -99,6 +100,7 @@ void AppTheme::applyLight(QApplication &app)
     app.setFont(font(14));
     app.setStyleSheet(lightStyleSheet());
     FocusRing::install(app);
+    KeyboardPolicy::install(app);
 }
 
 QString AppTheme::lightStyleSheet()

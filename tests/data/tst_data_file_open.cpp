@@ -177,7 +177,8 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 11); // the schema's ten and the record of drawer openings
+                 16); // the schema's ten, the record of drawer openings, the stock
+                      // balances and the search index with its three tables
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

@@ -55,7 +55,8 @@ QPushButton *CartBottomBar::makeSummary()
     m_summary = new QPushButton(this);
     m_summary->setObjectName(u"cartSummary"_s);
     m_summary->setProperty("variant", u"text"_s);
-    m_summary->setFocusPolicy(Qt::NoFocus);
+    // A stop of its own: the narrow cart's lines open by keys too.
+    m_summary->setFocusPolicy(Qt::StrongFocus);
     m_summary->setCursor(Qt::PointingHandCursor);
     m_summary->setProperty("look", u"cartSummary"_s);
     auto *summary = new QHBoxLayout(m_summary);

@@ -11,6 +11,7 @@
 #include "data/providers/receipt_printer.h"
 #include "data/repositories/product_repository.h"
 #include "features/cashier/cart_bottom_bar.h"
+#include "features/cashier/cart_detail_sheet.h"
 #include "features/cashier/cart_side_panel.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/cashier_search_bar.h"
@@ -149,11 +150,34 @@ void CashierScreen::followParts()
         m_navigator.showMessage(
             u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
     });
-    connect(m_grid, &CashierProductGrid::productTapped, this, [this](const Product &product) {
+    const auto tapped = [this](const Product &product) {
         if (product.hasVariants)
             VariantPickerSheet::show(m_context, m_navigator, product);
         else
             addProduct(product);
+    };
+    connect(m_grid, &CashierProductGrid::productTapped, this, tapped);
+    // From the search box into the grid and back, without the mouse: Down
+    // goes in, the arrows move, Enter or Space adds the tile (Enter in the box
+    // stays the exact-code lookup); Up from the top row, Esc or typing go back.
+    connect(m_search, &CashierSearchBar::downPressed, this, [this] {
+        if (m_grid->count() > 0)
+            m_grid->setFocus(Qt::TabFocusReason);
+    });
+    connect(m_grid, &VirtualTileView::activated, this, [this, tapped](int index) {
+        if (index < m_grid->products().size())
+            tapped(m_grid->products().at(index));
+    });
+    connect(m_grid, &VirtualTileView::leftAbove, this, &CashierScreen::focusSearch);
+    connect(m_grid, &VirtualTileView::typed, this, [this](const QString &text) {
+        focusSearch();
+        QLineEdit *field = m_search->field();
+        if (!field->hasFocus())
+            return;
+        // On from the text as it stands, not over it selected.
+        field->deselect();
+        field->end(false);
+        field->insert(text);
     });
     // An empty catalog leads the owner on to the product form or the import.
     connect(m_grid, &CashierProductGrid::addProductRequested, this, [this] {
@@ -268,8 +292,13 @@ void CashierScreen::pay()
     // An empty cart opens nothing; with a sheet open the key closes it.
     QPointer<CashierScreen> self(this);
     showPaymentSheet(m_context, m_navigator, [self] {
-        if (self)
-            self->focusSearch();
+        if (!self)
+            return;
+        // F2 over the narrow cart's sheet: the sale is done, so is the sheet.
+        if (auto *detail = self->m_navigator.findChild<CartDetailSheet *>();
+            detail && self->m_navigator.isShown(detail))
+            self->m_navigator.pop(detail);
+        self->focusSearch();
     });
 }
 

@@ -30,6 +30,11 @@ Q_SIGNALS:
     void submitted(const QString &text);
     // The barcode button: the screen shows its hint.
     void scanRequested();
+    // Down: on to the grid of what the text matches.
+    void downPressed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ProductFilterNotifier &m_filter;

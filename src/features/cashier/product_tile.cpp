@@ -35,6 +35,7 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(product.name);
+    setProperty("focusRadius", kRadius); // the grid rings the tile the keys are on
 
     m_pages = new QStackedLayout(this);
 
@@ -122,6 +123,7 @@ void ProductTile::setProduct(const Product &product)
         return;
     m_product = product;
     setAccessibleName(product.name);
+    setProperty("focusRadius", kRadius); // the grid rings the tile the keys are on
     showProduct();
 }
 

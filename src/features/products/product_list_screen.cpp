@@ -17,6 +17,7 @@
 #include "ui/search_field.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -48,6 +49,23 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     connect(m_list, &ProductListView::productTapped, this,
             [this](const Product &product) { openForm(product.id); });
     connect(m_list, &ProductListView::deleteRequested, this, &ProductListScreen::askToHide);
+    // By keys: Enter opens the row, Delete asks to hide it; Up from the first
+    // row or typing goes back to the search field.
+    connect(m_list, &VirtualTileView::activated, this, [this](int index) {
+        if (index < m_list->products().size())
+            openForm(m_list->products().at(index).id);
+    });
+    connect(m_list, &VirtualTileView::deletePressed, this, [this](int index) {
+        if (index < m_list->products().size())
+            askToHide(m_list->products().at(index));
+    });
+    connect(m_list, &VirtualTileView::leftAbove, m_search,
+            [this] { m_search->setFocus(Qt::OtherFocusReason); });
+    connect(m_list, &VirtualTileView::typed, m_search, [this](const QString &text) {
+        m_search->setFocus(Qt::OtherFocusReason);
+        m_search->end(false);
+        m_search->insert(text);
+    });
     column->addWidget(m_list, 1);
 
     m_add = new FloatingAddButton(u"Tambah Produk"_s, m_list);
@@ -86,6 +104,7 @@ void ProductListScreen::addFilters(QVBoxLayout *column, ProductFilterNotifier &f
     // The list is still filtered by what was typed last time: show that text.
     m_search->setText(filter.searchQuery());
     connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
+    m_search->installEventFilter(this); // Down goes on to the list
     top->addWidget(m_search);
     column->addLayout(top);
 
@@ -170,6 +189,16 @@ void ProductListScreen::askToHide(const Product &product)
         if (yes)
             m_context.productRepository().softDeleteProduct(id);
     });
+}
+
+bool ProductListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_list->count() > 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace warmika

@@ -45,6 +45,9 @@ public:
     void exportProducts();
     bool isExporting() const { return m_exporting; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     KasirAppBar *makeAppBar();
     void addFilters(QVBoxLayout *column, ProductFilterNotifier &filter);

@@ -58,6 +58,9 @@ ProductListTile::ProductListTile(StockInView &stock, const Product &product, QWi
 
     m_delete = new QToolButton(this);
     m_delete->setObjectName(u"deleteProduct"_s);
+    // The keys reach the row through the list (Delete asks the same), not a
+    // stop per row.
+    m_delete->setFocusPolicy(Qt::NoFocus);
     m_delete->setIcon(
         MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
     m_delete->setIconSize({22, 22});

@@ -22,6 +22,7 @@
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
 #include "ui/elided_label.h"
+#include "ui/focus_ring.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 #include "ui/secondary_button.h"
@@ -100,6 +101,107 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM stock_movements WHERE ref_id ="
                          " (SELECT id FROM transactions)"_s),
                  1);
+    }
+
+    // By name from the keyboard: type part of it, Down into the grid, the
+    // arrows to the tile, Enter or Space to add; Up, Esc or typing go back.
+    void addByNameFromTheKeyboard()
+    {
+        CounterFixture f;
+        f.product(u"Gula Pasir 1kg"_s, u"GP1"_s, 15000);
+        f.product(u"Gula Merah"_s, u"GM"_s, 12000);
+        const Product aren = f.product(u"Gula Aren"_s, u"GA"_s, 20000, std::nullopt, 10, true);
+        f.variant(aren, u"Cair"_s, 22000);
+        f.product(u"Teh Celup"_s, u"TC"_s, 6000);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
+
+        QTest::keyClicks(f.search(), u"gula "_s);
+        QTRY_COMPARE(grid->products().size(), 3);
+        // Enter in the box is still the exact-code lookup: no code "gula".
+        press(Qt::Key_Return);
+        QVERIFY(f.settle());
+        QVERIFY(f.cart().isEmpty());
+
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), 0);
+        QVERIFY(FocusRing::instance()->isShown());
+        QCOMPARE(FocusRing::instance()->target(), grid->tileFor(grid->products().at(0).id));
+        press(Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), 1);
+        QCOMPARE(FocusRing::instance()->target(), grid->currentTile());
+        press(Qt::Key_Return);
+        press(Qt::Key_Space);
+        QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Gula Merah x2 @12000"_s});
+        QCOMPARE(QApplication::focusWidget(), grid); // on to the next product
+        press(Qt::Key_Left);
+        press(Qt::Key_Left); // stays on the first tile
+        QCOMPARE(grid->currentIndex(), 0);
+        press(Qt::Key_End);
+        QCOMPARE(grid->currentIndex(), 2);
+
+        // A product with variants asks, by keys too; the grid has the keys after.
+        press(Qt::Key_Return);
+        VariantPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     shownParts<QPushButton>(picker, u"variantRow"_s).constFirst());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.cart().items().size(), 2);
+        QCOMPARE(f.cart().items().constLast().name, u"Gula Aren - Cair"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+
+        // Typing goes back to the box and carries on the text.
+        QTest::keyClick(grid, Qt::Key_P);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        QTest::keyClicks(f.search(), u"as"_s);
+        QCOMPARE(f.search()->text(), u"gula pas"_s);
+        QTRY_COMPARE(grid->products().size(), 1);
+        // Up from the top row and Esc go back too.
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        press(Qt::Key_Down);
+        press(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        QCOMPARE(f.search()->text(), QString());
+    }
+
+    // Arrows across a grid bigger than the window: the tile the keys reach
+    // is made and scrolled into view; Tab passes the grid as one stop.
+    void arrowsScrollTheGrid()
+    {
+        CounterFixture f({1280, 800});
+        for (int n = 1; n <= 58; ++n)
+            f.product(u"Barang %1"_s.arg(n, 2, 10, QLatin1Char('0')), u"B%1"_s.arg(n), 1000 + n,
+                      std::nullopt, 0);
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
+        QTRY_COMPARE(grid->products().size(), 58);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+        press(Qt::Key_Down);
+        QCOMPARE(grid->currentIndex(), 0);
+        for (int row = 0; row < 8; ++row)
+            press(Qt::Key_Down);
+        QCOMPARE(grid->currentIndex(), 48);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QWidget *tile = grid->currentTile();
+        QVERIFY(tile && tile->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(tile->geometry()));
+        QCOMPARE(FocusRing::instance()->target(), tile);
+        for (int step = 0; step < 5; ++step)
+            press(Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), 53);
+        press(Qt::Key_Down); // into the short last row: its last tile
+        QCOMPARE(grid->currentIndex(), 57);
+        press(Qt::Key_Home);
+        QCOMPARE(grid->currentIndex(), 0);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        press(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
     }
 
     void scannedDiscountedProductChargesItsDiscountPrice()
@@ -609,8 +711,18 @@ private Q_SLOTS:
         QCOMPARE(f.held().heldCarts().size(), 2);
     }
 
+    // "Bayar" in the narrow cart's sheet, or F2 over it (by keys alone), then
+    // Enter and Esc: back at the counter with the sheet closed.
+    void saleFromTheNarrowDetailSheet_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("Bayar in the sheet") << false;
+        QTest::newRow("F2 over the sheet") << true;
+    }
+
     void saleFromTheNarrowDetailSheet()
     {
+        QFETCH(bool, byKeys);
         CounterFixture f({420, 800});
         const Product coffee = f.product(u"Kopi"_s, u"KP"_s, 4000, std::nullopt, 10, true);
         f.variant(coffee, u"Kecil"_s, 3000);
@@ -626,14 +738,21 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Kopi - Kecil x1 @3000"_s});
 
-        QTest::mouseClick(
-            part<QPushButton>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartSummary"_s),
-            Qt::LeftButton);
-        auto *detail = topmost<CartDetailSheet>(*f.navigator);
-        QVERIFY(detail);
-        QTest::mouseClick(
-            part<PrimaryButton>(part<CartContent>(detail, u"cartContent"_s), u"payButton"_s),
-            Qt::LeftButton);
+        auto *summary =
+            part<QPushButton>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartSummary"_s);
+        if (byKeys) {
+            summary->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space);
+            QTRY_VERIFY(topmost<CartDetailSheet>(*f.navigator));
+            press(Qt::Key_F2);
+        } else {
+            QTest::mouseClick(summary, Qt::LeftButton);
+            auto *detail = topmost<CartDetailSheet>(*f.navigator);
+            QVERIFY(detail);
+            QTest::mouseClick(
+                part<PrimaryButton>(part<CartContent>(detail, u"cartContent"_s), u"payButton"_s),
+                Qt::LeftButton);
+        }
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));

@@ -5,6 +5,7 @@
 #include "data/db/tables/categories_table.h"
 #include "support/refused_writes.h"
 
+#include "data/db/text_limits.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
@@ -18,6 +19,7 @@
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
 #include "ui/floating_add_button.h"
+#include "ui/focus_ring.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/overlay_route.h"
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -64,6 +68,14 @@ QStringList rowNames(CategoryReorderList *list)
     QStringList names;
     for (QWidget *row : list->rows())
         names << row->accessibleName();
+    return names;
+}
+
+QStringList categoryNames(const QList<Category> &categories)
+{
+    QStringList names;
+    for (const Category &category : categories)
+        names << category.name;
     return names;
 }
 
@@ -303,6 +315,56 @@ private Q_SLOTS:
         Q_UNUSED(kopi);
     }
 
+    // The list by keys alone: Down from the search field, the arrows along
+    // the rows (ringed), Enter opens the form, Delete asks to hide; the last
+    // row comes clear of the floating add button.
+    void listByKeys()
+    {
+        CatalogFixture f(QSize(480, 800));
+        for (int n = 1; n <= 14; ++n)
+            f.addProduct(u"Produk %1"_s.arg(n, 2, 10, QLatin1Char('0')));
+        auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
+        ProductListView *list = productList(screen);
+        QTRY_COMPARE(list->count(), 14);
+        part<QLineEdit>(screen, u"productSearch"_s)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(part<QLineEdit>(screen, u"productSearch"_s), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(FocusRing::instance()->target(), list->currentTile());
+        QVERIFY(FocusRing::instance()->isShown());
+        // No delete button is a stop of its own.
+        for (ProductListTile *tile : list->visibleTiles())
+            QCOMPARE(tile->deleteButton()->focusPolicy(), Qt::NoFocus);
+
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex(), 13);
+        QWidget *last = list->currentTile();
+        QVERIFY(last);
+        const QRect lastRow(last->mapTo(screen, QPoint(0, 0)), last->size());
+        auto *addButton = part<FloatingAddButton>(screen, u"addButton"_s);
+        const QRect add(addButton->mapTo(screen, QPoint(0, 0)), addButton->size());
+        QVERIFY(!lastRow.intersects(add));
+
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTRY_VERIFY(confirmButton(f, u"confirmCancel"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.topDialog());
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex(), 12);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
+        auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
+        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Produk 13"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), screen);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        // Typing goes back to the search field.
+        QTest::keyClick(list, Qt::Key_K);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(screen, u"productSearch"_s));
+        QCOMPARE(part<QLineEdit>(screen, u"productSearch"_s)->text(), u"k"_s);
+    }
+
     void manyProductsMakeOnlyTheRowsInView()
     {
         CatalogFixture f(QSize(800, 600));
@@ -433,6 +495,51 @@ private Q_SLOTS:
         const QList<Category> stored = storedCategories(f);
         QCOMPARE(namesOf(stored), (QStringList{u"Snack"_s, u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(ordersOf(stored), (QList<qint64>{0, 1, 2, 3}));
+    }
+
+    // Category rows by keys: each a ringed stop, Up and Down between them,
+    // Enter renames, Delete asks, Alt+Down and Alt+Up move the row.
+    void categoryRowsByKeys()
+    {
+        CatalogFixture f;
+        CategoryManagementDialog *dialog = openDialogWithABC(f);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<AddCategoryRow>(dialog, u"addCategoryRow"_s)->field());
+        QVERIFY(f.settle());
+        auto *list = part<CategoryReorderList>(dialog, u"categoryReorderList"_s);
+        QWidget *first = list->rows().at(0);
+        for (int step = 0; step < 12 && QApplication::focusWidget() != first; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(FocusRing::instance()->target(), first);
+        QVERIFY(FocusRing::instance()->isShown());
+        QTest::keyClick(first, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list->rows().at(1));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(rowNames(list), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTRY_COMPARE(categoryNames(storedCategories(f)), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+        // The list read back keeps the keys on the row.
+        QVERIFY(f.settle());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(rowNames(list), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+        QTRY_COMPARE(categoryNames(storedCategories(f)), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"categoryNameDialog"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(f.topDialog() == dialog);
+        // Delete hides it at once, as the button does; the keys go on to the
+        // row now in its place.
+        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTRY_COMPARE(rowNames(list), (QStringList{u"A"_s, u"C"_s}));
+        QVERIFY(f.settle());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"A"_s);
+        QVERIFY(FocusRing::instance()->isShown());
     }
 
     void renameAndHide()
@@ -585,6 +692,23 @@ private Q_SLOTS:
         QCOMPARE(red.costPrice, 9000);
         QCOMPARE(red.sellPrice, -1); // stored as entered
         QVERIFY(!await(f.products().getProductById(kaos.id))->hasVariants);
+
+        // Texts past their limits keep their limit's worth; the prices are read
+        // as every amount entrance reads them.
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.topDialog());
+        fill(QString(TextLimits::kVariantName + 50, u'v'), QString(TextLimits::kCode + 50, u's'),
+             u"Rp 4.000"_s, u"+5.000"_s);
+        QTRY_COMPARE(shownParts(screen, u"variantRow"_s).size(), 2);
+        const QList<ProductVariant> variants = await(f.products().getVariants(kaos.id));
+        const auto made =
+            std::find_if(variants.cbegin(), variants.cend(),
+                         [](const ProductVariant &v) { return v.name != u"Merah Tua"_s; });
+        QVERIFY(made != variants.cend());
+        QCOMPARE(made->name, QString(TextLimits::kVariantName, u'v'));
+        QCOMPARE(made->sku, std::optional<QString>(QString(TextLimits::kCode, u's')));
+        QCOMPARE(made->costPrice, 4000);
+        QCOMPARE(made->sellPrice, 5000);
     }
 
     void hidingAVariantKeepsItsStock()

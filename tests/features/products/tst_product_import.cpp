@@ -216,6 +216,9 @@ private Q_SLOTS:
                                         "Jual;Harga Diskon;Stok\r\n\"Kopi; Susu\";;;pcs;1000;"
                                         "15000;12000;0\r\n"));
 
+        // The share is recorded before the export's own end reaches the screen; a
+        // click while it is still busy is ignored.
+        QTRY_VERIFY(!list->isExporting());
         f.platform.sharer->failure = u"disk penuh"_s;
         appBarButton(list, u"exportProducts"_s)->click();
         QTRY_COMPARE(f.message(), u"Gagal mengekspor produk: disk penuh"_s);
