@@ -72,17 +72,24 @@ public:
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
+    static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;
+    // The owner's drawer: its orange head, and the black of its words.
+    static constexpr QRgb kHeaderOrange = 0xFFFF9800;
+    static constexpr QRgb kInk = 0xFF000000;
     // Warnings: low stock, an update that waits.
     static constexpr QRgb kAmber = 0xFFD97706;
+    static constexpr QRgb kAmberDark = 0xFFB45309;
+    // A warning that asks to stop and read.
+    static constexpr QRgb kOrange = 0xFFF57C00;
     // The ways of payment in the sales history.
     static constexpr QRgb kMethodCash = 0xFF16A34A;
     static constexpr QRgb kMethodQris = 0xFF7C3AED;
     static constexpr QRgb kMethodTransfer = 0xFF0369A1;
     static constexpr QRgb kMethodCard = 0xFFB45309;
     static constexpr QRgb kMethodCredit = 0xFFDC2626;
-    // Stock in and out on the stock card, and the price on a tile.
-    static constexpr QRgb kStockIn = 0xFF0F9D82;
-    static constexpr QRgb kStockOut = 0xFFDC2626;
+    // Stock in and out on the stock card; the teal is also a tile's price.
+    static constexpr QRgb kTeal = 0xFF0F9D82;
+    static constexpr QRgb kRed = 0xFFDC2626;
 
     static constexpr int kButtonRadius = 12;
     static constexpr int kFieldRadius = 12;

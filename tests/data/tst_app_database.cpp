@@ -165,10 +165,15 @@ private Q_SLOTS:
 
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
+        // The schema's tables, the record of drawer openings, and what the
+        // triggers keep: the stock balances and the search index (FTS5 keeps
+        // its index in three tables of its own).
         QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
-                                      u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
-                                      u"products"_s, u"refund_items"_s, u"refunds"_s,
-                                      u"sale_voids"_s, u"settings"_s, u"stock_movements"_s,
+                                      u"customers"_s, u"drawer_openings"_s, u"product_search"_s,
+                                      u"product_search_config"_s, u"product_search_data"_s,
+                                      u"product_search_idx"_s, u"product_variants"_s, u"products"_s,
+                                      u"refund_items"_s, u"refunds"_s, u"sale_voids"_s,
+                                      u"settings"_s, u"stock_balances"_s, u"stock_movements"_s,
                                       u"transaction_items"_s, u"transactions"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
@@ -237,6 +242,7 @@ private Q_SLOTS:
         QStringList expected;
         for (const schema::SpeedIndex &index : schema::speedIndexes())
             expected << QString::fromLatin1(index.name);
+        expected << u"idx_stock_balances_key"_s;
         expected.sort();
         QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
 

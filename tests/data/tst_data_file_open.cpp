@@ -177,9 +177,10 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 // the schema's ten, the record of drawer openings, voids,
-                 // refunds and their lines
-                 14);
+                 // the schema's ten, the record of drawer openings, the stock
+                 // balances, the search index with its three tables, the voids,
+                 // the refunds and their lines
+                 19);
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

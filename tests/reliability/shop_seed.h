@@ -31,5 +31,9 @@ SeededShop seedShop(const QString &dataDir);
 // one of the customers (paid 0 to 10.000 now). Answers their invoice numbers;
 // fails the test and answers none when a step fails.
 QStringList seedSales(const QString &dataDir, int count, quint32 seed);
+// Makes the file in `dataDir` (an older shop's, say) the one of a set-up
+// computer with the owner PIN of SeededShop, upgraded by the opening; false
+// with a failed test.
+bool setUpTheComputer(const QString &dataDir);
 
 } // namespace warmika::test

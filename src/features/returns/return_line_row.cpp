@@ -73,7 +73,9 @@ void ReturnLineRow::setQty(qint64 qty)
     const bool changedNow = clamped != m_qty;
     m_qty = clamped;
     m_stepper->setQty(int(clamped));
-    m_stepper->plusButton()->setEnabled(clamped < m_line.remaining());
+    // "+" stays a stop at the most there is (it adds nothing more): a button
+    // disabled under the keyboard would throw the focus elsewhere.
+    m_stepper->plusButton()->setEnabled(m_line.remaining() > 0);
     m_restock->setEnabled(m_line.remaining() > 0);
     if (changedNow)
         Q_EMIT changed();

@@ -240,7 +240,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             tea->stepper()->plusButton()->click();
         QCOMPARE(tea->request().qty, 2);
-        QVERIFY(!tea->stepper()->plusButton()->isEnabled());
+        QCOMPARE(tea->stepper()->qty(), 2);
         tea->restockSwitch()->click();
         QCOMPARE(tea->request().restock, false);
         ReturnsFixture::chip(screen, u"Salah input"_s)->click();

@@ -21,6 +21,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/refused_writes.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
@@ -47,6 +48,25 @@ namespace {
 constexpr int kWait = 15000;
 const QString kOwner = u"pemilik@warmika.test"_s;
 const QString kPassword = u"rahasia123"_s;
+
+// The drawer's entries, in order.
+QList<QPushButton *> drawerEntries(const OwnerDrawer *drawer)
+{
+    QList<QPushButton *> entries;
+    for (QPushButton *button : drawer->findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(u"drawer"_s))
+            entries << button;
+    }
+    return entries;
+}
+
+QStringList entryLabels(const OwnerDrawer *drawer)
+{
+    QStringList labels;
+    for (const QPushButton *entry : drawerEntries(drawer))
+        labels << entry->accessibleName();
+    return labels;
+}
 
 // The program's wiring in small: the gate as home, the user selection leading
 // to the cashier screen, and the cashier screen with the owner's drawer.
@@ -109,8 +129,8 @@ struct Program : WindowFixture
 
     OwnerDrawer *openDrawer(CashierScreen *counter)
     {
-        QTest::mouseClick(counter->menuButton(), Qt::LeftButton);
-        return qobject_cast<OwnerDrawer *>(counter->drawer());
+        QTest::mouseClick(part<QToolButton>(counter, u"drawerButton"_s), Qt::LeftButton);
+        return qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
     }
 };
 
@@ -145,11 +165,11 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         Program program(supabaseConfigured);
         CashierScreen *counter = program.openCounter();
-        QVERIFY(counter->menuButton()->isVisible());
+        QVERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         OwnerDrawer *drawer = program.openDrawer(counter);
         QVERIFY(drawer);
-        QCOMPARE(drawer->entryLabels(), labels);
-        for (QPushButton *entry : drawer->entries())
+        QCOMPARE(entryLabels(drawer), labels);
+        for (QPushButton *entry : drawerEntries(drawer))
             QVERIFY(entry->isVisible() && entry->isEnabled());
     }
 
@@ -181,19 +201,21 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         CashierScreen *counter = nullptr;
         QTRY_VERIFY((counter = qobject_cast<CashierScreen *>(program.navigator->currentScreen())));
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
         press(Qt::Key_F10);
         QVERIFY(counter->isDrawerOpen());
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
-        QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
+        QTRY_COMPARE(QApplication::focusWidget(), drawerEntries(drawer).constFirst());
         // Down through the entries before it.
-        QPushButton *updateInfo = drawer->entry(u"Info Update Sistem"_s);
-        for (qsizetype i = drawer->entries().indexOf(updateInfo); i > 0; --i)
+        QPushButton *updateInfo = titled<QPushButton>(drawer, u"Info Update Sistem"_s);
+        for (qsizetype i = drawerEntries(drawer).indexOf(updateInfo); i > 0; --i)
             press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), updateInfo);
         QVERIFY(FocusRing::instance()->isShown());
-        QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
+        QCOMPARE(FocusRing::instance()->target(),
+                 titled<QPushButton>(drawer, u"Info Update Sistem"_s));
         press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<UpdateInfoScreen *>(program.navigator->currentScreen()));
         QVERIFY(!counter->isDrawerOpen());
@@ -204,7 +226,7 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         QTRY_COMPARE(QApplication::focusWidget(), search);
 
         // F10 opens and closes it; Esc closes it. The search box gets the keys back.
@@ -214,11 +236,11 @@ private Q_SLOTS:
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(QApplication::focusWidget(), search);
         press(Qt::Key_F10);
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
         QVERIFY(drawer);
 
         // Tab and the arrows stay among the entries: the counter is under the scrim.
-        const QList<QPushButton *> entries = drawer->entries();
+        const QList<QPushButton *> entries = drawerEntries(drawer);
         QTRY_COMPARE(QApplication::focusWidget(), entries.constFirst());
         for (qsizetype i = 1; i <= entries.size(); ++i) {
             press(Qt::Key_Tab);
@@ -252,7 +274,8 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         // The keyboard help names the drawer's key in owner mode.
@@ -261,7 +284,8 @@ private Q_SLOTS:
         QVERIFY(settleScreen(program.navigator.get()));
         QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
         press(Qt::Key_F1);
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
         press(Qt::Key_F10);
         press(Qt::Key_Down);
@@ -282,11 +306,11 @@ private Q_SLOTS:
         const Cashier rina = cashiers->value().first();
         CashierScreen *counter = program.openCounter();
         program.context->cashierSession().enterAsCashier(rina);
-        QTRY_VERIFY(!counter->menuButton()->isVisible());
+        QTRY_VERIFY(!part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         counter->openDrawer();
-        QVERIFY(!counter->drawer());
+        QVERIFY(!shownParts(counter, u"ownerDrawer"_s).value(0));
         program.context->cashierSession().enterAsOwner();
-        QTRY_VERIFY(counter->menuButton()->isVisible());
+        QTRY_VERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         QVERIFY(program.openDrawer(counter));
     }
 
@@ -313,7 +337,7 @@ private Q_SLOTS:
         Program program(false);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(label), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, label), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(
             QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
@@ -329,7 +353,7 @@ private Q_SLOTS:
         Program program(false);
         QPointer<CashierScreen> counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Pilih Pengguna"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Pilih Pengguna"_s), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<UserSelectionScreen *>(program.navigator->currentScreen()));
         QTRY_VERIFY(!counter);
         QCOMPARE(program.navigator->screenCount(), 1);
@@ -357,7 +381,7 @@ private Q_SLOTS:
 
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QPushButton *answer = nullptr;
         QTRY_VERIFY((answer = program.navigator->findChild<QPushButton *>(
@@ -393,7 +417,7 @@ private Q_SLOTS:
         refuseWrites(program.context->database(), {.table = SettingsTable::kName});
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         QTest::mouseClick(yes, Qt::LeftButton);
@@ -410,7 +434,7 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         // The counter goes away under the question (another flow replaced it).
