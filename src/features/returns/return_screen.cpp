@@ -5,6 +5,7 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/refund_repository.h"
 #include "features/returns/owner_approval_field.h"
 #include "features/returns/reason_picker.h"
@@ -219,6 +220,14 @@ void ReturnScreen::save()
 void ReturnScreen::saved(const Receipt &refund)
 {
     m_navigator.showMessage(doneMessage(refund));
+    // The refund is stored whatever the printer does; a printer in trouble is
+    // told to the owner over whatever screen is on show then.
+    Navigator *navigator = &m_navigator;
+    guarded::onFailed(m_context.receiptPrinter().afterUndo(refund, refund.refund->cash), navigator,
+                      [navigator](const QString &error) {
+                          navigator->showMessage(u"Retur tersimpan, tetapi printer bermasalah: "_s +
+                                                 error);
+                      });
     m_navigator.finish(this, refund);
 }
 

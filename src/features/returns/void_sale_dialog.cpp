@@ -5,6 +5,7 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/receipt_printer.h"
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/refund_repository.h"
 #include "features/returns/owner_approval_field.h"
@@ -114,10 +115,18 @@ void VoidSaleDialog::confirm()
     navigator->setDismissible(this, false);
     const QString message =
         voidedMessage(m_sale.voidAmounts(), paymentMethodLabel(m_sale.sale.paymentMethod));
+    const qint64 cashBack = m_sale.voidAmounts().cash;
+    ReceiptPrinter *printer = &m_context.receiptPrinter();
     m_busy->run(
         m_context.refundRepository().voidSale(request),
-        [this, navigator, message](const Receipt &voided) {
+        [this, navigator, message, printer, cashBack](const Receipt &voided) {
             navigator->showMessage(message);
+            // The void is stored whatever the printer does.
+            guarded::onFailed(
+                printer->afterUndo(voided, cashBack), navigator, [navigator](const QString &error) {
+                    navigator->showMessage(u"Transaksi dibatalkan, tetapi printer bermasalah: "_s +
+                                           error);
+                });
             navigator->finish(this, voided);
         },
         [this](const QString &error) { failed(error); });
