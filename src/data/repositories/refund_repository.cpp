@@ -100,7 +100,7 @@ Receipt readRefundReceipt(SQLite::Database &db, const QString &refundId)
 {
     const std::optional<Refund> refund = readById<Refund>(db, RefundsTable::info(), refundId);
     if (!refund)
-        throw std::runtime_error("retur tidak ditemukan");
+        throw std::runtime_error("Retur tidak ditemukan.");
     const std::optional<Transaction> sale =
         readById<Transaction>(db, TransactionsTable::info(), refund->transactionId);
     if (!sale)

@@ -10,6 +10,7 @@
 #include "features/returns/owner_approval_field.h"
 #include "features/returns/reason_picker.h"
 #include "features/returns/refund_summary.h"
+#include "features/returns/return_line_row.h"
 #include "features/returns/return_lines_section.h"
 #include "features/returns/return_sale_card.h"
 #include "ui/app_routes.h"
@@ -17,11 +18,17 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
+#include "ui/pin_field.h"
 #include "ui/primary_button.h"
+#include "ui/qty_stepper.h"
+#include "ui/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -138,6 +145,7 @@ void ReturnScreen::show(const SaleReturns &sale)
     }
     m_lines->setLines(sale.lines);
     placeApproval(sale);
+    orderTabs();
     m_page->showList();
     recount();
     if (first)
@@ -153,6 +161,28 @@ void ReturnScreen::placeApproval(const SaleReturns &sale)
     connect(m_approval, &OwnerApprovalField::changed, this, &ReturnScreen::recount);
     connect(m_approval, &OwnerApprovalField::submitted, this, &ReturnScreen::save);
     m_form->insertWidget(m_form->indexOf(m_summary), m_approval);
+}
+
+// Tab runs top to bottom: the earlier refunds, the lines (each its stock
+// switch, "−", "+"), the reasons, the owner PIN, the save; the lines are made
+// after the rest, so the order is set rather than left to their making.
+void ReturnScreen::orderTabs()
+{
+    QList<QWidget *> stops;
+    for (QPushButton *earlier : m_card->refundButtons())
+        stops << earlier;
+    stops << m_lines->returnAllButton();
+    for (ReturnLineRow *row : m_lines->rows())
+        stops << row->restockSwitch() << row->stepper()->minusButton()
+              << row->stepper()->plusButton();
+    for (QPushButton *chip : m_reason->chips())
+        stops << chip;
+    stops << m_reason->otherField();
+    if (m_approval)
+        stops << m_approval->field();
+    stops << m_save;
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void ReturnScreen::recount()

@@ -56,6 +56,7 @@ private:
     void load();
     void show(const SaleReturns &sale);
     void placeApproval(const SaleReturns &sale);
+    void orderTabs();
     void recount();
     QString missing() const;
     void reprint(const QString &refundId);

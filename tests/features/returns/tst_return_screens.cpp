@@ -106,6 +106,34 @@ private Q_SLOTS:
                      u"Retur sebagian"_s);
     }
 
+    // Tab runs down the screen and round again without leaving it: the
+    // lines' controls, the reasons (one stop), the owner's PIN, the save.
+    void tabGoesTopToBottom()
+    {
+        ReturnsFixture f;
+        f.cashierOnDuty(u"1234"_s);
+        const Receipt sold = f.sell({{&f.teh, 2}, {&f.kopi, 1}});
+        f.openReceipt(sold);
+        ReturnScreen *screen = f.openReturn();
+        QVERIFY(screen);
+        ReturnLineRow *tea = ReturnsFixture::lineRow(screen, 0);
+        QTRY_COMPARE(focused(), tea->stepper()->plusButton());
+        press(Qt::Key_Space); // "−" of the tea becomes a stop
+        QStringList stops;
+        for (int i = 0; i < 20; ++i) {
+            press(Qt::Key_Tab);
+            QWidget *now = focused();
+            QVERIFY2(now && screen->isAncestorOf(now), "the focus left the screen");
+            if (now == tea->stepper()->plusButton())
+                break;
+            stops << now->objectName();
+        }
+        // The save is no stop yet: no reason is chosen.
+        QCOMPARE(stops, (QStringList{u"returnLineRestock"_s, u"qtyPlus"_s, u"reasonChip"_s,
+                                     u"ownerApprovalPin"_s, u"backButton"_s, u"returnAll"_s,
+                                     u"returnLineRestock"_s, u"qtyMinus"_s}));
+    }
+
     // A cashier needs the owner PIN while the owner has one: a wrong PIN is
     // refused and emptied, the right one stores the refund naming both.
     void cashierReturnsWithTheOwnersPin()
