@@ -131,6 +131,18 @@ void pauseMicroseconds(qint64 micros)
     }
 }
 
+// Kills the driver after its save began: right away a quarter of the time,
+// else within the save's few milliseconds. True when the receipt that
+// `shown` starts had not shown yet.
+bool killDuringTheSave(DriverProcess &driver, QRandomGenerator &rng, int saving,
+                       const QString &shown)
+{
+    if (rng.bounded(4) != 0)
+        pauseMicroseconds(qint64(rng.bounded(40000)));
+    driver.kill();
+    return driver.waitForPrefix(shown, 0, saving) < 0;
+}
+
 // From the counter to the import preview of `path`, chosen in the desktop's
 // file dialog as the owner does.
 QStringList importFrom(const QString &path)
@@ -391,11 +403,7 @@ void TestReliability::killDuringSales()
                 ringUp(driver, cartAndPay(codes) + choose(method, customer, paidNow));
             QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
             if (sale == sales) {
-                // Right away a quarter of the time, else within the save's few milliseconds.
-                if (rng.bounded(4) != 0)
-                    pauseMicroseconds(qint64(rng.bounded(40000)));
-                driver.kill();
-                if (driver.waitForPrefix(u"CONFIRMED "_s, 0, saving) < 0)
+                if (killDuringTheSave(driver, rng, saving, u"CONFIRMED "_s))
                     ++killedBeforeReceipt;
                 break;
             }
@@ -489,10 +497,7 @@ void TestReliability::killDuringRefunds()
                 startRefund(driver, invoice, 1 + int(rng.bounded(3)), rng.bounded(3) == 0);
             QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
             if (refund == refunds) {
-                if (rng.bounded(4) != 0)
-                    pauseMicroseconds(qint64(rng.bounded(40000)));
-                driver.kill();
-                if (driver.waitForPrefix(u"REFUNDED "_s, 0, saving) < 0)
+                if (killDuringTheSave(driver, rng, saving, u"REFUNDED "_s))
                     ++killedBeforeReceipt;
                 break;
             }

@@ -197,6 +197,47 @@ QString storedRow(PgConnection &admin, const SharedTable &table, const QString &
     return result.rows() == 0 ? QString() : result.text(0, 0);
 }
 
+// A second writer of the shop, on a thread of its own, while `held` (the
+// first writer's open transaction) still holds the shop: `whileWaiting` runs
+// once it is seen waiting for a lock; then the first commits. Answers what
+// the second's `write` answered, or "<did not wait>". However it ends, the
+// first lets go and the second is waited for.
+QString secondWriterWaitsForTheFirst(PgConnection &admin, PgConnection &second,
+                                     std::optional<PgTransaction> &held,
+                                     const std::function<QString()> &write,
+                                     const std::function<void()> &whileWaiting = {})
+{
+    const int secondPid = second.backendPid();
+    std::atomic<bool> secondDone = false;
+    QString secondAnswer;
+    std::thread secondWriter([&] {
+        secondAnswer = write();
+        secondDone = true;
+    });
+    auto release = qScopeGuard([&] {
+        held.reset();
+        secondWriter.join();
+    });
+    const bool waited = QTest::qWaitFor(
+        [&] {
+            return secondDone ||
+                   admin.exec(u"SELECT count(*) FROM pg_stat_activity WHERE pid = $1 AND "
+                              "wait_event_type = 'Lock'"_s,
+                              {QByteArray::number(secondPid)})
+                           .text(0, 0) == u"1"_s;
+        },
+        20000);
+    if (!waited || secondDone)
+        return u"<did not wait>"_s;
+    if (whileWaiting)
+        whileWaiting();
+    held->commit();
+    release.dismiss();
+    held.reset();
+    secondWriter.join();
+    return secondAnswer;
+}
+
 // What a till sends of its sales and undoes, one request (one transaction)
 // per table as the sync sends them, each insert ignoring a row the server
 // has (the REST layer's ignore-duplicates).
@@ -778,33 +819,11 @@ private Q_SLOTS:
         const auto [otherSql, otherParams] = sampleInsert(*m_admin, movements, warmika::newId());
         runAs(other, m_shopB, otherSql, otherParams);
 
-        const int secondPid = second.backendPid();
-        std::atomic<bool> secondDone = false;
-        QString secondFailure;
         const auto [secondSql, secondParams] = sampleInsert(*m_admin, movements, secondKey);
-        std::thread secondWriter([&] {
-            secondFailure = failureOf([&] { runAs(second, m_shopA, secondSql, secondParams); });
-            secondDone = true;
-        });
-        // However the test ends, the first lets go and the second is waited for.
-        auto release = qScopeGuard([&] {
-            firstTransaction.reset();
-            secondWriter.join();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone ||
-                                     m_admin->exec(u"SELECT count(*) FROM pg_stat_activity "
-                                                   "WHERE pid = $1 AND wait_event_type = "
-                                                   "'Lock'"_s,
-                                                   {QByteArray::number(secondPid)})
-                                             .text(0, 0) == u"1"_s,
-                                 20000);
-        QVERIFY2(!secondDone, "the second writer did not wait for the first");
-        QVERIFY(storedRow(*m_admin, movements, m_shopA.shop, secondKey).isEmpty());
-
-        firstTransaction->commit();
-        release.dismiss();
-        firstTransaction.reset();
-        secondWriter.join();
+        const QString secondFailure = secondWriterWaitsForTheFirst(
+            *m_admin, second, firstTransaction,
+            [&] { return failureOf([&] { runAs(second, m_shopA, secondSql, secondParams); }); },
+            [&] { QVERIFY(storedRow(*m_admin, movements, m_shopA.shop, secondKey).isEmpty()); });
         QCOMPARE(secondFailure, QString());
         const auto position = [&](const QString &key) {
             return QJsonDocument::fromJson(
@@ -1019,29 +1038,8 @@ private Q_SLOTS:
                    "1000, 1000, 0, 0, 'Rusak', 1, 2, 'till-1')"_s,
                    {firstId.toUtf8(), saleId.toUtf8()});
 
-        const int secondPid = second.backendPid();
-        std::atomic<bool> secondDone = false;
-        QString secondFailure;
-        std::thread secondWriter([&] {
-            secondFailure = secondTill.header(saleId, secondId, 1);
-            secondDone = true;
-        });
-        auto release = qScopeGuard([&] {
-            held.reset();
-            secondWriter.join();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone ||
-                                     m_admin->exec(u"SELECT count(*) FROM pg_stat_activity "
-                                                   "WHERE pid = $1 AND wait_event_type = "
-                                                   "'Lock'"_s,
-                                                   {QByteArray::number(secondPid)})
-                                             .text(0, 0) == u"1"_s,
-                                 20000);
-        QVERIFY2(!secondDone, "the second refund did not wait for the first");
-        held->commit();
-        release.dismiss();
-        held.reset();
-        secondWriter.join();
+        const QString secondFailure = secondWriterWaitsForTheFirst(
+            *m_admin, second, held, [&] { return secondTill.header(saleId, secondId, 1); });
         QCOMPARE(secondFailure, u"P0001"_s);
         QCOMPARE(m_admin
                      ->exec(u"SELECT count(*) FROM public.refunds WHERE transaction_id = $1"_s,

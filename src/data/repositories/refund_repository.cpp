@@ -115,14 +115,22 @@ Receipt readRefundReceipt(SQLite::Database &db, const QString &refundId)
                                             ReceiptSettings::fromValues(stored));
 }
 
-std::optional<QString> nameOf(const std::optional<Cashier> &cashier)
+// What a void's row and a refund's share: where the money went, why, who
+// did it and whether the owner stood behind it, when and where.
+template <typename Companion>
+void stampUndo(Companion &row, const ReturnAmounts &amounts, const QString &reason,
+               const RefundRepository::Actor &actor, bool approved, const QDateTime &now,
+               const QString &deviceId)
 {
-    return cashier ? std::optional<QString>(cashier->name) : std::nullopt;
-}
-
-std::optional<QString> idOf(const std::optional<Cashier> &cashier)
-{
-    return cashier ? std::optional<QString>(cashier->id) : std::nullopt;
+    row.cashAmount = amounts.cash;
+    row.debtAmount = amounts.debt;
+    row.pointsTaken = amounts.points;
+    row.reason = reason;
+    row.cashierId = actor.cashier ? std::optional<QString>(actor.cashier->id) : std::nullopt;
+    row.cashierName = actor.cashier ? std::optional<QString>(actor.cashier->name) : std::nullopt;
+    row.ownerApproved = approved;
+    row.createdAt = now;
+    row.deviceId = deviceId;
 }
 
 } // namespace
@@ -153,15 +161,7 @@ QFuture<Receipt> RefundRepository::voidSale(const VoidRequest &request)
         SaleVoidsCompanion row;
         row.id = voidId;
         row.transactionId = sale.sale.id;
-        row.reason = reason;
-        row.cashAmount = amounts.cash;
-        row.debtAmount = amounts.debt;
-        row.pointsTaken = amounts.points;
-        row.cashierId = idOf(request.actor.cashier);
-        row.cashierName = nameOf(request.actor.cashier);
-        row.ownerApproved = approved;
-        row.createdAt = now;
-        row.deviceId = deviceId;
+        stampUndo(row, amounts, reason, request.actor, approved, now, deviceId);
         sql::insert(db, SaleVoidsTable::info(), row);
 
         // Every unit back where it was taken from, product and variant as sold.
@@ -232,15 +232,7 @@ QFuture<Receipt> RefundRepository::createRefund(const RefundRequest &request)
         header.subtotal = amounts.subtotal;
         header.tax = amounts.tax;
         header.total = amounts.total;
-        header.cashAmount = amounts.cash;
-        header.debtAmount = amounts.debt;
-        header.pointsTaken = amounts.points;
-        header.reason = reason;
-        header.cashierId = idOf(request.actor.cashier);
-        header.cashierName = nameOf(request.actor.cashier);
-        header.ownerApproved = approved;
-        header.createdAt = now;
-        header.deviceId = deviceId;
+        stampUndo(header, amounts, reason, request.actor, approved, now, deviceId);
         sql::insert(db, RefundsTable::info(), header);
 
         // Damaged goods do not go back on the shelf.

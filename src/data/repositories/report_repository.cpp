@@ -7,9 +7,9 @@
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/refund_items_table.h"
 #include "data/db/tables/refunds_table.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
-#include "data/db/tables/stock_balances_table.h"
 
 #include <QHash>
 

@@ -55,30 +55,30 @@ QDate localDate(const QDateTime &at)
     return at.toLocalTime().date();
 }
 
+// One amount summed over the refunds made so far.
+qint64 sumOf(const QList<Refund> &refunds, qint64 Refund::*amount)
+{
+    qint64 sum = 0;
+    for (const Refund &refund : refunds)
+        sum = checkedSum(sum, refund.*amount);
+    return sum;
+}
+
 } // namespace
 
 qint64 SaleReturns::refundedSubtotal() const
 {
-    qint64 sum = 0;
-    for (const Refund &refund : refunds)
-        sum = checkedSum(sum, refund.subtotal);
-    return sum;
+    return sumOf(refunds, &Refund::subtotal);
 }
 
 qint64 SaleReturns::refundedTax() const
 {
-    qint64 sum = 0;
-    for (const Refund &refund : refunds)
-        sum = checkedSum(sum, refund.tax);
-    return sum;
+    return sumOf(refunds, &Refund::tax);
 }
 
 qint64 SaleReturns::refundedTotal() const
 {
-    qint64 sum = 0;
-    for (const Refund &refund : refunds)
-        sum = checkedSum(sum, refund.total);
-    return sum;
+    return sumOf(refunds, &Refund::total);
 }
 
 qint64 SaleReturns::returnedUnits() const
