@@ -26,14 +26,6 @@ using namespace warmika::test;
 
 namespace {
 
-struct Width
-{
-    const char *tag;
-    QSize size;
-};
-
-const Width kWidths[] = {{"wide", {1280, 800}}, {"narrow", {480, 800}}};
-
 void scrollToEnd(QWidget *screen, const QString &scroll)
 {
     auto *area = part<QScrollArea>(screen, scroll);
@@ -51,7 +43,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        for (const Width &width : kWidths) {
+        for (const ShotWidth &width : kShotWidths) {
             const QString tag = QString::fromLatin1(width.tag);
             ReturnsFixture f(width.size);
             const QString rina = f.addCustomer(u"Bu Rina Kartika"_s);
