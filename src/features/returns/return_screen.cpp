@@ -24,6 +24,7 @@
 #include "ui/toggle_switch.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,7 +68,7 @@ ReturnScreen::ReturnScreen(AppContext &context, Navigator &navigator, QString sa
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto *bar = new KasirAppBar(u"Retur Penjualan"_s, this);
-    bar->addBackButton();
+    m_back = bar->addBackButton();
     outer->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);
@@ -96,8 +97,15 @@ ReturnScreen::ReturnScreen(AppContext &context, Navigator &navigator, QString sa
     column->addWidget(m_page);
     column->addStretch(1);
 
-    // Esc goes back, unless a dialog above takes it first.
-    m_keys = m_navigator.keyHub().closeOnEscape(this);
+    // Esc goes back, unless a dialog above takes it first; never while the
+    // refund is being stored, so its receipt always finds the screen.
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
+        if (key.key() != Qt::Key_Escape || !m_navigator.isOnTop(this))
+            return false;
+        if (!isSaving())
+            m_navigator.pop(this);
+        return true;
+    });
     load();
 }
 
@@ -119,7 +127,10 @@ QWidget *ReturnScreen::buildForm()
     m_save->setObjectName(u"saveReturn"_s);
     m_save->setIconName(u"assignment_return"_s);
     m_busy = new BusySave(m_save, this);
-    connect(m_busy, &BusySave::savingChanged, this, &ReturnScreen::recount);
+    connect(m_busy, &BusySave::savingChanged, this, [this](bool saving) {
+        m_back->setEnabled(!saving);
+        recount();
+    });
     for (QWidget *part : std::initializer_list<QWidget *>{m_lines, m_reason, m_summary, m_save})
         m_form->addWidget(part);
     return form;

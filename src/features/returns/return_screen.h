@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace warmika {
@@ -68,6 +69,7 @@ private:
     QString m_saleId;
     std::optional<SaleReturns> m_sale;
     KeyHub::Registration m_keys;
+    QToolButton *m_back = nullptr;
     ReturnSaleCard *m_card = nullptr;
     ListPage *m_page = nullptr;
     QVBoxLayout *m_form = nullptr;

@@ -2,10 +2,12 @@
 // the history, a sale's receipt, the return screen, the void dialog, the
 // refund's receipt, and what each of them says afterwards.
 #include "data/repositories/refund_repository.h"
+#include "features/reports/sales_summary_screen.h"
 #include "features/returns/owner_approval_field.h"
 #include "features/returns/refund_summary.h"
 #include "returns_fixture.h"
 #include "support/barrier.h"
+#include "support/worker_hold.h"
 #include "ui/app_theme.h"
 #include "ui/list_page.h"
 #include "ui/pin_field.h"
@@ -132,6 +134,37 @@ private Q_SLOTS:
         QCOMPARE(stops, (QStringList{u"returnLineRestock"_s, u"qtyPlus"_s, u"reasonChip"_s,
                                      u"ownerApprovalPin"_s, u"backButton"_s, u"returnAll"_s,
                                      u"returnLineRestock"_s, u"qtyMinus"_s}));
+    }
+
+    // While the refund is stored the screen stays (Esc and the back arrow
+    // rest), so its receipt always comes; the summary then counts it.
+    void theScreenStaysWhileItStores()
+    {
+        ReturnsFixture f;
+        const Receipt sold = f.sell({{&f.teh, 2}});
+        f.openReceipt(sold);
+        ReturnScreen *screen = f.openReturn();
+        QVERIFY(screen);
+        ReturnsFixture::lineRow(screen, 0)->setQty(2);
+        ReturnsFixture::chip(screen, u"Salah input"_s)->click();
+        {
+            WorkerHold hold(f.context->database());
+            screen->save();
+            QVERIFY(screen->isSaving());
+            press(Qt::Key_Escape);
+            QVERIFY(!part<QToolButton>(screen, u"backButton"_s)->isEnabled());
+            QCOMPARE(f.navigator->currentScreen(), screen);
+        }
+        auto *refund = f.waitForScreen<ReceiptScreen>();
+        QTRY_VERIFY((refund = f.waitForScreen<ReceiptScreen>()) && refund->receipt().isRefund());
+        QCOMPARE(refund->receipt().total, 10000);
+
+        auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
+        QTRY_VERIFY(summary->figures().has_value());
+        QCOMPARE(part<SummaryRow>(summary, u"summaryRefunds"_s)->labelText(),
+                 u"Retur (1 transaksi)"_s);
+        QCOMPARE(amountOf(summary, u"summaryRefunds"_s), u"Rp 10.000"_s);
+        QCOMPARE(amountOf(summary, u"summaryNet"_s), u"Rp 0"_s);
     }
 
     // A cashier needs the owner PIN while the owner has one: a wrong PIN is
