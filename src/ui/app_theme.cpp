@@ -132,9 +132,35 @@ QPushButton[variant="danger"]:hover { background: #A31616; }
 QPushButton[chip="true"] { background: @surface; color: @onSurfaceVariant;
     border: 1px solid @outline; border-radius: 8px; min-height: 32px; padding: 0 16px;
     font-size: 14px; font-weight: 500; }
-QPushButton[chip="true"]:hover { background: #F1F3F7; }
+QPushButton[chip="true"]:hover { background: @hover; }
 QPushButton[chip="true"]:checked { background: @secondaryContainer; color: @navy;
     border-color: @secondaryContainer; }
+
+QPushButton[look="menuEntry"] { background: transparent; border: none; border-radius: 12px;
+    min-height: 72px; padding: 0; text-align: left; }
+QPushButton[look="menuEntry"]:hover { background: rgba(26, 28, 32, 0.05); }
+QPushButton[look="menuEntry"]:pressed { background: rgba(26, 28, 32, 0.10); }
+QPushButton[look="menuEntry"]:focus { background: rgba(54, 97, 142, 0.10); }
+QPushButton[look="segment"] { background: @surface; color: @onSurfaceVariant;
+    border: 1px solid @outline; border-radius: 0; min-height: 44px; font-weight: 500; }
+QPushButton[look="segment"][edge="first"] { border-top-left-radius: 12px;
+    border-bottom-left-radius: 12px; }
+QPushButton[look="segment"][edge="last"] { border-top-right-radius: 12px;
+    border-bottom-right-radius: 12px; border-left: none; }
+QPushButton[look="segment"]:hover { background: @hover; }
+QPushButton[look="segment"]:checked { background: @secondaryContainer; color: @navy;
+    font-weight: 600; }
+QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
+    border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
+QPushButton[look="cardEntry"]:hover { background: @cardHover; }
+QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+/* A button that opens a chooser, drawn as the text field it stands for. */
+QPushButton[look="field"] { background: @surface; border: 1px solid @outline;
+    border-radius: 12px; min-height: 46px; padding: 0; text-align: left; }
+QPushButton[look="field"]:hover { background: @backdrop; }
+QPushButton[look="field"]:focus { border: 2px solid @primary; }
+QPushButton[look="field"][error="true"] { border: 1px solid @error; }
+QPushButton[look="field"][error="true"]:focus { border: 2px solid @error; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @surface; border: 1px solid @outline; border-radius: 12px;
@@ -158,6 +184,9 @@ QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-r
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
+QLabel[look="iconBadge"] { background: @secondaryContainer; border-radius: 12px; }
+QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
+    font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
 QLabel[role="muted"] { color: @onSurfaceVariant; }
@@ -183,18 +212,39 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QMenu { background: @surface; border: 1px solid @divider; border-radius: 8px; padding: 6px 0; }
 QMenu::item { padding: 10px 28px 10px 20px; }
-QMenu::item:selected { background: #EEF1F6; }
+QMenu::item:selected { background: @menuSelected; }
 
 QListView, QTreeView, QTableView { background: @surface; border: none;
     alternate-background-color: @surfaceDim; outline: none;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; }
+QListView[look="transparent"] { background: transparent; }
+QListView[look="denseRows"] { background: transparent; }
+QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
+    border-bottom: 1px solid @divider; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
+
+QLabel[role="accent"] { color: @primary; }
 
 QProgressBar { border: none; background: @primaryContainer; border-radius: 2px;
     max-height: 4px; text-align: center; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QCheckBox, QRadioButton { spacing: 10px; }
+
+QWidget[textSize="micro"] { font-size: 11px; }
+QWidget[textSize="caption"] { font-size: 12px; }
+QWidget[textSize="small"] { font-size: 13px; }
+QWidget[textSize="body"] { font-size: 15px; }
+QWidget[textSize="large"] { font-size: 16px; }
+QWidget[textSize="larger"] { font-size: 17px; }
+QWidget[textSize="title"] { font-size: 18px; }
+QWidget[textSize="figure"] { font-size: 20px; }
+QWidget[textSize="headline"] { font-size: 22px; }
+QWidget[textSize="display"] { font-size: 26px; }
+QWidget[textSize="hero"] { font-size: 28px; }
+QWidget[textWeight="medium"] { font-weight: 500; }
+QWidget[textWeight="semibold"] { font-weight: 600; }
+QWidget[textWeight="bold"] { font-weight: 700; }
 )CSS"_s;
 
     const std::pair<QString, QRgb> colours[] = {
@@ -211,6 +261,10 @@ QCheckBox, QRadioButton { spacing: 10px; }
         {u"@navy"_s, kNavy},
         {u"@outline"_s, kOutline},
         {u"@divider"_s, kDivider},
+        {u"@backdrop"_s, kBackdrop},
+        {u"@hover"_s, kHover},
+        {u"@cardHover"_s, kCardHover},
+        {u"@menuSelected"_s, kMenuSelected},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)

@@ -8,14 +8,12 @@
 #include "features/reports/export_menu.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,9 +32,7 @@ QWidget *topProductRow(qsizetype place, const TopProductEntry &entry, QWidget *p
     auto *rank = new QLabel(QString::number(place), row);
     rank->setAlignment(Qt::AlignCenter);
     rank->setFixedSize(36, 36);
-    rank->setStyleSheet(u"background: %1; color: %2; border-radius: 18px; font-weight: 700;"_s.arg(
-        AppTheme::color(AppTheme::kSecondaryContainer).name(),
-        AppTheme::color(AppTheme::kNavy).name()));
+    rank->setProperty("look", u"rankBadge"_s);
     layout->addWidget(rank, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -44,14 +40,15 @@ QWidget *topProductRow(qsizetype place, const TopProductEntry &entry, QWidget *p
     name->setObjectName(u"topProductName"_s);
     name->setWordWrap(true);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"font-size: 15px;"_s);
+    name->setProperty("textSize", u"body"_s);
     texts->addWidget(name);
     auto *sold = new QLabel(QString::number(entry.qtySold) + u" terjual"_s, row);
     sold->setProperty("role", u"muted"_s);
     texts->addWidget(sold);
     layout->addLayout(texts, 1);
     auto *revenue = new QLabel(formatRupiah(entry.revenue), row);
-    revenue->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    revenue->setProperty("textSize", u"body"_s);
+    revenue->setProperty("textWeight", u"semibold"_s);
     layout->addWidget(revenue, 0, Qt::AlignVCenter);
     row->setAccessibleName(QString::number(place) + u". "_s + entry.name + u" · "_s + sold->text() +
                            u" · "_s + revenue->text());
@@ -82,20 +79,16 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
 
-    m_stack = new QStackedWidget(this);
-    m_spinner = ProgressSpinner::centredPage(u"topProductsLoading"_s, 40, m_stack);
-    m_spinner->setMinimumHeight(120);
-    m_state = ReportPage::stateText(u"topProductsState"_s, m_stack);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_list = new QFrame(m_stack);
+    m_list = new QFrame;
     m_list->setProperty("card", true);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(16, 4, 16, 4);
     m_listLayout->setSpacing(0);
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_list);
-    col->addWidget(m_stack);
+    m_page = new ListPage(u"topProducts"_s, m_list, this);
+    m_page->setMinimumHeight(120);
+    ReportPage::styleStateText(m_page->message());
+    m_page->setEmptyText(u"Belum ada penjualan di rentang ini."_s);
+    col->addWidget(m_page);
     col->addStretch(1);
 
     setFocusProxy(m_selector);
@@ -118,32 +111,12 @@ QList<QStringList> TopProductsScreen::exportRows(const QList<TopProductEntry> &e
     return rows;
 }
 
-bool TopProductsScreen::isLoading() const
-{
-    return m_stack->currentWidget() == m_spinner;
-}
-
-QString TopProductsScreen::stateText() const
-{
-    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
-}
-
-QStringList TopProductsScreen::shownRows() const
-{
-    QStringList rows;
-    if (m_stack->currentWidget() != m_list)
-        return rows;
-    for (const QWidget *row : m_list->findChildren<QWidget *>(u"topProductRow"_s))
-        rows << row->accessibleName();
-    return rows;
-}
-
 void TopProductsScreen::reload()
 {
     const int request = ++m_request;
     m_entries.reset();
     m_export->hide();
-    m_stack->setCurrentWidget(m_spinner);
+    m_page->showLoading();
     // One read serves the screen's ten and the export's fifty (and the sales
     // summary of the same range, when it is open too).
     m_report = m_context.salesReports().report(m_context.reportDateRange().value());
@@ -154,8 +127,7 @@ void TopProductsScreen::reload()
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;
-        m_state->setText(u"Gagal memuat: "_s + error);
-        m_stack->setCurrentWidget(m_state);
+        m_page->showFailed(error);
     });
 }
 
@@ -168,8 +140,7 @@ void TopProductsScreen::showEntries(const QList<TopProductEntry> &entries)
         delete item;
     }
     if (entries.isEmpty()) {
-        m_state->setText(u"Belum ada penjualan di rentang ini."_s);
-        m_stack->setCurrentWidget(m_state);
+        m_page->showEmpty();
         return;
     }
     for (qsizetype i = 0; i < std::min(entries.size(), kShown); ++i) {
@@ -177,7 +148,7 @@ void TopProductsScreen::showEntries(const QList<TopProductEntry> &entries)
             m_listLayout->addWidget(divider(m_list));
         m_listLayout->addWidget(topProductRow(i + 1, entries.at(i), m_list));
     }
-    m_stack->setCurrentWidget(m_list);
+    m_page->showList();
 }
 
 } // namespace warmika

@@ -37,13 +37,6 @@ StockMenuScreen::StockMenuScreen(AppContext &context, Navigator &navigator, QWid
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
-    setStyleSheet(uR"CSS(
-QPushButton[stockMenuEntry="true"] { background: transparent; border: none; border-radius: 12px;
-    min-height: 72px; padding: 0; text-align: left; }
-QPushButton[stockMenuEntry="true"]:hover { background: rgba(26, 28, 32, 0.05); }
-QPushButton[stockMenuEntry="true"]:pressed { background: rgba(26, 28, 32, 0.10); }
-QPushButton[stockMenuEntry="true"]:focus { background: rgba(54, 97, 142, 0.10); }
-)CSS"_s);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -98,7 +91,7 @@ QPushButton *StockMenuScreen::addEntry(const QString &objectName, const QString 
     }
     auto *button = new QPushButton(m_list);
     button->setObjectName(objectName);
-    button->setProperty("stockMenuEntry", true);
+    button->setProperty("look", u"menuEntry"_s);
     button->setAccessibleName(title);
     button->setAccessibleDescription(subtitle);
     button->setCursor(Qt::PointingHandCursor);
@@ -110,15 +103,15 @@ QPushButton *StockMenuScreen::addEntry(const QString &objectName, const QString 
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(MaterialIcon::pixmap(icon, 24, AppTheme::color(AppTheme::kNavy)));
-    badge->setStyleSheet(u"background: %1; border-radius: 12px;"_s.arg(
-        AppTheme::color(AppTheme::kSecondaryContainer).name()));
+    badge->setProperty("look", u"iconBadge"_s);
     row->addWidget(badge);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *name = new QLabel(title, button);
     name->setObjectName(u"entryTitle"_s);
-    name->setStyleSheet(u"font-size: 16px; font-weight: 600;"_s);
+    name->setProperty("textSize", u"large"_s);
+    name->setProperty("textWeight", u"semibold"_s);
     texts->addWidget(name);
     auto *sub = new QLabel(subtitle, button);
     sub->setObjectName(u"entrySubtitle"_s);
@@ -136,15 +129,6 @@ QPushButton *StockMenuScreen::addEntry(const QString &objectName, const QString 
     layout->addWidget(button);
     m_entries.append(button);
     return button;
-}
-
-QPushButton *StockMenuScreen::entry(const QString &title) const
-{
-    for (QPushButton *button : m_entries) {
-        if (button->accessibleName() == title)
-            return button;
-    }
-    return nullptr;
 }
 
 void StockMenuScreen::openStockIn()

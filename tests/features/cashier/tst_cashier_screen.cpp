@@ -75,16 +75,16 @@ private Q_SLOTS:
 
         // Type the code, Enter, F2, Enter, Esc: nothing else.
         QTest::keyClicks(QApplication::focusWidget(), u"8991001"_s);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_COMPARE(f.cart().items().size(), 1);
         QTRY_COMPARE(f.search()->text(), QString());
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
         QVERIFY(f.cart().isEmpty());
         QVERIFY(f.platform.sounds->played.contains(u"success"_s));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
@@ -196,8 +196,8 @@ private Q_SLOTS:
         QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
         QTRY_COMPARE(picker->rows().size(), 2);
         QTRY_COMPARE(QApplication::focusWidget(), picker->rows().at(0));
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
         QTRY_COMPARE(f.cart().items().size(), 1);
         const CartItem line = f.cart().items().constFirst();
         QCOMPARE(line.name, u"Kopi - Besar"_s);
@@ -214,56 +214,56 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
         // F1 opens the help, F1 again closes it.
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         QVERIFY(topmost<KeyboardHelpDialog>(*f.navigator));
         QVERIFY(f.screen->isHelpOpen());
         QCOMPARE(KeyboardHelpDialog::shortcuts().size(), 6);
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         QCOMPARE(f.navigator->routeCount(), 1);
         QVERIFY(!f.screen->isHelpOpen());
 
         // F2 with an empty cart does nothing.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QCOMPARE(f.navigator->routeCount(), 1);
 
         f.scan(u"R1"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
         // F2 opens the sheet, F2 again closes it; the cart stays.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QVERIFY(f.paymentSheet());
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
         QCOMPARE(f.cart().items().size(), 1);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
         // F4 opens the held carts, F4 again closes them.
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         QVERIFY(f.screen->isHeldCartsOpen());
         QVERIFY(topmost<HeldCartsSheet>(*f.navigator)->showsEmptyText());
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         QVERIFY(!f.screen->isHeldCartsOpen());
         QCOMPARE(f.navigator->routeCount(), 1);
 
         // F3 takes the keyboard back to the search box.
         f.screen->grid()->setFocus();
         QTRY_VERIFY(QApplication::focusWidget() != f.search());
-        f.key(Qt::Key_F3);
+        press(Qt::Key_F3);
         QCOMPARE(QApplication::focusWidget(), f.search());
 
         // F9 holds silently; with an empty cart it does nothing.
         f.platform.sounds->played.clear();
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QVERIFY(f.cart().isEmpty());
         QCOMPARE(f.held().heldCarts().size(), 1);
         QCOMPARE(f.message(), QString());
         QCOMPARE(f.platform.sounds->played, QStringList{u"hold"_s});
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         // Esc empties the search and its shared text.
         QTest::keyClicks(f.search(), u"rot"_s);
         QCOMPARE(f.context->cashierProductFilter().searchQuery(), u"rot"_s);
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QCOMPARE(f.search()->text(), QString());
         QCOMPARE(f.context->cashierProductFilter().searchQuery(), QString());
         QCOMPARE(QApplication::focusWidget(), f.search());
@@ -275,11 +275,11 @@ private Q_SLOTS:
         f.product(u"Roti"_s, u"R1"_s, 12000);
         f.scan(u"R1"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         // The sheet charges this cart: it cannot be parked or swapped under it.
-        f.key(Qt::Key_F9);
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F9);
+        press(Qt::Key_F4);
         QCOMPARE(f.held().heldCarts().size(), 0);
         QCOMPARE(f.cart().items().size(), 1);
         QVERIFY(!f.screen->isHeldCartsOpen());
@@ -292,13 +292,13 @@ private Q_SLOTS:
         f.product(u"Bayam"_s, u"B"_s, 2000);
         f.scan(u"A"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         // An empty cart takes the held one back without a question.
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         f.platform.sounds->played.clear();
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Apel x1 @1000"_s});
         QVERIFY(f.held().heldCarts().isEmpty());
         QVERIFY(!f.screen->isHeldCartsOpen());
@@ -306,11 +306,11 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
         // With lines in the cart it asks first.
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         f.scan(u"B"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F4);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_F4);
+        press(Qt::Key_Return);
         QTRY_VERIFY(f.navigator->findChild<QPushButton *>(u"confirmCancel"_s));
         QCOMPARE(f.navigator->topmostKind(), Navigator::RouteKind::Dialog);
         QVERIFY(f.navigator->topmostContent()->findChildren<QLabel *>().size() >= 2);
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Bayam x1 @2000"_s});
         QCOMPARE(f.held().heldCarts().size(), 1);
 
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QPushButton *replace = nullptr;
         QTRY_VERIFY((replace = f.navigator->findChild<QPushButton *>(u"confirmAction"_s)) &&
                     replace->isVisible());
@@ -342,32 +342,32 @@ private Q_SLOTS:
             p.name = u"Barang "_s + QString::number(i);
             p.price = 1000 * i;
             f.cart().addProduct(p);
-            f.key(Qt::Key_F9);
+            press(Qt::Key_F9);
         }
         QCOMPARE(f.held().heldCarts().size(), 3);
 
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         auto *sheet = topmost<HeldCartsSheet>(*f.navigator);
         QVERIFY(sheet);
         QCOMPARE(sheet->rowCount(), 3);
         QCOMPARE(sheet->selectedRow(), 0);
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(sheet->selectedRow(), 2); // kept on the last row
-        f.key(Qt::Key_Up);
-        f.key(Qt::Key_Up);
-        f.key(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
         QCOMPARE(sheet->selectedRow(), 0); // and on the first
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
 
         // Dropping the selected last row moves the selection to the new last.
         QTest::mouseClick(sheet->discardButton(2), Qt::LeftButton);
         QTRY_COMPARE(sheet->rowCount(), 2);
         QCOMPARE(sheet->selectedRow(), 1);
         QCOMPARE(f.held().heldCarts().size(), 2);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Barang 2 x1 @2000"_s});
         QCOMPARE(f.held().heldCarts().size(), 1);
     }
@@ -391,11 +391,11 @@ private Q_SLOTS:
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Enam x1 @2000"_s});
 
         // A sale moves the badge live.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         QTRY_COMPARE(f.screen->grid()->tileFor(six.id)->stockText(), u"stok 5"_s);
         QVERIFY(f.screen->grid()->tileFor(six.id)->showsStockWarning());
@@ -601,9 +601,9 @@ private Q_SLOTS:
         QVERIFY(detail);
         QTest::mouseClick(detail->content()->payButton(), Qt::LeftButton);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         // Back at the counter the detail sheet is gone and the search box types.
         QTRY_COMPARE(f.navigator->routeCount(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
@@ -669,7 +669,7 @@ private Q_SLOTS:
         QVERIFY(screen->menuButton()->isVisibleTo(screen));
         QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
         QVERIFY(screen->isDrawerOpen());
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QVERIFY(!screen->isDrawerOpen());
 
         Cashier rina;
@@ -737,7 +737,7 @@ private Q_SLOTS:
         QTest::keyClicks(f.search(), u"zzz"_s);
         QTRY_COMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
         QVERIFY(!grid->isShowingEmptyCatalog());
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(grid->isShowingEmptyCatalog());
 
         Cashier rina;

@@ -33,7 +33,7 @@ PaymentSheet *openSheet(CounterFixture &f, qint64 price)
                          .sku = product.sku,
                          .price = price,
                          .costPrice = product.costPrice});
-    f.key(Qt::Key_F2);
+    press(Qt::Key_F2);
     PaymentSheet *sheet = f.paymentSheet();
     if (sheet)
         (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(sheet->finishButton()->isEnabled());
 
         // The sale stores the tax it showed.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT tax FROM transactions"_s), total - 100000);
         QCOMPARE(f.count(u"SELECT total FROM transactions"_s), total);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->amountField()->text(), u"21999"_s); // digits only
         QCOMPARE(sheet->changeRow()->amount(), qint64(0));
         QVERIFY(!sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return); // Enter is taken, and does nothing
+        press(Qt::Key_Return); // Enter is taken, and does nothing
         QVERIFY(f.settle());
         QVERIFY(f.paymentSheet());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(sheet->qrisMissing()->isVisibleTo(sheet));
         QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
         QVERIFY(!sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(!sheet->qrisImage()->hasImage());    // the placeholder
         QVERIFY(sheet->finishButton()->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"qris"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 15000);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         code.fill(Qt::black);
         QVERIFY(code.save(good));
         f.setting(u"store_qris_image"_s, good);
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
         QTRY_COMPARE(picker->customerRows().size(), 2);
         // Enter belongs to the picker now, not to the sheet underneath.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QTest::keyClicks(picker->searchField(), u"bud"_s);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
         sheet->amountField()->setText(u"20000"_s);
         QCOMPARE(sheet->debtRow()->amount(), qint64(55000));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), -55000);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM customers"_s), 1);
         sheet->setMethod(PaymentMethod::credit);
         QVERIFY(sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
     }
@@ -347,7 +347,7 @@ private Q_SLOTS:
                     " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
         }));
         const QList<CartItem> before = f.cart().items();
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
         QCOMPARE(f.paymentSheet(), sheet);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         // Mended, the same sheet sells.
         await(f.context->database().run(
             [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
@@ -373,7 +373,7 @@ private Q_SLOTS:
         CounterFixture f;
         const Product waiting = f.product(u"Teh"_s, u"TEH"_s, 4000);
         f.cart().addProduct({.productId = waiting.id, .name = waiting.name, .price = 4000});
-        f.key(Qt::Key_F9); // a held cart that must stay as it is
+        press(Qt::Key_F9); // a held cart that must stay as it is
         QCOMPARE(f.held().heldCarts().size(), 1);
         const HeldCart held = f.held().heldCarts().constFirst();
 
@@ -381,18 +381,18 @@ private Q_SLOTS:
         QVERIFY(sheet && sheet->isReady());
         const QList<CartItem> sold = f.cart().items();
         WorkerHold hold(f.context->database());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
         QCOMPARE(sheet->finishButton()->label(), u"Menyimpan…"_s);
 
         // Everything that would close the sheet or change the cart is refused.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTest::mouseClick(f.navigator.get(), Qt::LeftButton, {}, QPoint(8, 8)); // the scrim
-        f.key(Qt::Key_F2);
-        f.key(Qt::Key_F9);
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F2);
+        press(Qt::Key_F9);
+        press(Qt::Key_F4);
         QTest::keyClicks(QApplication::focusWidget(), u"8991234567890"_s); // a scan
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         test::drainEvents();
         QCOMPARE(f.paymentSheet(), sheet);
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
@@ -420,7 +420,7 @@ private Q_SLOTS:
                     " BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
         }));
         WorkerHold hold(f.context->database());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
         hold.release();
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         // Once the save has ended the sheet can be closed again.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(f.screen));
         QVERIFY(!f.paymentSheet());
         QCOMPARE(f.cart().items().size(), 1);
@@ -498,21 +498,21 @@ private Q_SLOTS:
         QCOMPARE(sheet->paid(), 999999999999999999);
 
         // A cart whose total with tax no longer fits cannot be paid.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(!f.paymentSheet());
         f.setting(u"tax_enabled"_s, u"true"_s);
         f.setting(u"tax_rate"_s, u"11"_s);
         const qint64 huge = std::numeric_limits<qint64>::max() - 100;
         f.cart().clear();
         f.cart().addProduct({.productId = u"p-huge"_s, .name = u"Emas"_s, .price = huge});
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         sheet = f.paymentSheet();
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isReady());
         QVERIFY(!sheet->totalFits());
         QVERIFY(!sheet->finishButton()->isEnabled());
         QVERIFY(sheet->findChild<QWidget *>(u"totalTooLarge"_s)->isVisibleTo(sheet));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
@@ -525,7 +525,7 @@ private Q_SLOTS:
         rina.name = u"Rina"_s;
         f.context->cashierSession().enterAsCashier(rina);
         openSheet(f, 5000);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         const Receipt receipt = receiptScreen(f)->receipt();
         QCOMPARE(receipt.cashierName.value_or(QString()), u"Rina"_s);

@@ -1,16 +1,12 @@
 // The add-customer dialog and the customer picker over a real database.
-#include "data/db/app_database.h"
-#include "data/providers/app_context.h"
+#include "customer_fixture.h"
+#include "data/db/tables/customers_table.h"
+#include "support/refused_writes.h"
+
 #include "data/providers/search_text_notifier.h"
-#include "data/repositories/customer_repository.h"
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
-#include "platform/testing/test_platform.h"
-#include "support/await_future.h"
-#include "support/barrier.h"
 #include "ui/app_theme.h"
-#include "ui/floating_message.h"
-#include "ui/navigator.h"
 #include "ui/primary_button.h"
 
 #include <QApplication>
@@ -26,39 +22,11 @@ using namespace warmika::test;
 
 namespace {
 
-struct Fixture
+struct Fixture : CustomerFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     Fixture()
+        : CustomerFixture({900, 700})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(900, 700);
-        navigator->setHomeFactory([] { return new QWidget; });
-        navigator->resetToHome();
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
-    }
-
-    ~Fixture()
-    {
-        for (int round = 0; round < 3; ++round) {
-            (void)waitFor(context->database().run([](SQLite::Database &) { return 0; }));
-            QCoreApplication::processEvents();
-        }
-        navigator.reset();
-    }
-
-    QString addCustomer(const QString &name, std::optional<QString> phone = std::nullopt)
-    {
-        return await(context->customerRepository().createCustomer(name, phone)).id;
     }
 
     CustomerPickerSheet *openPicker(QFuture<std::optional<Customer>> &result)
@@ -117,10 +85,8 @@ private Q_SLOTS:
     void addDialogKeepsWhatWasTypedWhenTheWriteFails()
     {
         Fixture f;
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TEMP TRIGGER full BEFORE INSERT ON customers "
-                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-        }));
+        refuseWrites(f.context->database(),
+                     {.table = CustomersTable::kName, .message = u"database or disk is full"_s});
         auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
         QTest::keyClicks(dialog->nameField(), u"Budi"_s);
@@ -136,8 +102,7 @@ private Q_SLOTS:
         QVERIFY(dialog->saveButton()->isEnabled());
 
         // Once the disk has room again, the same input saves.
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER temp.full"); }));
+        allowWrites(f.context->database());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.result()->name, u"Budi"_s);

@@ -1,6 +1,8 @@
 // The customer list, a customer's page, repayments and reminders, through the
 // real screens over a real database file.
 #include "customer_fixture.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "support/refused_writes.h"
 
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/settings_repository.h"
@@ -154,7 +156,8 @@ private Q_SLOTS:
         DebtPaymentDialog *dialog = openPayment(f, detail);
         replaceAmount(dialog, u"25000"_s);
 
-        f.failWritesTo("customer_debt_payments");
+        refuseWrites(f.context->database(), {.table = CustomerDebtPaymentsTable::kName,
+                                             .message = u"database or disk is full"_s});
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(f.message(), u"Gagal menyimpan pembayaran: database or disk is full"_s);
         // Still open, with the amount, ready to try again.
@@ -164,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
         QCOMPARE(f.ledgerOf(sari), QList<qint64>{55000});
 
-        f.allowWritesTo("customer_debt_payments");
+        allowWrites(f.context->database());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 30.000"_s);
         QVERIFY(!f.topDialog<DebtPaymentDialog>());
@@ -427,45 +430,45 @@ private Q_SLOTS:
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
         // The search has the cursor when the screen opens.
         QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
-        CustomerFixture::type(u"sari"_s);
+        type(u"sari"_s);
         QTRY_COMPARE(titles(list->list()), (QStringList{u"Bu Sari"_s, u"Sarinah"_s}));
 
         // Down into the list, Enter opens the customer.
-        CustomerFixture::press(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), list->list());
         QCOMPARE(list->list()->currentRow(), 0);
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         CustomerDetailScreen *detail = nullptr;
         QTRY_VERIFY((detail = qobject_cast<CustomerDetailScreen *>(f.navigator->currentScreen())));
         QTRY_VERIFY(detail->isLoaded());
 
         // "Catat Pembayaran" has the focus; Enter opens the dialog.
         QTRY_COMPARE(QApplication::focusWidget(), detail->payButton());
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         DebtPaymentDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.topDialog<DebtPaymentDialog>()));
         QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
         // The amount owed is selected: typing replaces it. Enter there saves
         // nothing; Tab reaches "Simpan" and Enter presses it.
-        CustomerFixture::type(u"20000"_s);
-        CustomerFixture::press(Qt::Key_Return);
+        type(u"20000"_s);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.topDialog<DebtPaymentDialog>(), dialog);
-        CustomerFixture::press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), dialog->saveButton());
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 35.000"_s);
         QCOMPARE(f.debtOf(sari), 35000);
 
         // Esc goes back to the list, with the search as it was.
         QTRY_VERIFY(!f.topDialog<DebtPaymentDialog>());
-        CustomerFixture::press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), list);
         QCOMPARE(list->searchField()->text(), u"sari"_s);
         // Up from the first row returns to the search.
         list->list()->setFocus();
         list->list()->setCurrentRow(0);
-        CustomerFixture::press(Qt::Key_Up);
+        press(Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), list->searchField());
     }
 
@@ -483,44 +486,44 @@ private Q_SLOTS:
         QTRY_COMPARE(list->list()->rowCount(), 3);
 
         // Tab walks the chips; Enter on "Berutang" turns the filter on.
-        CustomerFixture::press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list->filterChips()->chips().at(0));
-        CustomerFixture::press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QPushButton *debtChip = list->filterChips()->chips().at(1);
         QCOMPARE(QApplication::focusWidget(), debtChip);
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(list->isDebtFilterOn());
         QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"Bu Sari"_s}));
         QCOMPARE(list->totalText(), u"Rp 145.000"_s);
 
         // On into the list, and past it to the add button.
-        CustomerFixture::press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list->list());
-        CustomerFixture::press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list->addButton());
 
         // The add dialog opens with the cursor in "Nama"; Enter in a field
         // saves nothing, Tab reaches "Simpan".
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
         QTRY_COMPARE(QApplication::focusWidget(), dialog->nameField());
-        CustomerFixture::type(u"Citra"_s);
-        CustomerFixture::press(Qt::Key_Tab);
-        CustomerFixture::type(u"0813 2222"_s);
-        CustomerFixture::press(Qt::Key_Return);
+        type(u"Citra"_s);
+        press(Qt::Key_Tab);
+        type(u"0813 2222"_s);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.topDialog<AddCustomerDialog>(), dialog);
         while (QApplication::focusWidget() != dialog->saveButton()) {
             QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
-            CustomerFixture::press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
         }
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<AddCustomerDialog>());
 
         // Back to all customers: the new one is listed.
         list->filterChips()->chips().at(0)->setFocus();
-        CustomerFixture::press(Qt::Key_Space);
+        press(Qt::Key_Space);
         QVERIFY(!list->isDebtFilterOn());
         QTRY_COMPARE(titles(list->list()),
                      (QStringList{u"Andi"_s, u"Bu Sari"_s, u"Budi"_s, u"Citra"_s}));

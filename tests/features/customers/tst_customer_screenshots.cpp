@@ -2,6 +2,7 @@
 // to PNG files in the build tree (screenshots/) for a look by eye.
 #include "customer_fixture.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_list_screen.h"
@@ -46,22 +47,6 @@ QString fillShop(CustomerFixture &f)
     f.sell(fajar, 40000, 0);
     await(f.customers().recordDebtPayment(45000, fajar)); // paid more than owed
     return sari;
-}
-
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(CustomerFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
 }
 
 } // namespace

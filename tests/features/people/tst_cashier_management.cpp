@@ -3,6 +3,7 @@
 // they store, failed writes that keep the dialog as typed, the keyboard, and
 // pictures of every screen and dialog for a look by eye.
 #include "core/pin_hash.h"
+#include "data/db/tables/cashiers_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "data/repositories/cashier_repository.h"
@@ -11,7 +12,8 @@
 #include "features/people/owner_pin_section.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
-#include "support/screen_settle.h"
+#include "support/refused_writes.h"
+#include "support/screenshot.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/floating_add_button.h"
@@ -39,42 +41,14 @@ using namespace warmika::test;
 
 namespace {
 
-QString shotPath(const QString &name)
+// The test window over a plain home screen.
+struct Fixture : WindowFixture
 {
-    QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
-    dir.mkpath(u"."_s);
-    return dir.filePath(name + u".png"_s);
-}
-
-// A window with a navigator over a real database in a temporary folder.
-struct Fixture
-{
-    QTemporaryDir dir;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     explicit Fixture(QSize size = {1280, 800})
+        : WindowFixture({.size = size})
     {
-        const QString path = dir.path();
-        context = std::make_unique<AppContext>(AppContext::Options{[path] { return path; }, {}});
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        auto *home = new QWidget;
-        home->setObjectName(u"home"_s);
-        navigator->resetTo(home);
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
     }
 
-    ~Fixture()
-    {
-        (void)settle();
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    bool settle() { return test::settle(context->database()); }
     CashierRepository &cashiers() { return context->cashierRepository(); }
     SettingsRepository &settings() { return context->settingsRepository(); }
 
@@ -89,9 +63,9 @@ struct Fixture
         auto *screen = new CashierManagementScreen(*context, *navigator);
         navigator->push(screen);
         if (!QTest::qWaitFor([&] { return navigator->isOnTop(screen) && settleScreen(screen); },
-                             5000))
-            qWarning("the screen did not come on top");
-        (void)settle();
+                             kWaitMs) ||
+            !settle())
+            throw std::runtime_error("the cashier screen did not come on top");
         return screen;
     }
 
@@ -106,55 +80,20 @@ struct Fixture
         column->addWidget(block);
         column->addStretch(1);
         navigator->push(screen);
-        (void)QTest::qWaitFor([&] { return navigator->isOnTop(screen); }, 5000);
+        if (!QTest::qWaitFor([&] { return navigator->isOnTop(screen); }, kWaitMs))
+            throw std::runtime_error("the owner PIN block did not come on top");
         return block;
-    }
-
-    QWidget *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? navigator->topmostContent()
-                   : nullptr;
-    }
-
-    // The topmost dialog, once it is open.
-    QWidget *waitForDialog()
-    {
-        (void)QTest::qWaitFor([&] { return topDialog() != nullptr; }, 5000);
-        return topDialog();
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     // The stored row, as the file has it.
     std::optional<Cashier> row(const QString &name)
     {
         return await(context->database().run([name](SQLite::Database &db) {
-            SQLite::Statement st(db, "SELECT id, name, pin_hash, active, created_at, updated_at, "
-                                     "deleted_at FROM cashiers WHERE name = ?");
+            SQLite::Statement st(db, std::string("SELECT * FROM ") + CashiersTable::kName +
+                                         " WHERE name = ?");
             st.bind(1, name.toStdString());
             return st.executeStep() ? std::optional<Cashier>(Cashier::fromRow(st)) : std::nullopt;
         }));
-    }
-
-    // Makes every `event` ("INSERT" or "UPDATE") on the cashiers fail as a
-    // full disk does.
-    void failCashierWrites(const char *event)
-    {
-        const std::string sql = std::string("CREATE TRIGGER full_disk BEFORE ") + event +
-                                " ON cashiers BEGIN SELECT RAISE(ABORT, 'database or disk is "
-                                "full'); END";
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
-    }
-
-    void healDisk()
-    {
-        await(context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER IF EXISTS full_disk"); }));
     }
 };
 
@@ -191,13 +130,6 @@ QString rowStatus(CashierManagementScreen *screen, const QString &name)
             return row->findChild<QLabel *>(u"cashierStatus"_s)->text();
     }
     return u"<no row>"_s;
-}
-
-// A key where the keyboard is now, as a person would press it.
-void press(Fixture &f, Qt::Key key)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : f.navigator.get(), key);
 }
 
 void triggerEntry(QMenu *menu, const QString &objectName)
@@ -449,7 +381,9 @@ private Q_SLOTS:
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
         QTRY_VERIFY(screen->addButton()->isEnabled());
-        f.failCashierWrites("INSERT");
+        refuseWrites(f.context->database(), {.table = CashiersTable::kName,
+                                             .on = "INSERT",
+                                             .message = u"database or disk is full"_s});
         screen->addCashier();
         QWidget *dialog = f.waitForDialog();
         QTest::keyClicks(field(dialog, u"cashierName"_s), u"Rina"_s);
@@ -466,13 +400,15 @@ private Q_SLOTS:
         QVERIFY(button(dialog, u"cancelButton"_s)->isEnabled());
         QVERIFY(!f.row(u"Rina"_s));
 
-        f.healDisk();
+        allowWrites(f.context->database());
         QTest::mouseClick(button(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
         QTRY_COMPARE(rowNames(screen), QStringList{u"Rina"_s});
 
         // Changes to a row: the same.
-        f.failCashierWrites("UPDATE");
+        refuseWrites(f.context->database(), {.table = CashiersTable::kName,
+                                             .on = "UPDATE",
+                                             .message = u"database or disk is full"_s});
         screen->editName(f.row(u"Rina"_s).value());
         dialog = f.waitForDialog();
         field(dialog, u"cashierName"_s)->setText(u"Rina Sari"_s);
@@ -682,7 +618,7 @@ private Q_SLOTS:
                 QVERIFY(f.waitForDialog());
                 QVERIFY(settleScreen(f.navigator.get()));
                 QVERIFY(f.navigator->grab().save(shotPath(name + w)));
-                press(f, Qt::Key_Escape);
+                press(Qt::Key_Escape);
                 QTRY_VERIFY(!f.topDialog());
             };
             screen->addCashier();

@@ -9,6 +9,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/focus_ring.h"
@@ -36,22 +37,15 @@ QWidget *placeholder(const QString &name)
     return w;
 }
 
-// A window with a navigator over a real database in a temporary folder.
-struct Fixture
+// The test window, with a plain home screen to go back to.
+struct Fixture : WindowFixture
 {
-    QTemporaryDir dir;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     int signOuts = 0;
 
     Fixture()
+        : WindowFixture({.size = {1000, 700}, .home = false})
     {
-        const QString path = dir.path();
-        context = std::make_unique<AppContext>(AppContext::Options{[path] { return path; }, {}});
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1000, 700);
         navigator->setHomeFactory([] { return placeholder(u"home"_s); });
-        navigator->show();
     }
 
     AppRoutes routes()
@@ -85,12 +79,6 @@ struct Fixture
                 return t;
         }
         return nullptr;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     // Types into the topmost dialog's PIN field and presses Enter.

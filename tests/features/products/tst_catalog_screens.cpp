@@ -2,6 +2,9 @@
 // through their widgets over a real database.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/categories_table.h"
+#include "support/refused_writes.h"
+
 #include "data/providers/product_filter_notifier.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
@@ -467,12 +470,9 @@ private Q_SLOTS:
         CategoryManagementDialog *dialog = openDialogWithABC(f);
         const QList<Category> before = storedCategories(f);
         // The last of the three writes of a reorder fails.
-        await(f.context->database().run([id = before.at(2).id](SQLite::Database &db) {
-            SQLite::Statement trigger(
-                db, "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON categories WHEN OLD.id = '" +
-                        id.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-            trigger.exec();
-        }));
+        refuseWrites(f.context->database(), {.table = CategoriesTable::kName,
+                                             .on = "UPDATE",
+                                             .when = u"OLD.id = '"_s + before.at(2).id + u"'"_s});
         QVERIFY(dialog->list()->dropRow(0, 3));
         QTRY_VERIFY(!dialog->isReordering());
         QTRY_COMPARE(f.message(), u"Gagal mengubah urutan kategori: disk penuh"_s);

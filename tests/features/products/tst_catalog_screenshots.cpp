@@ -3,6 +3,7 @@
 #include "catalog_fixture.h"
 #include "support/picture_barrier.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 #include "support/worker_hold.h"
 
 #include "features/products/category_management_dialog.h"
@@ -109,24 +110,6 @@ Shop fillShop(CatalogFixture &f, const QTemporaryDir &pictures)
                                       .costPrice = 30000,
                                       .sellPrice = 55000}));
     return shop;
-}
-
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(CatalogFixture &f, const QString &name)
-{
-    // The live lists, the pictures and the fade settled.
-    QVERIFY(f.settle());
-    settlePictures();
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
 }
 
 } // namespace

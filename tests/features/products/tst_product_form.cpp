@@ -2,6 +2,9 @@
 // picker and the documents folder faked.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
@@ -303,10 +306,7 @@ private Q_SLOTS:
     void retryAfterAFailedOpeningStockMakesNoDuplicate()
     {
         CatalogFixture f;
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
         typeInto(form->nameField(), u"Kopi"_s);
         typeInto(form->sellField(), u"5000"_s);
@@ -323,8 +323,7 @@ private Q_SLOTS:
         QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
         QCOMPARE(await(f.products().getProducts()).size(), 0);
 
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        allowWrites(f.context->database());
         typeInto(form->nameField(), u"Kopi Susu"_s);
         form->saveButton()->click();
         QTRY_VERIFY(!form);

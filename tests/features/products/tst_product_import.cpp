@@ -2,6 +2,9 @@
 // preview and the import itself, and the export through the sharer.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
 #include "data/repositories/catalog_csv.h"
 #include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
@@ -188,10 +191,7 @@ private Q_SLOTS:
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
         ProductImportScreen *screen = openImport(f, list, kRealFile);
         QVERIFY(screen);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         screen->importButton()->click();
         QTRY_COMPARE(f.message(), u"Gagal mengimpor produk: disk penuh"_s);
         QCOMPARE(f.navigator->currentScreen(), screen);

@@ -16,6 +16,7 @@
 #include "features/reports/dashboard.h"
 #include "features/reports/report_calculations.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 #include "support/temp_database.h"
 
 #include <QPromise>
@@ -734,11 +735,8 @@ private Q_SLOTS:
 
     void sharedDateRange()
     {
-        QTemporaryDir dir;
-        const QString path = dir.path();
-        AppContext::Options options;
-        options.documentsDir = [path] { return path; };
-        AppContext context(options);
+        RegistryFixture registry;
+        AppContext &context = *registry.context;
         ReportDateRangeNotifier &range = context.reportDateRange();
         QCOMPARE(&range, &context.reportDateRange());
         QCOMPARE(range.value(), lastNDaysRangeUtc(1));

@@ -1,0 +1,48 @@
+#include "features/reports/sales_history_model.h"
+
+#include "core/formatters.h"
+#include "data/repositories/payment_method_label.h"
+
+using namespace Qt::StringLiterals;
+
+namespace warmika {
+
+void SalesHistoryModel::reset(QList<Transaction> sales)
+{
+    beginResetModel();
+    m_sales = std::move(sales);
+    endResetModel();
+}
+
+void SalesHistoryModel::append(const QList<Transaction> &more)
+{
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, int(m_sales.size()), int(m_sales.size() + more.size() - 1));
+    m_sales += more;
+    endInsertRows();
+}
+
+int SalesHistoryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_sales.size());
+}
+
+QVariant SalesHistoryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_sales.size())
+        return {};
+    const Transaction &sale = m_sales.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return sale.invoiceNo;
+    case Qt::AccessibleTextRole:
+        return QString(sale.invoiceNo + u", "_s + formatTanggalJamKoma(sale.createdAt) + u", "_s +
+                       formatRupiah(sale.total) + u", "_s +
+                       paymentMethodLabel(sale.paymentMethod, edcBankFromNote(sale.note)));
+    default:
+        return {};
+    }
+}
+
+} // namespace warmika

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/db/tables/transactions_table.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace warmika {
+
+// The sales of the history, newest first, as rows: the invoice number shows,
+// the whole sale (time, total, method) is read out.
+class SalesHistoryModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const QList<Transaction> &sales() const { return m_sales; }
+    const Transaction &at(int row) const { return m_sales.at(row); }
+
+    void reset(QList<Transaction> sales);
+    // The next page, after the rows already listed.
+    void append(const QList<Transaction> &more);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<Transaction> m_sales;
+};
+
+} // namespace warmika
