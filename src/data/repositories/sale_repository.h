@@ -2,6 +2,7 @@
 
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/enums.h"
+#include "data/db/tables/shifts_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
@@ -33,8 +34,8 @@ public:
         qint64 paid = 0;
         PaymentMethod paymentMethod = PaymentMethod::cash;
         qint64 tax = 0;
-        // Who served (none: the owner): named on the receipt. The sale's row
-        // does not record it yet.
+        // Who served (none: the owner): stored as the sale's cashier and named
+        // on the receipt.
         std::optional<Cashier> servedBy{};
     };
 
@@ -62,14 +63,19 @@ public:
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");
     // A sale is at least one line; an empty one would be money without goods.
     static inline const QString kNoItems = QStringLiteral("Tidak ada barang yang dijual");
+    // With "Wajib buka shift sebelum berjualan" on.
+    static inline const QString kNoShift =
+        QStringLiteral("Shift belum dibuka. Buka shift dulu sebelum berjualan.");
+    static QString notYourShiftMessage(const Shift &open);
 
     explicit SaleRepository(AppDatabase &db)
         : m_db(db)
     {
     }
 
-    // Writes the sale, its lines, one sale movement per line, the customer's
-    // points and, on credit, the unpaid part as debt, all in one transaction,
+    // Writes the sale (with who served and the open shift of its computer),
+    // its lines, one sale movement per line, the customer's points and, on
+    // credit, the unpaid part as debt, all in one transaction,
     // and answers the sale's receipt, built in the same job from the rows just
     // stored (the shop's name, a missing or empty one as "Toko"). A credit
     // sale without a customer fails before any write (std::invalid_argument).
@@ -90,9 +96,9 @@ public:
 
     // The receipt of a stored sale exactly as sold, by the same builder as
     // createSale's: its own lines, totals and time, and the shop's identity
-    // as the settings hold it now (a name stored empty stays empty). Sales do
-    // not record who served, so it names none. Fails when there is no such
-    // sale.
+    // as the settings hold it now (a name stored empty stays empty), and the
+    // cashier who served by their name now (none for the owner). Fails when
+    // there is no such sale.
     QFuture<Receipt> getSaleReceipt(const QString &transactionId);
 
 private:
