@@ -2,6 +2,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -500,7 +501,7 @@ private Q_SLOTS:
     // The receipt createSale answers is built in the sale's own job from the
     // rows it stored: the figures, lines and time as stored, the shop as the
     // settings hold it, who served. Reopened from the history it is the same
-    // receipt, but for who served (sales do not record it).
+    // receipt, who served included: the sale records its cashier.
     void saleReceiptIsWhatWasStored()
     {
         SettingsRepository settings(db());
@@ -514,7 +515,7 @@ private Q_SLOTS:
         shirt.name = u"Kaos - Merah"_s;
 
         Cashier budi;
-        budi.id = u"c1"_s;
+        budi.id = await(CashierRepository(db()).createCashier(u"Budi"_s, u"1234"_s));
         budi.name = u"Budi"_s;
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -549,11 +550,8 @@ private Q_SLOTS:
         const Transaction stored = await(m_sales->getRecentTransactions()).constFirst();
         QCOMPARE(r.saleId, stored.id);
         QCOMPARE(r.dateTime, stored.createdAt);
-        QCOMPARE(stored.cashierId, std::nullopt);
-        Receipt reopened = await(m_sales->getSaleReceipt(r.saleId));
-        QCOMPARE(reopened.cashierName, std::nullopt);
-        reopened.cashierName = r.cashierName;
-        QCOMPARE(reopened, r);
+        QCOMPARE(stored.cashierId, std::optional(budi.id));
+        QCOMPARE(await(m_sales->getSaleReceipt(r.saleId)), r);
     }
 
     void saleReceiptDefaults_data()

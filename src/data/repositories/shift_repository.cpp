@@ -42,6 +42,14 @@ std::optional<QString> nameOf(const std::optional<Cashier> &person)
     return person ? std::optional<QString>(person->name) : std::nullopt;
 }
 
+void requireShiftTables(SQLite::Database &db)
+{
+    for (const char *table : {ShiftsTable::kName, "cash_movements", ZReportsTable::kName}) {
+        if (!db.tableExists(table))
+            throw std::runtime_error(ShiftRepository::kNoShiftTables.toStdString());
+    }
+}
+
 // What the screens also check, checked again where it is stored.
 QString cashProblem(qint64 amount, const std::optional<CashCount> &count)
 {
@@ -55,6 +63,7 @@ QString cashProblem(qint64 amount, const std::optional<CashCount> &count)
 Shift openOn(SQLite::Database &db, const QString &deviceId, const ShiftRepository::Opening &opening,
              const QDateTime &now, const std::optional<QString> &previous)
 {
+    requireShiftTables(db);
     if (const std::optional<Shift> open = shiftledger::openShift(db, deviceId))
         refuse(ShiftRepository::alreadyOpenMessage(*open));
     ShiftsCompanion row;
@@ -104,6 +113,7 @@ qint64 nextZNumber(SQLite::Database &db, const QString &deviceId)
 ShiftReport closeOn(SQLite::Database &db, const QString &deviceId,
                     const ShiftRepository::Closing &closing, const QDateTime &now)
 {
+    requireShiftTables(db);
     const std::optional<Shift> shift = shiftledger::openShift(db, deviceId);
     if (!shift)
         refuse(ShiftRepository::kNoOpenShift);
@@ -189,7 +199,11 @@ std::unique_ptr<LiveQuery<std::optional<Shift>>> ShiftRepository::watchOpenShift
 {
     return std::make_unique<LiveQuery<std::optional<Shift>>>(
         &m_db, TableSet{QLatin1String(ShiftsTable::kName), QLatin1String(ZReportsTable::kName)},
-        [](SQLite::Database &db) { return shiftledger::openShift(db, deviceIdOn(db)); }, parent);
+        [](SQLite::Database &db) {
+            requireShiftTables(db);
+            return shiftledger::openShift(db, deviceIdOn(db));
+        },
+        parent);
 }
 
 QFuture<Shift> ShiftRepository::openShift(const Opening &opening)
@@ -211,6 +225,7 @@ QFuture<CashMovement> ShiftRepository::recordCashMovement(const NewCashMovement 
         return refused<CashMovement>(kNoReason);
     const QDateTime now = nowUtc();
     return m_db.transaction([movement, reason, now](SQLite::Database &db) {
+        requireShiftTables(db);
         const QString deviceId = deviceIdOn(db);
         const std::optional<Shift> shift = shiftledger::openShift(db, deviceId);
         if (!shift)
@@ -241,6 +256,7 @@ QFuture<ShiftReport> ShiftRepository::getCurrentReport()
 {
     const QDateTime now = nowUtc();
     return m_db.run([now](SQLite::Database &db) {
+        requireShiftTables(db);
         const std::optional<Shift> shift = shiftledger::openShift(db, deviceIdOn(db));
         if (!shift)
             refuse(kNoOpenShift);
@@ -277,6 +293,7 @@ QFuture<ShiftRepository::Handover> ShiftRepository::handOver(const Closing &clos
 QFuture<QList<ShiftRepository::ZReportEntry>> ShiftRepository::getZReports()
 {
     return m_db.run([](SQLite::Database &db) {
+        requireShiftTables(db);
         SQLite::Statement st(
             db, "SELECT z.\"id\", z.\"z_number\", z.\"device_id\" = ?, s.\"cashier_name\", "
                 "s.\"opened_at\", z.\"closed_at\", z.\"sales_total\", z.\"difference\" FROM "
@@ -297,6 +314,7 @@ QFuture<QList<ShiftRepository::ZReportEntry>> ShiftRepository::getZReports()
 QFuture<ShiftReport> ShiftRepository::getZReport(const QString &id)
 {
     return m_db.run([id](SQLite::Database &db) {
+        requireShiftTables(db);
         const std::optional<ZReportRow> row = readById<ZReportRow>(db, ZReportsTable::info(), id);
         if (!row)
             refuse(kNoSuchReport);

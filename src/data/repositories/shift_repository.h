@@ -81,6 +81,12 @@ public:
     static inline const QString kCountMismatch =
         QStringLiteral("Jumlah tidak sama dengan hitungan uang.");
     static inline const QString kNoSuchReport = QStringLiteral("Laporan Z tidak ditemukan.");
+    // A file that could not take the shifts' tables when it was opened (a
+    // full or read-only disk then): it sells, outside any shift, until the
+    // next opening makes them.
+    static inline const QString kNoShiftTables =
+        QStringLiteral("Berkas data belum bisa menyimpan shift. Tutup program, pastikan disk "
+                       "tidak penuh, lalu buka lagi.");
     // "Shift sudah dibuka oleh Budi sejak 5 Agu 2024 07:03."
     static QString alreadyOpenMessage(const Shift &open);
     // "Kas keluar melebihi uang di laci (Rp 20.000)."
