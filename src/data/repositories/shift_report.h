@@ -50,6 +50,8 @@ struct ShiftReport
     using Section = ShiftReportLine::Section;
 
     Kind kind = Kind::X;
+    // The shop's name as the settings hold it when the report is read.
+    QString storeName;
     Shift shift;
     // X: when the figures were read; Z: when the shift was closed.
     QDateTime at;

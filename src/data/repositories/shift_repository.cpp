@@ -8,6 +8,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/z_reports_table.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 #include "data/repositories/shift_ledger.h"
 
 #include <stdexcept>
@@ -48,6 +49,14 @@ void requireShiftTables(SQLite::Database &db)
         if (!db.tableExists(table))
             throw std::runtime_error(ShiftRepository::kNoShiftTables.toStdString());
     }
+}
+
+// The shop's name the report is printed under: a missing or empty one as
+// "Toko", like a new sale's receipt.
+QString storeNameOn(SQLite::Database &db)
+{
+    const QString name = SettingsRepository::read<StoreIdentity>(db).name.value_or(QString());
+    return name.isEmpty() ? u"Toko"_s : name;
 }
 
 // What the screens also check, checked again where it is stored.
@@ -122,6 +131,7 @@ ShiftReport closeOn(SQLite::Database &db, const QString &deviceId,
     ShiftReport report =
         shiftledger::currentReport(db, *shift, fromStoredSeconds(toStoredSeconds(now)));
     report.kind = ShiftReport::Kind::Z;
+    report.storeName = storeNameOn(db);
     report.zReportId = newId();
     report.zNumber = nextZNumber(db, deviceId);
     report.countedBy = nameOf(closing.onDuty).value_or(u"Pemilik"_s);
@@ -159,6 +169,7 @@ ShiftReport storedReport(SQLite::Database &db, const ZReportRow &row)
         throw std::runtime_error("Laporan Z ini tidak lengkap di berkas data.");
     ShiftReport report;
     report.kind = ShiftReport::Kind::Z;
+    report.storeName = storeNameOn(db);
     report.shift = *shift;
     report.at = row.closedAt;
     report.zReportId = row.id;
@@ -260,7 +271,9 @@ QFuture<ShiftReport> ShiftRepository::getCurrentReport()
         const std::optional<Shift> shift = shiftledger::openShift(db, deviceIdOn(db));
         if (!shift)
             refuse(kNoOpenShift);
-        return shiftledger::currentReport(db, *shift, now);
+        ShiftReport report = shiftledger::currentReport(db, *shift, now);
+        report.storeName = storeNameOn(db);
+        return report;
     });
 }
 
