@@ -239,18 +239,20 @@ QFuture<QList<TransactionItem>> SaleRepository::getTransactionItems(const QStrin
 
 QFuture<SaleRepository::SalesPage>
 SaleRepository::getTransactionsPage(const QString &invoiceSearch,
-                                    std::optional<SalesPosition> after, int limit)
+                                    std::optional<SalesPosition> after, int limit,
+                                    const SalesPerson &person)
 {
     // LIKE's own wildcards in the typed text match themselves.
     QString pattern = invoiceSearch.trimmed();
     pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
     const int pageSize = std::max(limit, 1);
-    return m_db.run([pattern, after, pageSize](SQLite::Database &db) {
+    return m_db.run([pattern, after, pageSize, person](SQLite::Database &db) {
         // The position starts the scan of the date index where the last page
         // ended (keyset paging), instead of counting past every newer sale.
         QString where;
         if (!pattern.isEmpty())
             where += u" AND \"invoice_no\" LIKE ? ESCAPE '\\'"_s;
+        where += person.condition(u"\"cashier_id\""_s);
         if (after) {
             where += u" AND \"created_at\" <= ?"
                      u" AND (\"created_at\" < ? OR rowid < ?)"_s;
@@ -262,6 +264,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
         int at = 1;
         if (!pattern.isEmpty())
             sql::bind(st, at++, QString(u'%' + pattern + u'%'));
+        if (const std::optional<SqlValue> value = person.parameter())
+            sql::bind(st, at++, *value);
         if (after) {
             sql::bind(st, at++, after->createdAt);
             sql::bind(st, at++, after->createdAt);
@@ -279,6 +283,14 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
             }
             lastRowid = readInt(st, 0);
             page.sales.append(Transaction::fromRow(st, 1));
+        }
+        // A shop has a handful of cashiers: all their names in one read.
+        SQLite::Statement names(db, "SELECT \"id\", \"name\" FROM \"cashiers\"");
+        while (names.executeStep()) {
+            const QString id = readText(names, 0);
+            if (std::any_of(page.sales.cbegin(), page.sales.cend(),
+                            [&id](const Transaction &sale) { return sale.cashierId == id; }))
+                page.cashierNames.insert(id, readText(names, 1));
         }
         return page;
     });

@@ -7,8 +7,10 @@
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
 #include "data/repositories/sale_item_input.h"
+#include "data/repositories/sales_person.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,6 +57,9 @@ public:
     {
         QList<Transaction> sales;
         std::optional<SalesPosition> next;
+        // The names of the cashiers who served these sales, by id (hidden
+        // cashiers too); the owner's sales name none.
+        QHash<QString, QString> cashierNames;
     };
 
     static constexpr qint64 kRupiahPerPoint = 10000;
@@ -88,11 +93,13 @@ public:
 
     // Sales of every status, newest first, `limit` at a time: the page after
     // `after` (none: the newest), only those whose invoice number contains
-    // `invoiceSearch` (ignoring case) when it is not empty. Pages are found by
-    // their position, so an old page costs no more than the first.
+    // `invoiceSearch` (ignoring case) when it is not empty, and only
+    // `person`'s when it names one. Pages are found by their position, so an
+    // old page costs no more than the first.
     QFuture<SalesPage> getTransactionsPage(const QString &invoiceSearch = {},
                                            std::optional<SalesPosition> after = std::nullopt,
-                                           int limit = kRecentLimit);
+                                           int limit = kRecentLimit,
+                                           const SalesPerson &person = SalesPerson::everyone());
 
     // The receipt of a stored sale exactly as sold, by the same builder as
     // createSale's: its own lines, totals and time, and the shop's identity
