@@ -129,6 +129,7 @@ QPushButton[variant="tonal"] { background: @secondaryContainer; color: @navy; }
 QPushButton[variant="tonal"]:hover { background: #CAD6E8; }
 QPushButton[variant="danger"] { background: @error; color: #FFFFFF; }
 QPushButton[variant="danger"]:hover { background: #A31616; }
+QPushButton[tone="danger"], QPushButton[tone="danger"]:disabled { color: @error; }
 QPushButton[chip="true"] { background: @surface; color: @onSurfaceVariant;
     border: 1px solid @outline; border-radius: 8px; min-height: 32px; padding: 0 16px;
     font-size: 14px; font-weight: 500; }
@@ -154,6 +155,16 @@ QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+QWidget[look="drawer"] { background: @surface; }
+QWidget[look="drawerHeader"] { background: @headerOrange; }
+QPushButton[look="drawerEntry"] { background: transparent; border: none; border-radius: 0;
+    min-height: 48px; padding: 0; text-align: left; }
+QPushButton[look="drawerEntry"]:hover { background: rgba(26, 28, 32, 0.06); }
+QPushButton[look="drawerEntry"]:pressed { background: rgba(26, 28, 32, 0.12); }
+QPushButton[look="drawerEntry"]:focus { background: rgba(26, 28, 32, 0.08); }
+/* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
+QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
+QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
 /* A button that opens a chooser, drawn as the text field it stands for. */
 QPushButton[look="field"] { background: @surface; border: 1px solid @outline;
     border-radius: 12px; min-height: 46px; padding: 0; text-align: left; }
@@ -181,10 +192,15 @@ QComboBox QAbstractItemView { background: @surface; border: 1px solid @divider;
     outline: none; padding: 4px; }
 
 QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-radius: 16px; }
+QFrame[card="alert"] { background: @errorSurface; border: 1px solid @errorOutline;
+    border-radius: 16px; }
+QFrame[look="rule"] { color: @divider; }
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
 QLabel[look="iconBadge"] { background: @secondaryContainer; border-radius: 12px; }
+QLabel[look="emblem"] { background: @navy; border-radius: 12px; }
+QFrame[look="emblemLarge"] { background: @navy; border-radius: 24px; }
 QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
     font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
@@ -196,6 +212,8 @@ QLabel[role="caption"] { font-size: 12px; color: @onSurfaceVariant; }
 QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; }
 QToolButton:hover { background: rgba(26, 28, 32, 0.08); }
 QToolButton:pressed { background: rgba(26, 28, 32, 0.14); }
+QToolButton[look="plainBack"] { border: none; background: transparent; border-radius: 24px; }
+QToolButton[look="plainBack"]:hover { background: rgba(0, 0, 0, 0.06); }
 QToolButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 0.14); }
 QToolButton[variant="onDark"]:pressed { background: rgba(255, 255, 255, 0.22); }
 
@@ -221,10 +239,16 @@ QListView[look="transparent"] { background: transparent; }
 QListView[look="denseRows"] { background: transparent; }
 QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
     border-bottom: 1px solid @divider; }
+QTableView[look="plainCells"]::item { padding: 0 12px; border: none; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+QLabel[role="ink"] { color: @ink; }
+QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
+    font-weight: 600; }
+QLabel[look="statusChip"][tone="success"] { background: @successContainer; color: @green; }
+QLabel[look="statusChip"][tone="error"] { background: @errorContainer; color: @error; }
 
 QProgressBar { border: none; background: @primaryContainer; border-radius: 2px;
     max-height: 4px; text-align: center; }
@@ -263,12 +287,36 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@headerOrange"_s, kHeaderOrange},
+        {u"@ink"_s, kInk},
+        {u"@successContainer"_s, kSuccessContainer},
+        {u"@errorContainer"_s, kErrorContainer},
+        {u"@green"_s, kGreen},
+        {u"@rowFocus"_s, kRowFocus},
+        {u"@errorSurface"_s, kErrorSurface},
+        {u"@errorOutline"_s, kErrorOutline},
         {u"@cardHover"_s, kCardHover},
         {u"@menuSelected"_s, kMenuSelected},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)
         sheet.replace(token, css(rgb));
+
+    // The update screen's status: a card tinted with its colour, and its words.
+    const std::pair<QString, QRgb> statuses[] = {
+        {u"unknown"_s, kOnSurfaceVariant}, {u"update"_s, kAmberDark}, {u"latest"_s, kGreen}};
+    for (const auto &[status, rgb] : statuses) {
+        QColor faint = color(rgb);
+        faint.setAlphaF(0.08);
+        QColor edge = color(rgb);
+        edge.setAlphaF(0.30);
+        sheet += u"QFrame[look=\"statusCard\"][status=\"%1\"] { background: %2; "
+                 u"border: 1px solid %3; border-radius: %4px; }\n"
+                 u"QLabel[status=\"%1\"] { color: %5; }\n"_s
+                     .arg(status, faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                     .arg(kCardRadius)
+                     .arg(css(rgb));
+    }
     return sheet;
 }
 

@@ -19,7 +19,8 @@ namespace warmika {
 //                part of a segmented choice; "edge": "first" or "last"),
 //                "field" (a chooser drawn as a text field).
 //   QToolButton  "variant": "onDark" for white icons on the navy bar.
-//   QFrame       "card" = true: white, radius 16, thin grey border.
+//   QFrame       "card" = true: white, radius 16, thin grey border; "alert":
+//                the same in a faint red.
 //   QLineEdit &c "error" = true: red border.
 //   QLabel       "role": "headline", "title", "muted", "error", "caption",
 //                "accent" (the primary colour); "look": "iconBadge" (a tinted
@@ -46,6 +47,12 @@ public:
     static constexpr QRgb kSecondaryContainer = 0xFFD8E2F1;
     static constexpr QRgb kError = 0xFFBA1A1A;
     static constexpr QRgb kErrorContainer = 0xFFFFDAD6;
+    static constexpr QRgb kOnErrorContainer = 0xFF410002;
+    // Behind a "done" or "on" mark.
+    static constexpr QRgb kSuccessContainer = 0xFFDDF3E4;
+    // A card that tells of money owed: a faint red with a red edge.
+    static constexpr QRgb kErrorSurface = 0xFFFFF4F2;
+    static constexpr QRgb kErrorOutline = 0xFFF6D5D0;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
     static constexpr QRgb kSurfaceDim = 0xFFF3F5F9;
     static constexpr QRgb kOnSurface = 0xFF1A1C20;
@@ -65,8 +72,14 @@ public:
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
+    // The owner's drawer: its orange head, and the black of its words.
+    static constexpr QRgb kHeaderOrange = 0xFFFF9800;
+    static constexpr QRgb kInk = 0xFF000000;
     // Warnings: low stock, an update that waits.
     static constexpr QRgb kAmber = 0xFFD97706;
+    static constexpr QRgb kAmberDark = 0xFFB45309;
+    // A warning that asks to stop and read.
+    static constexpr QRgb kOrange = 0xFFF57C00;
     // The ways of payment in the sales history.
     static constexpr QRgb kMethodCash = 0xFF16A34A;
     static constexpr QRgb kMethodQris = 0xFF7C3AED;

@@ -109,7 +109,8 @@ void ListPage::showLoading()
 void ListPage::showFailed(const QString &reason)
 {
     const QString what = m_failedWhat.isEmpty() ? QString() : u" "_s + m_failedWhat;
-    m_message->setText(u"Gagal memuat"_s + what + u": "_s + reason);
+    const QString lead = m_failureLead.isEmpty() ? u"Gagal memuat"_s + what : m_failureLead;
+    m_message->setText(lead + u": "_s + reason);
     showPart(State::Failed);
 }
 

@@ -51,8 +51,10 @@ public:
     void setEmptyPage(QWidget *page);
 
     // A failure reads "Gagal memuat <what>: <reason>" ("Gagal memuat: …"
-    // without a what).
+    // without a what); a read that is no loading has a lead of its own
+    // ("Gagal memeriksa pembaruan").
     void setFailedWhat(const QString &what) { m_failedWhat = what; }
+    void setFailureLead(const QString &lead) { m_failureLead = lead; }
     void setEmptyText(const QString &text) { m_emptyText = text; }
 
     void showLoading();
@@ -98,6 +100,7 @@ private:
     QLabel *m_message = nullptr;
     QWidget *m_emptyPage = nullptr;
     QString m_failedWhat;
+    QString m_failureLead;
     QString m_emptyText;
     State m_state = State::Loading;
     bool m_showsEmptyPage = false;

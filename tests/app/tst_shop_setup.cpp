@@ -30,6 +30,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/floating_add_button.h"
@@ -115,7 +116,7 @@ struct Shop
         QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
         auto *drawer = qobject_cast<OwnerDrawer *>(screen->drawer());
         QVERIFY(drawer);
-        QPushButton *entry = drawer->entry(label);
+        QPushButton *entry = titled<QPushButton>(drawer, label);
         QVERIFY2(entry, qPrintable(label));
         QTest::mouseClick(entry, Qt::LeftButton);
     }
@@ -326,31 +327,32 @@ private Q_SLOTS:
         shop.takeDrawerEntry(u"Pelanggan"_s);
         auto *list = shop.waitForScreen<CustomerListScreen>();
         QVERIFY(list);
-        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
         // The counter's late "back to the search" after its receipt must not
         // take the keys into its own field, hidden under this screen.
         QVERIFY(settle(shop.context->database()));
-        QCOMPARE(QApplication::focusWidget(), list->searchField());
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
-        QTRY_VERIFY(list->list()->rows().size() == 1 &&
-                    list->list()->rows().constFirst().title == u"Bu Sari"_s);
+        QTRY_VERIFY(part<RowListView>(list, u"customerList"_s)->rows().size() == 1 &&
+                    part<RowListView>(list, u"customerList"_s)->rows().constFirst().title ==
+                        u"Bu Sari"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *detail = shop.waitForScreen<CustomerDetailScreen>();
         QVERIFY(detail);
         QTRY_VERIFY(detail->isLoaded());
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
+        QCOMPARE(part<QLabel>(detail, u"customerDebt"_s)->text(), u"Hutang: Rp 55.000"_s);
 
-        QTRY_COMPARE(QApplication::focusWidget(), detail->payButton());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QPushButton>(detail, u"recordPayment"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         DebtPaymentDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<DebtPaymentDialog *>(shop.topDialog())));
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<AmountField>(dialog, u"paymentAmount"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->saveButton());
+        QCOMPARE(QApplication::focusWidget(), part<PrimaryButton>(dialog, u"saveButton"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 0"_s);
-        QVERIFY(!detail->payButton()->isVisible());
+        QTRY_COMPARE(part<QLabel>(detail, u"customerDebt"_s)->text(), u"Hutang: Rp 0"_s);
+        QVERIFY(!part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
         QCOMPARE(await(shop.context->customerRepository().outstandingDebt(sari.id)), 0);
     }
 
@@ -367,8 +369,9 @@ private Q_SLOTS:
         QVERIFY(management);
         auto *warning = management->findChild<QWidget *>(u"pinWarning"_s);
         QTRY_VERIFY(warning->isVisible());
-        QVERIFY(!management->addButton()->isEnabled());
-        QCOMPARE(management->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
+        QVERIFY(!part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(management, u"addButton"_s)->toolTip(),
+                 u"Set PIN Pemilik terlebih dahulu"_s);
         shop.back();
 
         StoreSettingsScreen *settings = shop.openStoreSettings();
@@ -392,9 +395,9 @@ private Q_SLOTS:
         shop.takeDrawerEntry(u"Kelola Kasir"_s);
         management = shop.waitForScreen<CashierManagementScreen>();
         QVERIFY(management);
-        QTRY_VERIFY(management->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
         QVERIFY(!management->findChild<QWidget *>(u"pinWarning"_s)->isVisible());
-        QTest::mouseClick(management->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(management, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(shop.topDialog());
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"cashierName"_s);
         QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);

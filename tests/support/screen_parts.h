@@ -39,6 +39,19 @@ bool hasPart(const QObject *root, const QString &name)
     return root && root->findChild<T *>(name) != nullptr;
 }
 
+// The parts of `root` named `name` that are not hidden away (a list's rows,
+// without the ones on their way out), in the order they were made.
+template <typename T = QWidget>
+QList<T *> shownParts(const QObject *root, const QString &name)
+{
+    QList<T *> shown;
+    for (T *candidate : root->findChildren<T *>(name)) {
+        if (!candidate->isHidden())
+            shown << candidate;
+    }
+    return shown;
+}
+
 // The first part of `root` of type T that reads `title` (its accessible name,
 // or its text), or nullptr.
 template <typename T = QAbstractButton>

@@ -39,7 +39,7 @@ QWidget *notConfiguredScreen()
     title->setObjectName(u"notConfiguredTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    title->setProperty("role", u"title"_s);
     layout->addWidget(title);
     auto *hint = new QLabel(
         u"Jalankan app dengan "_s + QString::fromUtf8(buildconfig::kEnvFileOption), page);

@@ -3,6 +3,7 @@
 #include "data/providers/product_filter_notifier.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
+#include "ui/search_field.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,13 +22,7 @@ CashierSearchBar::CashierSearchBar(ProductFilterNotifier &filter, QWidget *paren
     row->setContentsMargins(12, 12, 12, 8);
     row->setSpacing(0);
 
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(u"cashierSearch"_s);
-    m_field->setPlaceholderText(u"Cari atau scan barang… (F3)"_s);
-    m_field->setClearButtonEnabled(false);
-    m_field->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_field = searchField(u"cashierSearch"_s, u"Cari atau scan barang… (F3)"_s, this, false);
     m_scan = m_field->addAction(
         MaterialIcon::icon(u"qr_code_scanner"_s, AppTheme::color(AppTheme::kNavy)),
         QLineEdit::TrailingPosition);

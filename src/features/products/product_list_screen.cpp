@@ -14,6 +14,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/search_field.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -58,13 +59,7 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
 
     auto *top = new QVBoxLayout;
     top->setContentsMargins(16, 12, 16, 8);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"productSearch"_s);
-    m_search->setPlaceholderText(u"Cari nama atau SKU…"_s);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_search = warmika::searchField(u"productSearch"_s, u"Cari nama atau SKU…"_s, this);
     // The list is still filtered by what was typed last time: show that text.
     m_search->setText(filter.searchQuery());
     connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);

@@ -10,6 +10,7 @@
 #include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/search_field.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -33,18 +34,6 @@ constexpr int kListMaxWidth = 760;
 constexpr int kLoadAheadRows = 3;
 constexpr int kCardStep =
     SalesHistoryCardDelegate::kCardHeight + SalesHistoryCardDelegate::kCardGap;
-
-QLineEdit *historySearch(QWidget *parent)
-{
-    auto *search = new QLineEdit(parent);
-    search->setObjectName(u"historySearch"_s);
-    search->setPlaceholderText(u"Cari no. invoice…"_s);
-    search->setAccessibleName(u"Cari no. invoice"_s);
-    search->setClearButtonEnabled(true);
-    search->addAction(MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-                      QLineEdit::LeadingPosition);
-    return search;
-}
 
 QListView *historyList(SalesHistoryModel *model)
 {
@@ -95,7 +84,8 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(8);
 
-    m_search = historySearch(body);
+    m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
+    m_search->setAccessibleName(u"Cari no. invoice"_s);
     m_search->installEventFilter(this);
     column->addWidget(m_search);
     followSearch();

@@ -9,6 +9,7 @@
 #include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/search_field.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,13 +56,7 @@ ProductPickerSheet::ProductPickerSheet(AppContext &context, Navigator &navigator
     title->setProperty("role", u"title"_s);
     column->addWidget(title);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"pickerSearch"_s);
-    m_search->setPlaceholderText(u"Cari produk…"_s);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_search = searchField(u"pickerSearch"_s, u"Cari produk…"_s, this);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &ProductPickerSheet::onSearchChanged);
     column->addWidget(m_search);

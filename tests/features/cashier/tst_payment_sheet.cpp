@@ -1,6 +1,7 @@
 // The payment sheet over a real database: tax, amounts, the four ways of
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
+#include "support/screen_parts.h"
 
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
@@ -277,14 +278,15 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
-        QTRY_COMPARE(picker->customerRows().size(), 2);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 2);
         // Enter belongs to the picker now, not to the sheet underneath.
         press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
-        QTest::keyClicks(picker->searchField(), u"bud"_s);
-        QTRY_COMPARE(picker->customerRows().size(), 1);
-        QTest::mouseClick(picker->customerRows().constFirst(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(picker, u"customerSearch"_s), u"bud"_s);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 1);
+        QTest::mouseClick(shownParts<QPushButton>(picker, u"customerRow"_s).constFirst(),
+                          Qt::LeftButton);
         QTRY_VERIFY(sheet->customer().has_value());
         QCOMPARE(sheet->customer()->id, budi.id);
         QCOMPARE(sheet->customerButton()->text(), u"Ganti"_s);
@@ -319,13 +321,13 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
-        QTRY_COMPARE(picker->stateText(), u"Belum ada pelanggan."_s);
-        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        QTRY_COMPARE(listText(picker, u"customerList"_s), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(part<QPushButton>(picker, u"addCustomerRow"_s), Qt::LeftButton);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.navigator->findChild<AddCustomerDialog *>()));
-        QTest::keyClicks(dialog->nameField(), u"  Sari  "_s);
-        QTest::keyClicks(dialog->phoneField(), u"0813"_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"  Sari  "_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u"0813"_s);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         // One step: the new customer comes back to the sheet.
         QTRY_VERIFY(sheet->customer().has_value());
         QCOMPARE(sheet->customer()->name, u"Sari"_s);

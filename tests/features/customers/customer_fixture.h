@@ -4,13 +4,16 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
+#include "features/customers/customer_detail_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -22,6 +25,30 @@ namespace warmika::test {
 
 // The test window over a plain home screen, with sales and debts as the
 // counter records them.
+// What the customer's page shows on its card, once the customer is read;
+// the phone and the note only where the page shows them.
+inline QString cardText(const CustomerDetailScreen *detail, const QString &name)
+{
+    if (!detail->isLoaded())
+        return {};
+    auto *label = part<QLabel>(detail, name);
+    return label->isVisibleTo(detail) ? label->text() : QString();
+}
+
+inline QString debtText(const CustomerDetailScreen *detail)
+{
+    return cardText(detail, QStringLiteral("customerDebt"));
+}
+
+// The receivables banner over the list while the "Berutang" filter is on;
+// empty while it is off.
+inline QString bannerText(const QWidget *list, const QString &name)
+{
+    if (!part<QWidget>(list, QStringLiteral("receivablesSummary"))->isVisibleTo(list))
+        return {};
+    return part<QLabel>(list, name)->text();
+}
+
 struct CustomerFixture : WindowFixture
 {
     int invoices = 0;

@@ -13,6 +13,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/refused_writes.h"
+#include "support/screen_parts.h"
 #include "support/screenshot.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
@@ -114,17 +115,26 @@ QString titleOf(QWidget *dialog)
     return title ? title->text() : QString();
 }
 
+// The rows' menu buttons, in list order.
+QList<QToolButton *> menuButtons(const CashierManagementScreen *screen)
+{
+    QList<QToolButton *> buttons;
+    for (QWidget *row : shownParts(screen, u"cashierRow"_s))
+        buttons << part<QToolButton>(row, u"cashierMenu"_s);
+    return buttons;
+}
+
 QStringList rowNames(CashierManagementScreen *screen)
 {
     QStringList names;
-    for (QToolButton *menu : screen->menuButtons())
+    for (QToolButton *menu : menuButtons(screen))
         names << menu->parentWidget()->findChild<QLabel *>(u"cashierName"_s)->text();
     return names;
 }
 
 QString rowStatus(CashierManagementScreen *screen, const QString &name)
 {
-    for (QToolButton *menu : screen->menuButtons()) {
+    for (QToolButton *menu : menuButtons(screen)) {
         QWidget *row = menu->parentWidget();
         if (row->findChild<QLabel *>(u"cashierName"_s)->text() == name)
             return row->findChild<QLabel *>(u"cashierStatus"_s)->text();
@@ -158,22 +168,25 @@ private Q_SLOTS:
     {
         Fixture f;
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->pinWarning()->isVisible());
-        QCOMPARE(screen->pinWarning()->findChild<QLabel *>(u"pinWarningText"_s)->text(),
+        QTRY_VERIFY(part<QWidget>(screen, u"pinWarning"_s)->isVisible());
+        QCOMPARE(part<QWidget>(screen, u"pinWarning"_s)
+                     ->findChild<QLabel *>(u"pinWarningText"_s)
+                     ->text(),
                  u"PIN Pemilik belum diset! Kasir baru tidak bisa ditambahkan hingga Pemilik "
                  u"memiliki PIN. Pergi ke Pengaturan Toko › Keamanan."_s);
-        QVERIFY(!screen->addButton()->isEnabled());
-        QCOMPARE(screen->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QVERIFY(!part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(screen, u"addButton"_s)->toolTip(),
+                 u"Set PIN Pemilik terlebih dahulu"_s);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         screen->addCashier();
         QVERIFY(f.settle());
         QVERIFY(!f.topDialog());
 
         f.ownerPin(u"2468"_s);
-        QTRY_VERIFY(!screen->pinWarning()->isVisible());
-        QVERIFY(screen->addButton()->isEnabled());
-        QCOMPARE(screen->addButton()->toolTip(), u"Tambah Kasir"_s);
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(!part<QWidget>(screen, u"pinWarning"_s)->isVisible());
+        QVERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(screen, u"addButton"_s)->toolTip(), u"Tambah Kasir"_s);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         QTRY_COMPARE(titleOf(f.topDialog()), u"Tambah Kasir"_s);
     }
 
@@ -182,8 +195,9 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
-        const QList<QLabel *> texts = screen->currentPage()->findChildren<QLabel *>();
+        QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
+        const QList<QLabel *> texts =
+            part<QWidget>(screen, u"cashiersEmpty"_s)->findChildren<QLabel *>();
         QStringList shown;
         for (QLabel *label : texts)
             shown << label->text();
@@ -196,7 +210,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames(screen), (QStringList{u"Ani"_s, u"Budi"_s}));
         QTRY_COMPARE(rowStatus(screen, u"Ani"_s), u"Nonaktif"_s);
         QCOMPARE(rowStatus(screen, u"Budi"_s), u"Aktif"_s);
-        QCOMPARE(screen->menuButtons().constFirst()->toolTip(), u"Menu"_s);
+        QCOMPARE(menuButtons(screen).constFirst()->toolTip(), u"Menu"_s);
 
         // The menu's entries, in order, for an inactive and an active cashier.
         for (const auto &[name, toggle] :
@@ -237,7 +251,7 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
         screen->addCashier();
         QWidget *dialog = f.waitForDialog();
         QVERIFY(dialog);
@@ -369,7 +383,7 @@ private Q_SLOTS:
             u"Profil \"Rina\" akan dihapus permanen & tidak bisa dipakai login lagi."_s));
         QCOMPARE(button(dialog, u"confirmAction"_s)->text(), u"Hapus"_s);
         QTest::mouseClick(button(dialog, u"confirmAction"_s), Qt::LeftButton);
-        QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
+        QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
         QVERIFY(f.row(u"Rina"_s)->deletedAt.has_value());
     }
 
@@ -380,7 +394,7 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
         refuseWrites(f.context->database(), {.table = CashiersTable::kName,
                                              .on = "INSERT",
                                              .message = u"database or disk is full"_s});
@@ -431,13 +445,13 @@ private Q_SLOTS:
     {
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
-        QCOMPARE(block->explanation()->text(),
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinExplanation"_s)->text(),
                  u"PIN belum diset. Pemilik bisa diakses siapa saja!"_s);
-        QCOMPARE(block->changeButton()->text(), u"Buat PIN"_s);
-        QVERIFY(!block->clearButton()->isVisibleTo(block));
+        QCOMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Buat PIN"_s);
+        QVERIFY(!part<QPushButton>(block, u"clearOwnerPin"_s)->isVisibleTo(block));
 
-        QTest::mouseClick(block->changeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"changeOwnerPin"_s), Qt::LeftButton);
         QWidget *dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Buat PIN Pemilik"_s);
         QVERIFY(!field(dialog, u"oldPin"_s));
@@ -447,15 +461,15 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), u"2468"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"PIN Pemilik berhasil dibuat."_s);
-        QTRY_COMPARE(block->statusChip()->text(), u"Aktif"_s);
-        QCOMPARE(block->explanation()->text(),
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Aktif"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinExplanation"_s)->text(),
                  u"PIN melindungi akses mode Pemilik di layar pilih pengguna."_s);
-        QCOMPARE(block->changeButton()->text(), u"Ganti PIN"_s);
-        QVERIFY(block->clearButton()->isVisibleTo(block));
+        QCOMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Ganti PIN"_s);
+        QVERIFY(part<QPushButton>(block, u"clearOwnerPin"_s)->isVisibleTo(block));
         QCOMPARE(await(f.settings().verifyOwnerPin(u"2468"_s)), true);
 
         // A wrong old PIN: the complaint under its field, the old PIN stays.
-        QTest::mouseClick(block->changeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"changeOwnerPin"_s), Qt::LeftButton);
         dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Ganti PIN Pemilik"_s);
         auto *old = field<PinField>(dialog, u"oldPin"_s);
@@ -479,13 +493,13 @@ private Q_SLOTS:
         QCOMPARE(await(f.settings().verifyOwnerPin(u"97531"_s)), true);
         QCOMPARE(await(f.settings().verifyOwnerPin(u"2468"_s)), false);
 
-        QTest::mouseClick(block->clearButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"clearOwnerPin"_s), Qt::LeftButton);
         dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Hapus PIN Pemilik?"_s);
         QCOMPARE(button(dialog, u"confirmAction"_s)->text(), u"Hapus PIN"_s);
         QTest::mouseClick(button(dialog, u"confirmAction"_s), Qt::LeftButton);
         QTRY_COMPARE(f.message(), u"PIN Pemilik dihapus."_s);
-        QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
         QCOMPARE(await(f.settings().get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
     }
@@ -511,7 +525,7 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->changeButton()->text(), u"Ganti PIN"_s);
+        QTRY_COMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Ganti PIN"_s);
         block->changePin();
         QWidget *dialog = f.waitForDialog();
         QTest::keyClicks(field(dialog, u"oldPin"_s), old);
@@ -525,7 +539,7 @@ private Q_SLOTS:
     {
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->changeButton()->text(), u"Buat PIN"_s);
+        QTRY_COMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Buat PIN"_s);
         await(f.context->database().run([](SQLite::Database &db) {
             db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON settings BEGIN "
                     "SELECT RAISE(ABORT, 'database or disk is full'); END");
@@ -538,7 +552,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan PIN: "_s));
         QCOMPARE(f.topDialog(), dialog);
         QCOMPARE(field(dialog, u"newPin"_s)->text(), u"2468"_s);
-        QCOMPARE(block->statusChip()->text(), u"Belum diset"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
     }
 
@@ -551,19 +565,19 @@ private Q_SLOTS:
         await(f.cashiers().createCashier(u"Ani"_s, u"1111"_s));
         await(f.cashiers().createCashier(u"Budi"_s, u"2222"_s));
         QPointer<CashierManagementScreen> screen = f.openManagement();
-        QTRY_COMPARE(screen->menuButtons().size(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), screen->addButton());
+        QTRY_COMPARE(menuButtons(screen).size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), part<FloatingAddButton>(screen, u"addButton"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(1));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(0));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(1));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), screen->addButton());
+        QCOMPARE(QApplication::focusWidget(), part<FloatingAddButton>(screen, u"addButton"_s));
 
         // Enter on a row's menu button opens its menu.
-        screen->menuButtons().at(0)->setFocus();
+        menuButtons(screen).at(0)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
@@ -571,7 +585,7 @@ private Q_SLOTS:
         menu->close();
 
         // Enter on the add button opens the dialog; Esc closes it, then the screen.
-        screen->addButton()->setFocus();
+        part<FloatingAddButton>(screen, u"addButton"_s)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(titleOf(f.topDialog()), u"Tambah Kasir"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -589,7 +603,7 @@ private Q_SLOTS:
             const QString w = QString::number(size.width());
             Fixture f(size);
             CashierManagementScreen *screen = f.openManagement();
-            QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
+            QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"cashiers_no_owner_pin_"_s + w)));
 
@@ -598,14 +612,14 @@ private Q_SLOTS:
                                         u"Dewi Kartika Sari Wulandari Putri"_s})
                 await(f.cashiers().createCashier(name, u"1234"_s));
             await(f.cashiers().setActive(f.row(u"Citra"_s)->id, false));
-            QTRY_COMPARE(screen->menuButtons().size(), 4);
+            QTRY_COMPARE(menuButtons(screen).size(), 4);
             QVERIFY(f.settle());
-            screen->menuButtons().at(1)->setFocus(Qt::TabFocusReason);
+            menuButtons(screen).at(1)->setFocus(Qt::TabFocusReason);
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"cashiers_"_s + w)));
 
             QMenu *menu = screen->menuFor(f.row(u"Budi Santoso"_s).value());
-            menu->popup(screen->menuButtons().at(1)->mapToGlobal(QPoint(0, 0)));
+            menu->popup(menuButtons(screen).at(1)->mapToGlobal(QPoint(0, 0)));
             QTRY_VERIFY(menu->isVisible());
             menu->setActiveAction(menu->actions().constLast());
             QVERIFY(menu->grab().save(shotPath(u"cashiers_menu_"_s + w)));
@@ -636,7 +650,7 @@ private Q_SLOTS:
             dialogShot(u"cashiers_delete_"_s);
 
             OwnerPinSection *block = f.openPinBlock();
-            QTRY_COMPARE(block->statusChip()->text(), u"Aktif"_s);
+            QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Aktif"_s);
             block->changePin();
             dialog = f.waitForDialog();
             QTest::keyClicks(field(dialog, u"oldPin"_s), u"1111"_s);
@@ -650,7 +664,7 @@ private Q_SLOTS:
             dialogShot(u"owner_pin_clear_"_s);
             await(f.settings().clearOwnerPin());
             f.context->ownerPinSet().markStale();
-            QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
+            QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"owner_pin_block_unset_"_s + w)));
             block->changePin();

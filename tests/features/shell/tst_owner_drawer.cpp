@@ -21,6 +21,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/refused_writes.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
@@ -47,6 +48,25 @@ namespace {
 constexpr int kWait = 15000;
 const QString kOwner = u"pemilik@warmika.test"_s;
 const QString kPassword = u"rahasia123"_s;
+
+// The drawer's entries, in order.
+QList<QPushButton *> drawerEntries(const OwnerDrawer *drawer)
+{
+    QList<QPushButton *> entries;
+    for (QPushButton *button : drawer->findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(u"drawer"_s))
+            entries << button;
+    }
+    return entries;
+}
+
+QStringList entryLabels(const OwnerDrawer *drawer)
+{
+    QStringList labels;
+    for (const QPushButton *entry : drawerEntries(drawer))
+        labels << entry->accessibleName();
+    return labels;
+}
 
 // The program's wiring in small: the gate as home, the user selection leading
 // to the cashier screen, and the cashier screen with the owner's drawer.
@@ -148,8 +168,8 @@ private Q_SLOTS:
         QVERIFY(counter->menuButton()->isVisible());
         OwnerDrawer *drawer = program.openDrawer(counter);
         QVERIFY(drawer);
-        QCOMPARE(drawer->entryLabels(), labels);
-        for (QPushButton *entry : drawer->entries())
+        QCOMPARE(entryLabels(drawer), labels);
+        for (QPushButton *entry : drawerEntries(drawer))
             QVERIFY(entry->isVisible() && entry->isEnabled());
     }
 
@@ -186,14 +206,15 @@ private Q_SLOTS:
         press(Qt::Key_F10);
         QVERIFY(counter->isDrawerOpen());
         auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
-        QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
+        QTRY_COMPARE(QApplication::focusWidget(), drawerEntries(drawer).constFirst());
         // Down through the entries before it.
-        QPushButton *updateInfo = drawer->entry(u"Info Update Sistem"_s);
-        for (qsizetype i = drawer->entries().indexOf(updateInfo); i > 0; --i)
+        QPushButton *updateInfo = titled<QPushButton>(drawer, u"Info Update Sistem"_s);
+        for (qsizetype i = drawerEntries(drawer).indexOf(updateInfo); i > 0; --i)
             press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), updateInfo);
         QVERIFY(FocusRing::instance()->isShown());
-        QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
+        QCOMPARE(FocusRing::instance()->target(),
+                 titled<QPushButton>(drawer, u"Info Update Sistem"_s));
         press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<UpdateInfoScreen *>(program.navigator->currentScreen()));
         QVERIFY(!counter->isDrawerOpen());
@@ -218,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(drawer);
 
         // Tab and the arrows stay among the entries: the counter is under the scrim.
-        const QList<QPushButton *> entries = drawer->entries();
+        const QList<QPushButton *> entries = drawerEntries(drawer);
         QTRY_COMPARE(QApplication::focusWidget(), entries.constFirst());
         for (qsizetype i = 1; i <= entries.size(); ++i) {
             press(Qt::Key_Tab);
@@ -313,7 +334,7 @@ private Q_SLOTS:
         Program program(false);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(label), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, label), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(
             QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
@@ -329,7 +350,7 @@ private Q_SLOTS:
         Program program(false);
         QPointer<CashierScreen> counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Pilih Pengguna"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Pilih Pengguna"_s), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<UserSelectionScreen *>(program.navigator->currentScreen()));
         QTRY_VERIFY(!counter);
         QCOMPARE(program.navigator->screenCount(), 1);
@@ -357,7 +378,7 @@ private Q_SLOTS:
 
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QPushButton *answer = nullptr;
         QTRY_VERIFY((answer = program.navigator->findChild<QPushButton *>(
@@ -393,7 +414,7 @@ private Q_SLOTS:
         refuseWrites(program.context->database(), {.table = SettingsTable::kName});
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         QTest::mouseClick(yes, Qt::LeftButton);
@@ -410,7 +431,7 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         // The counter goes away under the question (another flow replaced it).

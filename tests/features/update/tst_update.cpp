@@ -148,7 +148,7 @@ private Q_SLOTS:
         if (!backendUp)
             m_backend.stop();
         open(url);
-        QVERIFY(m_screen->findChild<QWidget *>(u"updateSpinner"_s)->isVisible());
+        QVERIFY(m_screen->findChild<QWidget *>(u"updateLoading"_s)->isVisible());
         QVERIFY(waitForCheck());
 
         QCOMPARE(m_screen->findChild<QLabel *>(u"installedVersion"_s)->text(), u"Warmika 1.2.0"_s);
