@@ -244,6 +244,7 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+QLabel[role="success"] { color: @green; }
 QLabel[role="ink"] { color: @ink; }
 QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
     font-weight: 600; }
