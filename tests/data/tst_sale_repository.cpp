@@ -445,10 +445,11 @@ private Q_SLOTS:
         ani.id = await(cashiers.createCashier(u"Ani"_s, u"1234"_s));
         ani.name = u"Ani"_s;
         for (int n = 1; n <= 5; ++n) {
-            await(m_sales->createSale({.invoiceNo = u"INV-%1"_s.arg(n),
-                                       .items = {line(u"a"_s, 1000, 1)},
-                                       .paid = 1000,
-                                       .servedBy = n % 2 == 0 ? std::optional(ani) : std::nullopt}));
+            await(
+                m_sales->createSale({.invoiceNo = u"INV-%1"_s.arg(n),
+                                     .items = {line(u"a"_s, 1000, 1)},
+                                     .paid = 1000,
+                                     .servedBy = n % 2 == 0 ? std::optional(ani) : std::nullopt}));
         }
         await(cashiers.softDeleteCashier(ani.id));
         const auto invoicesOf = [](const SaleRepository::SalesPage &page) {
@@ -464,11 +465,11 @@ private Q_SLOTS:
             await(m_sales->getTransactionsPage({}, std::nullopt, 1, SalesPerson::cashier(ani.id)));
         QCOMPARE(invoicesOf(hers), QStringList{u"INV-4"_s});
         QVERIFY(hers.next);
-        QCOMPARE(invoicesOf(await(m_sales->getTransactionsPage({}, hers.next, 1,
-                                                               SalesPerson::cashier(ani.id)))),
+        QCOMPARE(invoicesOf(await(
+                     m_sales->getTransactionsPage({}, hers.next, 1, SalesPerson::cashier(ani.id)))),
                  QStringList{u"INV-2"_s});
-        const SaleRepository::SalesPage owners = await(
-            m_sales->getTransactionsPage(u"INV"_s, std::nullopt, 100, SalesPerson::owner()));
+        const SaleRepository::SalesPage owners =
+            await(m_sales->getTransactionsPage(u"INV"_s, std::nullopt, 100, SalesPerson::owner()));
         QCOMPARE(invoicesOf(owners), (QStringList{u"INV-5"_s, u"INV-3"_s, u"INV-1"_s}));
         QVERIFY(owners.cashierNames.isEmpty());
     }

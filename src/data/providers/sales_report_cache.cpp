@@ -5,8 +5,7 @@
 
 namespace warmika {
 
-SalesReportCache::Handle SalesReportCache::report(const DateRange &range,
-                                                  const SalesPerson &person)
+SalesReportCache::Handle SalesReportCache::report(const DateRange &range, const SalesPerson &person)
 {
     // Reports no screen holds any more are forgotten here.
     for (auto it = m_shown.begin(); it != m_shown.end();)

@@ -98,9 +98,8 @@ QWidget *CashMovementDialog::makeReasonChips(QWidget *parent)
     return chips;
 }
 
-QFuture<std::optional<CashMovement>> CashMovementDialog::ask(AppContext &context,
-                                                             Navigator &navigator,
-                                                             CashDirection direction)
+QFuture<std::optional<CashMovement>>
+CashMovementDialog::ask(AppContext &context, Navigator &navigator, CashDirection direction)
 {
     auto *dialog = new CashMovementDialog(context, direction);
     dialog->m_amount->setFocus();

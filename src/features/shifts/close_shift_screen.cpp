@@ -45,8 +45,8 @@ CloseShiftScreen::CloseShiftScreen(AppContext &context, Navigator &navigator, Mo
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new KasirAppBar(mode == Mode::Close ? u"Tutup Shift"_s : u"Serah Terima Shift"_s,
-                               this);
+    m_appBar =
+        new KasirAppBar(mode == Mode::Close ? u"Tutup Shift"_s : u"Serah Terima Shift"_s, this);
     m_appBar->addBackButton();
     outer->addWidget(m_appBar);
     auto *scroll = new QScrollArea(this);
@@ -137,22 +137,20 @@ void CloseShiftScreen::close()
     if (!counted)
         return refuse(money::tooLargeMessage());
     const qint64 difference = *counted - m_report->expectedCash;
-    QString message = u"Kas dihitung %1, selisih: %2."_s.arg(formatRupiah(*counted),
-                                                             ShiftReport::differenceText(difference));
+    QString message = u"Kas dihitung %1, selisih: %2."_s.arg(
+        formatRupiah(*counted), ShiftReport::differenceText(difference));
     message += m_mode == Mode::Close
                    ? u" Laporan Z tidak bisa diubah lagi setelah ini."_s
                    : u" Shift %1 ditutup dan shift baru dibuka dengan modal %2."_s.arg(
                          m_report->shift.person(), formatRupiah(*counted));
-    guarded::then(m_navigator.confirm({m_mode == Mode::Close ? u"Tutup shift sekarang?"_s
-                                                             : u"Serah terima shift sekarang?"_s,
-                                       message,
-                                       m_mode == Mode::Close ? u"Tutup Shift"_s
-                                                             : u"Serah Terima"_s,
-                                       false}),
-                  this, [this, counted](bool yes) {
-                      if (yes)
-                          confirmed(*counted);
-                  });
+    guarded::then(
+        m_navigator.confirm(
+            {m_mode == Mode::Close ? u"Tutup shift sekarang?"_s : u"Serah terima shift sekarang?"_s,
+             message, m_mode == Mode::Close ? u"Tutup Shift"_s : u"Serah Terima"_s, false}),
+        this, [this, counted](bool yes) {
+            if (yes)
+                confirmed(*counted);
+        });
 }
 
 void CloseShiftScreen::confirmed(qint64 counted)
@@ -163,17 +161,19 @@ void CloseShiftScreen::confirmed(qint64 counted)
         refuse(u"Gagal menutup shift: "_s + error);
     };
     if (m_mode == Mode::Close) {
-        m_busy->run(m_context.shiftRepository().closeShift(closing),
-                    [this](const ShiftReport &z) { closed(z); }, failed);
+        m_busy->run(
+            m_context.shiftRepository().closeShift(closing),
+            [this](const ShiftReport &z) { closed(z); }, failed);
         return;
     }
-    m_busy->run(m_context.shiftRepository().handOver(closing, m_context.cashierSession().current()),
-                [this](const ShiftRepository::Handover &handover) {
-                    m_navigator.showMessage(u"Shift baru dibuka dengan modal "_s +
-                                            formatRupiah(handover.opened.openingCash) + u'.');
-                    closed(handover.closed);
-                },
-                failed);
+    m_busy->run(
+        m_context.shiftRepository().handOver(closing, m_context.cashierSession().current()),
+        [this](const ShiftRepository::Handover &handover) {
+            m_navigator.showMessage(u"Shift baru dibuka dengan modal "_s +
+                                    formatRupiah(handover.opened.openingCash) + u'.');
+            closed(handover.closed);
+        },
+        failed);
 }
 
 void CloseShiftScreen::closed(const ShiftReport &z)

@@ -64,10 +64,10 @@ void ClosingCountCard::update()
         m_difference->setValue(u"-"_s);
         return;
     }
-    m_difference->setValue(ShiftReport::differenceText(*difference),
-                           *difference < 0   ? u"error"_s
-                           : *difference > 0 ? u"success"_s
-                                             : QString());
+    m_difference->setValue(ShiftReport::differenceText(*difference), *difference < 0 ? u"error"_s
+                                                                     : *difference > 0
+                                                                         ? u"success"_s
+                                                                         : QString());
 }
 
 } // namespace warmika

@@ -27,7 +27,7 @@ void ExpectedCashCard::setReport(const ShiftReport &report)
         delete item;
     }
     auto *who = new QLabel(u"Shift %1 · dibuka %2"_s.arg(report.shift.person(),
-                                                        formatTanggalJam(report.shift.openedAt)),
+                                                         formatTanggalJam(report.shift.openedAt)),
                            this);
     who->setObjectName(u"closingShiftOf"_s);
     who->setProperty("role", u"muted"_s);

@@ -84,10 +84,10 @@ void ShiftMenuSheet::rebuild()
         const std::optional<QString> onDuty =
             session.isOwner() ? std::nullopt : std::optional<QString>(session.current()->id);
         if (onDuty != shift->cashierId) {
-            addEntry(u"handoverEntry"_s, u"swap_horiz"_s, u"Serah Terima Shift"_s,
-                     u"Tutup shift %1 dan buka shift Anda dengan satu hitungan"_s.arg(
-                         shift->person()),
-                     Action::Handover);
+            addEntry(
+                u"handoverEntry"_s, u"swap_horiz"_s, u"Serah Terima Shift"_s,
+                u"Tutup shift %1 dan buka shift Anda dengan satu hitungan"_s.arg(shift->person()),
+                Action::Handover);
         }
         addEntry(u"cashInEntry"_s, u"south_west"_s, u"Kas Masuk"_s,
                  u"Uang kembalian dari bank, tambahan modal"_s, Action::CashIn);
@@ -144,19 +144,19 @@ void ShiftMenuSheet::run(Action action, AppContext &context, Navigator &navigato
                       [shown](const std::optional<CashMovement> &movement) {
                           if (!movement)
                               return;
-                          shown->showMessage(
-                              (movement->direction == CashDirection::in ? u"Kas masuk "_s
-                                                                        : u"Kas keluar "_s) +
-                              formatRupiah(movement->amount) + u" dicatat."_s);
+                          shown->showMessage((movement->direction == CashDirection::in
+                                                  ? u"Kas masuk "_s
+                                                  : u"Kas keluar "_s) +
+                                             formatRupiah(movement->amount) + u" dicatat."_s);
                       });
         return;
     }
     case Action::CurrentReport: {
-        const auto read = guarded::then(
-            context.shiftRepository().getCurrentReport(), shown, [shown](const ShiftReport &x) {
-                if (const auto &report = shown->appRoutes().shiftReport)
-                    shown->push(report(x));
-            });
+        const auto read = guarded::then(context.shiftRepository().getCurrentReport(), shown,
+                                        [shown](const ShiftReport &x) {
+                                            if (const auto &report = shown->appRoutes().shiftReport)
+                                                shown->push(report(x));
+                                        });
         guarded::onFailed(read, shown, [shown](const QString &error) {
             shown->showMessage(u"Gagal memuat Laporan X: "_s + error);
         });

@@ -534,8 +534,7 @@ private Q_SLOTS:
                                   << QStringList{u"Teh"_s, u"Kopi"_s};
         QTest::newRow("the owner") << 1 << qint64(10000) << qint64(1) << QStringList{u"Kopi"_s};
         QTest::newRow("one cashier") << 2 << qint64(7000) << qint64(2) << QStringList{u"Teh"_s};
-        QTest::newRow("a cashier who sold nothing")
-            << 3 << qint64(0) << qint64(0) << QStringList{};
+        QTest::newRow("a cashier who sold nothing") << 3 << qint64(0) << qint64(0) << QStringList{};
     }
 
     void onePersonOrAll()
@@ -550,14 +549,15 @@ private Q_SLOTS:
         const QString ani1 = shop.addSale(at, {{u"t"_s, std::nullopt, u"Teh"_s, 2, 2500, 1000}});
         const QString ani2 = shop.addSale(at, {{u"t"_s, std::nullopt, u"Teh"_s, 1, 2000, 1000}});
         shop.write([ani1, ani2](SQLite::Database &c) {
-            SQLite::Statement st(c, "UPDATE transactions SET cashier_id = 'ani' WHERE id IN (?, ?)");
+            SQLite::Statement st(c,
+                                 "UPDATE transactions SET cashier_id = 'ani' WHERE id IN (?, ?)");
             sql::bindAll(st, {ani1, ani2});
             st.exec();
         });
-        const SalesPerson person = QList<SalesPerson>{SalesPerson::everyone(), SalesPerson::owner(),
-                                                      SalesPerson::cashier(u"ani"_s),
-                                                      SalesPerson::cashier(u"budi"_s)}
-                                       .at(who);
+        const SalesPerson person =
+            QList<SalesPerson>{SalesPerson::everyone(), SalesPerson::owner(),
+                               SalesPerson::cashier(u"ani"_s), SalesPerson::cashier(u"budi"_s)}
+                .at(who);
         const DateRange day = lastNDaysRangeUtc(1, QDate(2024, 3, 3));
         const SalesFigures figures = await(shop.reports.fetchSalesFigures(day, person));
         QCOMPARE(figures.summary.totalSales, total);

@@ -34,8 +34,8 @@
 #include <QBuffer>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QLineEdit>
+#include <QPdfDocument>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -432,8 +432,8 @@ private Q_SLOTS:
         for (const KeyBadge *badge : help->findChildren<KeyBadge *>())
             keys << badge->keyText();
         QVERIFY(keys.contains(u"F11"_s));
-        QVERIFY(texts.contains(
-            u"Menu shift: buka shift, kas masuk/keluar, Laporan X, tutup shift"_s));
+        QVERIFY(
+            texts.contains(u"Menu shift: buka shift, kas masuk/keluar, Laporan X, tutup shift"_s));
     }
 
     void screenshots_data()
