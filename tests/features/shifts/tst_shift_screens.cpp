@@ -400,6 +400,18 @@ private Q_SLOTS:
         QTRY_VERIFY(f.screen->shiftNotice()->isVisible());
         QCOMPARE(f.screen->shiftNotice()->text(),
                  u"Shift belum dibuka. Tekan F11 untuk membuka shift sebelum berjualan."_s);
+        // A sale tried all the same is refused, in words, and the cart stays.
+        f.product(u"Teh"_s, u"T1"_s, 5000);
+        f.scan(u"T1"_s);
+        QTRY_COMPARE(f.cart().items().size(), 1);
+        press(Qt::Key_F2);
+        QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.message(), u"Gagal menyimpan transaksi: "_s + SaleRepository::kNoShift);
+        QCOMPARE(f.cart().items().size(), 1);
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!f.paymentSheet());
         openShift(f, u"0"_s);
         if (QTest::currentTestFailed())
             return;
