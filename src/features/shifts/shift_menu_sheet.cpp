@@ -43,6 +43,7 @@ ShiftMenuSheet::ShiftMenuSheet(AppContext &context, Navigator &navigator, QWidge
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    m_rows->addStretch(1); // the entries stand at the top
     m_page = new ListPage(u"shiftMenu"_s, list, this);
     m_page->setBusy(ListPage::Busy::Bar);
     m_page->setFailedWhat(u"shift"_s);
@@ -120,7 +121,7 @@ void ShiftMenuSheet::addEntry(const QString &name, const QString &icon, const QS
         navigator.pop(this);
         run(action, context, navigator);
     });
-    m_rows->addWidget(entry);
+    m_rows->insertWidget(m_rows->count() - 1, entry);
     m_entries.append(entry);
 }
 
