@@ -165,8 +165,10 @@ int main(int argc, char *argv[])
             auto *screen = new CashierScreen(ctx, navigator);
             navigator.resetTo(screen);
             navigator.show();
-            CashierProductGrid *grid = screen->grid();
-            settle([&] { return !grid->isLoading() && !grid->visibleTiles().isEmpty(); });
+            auto *grid = screen->findChild<CashierProductGrid *>(u"productGrid"_s);
+            const auto *gridPage = grid->findChild<ListPage *>(u"gridPage"_s);
+            const auto read = [gridPage] { return gridPage->state() != ListPage::State::Loading; };
+            settle([&] { return read() && !grid->visibleTiles().isEmpty(); });
             std::printf("  %lld products in the grid, %lld tiles made\n",
                         qint64(grid->products().size()), qint64(grid->visibleTiles().size()));
             report("cashier screen shown");
@@ -184,10 +186,9 @@ int main(int argc, char *argv[])
             if (!code.isEmpty())
                 screen->lookUpCode(code);
             filter.setSearchQuery(u"kop"_s);
-            settle([&] { return !grid->isLoading() && grid->products().size() < products.size(); });
+            settle([&] { return read() && grid->products().size() < products.size(); });
             filter.setSearchQuery(QString());
-            settle(
-                [&] { return !grid->isLoading() && grid->products().size() == products.size(); });
+            settle([&] { return read() && grid->products().size() == products.size(); });
             report("scan, search and back on the screen");
 
             // Let reads under way come back before the screen goes.

@@ -1,6 +1,7 @@
 #include "ui/app_theme.h"
 
 #include "ui/focus_ring.h"
+#include "ui/keyboard_policy.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -99,6 +100,7 @@ void AppTheme::applyLight(QApplication &app)
     app.setFont(font(14));
     app.setStyleSheet(lightStyleSheet());
     FocusRing::install(app);
+    KeyboardPolicy::install(app);
 }
 
 QString AppTheme::lightStyleSheet()
@@ -155,6 +157,12 @@ QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+QWidget[look="backdrop"] { background: @backdrop; }
+QFrame[look="bottomBar"] { background: @surface; border-top: 1px solid @divider; }
+QPushButton[look="cartSummary"] { padding: 0 6px; min-height: 56px; text-align: left; }
+QLabel[look="chevronBadge"] { background: @surfaceDim; border-radius: 10px; }
+QLabel[look="chevronBadge"][active="true"] { background: @primaryContainer; }
+QWidget[look="scrim"] { background: rgba(0, 0, 0, 0.4); }
 QWidget[look="drawer"] { background: @surface; }
 QWidget[look="drawerHeader"] { background: @headerOrange; }
 QPushButton[look="drawerEntry"] { background: transparent; border: none; border-radius: 0;
@@ -162,6 +170,25 @@ QPushButton[look="drawerEntry"] { background: transparent; border: none; border-
 QPushButton[look="drawerEntry"]:hover { background: rgba(26, 28, 32, 0.06); }
 QPushButton[look="drawerEntry"]:pressed { background: rgba(26, 28, 32, 0.12); }
 QPushButton[look="drawerEntry"]:focus { background: rgba(26, 28, 32, 0.08); }
+/* The counter's product tile: a white card, its texts smaller on a narrow grid. */
+QFrame[look="productTile"] { background: @surface; border: 1px solid @divider;
+    border-radius: 12px; }
+QFrame[look="productTile"]:hover { border-color: @primary; }
+QWidget[look="tileName"] { font-size: 13px; font-weight: 500; color: @onSurface; }
+QWidget[look="tileStruckPrice"] { font-size: 11px; color: @outline;
+    text-decoration: line-through; }
+QWidget[look="tilePrice"] { font-size: 14px; font-weight: 700; color: @teal; }
+QWidget[look="tilePrice"][discounted="true"] { color: @error; }
+QWidget[look="tileStock"] { font-size: 12px; color: @onSurfaceVariant; }
+QWidget[look="tileStock"][low="true"] { color: @amber; font-weight: 500; }
+QWidget[look="tileName"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStruckPrice"][compact="true"] { font-size: 9px; }
+QWidget[look="tilePrice"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStock"][compact="true"] { font-size: 10px; }
+/* A row the keyboard picks in a sheet: a tinted card round the one on. */
+QFrame[look="selectableRow"] { background: transparent; border: 1px solid transparent;
+    border-radius: 12px; }
+QFrame[look="selectableRow"][selected="true"] { background: @rowFocus; border-color: @rowFocusEdge; }
 /* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
 QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
 QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
@@ -195,6 +222,7 @@ QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-r
 QFrame[card="alert"] { background: @errorSurface; border: 1px solid @errorOutline;
     border-radius: 16px; }
 QFrame[look="rule"] { color: @divider; }
+QFrame[look="dropIndicator"] { background: @primary; border-radius: 1px; }
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
@@ -245,6 +273,12 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
 
 QLabel[role="accent"] { color: @primary; }
 QLabel[role="success"] { color: @green; }
+/* A sentence in place of a list: nothing there yet, or why it could not be read. */
+QLabel[look="listMessage"] { color: @onSurfaceVariant; font-size: 15px; padding: 24px; }
+QLabel[look="listDetail"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="listDetail"][struck="true"] { font-size: 12px; text-decoration: line-through; }
+QLabel[look="stockBadge"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="stockBadge"][low="true"] { color: @amber; font-weight: 600; }
 QLabel[role="ink"] { color: @ink; }
 QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
     font-weight: 600; }
@@ -288,11 +322,14 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@divider"_s, kDivider},
         {u"@backdrop"_s, kBackdrop},
         {u"@hover"_s, kHover},
+        {u"@teal"_s, kTeal},
+        {u"@amber"_s, kAmber},
         {u"@headerOrange"_s, kHeaderOrange},
         {u"@ink"_s, kInk},
         {u"@successContainer"_s, kSuccessContainer},
         {u"@errorContainer"_s, kErrorContainer},
         {u"@green"_s, kGreen},
+        {u"@rowFocusEdge"_s, kRowFocusEdge},
         {u"@rowFocus"_s, kRowFocus},
         {u"@errorSurface"_s, kErrorSurface},
         {u"@errorOutline"_s, kErrorOutline},

@@ -72,6 +72,7 @@ public:
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
+    static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;
     // The owner's drawer: its orange head, and the black of its words.
     static constexpr QRgb kHeaderOrange = 0xFFFF9800;
     static constexpr QRgb kInk = 0xFF000000;
@@ -86,9 +87,9 @@ public:
     static constexpr QRgb kMethodTransfer = 0xFF0369A1;
     static constexpr QRgb kMethodCard = 0xFFB45309;
     static constexpr QRgb kMethodCredit = 0xFFDC2626;
-    // Stock in and out on the stock card, and the price on a tile.
-    static constexpr QRgb kStockIn = 0xFF0F9D82;
-    static constexpr QRgb kStockOut = 0xFFDC2626;
+    // Stock in and out on the stock card; the teal is also a tile's price.
+    static constexpr QRgb kTeal = 0xFF0F9D82;
+    static constexpr QRgb kRed = 0xFFDC2626;
 
     static constexpr int kButtonRadius = 12;
     static constexpr int kFieldRadius = 12;

@@ -113,8 +113,8 @@ struct Shop
     {
         CashierScreen *screen = counter();
         QVERIFY(screen);
-        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
-        auto *drawer = qobject_cast<OwnerDrawer *>(screen->drawer());
+        QTest::mouseClick(part<QToolButton>(screen, u"drawerButton"_s), Qt::LeftButton);
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(screen, u"ownerDrawer"_s).value(0));
         QVERIFY(drawer);
         QPushButton *entry = titled<QPushButton>(drawer, label);
         QVERIFY2(entry, qPrintable(label));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(original));
 
         // A sale.
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         search->setFocus();
         QTest::keyClicks(search, u"GULA1"_s);
         QTest::keyClick(search, Qt::Key_Return);
@@ -307,7 +307,7 @@ private Q_SLOTS:
             shop.context->customerRepository().createCustomer(u"Bu Sari"_s, u"0812 3456 7890"_s));
         CashierScreen *counter = shop.openCounter();
         QVERIFY(counter);
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         search->setFocus();
         QTest::keyClicks(search, u"BRS5"_s);
         QTest::keyClick(search, Qt::Key_Return);
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(onDuty.has_value());
         QCOMPARE(onDuty->name, u"Sari"_s);
         // A cashier on duty has no drawer.
-        QVERIFY(!shop.counter()->menuButton()->isVisible());
+        QVERIFY(!part<QToolButton>(shop.counter(), u"drawerButton"_s)->isVisible());
     }
 };
 

@@ -165,11 +165,17 @@ private Q_SLOTS:
 
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
-        QCOMPARE(tables, QStringList({u"cash_movements"_s, u"cashiers"_s, u"categories"_s,
-                                      u"customer_debt_payments"_s, u"customers"_s,
-                                      u"drawer_openings"_s, u"product_variants"_s, u"products"_s,
-                                      u"settings"_s, u"shifts"_s, u"stock_movements"_s,
-                                      u"transaction_items"_s, u"transactions"_s, u"z_reports"_s}));
+        // The schema's tables, the record of drawer openings, the shifts'
+        // three, and what the triggers keep: the stock balances and the search
+        // index (FTS5 keeps its index in three tables of its own).
+        QCOMPARE(tables,
+                 QStringList({u"cash_movements"_s, u"cashiers"_s, u"categories"_s,
+                              u"customer_debt_payments"_s, u"customers"_s, u"drawer_openings"_s,
+                              u"product_search"_s, u"product_search_config"_s,
+                              u"product_search_data"_s, u"product_search_idx"_s,
+                              u"product_variants"_s, u"products"_s, u"settings"_s, u"shifts"_s,
+                              u"stock_balances"_s, u"stock_movements"_s, u"transaction_items"_s,
+                              u"transactions"_s, u"z_reports"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {
@@ -237,10 +243,11 @@ private Q_SLOTS:
         QStringList expected;
         for (const schema::SpeedIndex &index : schema::speedIndexes())
             expected << QString::fromLatin1(index.name);
-        // The side tables' own, made with them.
+        // The side tables' own, made with them, and the stock balances'.
         expected << u"idx_cash_movements_shift"_s << u"idx_customer_debt_payments_shift"_s
                  << u"idx_drawer_openings_shift"_s << u"idx_transactions_shift"_s
-                 << u"idx_z_reports_number"_s << u"idx_z_reports_shift"_s;
+                 << u"idx_z_reports_number"_s << u"idx_z_reports_shift"_s
+                 << u"idx_stock_balances_key"_s;
         expected.sort();
         QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
 

@@ -179,7 +179,9 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 14); // the schema's ten, the drawer openings and the shifts' three
+                 19); // the schema's ten, the record of drawer openings, the shifts'
+                      // three, the stock balances and the search index with its three
+                      // tables
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

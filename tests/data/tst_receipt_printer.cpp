@@ -494,6 +494,38 @@ private Q_SLOTS:
         QCOMPARE(shop.openings(), qint64(0)); // a sale's drawer is not an opening without one
     }
 
+    // A stored setup the printer form would refuse (settings written by an
+    // older program, or by hand): every job says what is wrong in the form's
+    // words, never a bare exception name.
+    void storedSetupTheFormWouldRefuse_data()
+    {
+        QTest::addColumn<SettingValues>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("host with a space")
+            << SettingValues{{SettingKeys::kPrinterConnection, u"network"_s},
+                             {SettingKeys::kPrinterHost, u"printer kasir"_s},
+                             {SettingKeys::kPrinterAutoPrint, u"true"_s}}
+            << u"Alamat printer jaringan tidak valid."_s;
+        QTest::newRow("relative usb device")
+            << SettingValues{{SettingKeys::kPrinterConnection, u"usb"_s},
+                             {SettingKeys::kPrinterUsbDevice, u"lp0"_s},
+                             {SettingKeys::kPrinterAutoPrint, u"true"_s}}
+            << u"Perangkat printer USB harus berupa alamat lengkap, mis. /dev/usb/lp0."_s;
+    }
+
+    void storedSetupTheFormWouldRefuse()
+    {
+        QFETCH(SettingValues, stored);
+        QFETCH(QString, message);
+        Shop shop;
+        shop.store(stored);
+        QCOMPARE(failureOf(shop.printer().printReceipt(sampleReceipt())), message);
+        QCOMPARE(failureOf(shop.printer().afterSale(sampleReceipt())), message);
+        QCOMPARE(failureOf(shop.printer().openDrawer()), message);
+        QCOMPARE(failureOf(shop.printer().printTest(PrinterSetup{})),
+                 ReceiptPrinter::kChooseConnection);
+    }
+
     // A network printer that takes the connection but never reads: the job
     // fails in words within the time allowance.
     void printerThatNeverReads()

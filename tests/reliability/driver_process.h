@@ -45,6 +45,9 @@ public:
     // the exit code, or -1 when it did not close.
     int quit();
     bool isRunning() const;
+    // The most memory the running program has held so far (VmHWM), in KiB;
+    // -1 when it does not run.
+    qint64 peakMemoryKib() const;
 
     const QStringList &lines() const { return m_lines; }
     QString lastFailure() const { return m_lastFailure; }

@@ -8,10 +8,12 @@
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/drawer_openings_table.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
 #include "data/db/tables/shifts_table.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
@@ -196,6 +198,65 @@ void createSpeedIndexes(SQLite::Database &db)
     tx.commit();
 }
 
+bool derivedDataInPlace(SQLite::Database &db)
+{
+    return StockBalancesTable::inPlace(db) && ProductSearchTable::inPlace(db);
+}
+
+void buildDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    if (!StockBalancesTable::inPlace(db))
+        StockBalancesTable::build(db);
+    if (!ProductSearchTable::inPlace(db))
+        ProductSearchTable::build(db);
+    tx.commit();
+}
+
+bool repairDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    bool wrong = false;
+    // The stock figures; the newest sales only with the full comparison,
+    // which would more than double the time every opening of a file of a
+    // few hundred megabytes takes.
+    if (StockBalancesTable::wrongRows(db, false) > 0) {
+        StockBalancesTable::rebuild(db);
+        wrong = true;
+    }
+    if (!ProductSearchTable::isRight(db)) {
+        ProductSearchTable::rebuild(db);
+        wrong = true;
+    }
+    tx.commit();
+    return wrong;
+}
+
+void dropDerivedData(SQLite::Database &db)
+{
+    beforeWipe(db);
+    db.exec("DROP TABLE IF EXISTS \"stock_balances\"");
+    db.exec("DROP TABLE IF EXISTS \"product_search\"");
+}
+
+void beforeWipe(SQLite::Database &db)
+{
+    StockBalancesTable::dropTriggers(db);
+    ProductSearchTable::dropTriggers(db);
+}
+
+void afterWipe(SQLite::Database &db)
+{
+    if (StockBalancesTable::exists(db)) {
+        db.exec("DELETE FROM \"stock_balances\"");
+        StockBalancesTable::createTriggers(db);
+    }
+    if (ProductSearchTable::exists(db)) {
+        ProductSearchTable::clear(db);
+        ProductSearchTable::createTriggers(db);
+    }
+}
+
 static void upgrade(SQLite::Database &db, int from)
 {
     if (from < 2)
@@ -206,6 +267,20 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec(CustomerDebtPaymentsTable::info().createSql);
     if (from < 5)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
+}
+
+void createAsOfVersion(SQLite::Database &db, int version)
+{
+    createAll(db);
+    // upgrade(), undone from its last step back.
+    if (version < 5)
+        db.exec("ALTER TABLE products DROP COLUMN \"discount_price\"");
+    if (version < 4)
+        db.exec("DROP TABLE customer_debt_payments");
+    if (version < 3)
+        db.exec("DROP TABLE customers");
+    if (version < 2)
+        db.exec("DROP TABLE cashiers");
 }
 
 // A file without a schema version is new to us: it must hold no tables.
@@ -256,6 +331,8 @@ void migrate(SQLite::Database &db)
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);
+    if (!derivedDataInPlace(db))
+        buildDerivedData(db);
 }
 
 } // namespace warmika::schema

@@ -12,15 +12,19 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace warmika {
 
 namespace {
 
-template <typename T>
-QFuture<T> failed(const std::exception &error)
+// Taken by value of its own type: a std::exception parameter would keep only
+// the base of the copy it rethrows, and the owner would read "std::exception".
+template <typename T, typename E>
+QFuture<T> failed(E error)
 {
-    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(error));
+    static_assert(std::is_base_of_v<std::exception, E>);
+    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(std::move(error)));
 }
 
 } // namespace

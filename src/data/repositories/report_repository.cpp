@@ -5,6 +5,7 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/stock_balances_table.h"
 
 #include <QHash>
 
@@ -81,11 +82,13 @@ StockOnHand stockOnHand(SQLite::Database &db)
     return stock;
 }
 
-// From this many sales in a range on, its lines are read with the sales taken
-// in the order of their id: one pass over the id index, each line page read
-// once. Fewer sales are found through the date index one by one, which costs
-// one random page of the lines per sale.
-constexpr qint64 kIdOrderFromSales = 4000;
+// From this share of the file's sales in a range on (one in 25), its lines are
+// read with the sales taken in the order of their id: one pass over the id
+// index of every sale, each line page read once. Fewer sales are found through
+// the date index one by one, which costs one random page of the lines per sale
+// but nothing per sale outside the range. A fixed count would send the month
+// of a shop of ten years through all its sales.
+constexpr qint64 kIdOrderShare = 25;
 constexpr const char *kIdOrderIndex = "idx_transactions_id_status_created_at";
 
 bool indexExists(SQLite::Database &db, const char *name)
@@ -102,10 +105,13 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
 {
     bool idOrder = false;
     if (indexExists(db, kIdOrderIndex)) {
-        SQLite::Statement count(db, "SELECT COUNT(*) FROM \"transactions\""
+        // Sales are never deleted in daily use, so the highest rowid counts
+        // the file's sales without a pass over them.
+        SQLite::Statement count(db, "SELECT COUNT(*), (SELECT IFNULL(MAX(rowid), 0) FROM"
+                                    " \"transactions\") FROM \"transactions\""
                                     " WHERE \"created_at\" >= ? AND \"created_at\" < ?");
         sql::bindAll(count, {from, until});
-        idOrder = count.executeStep() && readInt(count, 0) >= kIdOrderFromSales;
+        idOrder = count.executeStep() && readInt(count, 0) * kIdOrderShare >= readInt(count, 1);
     }
     return u" FROM \"transactions\" AS t"_s +
            (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
@@ -207,6 +213,29 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     return report;
 }
 
+// The listed products without a sale at or after `cutOff`, in catalog order,
+// with the given columns. Slow means no sale since then: the balances keep
+// every key's newest sale, and without them a range of recent sale movements
+// answers. Only sales count as movement: stock in, adjustments and
+// stock-takes do not.
+SQLite::Statement slowMovers(SQLite::Database &db, const QString &columns, qint64 cutOff)
+{
+    const bool balances = StockBalancesTable::usable(db);
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT "_s + columns +
+                u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
+                u" AND \"id\" NOT IN ("_s +
+                (balances ? u"SELECT \"product_id\" FROM \"stock_balances\" WHERE"
+                            u" \"last_sale_at\" >= ?2"_s
+                          : u"SELECT \"product_id\" FROM \"stock_movements\""
+                            u" WHERE \"type\" = ?1 AND \"created_at\" >= ?2"_s) +
+                u") ORDER BY rowid"_s);
+    if (!balances)
+        sql::bind(st, 1, toStored(StockMovementType::sale));
+    sql::bind(st, 2, cutOff);
+    return st;
+}
+
 } // namespace
 
 QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range,
@@ -290,6 +319,24 @@ QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range)
 QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 {
     return m_db.run([](SQLite::Database &db) {
+        if (StockBalancesTable::usable(db)) {
+            // The listed balances with their cost, named, in catalog order:
+            // the product's place, then the variant's.
+            SQLite::Statement st(
+                db, "SELECT p.\"name\", v.\"name\", b.\"qty\", b.\"cost\" FROM"
+                    " \"stock_balances\" AS b CROSS JOIN \"products\" AS p ON p.\"id\" ="
+                    " b.\"product_id\" LEFT JOIN \"product_variants\" AS v ON b.\"variant_id\" IS"
+                    " NOT NULL AND v.\"id\" = b.\"variant_id\" WHERE b.\"listed\" = 1"
+                    " ORDER BY p.rowid, v.rowid");
+            QList<StockValueEntry> entries;
+            while (st.executeStep()) {
+                const std::optional<QString> variant = readOptText(st, 1);
+                const QString product = readText(st, 0);
+                entries.append({variant ? QString(product + u" - "_s + *variant) : product,
+                                readInt(st, 2), readInt(st, 3)});
+            }
+            return entries;
+        }
         const QList<CostedName> products = listedProducts(db);
         const QHash<QString, QList<CostedName>> variants = variantsByProduct(db);
         const StockOnHand stock = stockOnHand(db);
@@ -314,8 +361,15 @@ QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 QFuture<qint64> ReportRepository::totalInventoryValue()
 {
     return m_db.run(withCheckedSums([](SQLite::Database &db) {
-        // The entries of stockValueEntries, each stock summed from the ledger's
-        // index: a product's own movements (no variant) or one variant's.
+        // The entries of stockValueEntries are the listed balances, each kept
+        // with its cost price.
+        if (StockBalancesTable::usable(db)) {
+            SQLite::Statement st(db, "SELECT COALESCE(SUM(\"qty\" * \"cost\"), 0) FROM"
+                                     " \"stock_balances\" WHERE \"listed\" = 1");
+            return st.executeStep() ? readAmount(st, 0) : qint64(0);
+        }
+        // Without them, each stock summed from the ledger's index: a
+        // product's own movements (no variant) or one variant's.
         SQLite::Statement st(
             db, "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
                 " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
@@ -338,24 +392,30 @@ QFuture<qint64> ReportRepository::totalInventoryValue()
 QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &now)
 {
     const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
-    const QString sale = toStored(StockMovementType::sale);
-    return m_db.run([cutOff, sale](SQLite::Database &db) {
-        // Slow means no sale at or after the cut-off, which a range of recent
-        // sale movements answers; the newest sale of every product would take a
-        // pass over the whole ledger. Only sales count as movement: stock in,
-        // adjustments and stock-takes do not.
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT "_s + selectList(ProductsTable::info()) +
-                    u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
-                    u" AND \"id\" NOT IN (SELECT \"product_id\" FROM \"stock_movements\""
-                    u" WHERE \"type\" = ? AND \"created_at\" >= ?)"
-                    u" ORDER BY rowid"_s);
-        sql::bindAll(st, {sale, cutOff});
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, selectList(ProductsTable::info()), cutOff);
         QList<Product> slow;
         while (st.executeStep())
             slow.append(Product::fromRow(st));
         return slow;
     });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames(const QDateTime &now)
+{
+    const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, u"\"name\""_s, cutOff);
+        QStringList names;
+        while (st.executeStep())
+            names.append(readText(st, 0));
+        return names;
+    });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames()
+{
+    return slowMovingNames(nowUtc());
 }
 
 QFuture<QList<Product>> ReportRepository::slowMovingProducts()

@@ -58,6 +58,10 @@ public:
     // in catalog order.
     QFuture<QList<Product>> slowMovingProducts(const QDateTime &now);
     QFuture<QList<Product>> slowMovingProducts();
+    // Their names alone, which is what the stock report lists: a large
+    // catalog's slow movers are most of it.
+    QFuture<QStringList> slowMovingNames(const QDateTime &now);
+    QFuture<QStringList> slowMovingNames();
 
 private:
     AppDatabase &m_db;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QToolButton;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -40,20 +41,12 @@ public:
     CashierScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~CashierScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    CashierSearchBar *searchBar() const { return m_search; }
-    ChoiceChips *categoryChips() const { return m_chips; }
-    CashierProductGrid *grid() const { return m_grid; }
-    CartSidePanel *sidePanel() const { return m_sidePanel; }
-    CartBottomBar *bottomBar() const { return m_bottomBar; }
-    QToolButton *menuButton() const { return m_menuButton; }
     bool isWide() const { return m_wide; }
     bool isHelpOpen() const;
     bool isHeldCartsOpen() const;
     bool isShiftMenuOpen() const;
     ShiftNotice *shiftNotice() const { return m_shiftNotice; }
     bool isDrawerOpen() const { return m_drawer != nullptr; }
-    QWidget *drawer() const { return m_drawer; }
 
     void focusSearch();
     // Enter in the search box: the product whose code is exactly the text.
@@ -77,6 +70,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    KasirAppBar *makeAppBar();
+    void addProducts(QVBoxLayout *body);
+    void followParts();
     bool handleKey(const QKeyEvent &key);
     bool isPaying() const;
     void pay();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,7 @@ CashierSearchBar::CashierSearchBar(ProductFilterNotifier &filter, QWidget *paren
     m_scan->setText(u"Pindai barcode"_s);
     m_field->setText(filter.searchQuery());
     row->addWidget(m_field);
+    m_field->installEventFilter(this);
 
     connect(m_field, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_filter.setSearchQuery(text); });
@@ -51,6 +53,19 @@ void CashierSearchBar::clear()
 {
     m_field->clear();
     m_filter.setSearchQuery(QString());
+}
+
+bool CashierSearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Q_EMIT downPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CashierSearchBar::focusField()

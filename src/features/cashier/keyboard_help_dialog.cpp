@@ -76,7 +76,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
             grid->addWidget(new KeyBadge(key, 0, card), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
             auto *label = new QLabel(text, card);
             label->setObjectName(u"shortcutText"_s);
-            label->setStyleSheet(u"font-size: 15px;"_s);
+            label->setProperty("textSize", u"body"_s);
             grid->addWidget(label, row, 1);
             ++row;
         }

@@ -3,6 +3,7 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/money.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/checkout.h"
@@ -21,7 +22,6 @@
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -191,8 +191,8 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     auto *segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 6);
     segmentRow->setSpacing(0);
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
+    // One choice at a time, kept by setMethod: an exclusive button group would
+    // make only the checked segment a Tab stop.
     const std::pair<PaymentMethod, QString> choices[] = {
         {PaymentMethod::cash, u"Tunai"_s},
         {PaymentMethod::qris, u"QRIS"_s},
@@ -205,7 +205,6 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::TabFocus);
-        group->addButton(button);
         segmentRow->addWidget(button);
         m_methodButtons.insert(method, button);
         connect(button, &QPushButton::clicked, this, [this, method] { setMethod(method); });
@@ -279,6 +278,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     bank->addWidget(caption(u"Nama Bank / Mesin EDC (opsional)"_s, m_bankGroup));
     m_bank = new QLineEdit(m_bankGroup);
     m_bank->setObjectName(u"bankField"_s);
+    m_bank->setMaxLength(TextLimits::kBankName);
     m_bank->setPlaceholderText(u"mis. BCA, Mandiri, BNI..."_s);
     m_bank->addAction(
         MaterialIcon::icon(u"credit_card"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
@@ -394,8 +394,8 @@ bool PaymentSheet::canFinish() const
 
 void PaymentSheet::setMethod(PaymentMethod method)
 {
-    if (QPushButton *button = m_methodButtons.value(method))
-        button->setChecked(true);
+    for (auto it = m_methodButtons.cbegin(); it != m_methodButtons.cend(); ++it)
+        it.value()->setChecked(it.key() == method);
     if (method == m_method)
         return;
     m_method = method;

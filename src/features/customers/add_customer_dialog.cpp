@@ -1,10 +1,12 @@
 #include "features/customers/add_customer_dialog.h"
 
+#include "data/db/text_limits.h"
 #include "data/repositories/customer_repository.h"
 #include "ui/busy_save.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/unsaved_typing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +62,9 @@ AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *par
     m_phone = labelledField(body, u"No. HP (opsional)"_s, u"customerPhone"_s, card);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_note = labelledField(body, u"Catatan (opsional)"_s, u"customerNote"_s, card);
+    m_name->setMaxLength(TextLimits::kCustomerName);
+    m_phone->setMaxLength(TextLimits::kPhone);
+    m_note->setMaxLength(TextLimits::kNote);
 
     QPushButton *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
     cancel->setObjectName(u"cancelButton"_s);
@@ -85,6 +90,7 @@ AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *par
     updateSave();
     // The cursor starts in "Nama", so the dialog can be filled without a mouse.
     setFocusProxy(m_name);
+    new UnsavedTyping(this); // Esc asks before throwing the typing away
 }
 
 QFuture<std::optional<Customer>> AddCustomerDialog::ask(CustomerRepository &customers,

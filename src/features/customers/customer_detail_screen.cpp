@@ -212,8 +212,10 @@ void CustomerDetailScreen::sendReminder()
         return;
     const QUrl link = DebtReminder::link(phone, m_detail->customer.name, m_detail->outstandingDebt,
                                          m_detail->storeName);
-    if (!m_context.platform().urlOpener->open(link))
-        m_navigator.showMessage(u"Gagal: Tidak bisa membuka WhatsApp"_s);
+    guarded::then(m_context.platform().urlOpener->open(link), this, [this](bool opened) {
+        if (!opened)
+            m_navigator.showMessage(u"Gagal: Tidak bisa membuka WhatsApp"_s);
+    });
 }
 
 void CustomerDetailScreen::resizeEvent(QResizeEvent *event)

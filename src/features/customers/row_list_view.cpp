@@ -221,6 +221,7 @@ void RowListView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
         if (currentRow() >= 0) {
             Q_EMIT rowActivated(currentRow());
             event->accept();

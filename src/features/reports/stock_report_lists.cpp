@@ -118,12 +118,8 @@ SlowMoversList::SlowMoversList(QWidget *parent)
     column->addWidget(m_page);
 }
 
-void SlowMoversList::setProducts(const QList<Product> &products)
+void SlowMoversList::setNames(const QStringList &names)
 {
-    QStringList names;
-    names.reserve(products.size());
-    for (const Product &product : products)
-        names << product.name;
     m_model->setStringList(names);
     if (!names.isEmpty()) {
         const int row = m_list->sizeHintForRow(0);

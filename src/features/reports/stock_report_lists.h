@@ -1,9 +1,9 @@
 #pragma once
 
-#include "data/db/tables/products_table.h"
 #include "data/repositories/low_stock_entry.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QListView;
@@ -50,7 +50,7 @@ class SlowMoversList : public QWidget
 public:
     explicit SlowMoversList(QWidget *parent = nullptr);
 
-    void setProducts(const QList<Product> &products);
+    void setNames(const QStringList &names);
     void showFailed(const QString &error);
 
 private:

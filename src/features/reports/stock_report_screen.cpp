@@ -103,9 +103,8 @@ void StockReportScreen::load()
                       [this](const QList<LowStockEntry> &entries) { m_low->setEntries(entries); });
     guarded::onFailed(low, this, [this](const QString &error) { m_low->showFailed(error); });
 
-    const auto slow =
-        guarded::then(m_context.reportRepository().slowMovingProducts(), this,
-                      [this](const QList<Product> &products) { m_slow->setProducts(products); });
+    const auto slow = guarded::then(m_context.reportRepository().slowMovingNames(), this,
+                                    [this](const QStringList &names) { m_slow->setNames(names); });
     guarded::onFailed(slow, this, [this](const QString &error) { m_slow->showFailed(error); });
 }
 

@@ -1,5 +1,6 @@
 #include "features/settings/settings_section.h"
 
+#include "data/db/text_limits.h"
 #include "features/settings/store_image_picker.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +82,7 @@ QLineEdit *SettingsSection::addTextField(const QString &name, Binding field,
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
+    edit->setMaxLength(TextLimits::kProfileLine);
     edit->addAction(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kOnSurfaceVariant)),
                     QLineEdit::LeadingPosition);
     addField(label, edit);
@@ -92,6 +96,15 @@ QPlainTextEdit *SettingsSection::addTextArea(const QString &name, Binding field,
 {
     auto *edit = new QPlainTextEdit;
     edit->setObjectName(name);
+    // A text area has no length of its own: what goes past it is cut off.
+    connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        if (edit->document()->characterCount() - 1 <= TextLimits::kProfileText)
+            return;
+        QTextCursor cut(edit->document());
+        cut.setPosition(TextLimits::kProfileText);
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    });
     // Tab moves on: the form is filled from the keyboard.
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();

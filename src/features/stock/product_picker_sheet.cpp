@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,8 +73,13 @@ ProductPickerSheet::ProductPickerSheet(AppContext &context, Navigator &navigator
     column->addWidget(m_page);
 
     // Every opening starts from the whole list: the search is this sheet's own.
-    m_products = m_context.productRepository().watchProducts(std::nullopt, std::nullopt);
+    // The first rows come at once, however large the catalog; more are read
+    // as the list nears its end.
+    m_products =
+        m_context.productRepository().watchProducts(std::nullopt, std::nullopt, kRowsPerRead);
     connect(m_products.get(), &LiveQueryBase::changed, this, &ProductPickerSheet::onListChanged);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProductPickerSheet::readOnNearEnd);
     onListChanged();
 
     setFocusProxy(m_search);
@@ -96,11 +102,29 @@ bool ProductPickerSheet::isUpToDate() const
     return m_products->hasValue() && !m_products->isRunning() && !m_products->hasError();
 }
 
-void ProductPickerSheet::onSearchChanged(const QString &text)
+void ProductPickerSheet::onSearchChanged()
+{
+    m_rowsWanted = kRowsPerRead;
+    readRows();
+}
+
+void ProductPickerSheet::readRows()
 {
     // As typed: not trimmed, "%" and "_" keep their meaning, as at the counter.
+    const QString text = m_search->text();
     m_products->setReader(ProductRepository::productListReader(
-        std::nullopt, text.isEmpty() ? std::nullopt : std::optional<QString>(text)));
+        std::nullopt, text.isEmpty() ? std::nullopt : std::optional<QString>(text), m_rowsWanted));
+}
+
+void ProductPickerSheet::readOnNearEnd()
+{
+    // Only a full read can have more behind it.
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    if (bar->value() < bar->maximum() - bar->pageStep() || m_model.rowCount() < m_rowsWanted ||
+        !isUpToDate())
+        return;
+    m_rowsWanted += kRowsPerRead;
+    readRows();
 }
 
 void ProductPickerSheet::onListChanged()
@@ -127,6 +151,7 @@ void ProductPickerSheet::onListChanged()
     }
     m_list->selectRow(row);
     fitList();
+    readOnNearEnd();
 
     if (m_chooseWhenReady && isUpToDate()) {
         m_chooseWhenReady = false;

@@ -45,12 +45,17 @@ public:
     // What a tap on a row does.
     void choose(int row);
 
+    // Rows read at a time: the first ones at once, more as the list scrolls.
+    static constexpr int kRowsPerRead = 200;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onSearchChanged(const QString &text);
+    void onSearchChanged();
+    void readRows();
+    void readOnNearEnd();
     void onListChanged();
     void fitList();
     void chooseHighlighted();
@@ -62,6 +67,7 @@ private:
     QLineEdit *m_search = nullptr;
     StockListView *m_list = nullptr;
     ListPage *m_page = nullptr;
+    int m_rowsWanted = kRowsPerRead;
     // Enter came while the list for the typed text was still on its way.
     bool m_chooseWhenReady = false;
     // A variant sheet is open over this one.

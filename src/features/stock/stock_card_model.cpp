@@ -37,7 +37,7 @@ QVariant StockCardModel::describe(const StockCardRow &row, int role)
     case StockRowDelegate::TrailingRole:
         return signedQuantity(qty);
     case StockRowDelegate::TrailingColorRole:
-        return AppTheme::color(qty >= 0 ? AppTheme::kStockIn : AppTheme::kStockOut);
+        return AppTheme::color(qty >= 0 ? AppTheme::kTeal : AppTheme::kRed);
     case StockRowDelegate::TrailingSubRole:
         return QString(u"Saldo: "_s + QString::number(row.balance));
     case Qt::AccessibleTextRole:

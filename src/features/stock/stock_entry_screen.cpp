@@ -1,11 +1,13 @@
 #include "features/stock/stock_entry_screen.h"
 
+#include "data/db/text_limits.h"
 #include "features/stock/product_picker_field.h"
 #include "ui/busy_save.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/unsaved_typing.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -75,6 +77,7 @@ QLineEdit *StockEntryScreen::addTextInput(const QString &objectName)
 {
     auto *field = new QLineEdit;
     field->setObjectName(objectName);
+    field->setMaxLength(TextLimits::kNote);
     connect(field, &QLineEdit::textChanged, this, [this] {
         showFieldErrors(false);
         refresh();
@@ -93,6 +96,8 @@ void StockEntryScreen::finishForm()
     m_form->addWidget(m_save);
     m_form->addStretch(1);
     setSelection(std::nullopt);
+    // Esc asks before throwing away what was typed.
+    new UnsavedTyping(this);
 }
 
 bool StockEntryScreen::canSave() const
@@ -155,6 +160,8 @@ void StockEntryScreen::save()
         [this](const QString &message) {
             clearFields();
             setSelection(std::nullopt);
+            if (UnsavedTyping *typing = UnsavedTyping::of(this))
+                typing->clear(); // stored: nothing is left to lose
             m_picker->setFocus(Qt::OtherFocusReason);
             m_navigator.showMessage(message);
         },

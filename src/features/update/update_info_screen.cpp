@@ -223,7 +223,7 @@ void UpdateInfoScreen::openDownload()
     // Only http and https reach the browser (UrlOpener checks); a link that
     // cannot be opened is not reported.
     if (const auto &opener = m_context.platform().urlOpener)
-        opener->open(QUrl(*m_status->downloadUrl, QUrl::StrictMode));
+        (void)opener->open(QUrl(*m_status->downloadUrl, QUrl::StrictMode));
 }
 
 } // namespace warmika

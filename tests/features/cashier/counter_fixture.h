@@ -18,6 +18,7 @@
 #include "features/cashier/payment_sheet.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
@@ -57,7 +58,7 @@ struct CounterFixture : WindowFixture
 
     CartNotifier &cart() { return context->cart(); }
     HeldCartsNotifier &held() { return context->heldCarts(); }
-    QLineEdit *search() const { return screen->searchBar()->field(); }
+    QLineEdit *search() const { return part<QLineEdit>(screen, QStringLiteral("cashierSearch")); }
 
     Product product(const QString &name, std::optional<QString> sku, qint64 sellPrice,
                     std::optional<qint64> discount = std::nullopt, qint64 stock = 10,

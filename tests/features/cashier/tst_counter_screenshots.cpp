@@ -4,6 +4,7 @@
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
 #include "support/picture_barrier.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/screenshot.h"
 
@@ -183,8 +184,13 @@ private Q_SLOTS:
         f.context->cashierSession().enterAsCashier(rina);
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
-        QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 15);
-        QTRY_VERIFY(!f.screen->grid()->visibleTiles().constFirst()->stockText().isEmpty());
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->visibleTiles().size(),
+                     15);
+        QTRY_VERIFY(!part<CashierProductGrid>(f.screen, u"productGrid"_s)
+                         ->visibleTiles()
+                         .constFirst()
+                         ->stockText()
+                         .isEmpty());
         shoot(f, u"cashier_wide"_s);
 
         press(Qt::Key_F1);
@@ -273,7 +279,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         CounterFixture f(size);
-        QTRY_VERIFY(f.screen->grid()->isShowingEmptyCatalog());
+        QTRY_VERIFY(part<CashierProductGrid>(f.screen, u"productGrid"_s)->isShowingEmptyCatalog());
         shoot(f, QString::fromLatin1(QTest::currentDataTag()));
     }
 };

@@ -6,10 +6,12 @@
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
+#include "support/focus_walk.h"
 #include "support/worker_hold.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
+#include "ui/overlay_route.h"
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
@@ -266,6 +268,50 @@ private Q_SLOTS:
         QCOMPARE(receiptScreen(f)->receipt().edcBank.value_or(u"<none>"_s), bank);
     }
 
+    void tabReachesEveryControlAndNeverTraps_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+
+    void tabReachesEveryControlAndNeverTraps()
+    {
+        QFETCH(bool, forward);
+        CounterFixture f;
+        f.customer(u"Budi"_s);
+        PaymentSheet *sheet = openSheet(f, 22000);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->amountField()->hasFocus());
+        QTRY_VERIFY(sheet->quickAmountButtons().constLast()->isVisibleTo(sheet));
+
+        // Round the sheet and back to the amount, every stop marked, twice
+        // (a second round starts where a trap would have caught the first).
+        for (int round = 0; round < 2; ++round) {
+            const FocusWalk walk = walkFocus(f.navigator->topmostOverlay(), forward);
+            QVERIFY2(walk.fault.isEmpty(), qPrintable(walk.fault));
+            QVERIFY(walk.closed);
+            QVERIFY(walk.reached(sheet->customerButton()));
+            for (const PaymentMethod method :
+                 {PaymentMethod::cash, PaymentMethod::qris, PaymentMethod::edc})
+                QVERIFY(walk.reached(sheet->methodButton(method)));
+            QVERIFY(walk.reached(sheet->quickAmountButtons().constLast()));
+            QVERIFY(walk.reached(sheet->finishButton()));
+        }
+
+        // A method is chosen by Tab and Space, and Tab goes on from it.
+        while (QApplication::focusWidget() != sheet->methodButton(PaymentMethod::edc))
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QCOMPARE(sheet->method(), PaymentMethod::edc);
+        QVERIFY(sheet->methodButton(PaymentMethod::edc)->isChecked());
+        QVERIFY(!sheet->methodButton(PaymentMethod::cash)->isChecked());
+        const FocusWalk edc = walkFocus(f.navigator->topmostOverlay(), forward);
+        QVERIFY2(edc.fault.isEmpty(), qPrintable(edc.fault));
+        QVERIFY(edc.reached(sheet->bankField()));
+        QVERIFY(edc.reached(sheet->methodButton(PaymentMethod::cash)));
+    }
+
     void creditWithACustomerFromThePicker()
     {
         CounterFixture f;
@@ -352,6 +398,10 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
+        // The message leaves "Selesai" in sight, to try again at once.
+        const QWidget *finish = sheet->finishButton();
+        QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
+            QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
         QVERIFY(sheet->finishButton()->isEnabled());

@@ -5,6 +5,7 @@
 #include "support/refused_writes.h"
 #include "support/screen_parts.h"
 
+#include "data/db/text_limits.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/settings_repository.h"
 
@@ -21,11 +22,16 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -261,7 +267,7 @@ private Q_SLOTS:
         // When the browser cannot be reached, the owner is told.
         f.platform.urlOpener->answer = false;
         QTest::mouseClick(part<QPushButton>(detail, u"sendReminder"_s), Qt::LeftButton);
-        QCOMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
+        QTRY_COMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
     }
 
     void reminderOnlyWithAPhoneAndADebt_data()
@@ -325,6 +331,36 @@ private Q_SLOTS:
         QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
                      (QStringList{u"Budi"_s, u"Citra"_s, u"andi"_s}));
         QVERIFY(f.message().isEmpty());
+    }
+
+    // Texts far past their limits, pasted into the new customer's dialog:
+    // each field keeps its limit's worth, and that is what is stored.
+    void longTextsStopAtTheirLimit()
+    {
+        CustomerFixture f;
+        auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(listText(list, u"customerList"_s), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(part<FloatingAddButton>(list, u"addCustomer"_s), Qt::LeftButton);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
+        for (QLineEdit *field : {part<QLineEdit>(dialog, u"customerName"_s),
+                                 part<QLineEdit>(dialog, u"customerPhone"_s),
+                                 part<QLineEdit>(dialog, u"customerNote"_s)}) {
+            field->setFocus();
+            QGuiApplication::clipboard()->setText(QString(20000, u'7'));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 1);
+        const auto stored = await(f.context->database().run([](SQLite::Database &db) {
+            SQLite::Statement st(db, "SELECT length(name), length(phone), length(note) FROM "
+                                     "customers");
+            st.executeStep();
+            return QList<int>{st.getColumn(0).getInt(), st.getColumn(1).getInt(),
+                              st.getColumn(2).getInt()};
+        }));
+        QCOMPARE(stored,
+                 (QList<int>{TextLimits::kCustomerName, TextLimits::kPhone, TextLimits::kNote}));
     }
 
     void listOpensWithAnEmptySearch()

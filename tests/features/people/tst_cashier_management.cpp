@@ -4,6 +4,7 @@
 // pictures of every screen and dialog for a look by eye.
 #include "core/pin_hash.h"
 #include "data/db/tables/cashiers_table.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "data/repositories/cashier_repository.h"
@@ -238,6 +239,9 @@ private Q_SLOTS:
         QTest::newRow("four digits") << u"Rina"_s << u"1234"_s << u"1234"_s << u"Rina"_s;
         QTest::newRow("trimmed, capitalised")
             << u"  rina sari "_s << u"098765"_s << u"098765"_s << u"Rina Sari"_s;
+        QTest::newRow("a name past the limit")
+            << QString(TextLimits::kCashierName + 50, u'r') << u"1234"_s << u"1234"_s
+            << u"R"_s + QString(TextLimits::kCashierName - 1, u'r');
     }
 
     // "Simpan" only for a name and a PIN of four or more digits typed twice;

@@ -229,6 +229,56 @@ private Q_SLOTS:
         QVERIFY(f.context->cashierSession().isOwner());
     }
 
+    // A new owner PIN that cannot be taken says why under the fields, typed
+    // by keys alone; Enter on the repeat does nothing until it can.
+    void newOwnerPinSaysWhyItIsRefused_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("different")
+            << u"1234"_s << u"1235"_s << u"PIN tidak sama. Ketik ulang PIN yang sama."_s;
+        QTest::newRow("repeat longer")
+            << u"1234"_s << u"12345"_s << u"PIN tidak sama. Ketik ulang PIN yang sama."_s;
+        QTest::newRow("too short") << u"123"_s << u"123"_s << u"PIN minimal 4 digit."_s;
+        QTest::newRow("still typing") << u"1234"_s << u"12"_s << QString();
+        QTest::newRow("nothing repeated yet") << u"1234"_s << QString() << QString();
+        QTest::newRow("the same") << u"123456"_s << u"123456"_s << QString();
+    }
+
+    void newOwnerPinSaysWhyItIsRefused()
+    {
+        QFETCH(QString, pin);
+        QFETCH(QString, repeat);
+        QFETCH(QString, problem);
+        Fixture f;
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+        f.tiles(u"ownerTile"_s).at(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.tiles(u"ownerTile"_s).at(0), Qt::Key_Return);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"newOwnerPinDialog"_s);
+        QWidget *dialog = f.navigator->topmostContent();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<PinField *>(u"newPin"_s));
+        QTest::keyClicks(QApplication::focusWidget(), pin);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<PinField *>(u"repeatPin"_s));
+        QTest::keyClicks(QApplication::focusWidget(), repeat);
+        auto *note = dialog->findChild<QLabel *>(u"newPinProblem"_s);
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(dialog), !problem.isEmpty());
+        if (!problem.isEmpty())
+            QCOMPARE(note->text(), problem);
+        const bool takes = problem.isEmpty() && pin == repeat;
+        QCOMPARE(dialog->findChild<QPushButton *>(u"createPin"_s)->isEnabled(), takes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (takes) {
+            QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+        } else {
+            QVERIFY(settle(f.context->database()));
+            QCOMPARE(f.navigator->topmostContent(), dialog);
+        }
+    }
+
     void ownerPinEntry()
     {
         Fixture f;

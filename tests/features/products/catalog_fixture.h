@@ -3,8 +3,10 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/stock_repository.h"
+#include "features/products/product_list_view.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
@@ -21,6 +23,12 @@ namespace warmika::test {
 
 // A window with a navigator over a real database in a temporary documents
 // folder, the platform's fakes (image picker, folders) and a plain home screen.
+// The product list of the product list screen.
+inline ProductListView *productList(const QObject *screen)
+{
+    return part<ProductListView>(screen, QStringLiteral("productList"));
+}
+
 struct CatalogFixture : WindowFixture
 {
     explicit CatalogFixture(QSize size = {1000, 760}, bool supabaseConfigured = true)

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         fillShop(f, pictures);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->products().size(), 5);
+        QTRY_COMPARE(warmika::test::productList(screen)->products().size(), 5);
         shoot(f, u"catalog_product_list"_s);
 
         f.navigator->resize(420, 760);
@@ -168,16 +168,16 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         const Shop shop = fillShop(f, pictures);
         auto *variants = f.push(new VariantManagementScreen(*f.context, *f.navigator, shop.kaosId));
-        QTRY_COMPARE(variants->rows().size(), 3);
+        QTRY_COMPARE(shownParts(variants, u"variantRow"_s).size(), 3);
         shoot(f, u"catalog_variants"_s);
 
         f.navigator->pop(variants);
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(list->list()->products().size(), 5);
+        QTRY_COMPARE(warmika::test::productList(list)->products().size(), 5);
         list->openCategories();
         QTRY_VERIFY(qobject_cast<CategoryManagementDialog *>(f.topDialog()));
         auto *dialog = qobject_cast<CategoryManagementDialog *>(f.topDialog());
-        QTRY_COMPARE(dialog->list()->rows().size(), 4);
+        QTRY_COMPARE(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->rows().size(), 4);
         shoot(f, u"catalog_categories"_s);
     }
 

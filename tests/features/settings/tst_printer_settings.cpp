@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -113,6 +115,30 @@ private Q_SLOTS:
 
     // A printer that cannot be used stops the save with the reason; nothing
     // of the form is stored.
+    // The wheel over the page scrolls it, even with the pointer on a
+    // drop-down: "Sambungan printer" stays as it was until it has the focus.
+    void wheelScrollsPastTheConnection()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        auto *connection = screen->findChild<QComboBox *>(SettingKeys::kPrinterConnection);
+        QVERIFY(connection);
+        auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
+        scroll->ensureWidgetVisible(connection, 0, 300);
+        const QString before = connection->currentText();
+        const int place = scroll->verticalScrollBar()->value();
+        for (int notch = 0; notch < 3; ++notch) {
+            const QPointF at = QRectF(connection->rect()).center();
+            QWheelEvent wheel(at, connection->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(connection, &wheel);
+        }
+        QCOMPARE(connection->currentText(), before);
+        QVERIFY(scroll->verticalScrollBar()->value() > place);
+        QVERIFY(f.settle());
+        QCOMPARE(f.setting(SettingKeys::kPrinterConnection), u"<absent>"_s);
+    }
+
     void refusedSetups_data()
     {
         QTest::addColumn<int>("connection");

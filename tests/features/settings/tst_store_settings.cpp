@@ -4,6 +4,7 @@
 #include "settings_fixture.h"
 
 #include "data/db/database_error.h"
+#include "data/db/text_limits.h"
 #include "features/settings/image_picker_circle.h"
 #include "features/settings/image_picker_rect.h"
 #include "features/settings/settings_section.h"
@@ -13,6 +14,8 @@
 #include "ui/primary_button.h"
 #include "ui/toggle_switch.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +164,26 @@ private Q_SLOTS:
         QCOMPARE(f.setting(u"store_phone"_s), u"0812 3456 789"_s);
         QCOMPARE(f.setting(u"store_email"_s), QString());
         QCOMPARE(f.setting(u"store_description"_s), u"Grosir"_s);
+    }
+
+    // A text far past its limit, pasted: a line of the profile keeps its
+    // limit's worth, and so does the description.
+    void longTextsStopAtTheirLimit()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        const QString huge(50000, u'x');
+        for (const QString &key : {u"store_name"_s, u"store_description"_s}) {
+            QWidget *field = screen->findChild<QWidget *>(key);
+            QVERIFY(field);
+            field->setFocus();
+            QGuiApplication::clipboard()->setText(huge);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        screen->save();
+        QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
+        QCOMPARE(f.setting(u"store_name"_s), QString(TextLimits::kProfileLine, u'x'));
+        QCOMPARE(f.setting(u"store_description"_s), QString(TextLimits::kProfileText, u'x'));
     }
 
     void taxExample_data()
@@ -320,11 +343,13 @@ private Q_SLOTS:
     void fullDiskIsNamed()
     {
         SettingsFixture f;
+        // The settings' page nearly full: a long description pasted in then
+        // needs a page the full disk cannot give.
+        await(f.settings().set(u"test_filler"_s, QString(3600, u'f')));
         StoreSettingsScreen *screen = f.openSettings();
         retype(line(screen, u"store_name"_s), u"Toko Maju"_s);
-        // A long description pasted in needs pages the full disk cannot give.
         auto *description = screen->findChild<QPlainTextEdit *>(u"store_description"_s);
-        description->setPlainText(QString(20000, u'x'));
+        description->setPlainText(QString(TextLimits::kProfileText, u'x'));
         await(f.context->database().run([](SQLite::Database &db) {
             const int pages = db.execAndGet("PRAGMA page_count").getInt();
             db.exec("PRAGMA max_page_count = " + std::to_string(pages));
@@ -336,7 +361,7 @@ private Q_SLOTS:
                                   DatabaseError::messageFor(DatabaseError::Kind::DiskFull));
         QVERIFY(screen->saveButton()->isEnabled());
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
-        QCOMPARE(description->toPlainText().size(), 20000);
+        QCOMPARE(description->toPlainText().size(), TextLimits::kProfileText);
         QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
         QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
     }

@@ -129,8 +129,8 @@ struct Program : WindowFixture
 
     OwnerDrawer *openDrawer(CashierScreen *counter)
     {
-        QTest::mouseClick(counter->menuButton(), Qt::LeftButton);
-        return qobject_cast<OwnerDrawer *>(counter->drawer());
+        QTest::mouseClick(part<QToolButton>(counter, u"drawerButton"_s), Qt::LeftButton);
+        return qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
     }
 };
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         Program program(supabaseConfigured);
         CashierScreen *counter = program.openCounter();
-        QVERIFY(counter->menuButton()->isVisible());
+        QVERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         OwnerDrawer *drawer = program.openDrawer(counter);
         QVERIFY(drawer);
         QCOMPARE(entryLabels(drawer), labels);
@@ -201,11 +201,12 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         CashierScreen *counter = nullptr;
         QTRY_VERIFY((counter = qobject_cast<CashierScreen *>(program.navigator->currentScreen())));
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
         press(Qt::Key_F10);
         QVERIFY(counter->isDrawerOpen());
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
         QTRY_COMPARE(QApplication::focusWidget(), drawerEntries(drawer).constFirst());
         // Down through the entries before it.
         QPushButton *updateInfo = titled<QPushButton>(drawer, u"Info Update Sistem"_s);
@@ -225,7 +226,7 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         QTRY_COMPARE(QApplication::focusWidget(), search);
 
         // F10 opens and closes it; Esc closes it. The search box gets the keys back.
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(QApplication::focusWidget(), search);
         press(Qt::Key_F10);
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
         QVERIFY(drawer);
 
         // Tab and the arrows stay among the entries: the counter is under the scrim.
@@ -273,7 +274,8 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         // The keyboard help names the drawer's key in owner mode.
@@ -282,7 +284,8 @@ private Q_SLOTS:
         QVERIFY(settleScreen(program.navigator.get()));
         QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
         press(Qt::Key_F1);
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
         press(Qt::Key_F10);
         press(Qt::Key_Down);
@@ -303,11 +306,11 @@ private Q_SLOTS:
         const Cashier rina = cashiers->value().first();
         CashierScreen *counter = program.openCounter();
         program.context->cashierSession().enterAsCashier(rina);
-        QTRY_VERIFY(!counter->menuButton()->isVisible());
+        QTRY_VERIFY(!part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         counter->openDrawer();
-        QVERIFY(!counter->drawer());
+        QVERIFY(!shownParts(counter, u"ownerDrawer"_s).value(0));
         program.context->cashierSession().enterAsOwner();
-        QTRY_VERIFY(counter->menuButton()->isVisible());
+        QTRY_VERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         QVERIFY(program.openDrawer(counter));
     }
 

@@ -16,6 +16,7 @@
 #include "features/stock/product_picker_sheet.h"
 #include "features/stock/stock_entry_screen.h"
 #include "features/stock/stock_list_view.h"
+#include "features/stock/stock_row_model.h"
 #include "features/stock/stock_variant_sheet.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
@@ -60,6 +61,14 @@ inline std::optional<StockPickerSelection> selectionOf(const QObject *screen)
 inline QStringList pickerRows(const QObject *sheet)
 {
     return rowTexts(part<StockListView>(sheet, QStringLiteral("pickerList")));
+}
+
+// The products the picker holds, in its order, as read so far.
+inline QList<Product> pickerProducts(const QObject *sheet)
+{
+    const auto *model = dynamic_cast<const StockRowModel<Product> *>(
+        part<StockListView>(sheet, QStringLiteral("pickerList"))->model());
+    return model ? model->records() : QList<Product>();
 }
 
 inline QStringList variantRows(const QObject *sheet)
@@ -144,7 +153,8 @@ struct StockFixture : WindowFixture
     {
         if (!counter)
             return nullptr;
-        for (ProductTile *tile : counter->grid()->visibleTiles()) {
+        for (ProductTile *tile :
+             part<CashierProductGrid>(counter, QStringLiteral("productGrid"))->visibleTiles()) {
             if (tile->product().id == productId)
                 return tile;
         }

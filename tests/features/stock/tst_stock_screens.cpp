@@ -7,6 +7,7 @@
 #include "support/refused_writes.h"
 
 #include "data/db/tables/setting_keys.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/product_list_screen.h"
 #include "features/stock/current_stock_text.h"
@@ -22,12 +23,15 @@
 #include "features/stock/stock_quantity.h"
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/threshold_editor.h"
+#include "support/low_stock_texts.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
@@ -87,8 +91,7 @@ QStringList lowRows(const LowStockScreen *screen)
 StockMenuScreen *openStockMenu(StockFixture &f)
 {
     auto *list = f.push(f.navigator->appRoutes().productList());
-    QToolButton *manage =
-        appBarAction(static_cast<ProductListScreen *>(list)->appBar(), u"Kelola Stok"_s);
+    QToolButton *manage = appBarAction(part<KasirAppBar>(list, u"kasirAppBar"_s), u"Kelola Stok"_s);
     if (!manage)
         return nullptr;
     QTest::mouseClick(manage, Qt::LeftButton);
@@ -222,7 +225,7 @@ private Q_SLOTS:
                      ->index(0, 0)
                      .data(StockRowDelegate::TrailingColorRole)
                      .value<QColor>(),
-                 AppTheme::color(AppTheme::kStockIn));
+                 AppTheme::color(AppTheme::kTeal));
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1),
                  u"Stok Awal"_s);
         QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
@@ -461,6 +464,57 @@ private Q_SLOTS:
         QCOMPARE(selectionOf(in)->productId, kopi.id);
     }
 
+    // A large catalog: the first rows come at once, for a letter as for the
+    // empty field, and more are read as the list is walked to its end, in
+    // catalog order; a write meanwhile keeps what has been read.
+    void pickerReadsOnAsTheListScrolls()
+    {
+        StockFixture f({1280, 800}, false);
+        constexpr int kCatalog = 700;
+        await(f.context->database().transaction([](SQLite::Database &db) {
+            SQLite::Statement st(db, "INSERT INTO products (id, name, sku, unit, cost_price, "
+                                     "sell_price, created_at, updated_at) VALUES (?, ?, ?, 'pcs', "
+                                     "1, 2, 0, 0)");
+            for (int i = 0; i < kCatalog; ++i) {
+                st.bind(1, "p-" + std::to_string(i));
+                st.bind(2, "Barang " + std::to_string(i));
+                st.bind(3, "KODE-" + std::to_string(i));
+                st.exec();
+                st.reset();
+            }
+        }));
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        auto *search = part<QLineEdit>(picker, u"pickerSearch"_s);
+        auto *list = part<StockListView>(picker, u"pickerList"_s);
+        QTRY_VERIFY(picker->isUpToDate());
+        QCOMPARE(pickerProducts(picker).size(), ProductPickerSheet::kRowsPerRead);
+        QTest::keyClicks(search, u"1"_s);
+        QTRY_VERIFY(picker->isUpToDate() &&
+                    pickerProducts(picker).constFirst().name == u"Barang 1"_s);
+        QCOMPARE(pickerProducts(picker).size(), ProductPickerSheet::kRowsPerRead);
+        search->clear();
+        QTRY_VERIFY(picker->isUpToDate() &&
+                    pickerProducts(picker).constFirst().name == u"Barang 0"_s);
+
+        // Walked down from the keyboard, a page at a time, to the very end.
+        for (int step = 0; step < 200 && list->selectedRow() < kCatalog - 1; ++step) {
+            QTest::keyClick(search, Qt::Key_PageDown);
+            QTRY_VERIFY(picker->isUpToDate());
+        }
+        QCOMPARE(list->selectedRow(), kCatalog - 1);
+        QCOMPARE(pickerProducts(picker).size(), kCatalog);
+        for (int i = 0; i < kCatalog; ++i)
+            QCOMPARE(pickerProducts(picker).at(i).id, u"p-%1"_s.arg(i));
+        (void)f.addProduct(u"Barang Baru"_s);
+        QTRY_VERIFY(picker->isUpToDate() && pickerProducts(picker).size() == kCatalog + 1);
+        QCOMPARE(list->selectedRow(), kCatalog - 1);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(selectionOf(in).has_value());
+        QCOMPARE(selectionOf(in)->productId, u"p-%1"_s.arg(kCatalog - 1));
+    }
+
     void badQuantitiesWriteNothing_data()
     {
         QTest::addColumn<QString>("typed");
@@ -496,6 +550,86 @@ private Q_SLOTS:
         QVERIFY(f.settle());
         QCOMPARE(f.movementsOf(p.id).size(), 1);
         QVERIFY(selectionOf(in).has_value()); // the form stays as it was
+    }
+
+    // The largest quantity one entry may hold, which the limit's message
+    // offers, is taken by each screen and stored exactly; one more is not.
+    void largestQuantityIsTaken_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("written"); // 0: refused, nothing written
+        const QString largest = QString::number(StockRepository::kMaxEntryQuantity);
+        const QString past = QString::number(StockRepository::kMaxEntryQuantity + 1);
+        const qint64 max = StockRepository::kMaxEntryQuantity;
+        QTest::newRow("stock in") << u"in"_s << largest << max;
+        QTest::newRow("stock in, one more") << u"in"_s << past << qint64(0);
+        QTest::newRow("adjustment up") << u"add"_s << largest << max;
+        QTest::newRow("adjustment down") << u"subtract"_s << largest << -max;
+        QTest::newRow("adjustment, one more") << u"add"_s << past << qint64(0);
+        QTest::newRow("stock take") << u"take"_s << largest << max;
+        QTest::newRow("stock take, one more") << u"take"_s << past << qint64(0);
+    }
+
+    void largestQuantityIsTaken()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, typed);
+        QFETCH(qint64, written);
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        StockEntryScreen *entry = nullptr;
+        QLineEdit *quantity = nullptr;
+        if (screen == u"in"_s) {
+            auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(in), u"paku"_s, u"Paku"_s));
+            quantity = part<QLineEdit>(in, u"quantityInput"_s);
+            entry = in;
+        } else if (screen == u"take"_s) {
+            auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(opname), u"paku"_s, u"Paku"_s));
+            quantity = part<QLineEdit>(opname, u"countInput"_s);
+            entry = opname;
+        } else {
+            auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(adjust), u"paku"_s, u"Paku"_s));
+            if (screen == u"subtract"_s)
+                QTest::mouseClick(
+                    part<DirectionChoice>(adjust, u"directionChoice"_s)->subtractButton(),
+                    Qt::LeftButton);
+            QTest::keyClicks(part<QLineEdit>(adjust, u"reasonInput"_s), u"Hitung ulang gudang"_s);
+            quantity = part<QLineEdit>(adjust, u"quantityInput"_s);
+            entry = adjust;
+        }
+        QTest::keyClicks(quantity, typed);
+        if (written == 0) {
+            QVERIFY(!part<PrimaryButton>(entry, u"saveButton"_s)->isEnabled());
+            QTest::keyClick(quantity, Qt::Key_Return);
+            QVERIFY(f.settle());
+            QCOMPARE(f.movementsOf(p.id).size(), 0);
+            return;
+        }
+        QVERIFY(f.clickSave(entry));
+        const QList<StockMovement> moves = f.movementsOf(p.id);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(moves.first().qtyChange, written);
+        QCOMPARE(f.stockOf(p.id), written);
+    }
+
+    // A note far past its limit, pasted: it keeps its limit's worth.
+    void longNoteStopsAtItsLimit()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(pickerField(in), u"paku"_s, u"Paku"_s));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"5"_s);
+        part<QLineEdit>(in, u"noteInput"_s)->setFocus();
+        QGuiApplication::clipboard()->setText(QString(50000, u'n'));
+        QTest::keyClick(part<QLineEdit>(in, u"noteInput"_s), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.clickSave(in));
+        QCOMPARE(f.movementsOf(p.id).last().note,
+                 std::optional<QString>(QString(TextLimits::kNote, u'n')));
     }
 
     void saveWithoutAProductSaysSo()

@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +192,39 @@ private Q_SLOTS:
         QVERIFY(downloadButton());
         QTest::mouseClick(downloadButton(), Qt::LeftButton);
         QCOMPARE(m_window->platform.urlOpener->opened.size(), opened ? 1 : 0);
+    }
+
+    // The dev backend publishes a built package: the button's link fetches it.
+    void downloadLinkFetchesThePackage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"warmika_1.4.0_amd64.deb"_s);
+        QByteArray package("!<arch>\ndebian-binary   ");
+        package.append(200000, 'x');
+        QSaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(package);
+        QVERIFY(file.commit());
+        QVERIFY2(m_backend.start({u"--latest-version"_s, u"1.4.0"_s, u"--package"_s, path}),
+                 qPrintable(m_backend.errorText()));
+        open(m_backend.url());
+        QVERIFY(waitForCheck());
+        QCOMPARE(statusTitle(), u"Update Tersedia — v1.4.0"_s);
+        QVERIFY(downloadButton() && downloadButton()->isEnabled());
+        QTest::mouseClick(downloadButton(), Qt::LeftButton);
+        QCOMPARE(m_window->platform.urlOpener->opened.size(), 1);
+
+        // What the browser would get from the opened address.
+        QNetworkAccessManager network;
+        QNetworkReply *reply =
+            network.get(QNetworkRequest(m_window->platform.urlOpener->opened.first()));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 u"application/vnd.debian.binary-package"_s);
+        QCOMPARE(reply->readAll(), package);
+        reply->deleteLater();
     }
 
     void recheckAfterReconnecting()
