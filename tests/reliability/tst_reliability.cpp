@@ -1449,8 +1449,8 @@ void TestReliability::fileCutUnderTheRunningProgram()
     const int from = int(driver.lines().size());
     // A lookup, a search over the whole catalog and the day's report.
     driver.send({u"scan ISI2999"_s, u"settle"_s, u"key F3"_s, u"type Isi 29"_s, u"settle"_s,
-                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s, u"wait dashboardMessage"_s,
-                 u"text dashboardMessage"_s, u"echo still here"_s});
+                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s,
+                 u"wait dashboardMessage"_s, u"text dashboardMessage"_s, u"echo still here"_s});
     QVERIFY2(driver.waitForPrefix(u"ECHO still here"_s, 30000, from) >= 0,
              qPrintable(driver.lines().mid(from).join(u'\n') + driver.standardError().right(2000)));
     QVERIFY(driver.isRunning());
