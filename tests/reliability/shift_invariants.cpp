@@ -3,9 +3,8 @@
 #include "data/db/tables/z_reports_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/shift_ledger.h"
+#include "reliability/sale_invariants.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -118,15 +117,13 @@ ShiftInvariantReport checkShiftInvariants(const QString &databasePath)
 ShiftInvariantReport checkShiftsInCopyOfDataFile(const QString &dataDir)
 {
     QTemporaryDir scratch;
-    const QString copy = scratch.filePath(u"warmika.sqlite"_s);
-    const QString source = QDir(dataDir).filePath(u"warmika.sqlite"_s);
-    ShiftInvariantReport report;
-    if (!QFile::copy(source, copy)) {
-        report.violations << u"the file cannot be copied: "_s + source;
+    QString failure;
+    const QString copy = copyOfDataFile(dataDir, scratch, failure);
+    if (copy.isEmpty()) {
+        ShiftInvariantReport report;
+        report.violations << failure;
         return report;
     }
-    if (QFile::exists(source + u"-journal"_s))
-        QFile::copy(source + u"-journal"_s, copy + u"-journal"_s);
     return checkShiftInvariants(copy);
 }
 

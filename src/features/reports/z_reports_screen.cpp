@@ -7,6 +7,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
+#include "ui/plain_table_view.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,22 +71,9 @@ ZReportsScreen::~ZReportsScreen()
 
 ListPage *ZReportsScreen::listPage()
 {
-    m_table = new QTableView;
-    m_table->setObjectName(u"zReportsTable"_s);
-    m_table->setModel(&m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table = new PlainTableView(u"zReportsTable"_s, &m_model);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->setProperty("look", u"plainCells"_s);
     m_page = new ListPage(u"zReports"_s, m_table, this);
     m_page->setFailedWhat(u"laporan shift"_s);
     m_page->message()->setProperty("role", u"muted"_s);

@@ -22,6 +22,7 @@
 #include "platform/testing/recording_pdf_printer.h"
 #include "platform/testing/recording_sharer.h"
 #include "support/keys.h"
+#include "support/pdf_document.h"
 #include "support/screenshot.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
@@ -31,14 +32,13 @@
 #include "ui/report_line_row.h"
 #include "ui/segment_choice.h"
 
-#include <QBuffer>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -65,14 +65,9 @@ QString valueOf(QWidget *in, const QString &rowName)
 QString pdfText(const QByteArray &bytes)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    QDeadlineTimer deadline(30000);
-    while (doc.status() != QPdfDocument::Status::Ready &&
-           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!loadPdf(doc, buffer, bytes))
+        return {};
     QString text;
     for (int page = 0; page < doc.pageCount(); ++page)
         text += doc.getAllText(page).text() + u'\n';
@@ -133,6 +128,37 @@ private:
             return false;
         press(Qt::Key_Return);
         return true;
+    }
+
+    // "Kas Keluar" from the menu (opened here unless it is open) by keys: the
+    // amount, Tab, the reason, Enter; `typed` runs once the amount is in.
+    bool cashOut(CounterFixture &f, const QString &amount, const QString &reason,
+                 const std::function<void()> &typed = {}, ShiftMenuSheet *menu = nullptr)
+    {
+        if (!menu)
+            menu = openMenu(f);
+        if (!menu || !choose(menu, u"cashOutEntry"_s) || !f.waitForDialog<CashMovementDialog>())
+            return false;
+        type(amount);
+        if (typed)
+            typed();
+        press(Qt::Key_Tab);
+        type(reason);
+        press(Qt::Key_Return);
+        return QTest::qWaitFor([&f] { return !f.topDialog<CashMovementDialog>(); }, 5000);
+    }
+
+    // On the closing screen with the count typed: Tab to the button, Enter,
+    // yes; the Z report's screen once it shows, or null.
+    ShiftReportScreen *confirmClosing(CounterFixture &f, CloseShiftScreen *closing)
+    {
+        press(Qt::Key_Tab);
+        if (!closing->closeButton()->hasFocus())
+            return nullptr;
+        press(Qt::Key_Return);
+        if (!confirmByKeys(f))
+            return nullptr;
+        return f.waitForScreen<ShiftReportScreen>();
     }
 
     // Opens a shift with `float` typed as a total, by keys.
@@ -270,14 +296,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
         QCOMPARE(f.message(), u"Kas masuk Rp 75.000 dicatat."_s);
 
-        menu = openMenu(f);
-        QVERIFY(choose(menu, u"cashOutEntry"_s));
-        QVERIFY(f.waitForDialog<CashMovementDialog>());
-        type(u"25000"_s);
-        press(Qt::Key_Tab);
-        type(u"Beli es batu"_s);
-        press(Qt::Key_Return);
-        QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
+        QVERIFY(cashOut(f, u"25000"_s, u"Beli es batu"_s));
 
         menu = openMenu(f);
         QVERIFY(choose(menu, u"currentReportEntry"_s));
@@ -316,13 +335,10 @@ private Q_SLOTS:
         QCOMPARE(valueOf(closing, u"closingExpected"_s), u"Rp 120.000"_s);
         QCOMPARE(valueOf(closing, u"line_cash_sales"_s), u"Rp 20.000"_s);
         QVERIFY(closing->countCard()->form()->totalField()->hasFocus());
+        QCOMPARE(valueOf(closing, u"closingDifference"_s), u"-"_s);
         type(u"115000"_s);
         QCOMPARE(valueOf(closing, u"closingDifference"_s), u"Kurang Rp 5.000"_s);
-        press(Qt::Key_Tab);
-        QVERIFY(closing->closeButton()->hasFocus());
-        press(Qt::Key_Return);
-        QVERIFY(confirmByKeys(f));
-        auto *z = f.waitForScreen<ShiftReportScreen>();
+        auto *z = confirmClosing(f, closing);
         QVERIFY(z);
         QCOMPARE(z->report().title(), u"Laporan Z #1"_s);
         QCOMPARE(valueOf(z, u"line_difference"_s), u"Kurang Rp 5.000"_s);
@@ -376,10 +392,7 @@ private Q_SLOTS:
         QVERIFY(handover);
         QTRY_VERIFY(handover->isLoaded());
         type(u"100000"_s);
-        press(Qt::Key_Tab);
-        press(Qt::Key_Return);
-        QVERIFY(confirmByKeys(f));
-        QVERIFY(f.waitForScreen<ShiftReportScreen>());
+        QVERIFY(confirmClosing(f, handover));
         const Shift opened = *await(f.context->shiftRepository().getOpenShift());
         QCOMPARE(opened.person(), u"Budi"_s);
         QCOMPARE(opened.openingCash, 100000);
@@ -483,14 +496,9 @@ private Q_SLOTS:
 
         menu = openMenu(f);
         shoot(f, u"shift_menu_open"_s + suffix);
-        QVERIFY(choose(menu, u"cashOutEntry"_s));
-        QVERIFY(f.waitForDialog<CashMovementDialog>());
-        type(u"15000"_s);
-        shoot(f, u"cash_out"_s + suffix);
-        press(Qt::Key_Tab);
-        type(u"Bayar pemasok es batu"_s);
-        press(Qt::Key_Return);
-        QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
+        QVERIFY(cashOut(
+            f, u"15000"_s, u"Bayar pemasok es batu"_s, [&] { shoot(f, u"cash_out"_s + suffix); },
+            menu));
 
         menu = openMenu(f);
         QVERIFY(choose(menu, u"closeShiftEntry"_s));
@@ -499,10 +507,7 @@ private Q_SLOTS:
         QTRY_VERIFY(closing->isLoaded());
         type(u"250000"_s);
         shoot(f, u"close_shift"_s + suffix);
-        press(Qt::Key_Tab);
-        press(Qt::Key_Return);
-        QVERIFY(confirmByKeys(f));
-        QVERIFY(f.waitForScreen<ShiftReportScreen>());
+        QVERIFY(confirmClosing(f, closing));
         shoot(f, u"z_report"_s + suffix);
 
         f.context->cashierSession().enterAsOwner();
