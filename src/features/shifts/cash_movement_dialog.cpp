@@ -9,6 +9,7 @@
 #include "ui/flow_layout.h"
 #include "ui/form_field.h"
 #include "ui/navigator.h"
+#include "ui/unsaved_typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ CashMovementDialog::CashMovementDialog(AppContext &context, CashDirection direct
             navigator->setDismissible(this, !saving);
     });
     setFocusProxy(m_amount);
+    new UnsavedTyping(this); // Esc asks before throwing the typing away
 }
 
 QStringList CashMovementDialog::usualReasons(CashDirection direction)

@@ -15,6 +15,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/unsaved_typing.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -61,6 +62,8 @@ CloseShiftScreen::CloseShiftScreen(AppContext &context, Navigator &navigator, Mo
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     setFocusProxy(m_count);
     m_count->form()->firstInput()->setFocus();
+    // Esc asks before a count typed in is thrown away.
+    new UnsavedTyping(this);
     load();
 }
 

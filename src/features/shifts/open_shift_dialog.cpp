@@ -8,6 +8,7 @@
 #include "ui/busy_save.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
+#include "ui/unsaved_typing.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,7 @@ OpenShiftDialog::OpenShiftDialog(AppContext &context, QWidget *parent)
             navigator->setDismissible(this, !saving);
     });
     setFocusProxy(m_form);
+    new UnsavedTyping(this); // Esc asks before throwing the typing away
 }
 
 QFuture<std::optional<Shift>> OpenShiftDialog::ask(AppContext &context, Navigator &navigator)

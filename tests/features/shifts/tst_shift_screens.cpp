@@ -269,8 +269,10 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(out->problem()->text(), u"Kas keluar melebihi uang di laci (Rp 50.000)."_s);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM cash_movements"_s), 0);
+        // Esc asks before the typing goes; yes throws it away.
         press(Qt::Key_Escape);
-        QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
+        QVERIFY(confirmByKeys(f));
+        QTRY_VERIFY(!f.topDialog<CashMovementDialog>() && !f.topDialog());
     }
 
     // Cash in with a usual reason, cash out typed; the mid-shift report shows
