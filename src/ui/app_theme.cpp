@@ -153,6 +153,19 @@ QPushButton[look="segment"][edge="last"] { border-top-right-radius: 12px;
 QPushButton[look="segment"]:hover { background: @hover; }
 QPushButton[look="segment"]:checked { background: @secondaryContainer; color: @navy;
     font-weight: 600; }
+QPushButton[look="methodSegment"] { background: @surface; color: @onSurface;
+    border: 1px solid @outline; border-radius: 0; min-height: 42px; max-height: 42px;
+    padding: 0 20px; font-size: 15px; font-weight: 500; }
+QPushButton[look="methodSegment"]:hover { background: @hover; }
+QPushButton[look="methodSegment"]:checked { background: @secondaryContainer; color: @navy;
+    font-weight: 600; }
+QPushButton[look="methodSegment"][edge="first"] { border-top-left-radius: 21px;
+    border-bottom-left-radius: 21px; }
+QPushButton[look="methodSegment"][edge="last"] { border-top-right-radius: 21px;
+    border-bottom-right-radius: 21px; }
+QPushButton[look="amountChip"] { min-height: 40px; max-height: 40px; padding: 0 16px;
+    border-radius: 20px; }
+QPushButton[look="rowAction"] { min-height: 40px; }
 QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
@@ -272,6 +285,7 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+QLabel[role="success"] { color: @green; }
 /* A sentence in place of a list: nothing there yet, or why it could not be read. */
 QLabel[look="listMessage"] { color: @onSurfaceVariant; font-size: 15px; padding: 24px; }
 QLabel[look="listDetail"] { font-size: 13px; color: @onSurfaceVariant; }

@@ -28,6 +28,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/focus_walk.h"
+#include "support/payment_parts.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "ui/app_theme.h"
@@ -340,7 +341,7 @@ private Q_SLOTS:
             PaymentSheet *sheet = nullptr;
             QTRY_VERIFY((sheet = PaymentSheet::openSheet(shop.navigator())) && sheet->isReady());
             if (sale.method == PaymentMethod::credit) {
-                QVERIFY(tabTo(sheet->customerButton()));
+                QVERIFY(tabTo(part<QPushButton>(sheet, u"chooseCustomer"_s)));
                 press(Qt::Key_Space);
                 CustomerPickerSheet *picker = nullptr;
                 QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(shop.top())));
@@ -359,12 +360,12 @@ private Q_SLOTS:
                 QTRY_VERIFY(sheet->isAncestorOf(focused()));
             }
             if (sale.method != PaymentMethod::cash) {
-                QVERIFY(tabTo(sheet->methodButton(sale.method)));
+                QVERIFY(tabTo(methodSegment(sheet, sale.method)));
                 press(Qt::Key_Space);
                 QCOMPARE(sheet->method(), sale.method);
             }
             if (sale.method == PaymentMethod::edc) {
-                QVERIFY(tabTo(sheet->bankField()));
+                QVERIFY(tabTo(part<QLineEdit>(sheet, u"bankField"_s)));
                 type(u"bca"_s);
             }
             press(Qt::Key_Return);
@@ -505,7 +506,7 @@ private Q_SLOTS:
         press(Qt::Key_F2);
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = PaymentSheet::openSheet(shop.navigator())) && sheet->isReady());
-        QVERIFY(tabTo(sheet->methodButton(PaymentMethod::qris)));
+        QVERIFY(tabTo(methodSegment(sheet, PaymentMethod::qris)));
         shop.navigator().showMessage(u"Gagal menyimpan transaksi: disk penuh"_s);
         QVERIFY(settleScreen(shop.window.get()));
         QVERIFY(shop.window->grab().save(shotPath(u"keys_payment"_s + suffix)));

@@ -30,6 +30,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/payment_parts.h"
 #include "support/screen_parts.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
@@ -269,14 +270,14 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
-        QVERIFY(sheet->taxRow()->isVisibleTo(sheet));
-        QCOMPARE(sheet->taxRow()->labelText(), u"Pajak (11%)"_s);
+        QVERIFY(part<SummaryRow>(sheet, u"paymentTax"_s)->isVisibleTo(sheet));
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->labelText(), u"Pajak (11%)"_s);
         QCOMPARE(sheet->total(), 111000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
-        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(sheet->qrisImage()->hasImage());
-        QCOMPARE(sheet->qrisImage()->path(), copy);
-        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::qris), Qt::LeftButton);
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->hasImage());
+        QCOMPARE(part<ImageBox>(sheet, u"qrisImage"_s)->path(), copy);
+        QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
 
         auto *receipt = shop.waitForScreen<ReceiptScreen>();
         QVERIFY(receipt);
@@ -317,9 +318,9 @@ private Q_SLOTS:
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
         sheet->setCustomer(sari);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        retype(sheet->amountField(), u"20000"_s);
-        QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        retype(part<AmountField>(sheet, u"amountField"_s), u"20000"_s);
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Return);
         QTRY_VERIFY(shop.waitForScreen<ReceiptScreen>());
         shop.back();
         QTRY_COMPARE(shop.counter(), counter);

@@ -40,13 +40,14 @@ bool hasPart(const QObject *root, const QString &name)
 }
 
 // The parts of `root` named `name` that are not hidden away (a list's rows,
-// without the ones on their way out), in the order they were made.
+// without the ones on their way out), in the order they were made. A part
+// just made counts before its layout has shown it.
 template <typename T = QWidget>
 QList<T *> shownParts(const QObject *root, const QString &name)
 {
     QList<T *> shown;
     for (T *candidate : root->findChildren<T *>(name)) {
-        if (!candidate->isHidden())
+        if (!candidate->isHidden() || !candidate->testAttribute(Qt::WA_WState_ExplicitShowHide))
             shown << candidate;
     }
     return shown;

@@ -182,8 +182,7 @@ QFuture<Receipt> RefundRepository::voidSale(const VoidRequest &request)
         if (sale.sale.customerId)
             takeBackPoints(db, *sale.sale.customerId, amounts.points, now);
         setSaleStatus(db, sale.sale.id, TransactionStatus::voidStatus, now);
-        return SaleRepository::readReceipt(db, sale.sale.id, std::nullopt,
-                                           ReceiptService::Occasion::Reopened);
+        return SaleRepository::reopenedReceipt(db, sale.sale.id);
     });
 }
 

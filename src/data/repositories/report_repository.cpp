@@ -159,6 +159,20 @@ struct CountedStatuses
     QString refunded = toStored(TransactionStatus::refunded);
 };
 
+// Binds the range's four values (the two statuses that count, from, until),
+// then the person's when it has one, then `more`.
+void bindRange(SQLite::Statement &st, const CountedStatuses &counted, qint64 from, qint64 until,
+               const SalesPerson &person, std::initializer_list<SqlValue> more = {})
+{
+    sql::bindAll(st, {counted.completed, counted.refunded, from, until});
+    int at = 5;
+    if (const std::optional<SqlValue> value = person.parameter())
+        sql::bind(st, at++, *value);
+    for (const SqlValue &value : more)
+        sql::bind(st, at++, value);
+}
+
+
 // One product or variant of the best sellers with what it sold, earned and
 // made, and where it was first seen (the rank among equal units).
 struct SoldGroup
@@ -170,12 +184,25 @@ struct SoldGroup
     QString name;
 };
 
-// The refunds of [from, until): how many and what they gave back.
-void readRefundTotals(SQLite::Database &db, qint64 from, qint64 until, SalesSummary &summary)
+// Binds a refund range's two values, then the person's when it has one: a
+// refund counts for the person who made it.
+void bindRefundRange(SQLite::Statement &st, qint64 from, qint64 until, const SalesPerson &person)
 {
-    SQLite::Statement st(db, "SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\""
-                             " WHERE \"created_at\" >= ? AND \"created_at\" < ?");
     sql::bindAll(st, {from, until});
+    if (const std::optional<SqlValue> value = person.parameter())
+        sql::bind(st, 3, *value);
+}
+
+// The refunds of [from, until) (of one person, or all): how many and what
+// they gave back.
+void readRefundTotals(SQLite::Database &db, qint64 from, qint64 until, const SalesPerson &person,
+                      SalesSummary &summary)
+{
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\""
+            u" WHERE \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                person.condition(u"\"cashier_id\""_s));
+    bindRefundRange(st, from, until, person);
     if (st.executeStep()) {
         summary.refundCount = readInt(st, 0);
         summary.refundTotal = readAmount(st, 1);
@@ -185,20 +212,22 @@ void readRefundTotals(SQLite::Database &db, qint64 from, qint64 until, SalesSumm
 // The refund lines of [from, until) by product and variant, first returned
 // first: units and money as negatives, and the profit they take back (the
 // margin of a line back in stock, the whole price of a damaged one).
-QList<SoldGroup> readReturnedGroups(SQLite::Database &db, qint64 from, qint64 until)
+QList<SoldGroup> readReturnedGroups(SQLite::Database &db, qint64 from, qint64 until,
+                                    const SalesPerson &person)
 {
-    SQLite::Statement st(
-        db, "WITH g AS MATERIALIZED (SELECT ri.\"product_id\" || '|' ||"
-            " IFNULL(ri.\"variant_id\", '') AS k, SUM(ri.\"qty\") AS q,"
-            " SUM(ri.\"line_total\") AS r, SUM(ri.\"line_total\" - CASE WHEN ri.\"restock\" = 1"
-            " THEN ri.\"cost_snapshot\" * ri.\"qty\" ELSE 0 END) AS p, MIN(ri.rowid) AS first"
-            " FROM \"refunds\" AS f JOIN \"refund_items\" AS ri ON ri.\"refund_id\" = f.\"id\""
-            " WHERE f.\"created_at\" >= ? AND f.\"created_at\" < ?"
-            " GROUP BY ri.\"product_id\", IFNULL(ri.\"variant_id\", ''))"
-            " SELECT g.k, g.q, g.r, g.p,"
-            " (SELECT \"name_snapshot\" FROM \"refund_items\" WHERE rowid = g.first)"
-            " FROM g ORDER BY g.first");
-    sql::bindAll(st, {from, until});
+    SQLite::Statement st = sql::prepare(
+        db, u"WITH g AS MATERIALIZED (SELECT ri.\"product_id\" || '|' ||"
+            u" IFNULL(ri.\"variant_id\", '') AS k, SUM(ri.\"qty\") AS q,"
+            u" SUM(ri.\"line_total\") AS r, SUM(ri.\"line_total\" - CASE WHEN ri.\"restock\" = 1"
+            u" THEN ri.\"cost_snapshot\" * ri.\"qty\" ELSE 0 END) AS p, MIN(ri.rowid) AS first"
+            u" FROM \"refunds\" AS f JOIN \"refund_items\" AS ri ON ri.\"refund_id\" = f.\"id\""
+            u" WHERE f.\"created_at\" >= ? AND f.\"created_at\" < ?"_s +
+                person.condition(u"f.\"cashier_id\""_s) +
+                u" GROUP BY ri.\"product_id\", IFNULL(ri.\"variant_id\", ''))"
+                u" SELECT g.k, g.q, g.r, g.p,"
+                u" (SELECT \"name_snapshot\" FROM \"refund_items\" WHERE rowid = g.first)"
+                u" FROM g ORDER BY g.first"_s);
+    bindRefundRange(st, from, until, person);
     QList<SoldGroup> groups;
     while (st.executeStep()) {
         groups.append({readText(st, 0), -readAmount(st, 1), -readAmount(st, 2), -readAmount(st, 3),
@@ -210,7 +239,8 @@ QList<SoldGroup> readReturnedGroups(SQLite::Database &db, qint64 from, qint64 un
 // Every group of the range's sales, most units first, equal units in the
 // order first sold, with the same names as the grouped query below.
 QList<SoldGroup> readSoldGroups(SQLite::Database &db, const QString &lines,
-                                const CountedStatuses &counted, qint64 from, qint64 until)
+                                const CountedStatuses &counted, qint64 from, qint64 until,
+                                const SalesPerson &person)
 {
     SQLite::Statement st = sql::prepare(
         db, u"WITH g AS MATERIALIZED (SELECT i.\"product_id\" || '|' ||"
@@ -223,7 +253,7 @@ QList<SoldGroup> readSoldGroups(SQLite::Database &db, const QString &lines,
                 u" SELECT g.k, g.sold, g.revenue, g.profit,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first"_s);
-    sql::bindAll(st, {counted.completed, counted.refunded, from, until});
+    bindRange(st, counted, from, until, person);
     QList<SoldGroup> groups;
     while (st.executeStep()) {
         groups.append({readText(st, 0), readAmount(st, 1), readAmount(st, 2), readAmount(st, 3),
@@ -266,40 +296,43 @@ void mergeReturns(SalesReport &report, QList<SoldGroup> groups, const QList<Sold
         report.topProducts.append({group.name, group.sold, group.revenue});
 }
 
-// The figures of the counted sales of a range and the refunds made in it
-// and, unless `topLimit` is 0, its best sellers (all of them for a negative
-// limit).
-SalesReport readSalesReport(SQLite::Database &db, qint64 from, qint64 until, qsizetype topLimit)
+// The figures of the counted sales of a range (of one person, or all) and
+// the refunds made in it and, unless `topLimit` is 0, its best sellers (all
+// of them for a negative limit).
+SalesReport readSalesReport(SQLite::Database &db, qint64 from, qint64 until, qsizetype topLimit,
+                            const SalesPerson &person)
 {
     const CountedStatuses counted;
     SalesReport report;
     SalesSummary &summary = report.figures.summary;
-    SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                                " FROM \"transactions\" WHERE \"status\" IN (?, ?)"
-                                " AND \"created_at\" >= ? AND \"created_at\" < ?");
-    sql::bindAll(sales, {counted.completed, counted.refunded, from, until});
+    SQLite::Statement sales = sql::prepare(
+        db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
+            u"\"status\" IN (?, ?) AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                person.condition(u"\"cashier_id\""_s));
+    bindRange(sales, counted, from, until, person);
     if (sales.executeStep()) {
         summary.totalSales = readAmount(sales, 0);
         summary.transactionCount = readInt(sales, 1);
     }
-    readRefundTotals(db, from, until, summary);
+    readRefundTotals(db, from, until, person, summary);
     if (summary.transactionCount == 0 && summary.refundCount == 0)
         return report;
     // Integer division truncates toward zero, also for a negative total.
     if (summary.transactionCount > 0)
         summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
 
-    const QString lines = completedSalesWithLines(db, from, until);
+    const QString lines =
+        completedSalesWithLines(db, from, until) + person.condition(u"t.\"cashier_id\""_s);
     if (summary.refundCount > 0) {
-        mergeReturns(report, readSoldGroups(db, lines, counted, from, until),
-                     readReturnedGroups(db, from, until), topLimit);
+        mergeReturns(report, readSoldGroups(db, lines, counted, from, until, person),
+                     readReturnedGroups(db, from, until, person), topLimit);
         return report;
     }
     if (topLimit == 0) {
         SQLite::Statement profit = sql::prepare(
             db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
                     lines);
-        sql::bindAll(profit, {counted.completed, counted.refunded, from, until});
+        bindRange(profit, counted, from, until, person);
         if (profit.executeStep())
             report.figures.grossProfit = readAmount(profit, 0);
         return report;
@@ -320,8 +353,7 @@ SalesReport readSalesReport(SQLite::Database &db, qint64 from, qint64 until, qsi
                 u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-    sql::bindAll(st, {counted.completed, counted.refunded, from, until,
-                      qint64(topLimit < 0 ? -1 : topLimit)});
+    bindRange(st, counted, from, until, person, {qint64(topLimit < 0 ? -1 : topLimit)});
     while (st.executeStep()) {
         report.figures.grossProfit = readAmount(st, 0);
         report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
@@ -354,21 +386,23 @@ SQLite::Statement slowMovers(SQLite::Database &db, const QString &columns, qint6
 
 } // namespace
 
-QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
+QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range,
+                                                          const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
-    return m_db.run(withCheckedSums([from, until](SQLite::Database &db) {
-        return readSalesReport(db, from, until, 0).figures;
+    return m_db.run(withCheckedSums([from, until, person](SQLite::Database &db) {
+        return readSalesReport(db, from, until, 0, person).figures;
     }));
 }
 
-QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
+QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit,
+                                                        const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
-    return m_db.run(withCheckedSums([from, until, topLimit](SQLite::Database &db) {
-        return readSalesReport(db, from, until, topLimit);
+    return m_db.run(withCheckedSums([from, until, topLimit, person](SQLite::Database &db) {
+        return readSalesReport(db, from, until, topLimit, person);
     }));
 }
 

@@ -14,13 +14,14 @@ struct StoreSettings
     StoreIdentity identity;
     PaymentSettings payment;
     TaxSettings tax;
+    ShiftSettings shifts;
     ReturnSettings returns;
     // This computer's own.
     PrinterSetup printer;
 
     bool operator==(const StoreSettings &) const = default;
 
-    // The part of type `Part`: identity, payment, tax, returns or printer.
+    // The part of type `Part`: identity, payment, tax, shifts, returns or printer.
     template <typename Part>
     Part &part()
     {
@@ -30,6 +31,8 @@ struct StoreSettings
             return payment;
         else if constexpr (std::is_same_v<Part, TaxSettings>)
             return tax;
+        else if constexpr (std::is_same_v<Part, ShiftSettings>)
+            return shifts;
         else if constexpr (std::is_same_v<Part, ReturnSettings>)
             return returns;
         else {

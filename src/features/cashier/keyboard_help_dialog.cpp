@@ -28,6 +28,7 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
 QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
 {
     return {
+        {u"F11"_s, u"Menu shift: buka shift, kas masuk/keluar, Laporan X, tutup shift"_s},
         {u"F12"_s, u"Buka laci kas tanpa transaksi (tercatat)"_s},
     };
 }
@@ -35,7 +36,7 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
 QList<std::pair<QString, QString>> KeyboardHelpDialog::returnShortcuts()
 {
     return {
-        {u"F11"_s, u"Riwayat penjualan, untuk retur atau pembatalan"_s},
+        {u"Ctrl+R"_s, u"Riwayat penjualan, untuk retur atau pembatalan"_s},
     };
 }
 
@@ -88,7 +89,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
         }
     };
     addGroup({}, shortcuts());
-    addGroup(u"Laci Kas"_s, drawerShortcuts());
+    addGroup(u"Shift & Laci Kas"_s, drawerShortcuts());
     addGroup(u"Retur & Batal"_s, returnShortcuts());
     if (ownerMenu)
         addGroup(u"Mode Pemilik"_s, ownerShortcuts());

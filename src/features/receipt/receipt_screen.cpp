@@ -168,8 +168,8 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
         case Qt::Key_F8:
             sendWhatsApp();
             return true;
-        case Qt::Key_F11:
-            if (!m_undo || !m_undo->offersReturn())
+        case Qt::Key_R:
+            if (key.modifiers() != Qt::ControlModifier || !m_undo || !m_undo->offersReturn())
                 return false;
             startReturn();
             return true;

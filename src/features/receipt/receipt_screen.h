@@ -23,7 +23,7 @@ class ReceiptView;
 // "Struk": one receipt, and four ways to hand it out: print it (F5: on the
 // counter's receipt printer when one is set up, else the PDF through the
 // print dialog), share the text (F6), share the PDF (F7) and send it by
-// WhatsApp (F8). A stored sale's receipt also offers its return (F11) and its
+// WhatsApp (F8). A stored sale's receipt also offers its return (Ctrl+R) and its
 // void (Del). Esc or "Tutup" goes back. While an action runs, the buttons and
 // keys rest.
 class ReceiptScreen : public QWidget
@@ -44,7 +44,7 @@ public:
     void sharePdf();
     void sendWhatsApp();
     // A stored sale's undo, through the program's routes: the return screen
-    // (F11), then the refund's receipt over this one; the void (Del). This
+    // (Ctrl+R), then the refund's receipt over this one; the void (Del). This
     // receipt then shows what undid its sale.
     void startReturn();
     void startVoid();

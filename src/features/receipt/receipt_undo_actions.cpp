@@ -21,7 +21,7 @@ ReceiptUndoActions::ReceiptUndoActions(bool canReturn, bool canVoid, QWidget *pa
         u"Retur Barang"_s, [this] { Q_EMIT returnRequested(); }, this);
     m_return->setObjectName(u"returnSale"_s);
     m_return->setIconName(u"assignment_return"_s);
-    m_return->setKeyBadge(u"F11"_s);
+    m_return->setKeyBadge(u"Ctrl+R"_s);
     m_void = new SecondaryButton(
         u"Batalkan"_s, [this] { Q_EMIT voidRequested(); }, this);
     m_void->setObjectName(u"voidSale"_s);

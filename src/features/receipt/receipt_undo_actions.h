@@ -8,7 +8,7 @@ namespace warmika {
 
 class SecondaryButton;
 
-// Under a stored sale's receipt: "Retur Barang" (F11) and "Batalkan
+// Under a stored sale's receipt: "Retur Barang" (Ctrl+R) and "Batalkan
 // Transaksi" (Del). They show only for a sale that can still be undone
 // (not for a refund's receipt, a void sale or one returned in full) and only
 // where the program offers the screens for it.

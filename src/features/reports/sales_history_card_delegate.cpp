@@ -152,10 +152,12 @@ void SalesHistoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     painter->setFont(AppTheme::font(13));
     painter->setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
     const qreal dateWidth = std::max<qreal>(std::min(textWidth, markLeft - 8 - textLeft), 10);
-    const QFontMetricsF dateMetrics(painter->font());
-    painter->drawText(
-        QRectF(textLeft, card.top() + 40, dateWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-        dateMetrics.elidedText(formatTanggalJamKoma(sale.createdAt), Qt::ElideRight, dateWidth));
+    painter->drawText(QRectF(textLeft, card.top() + 40, dateWidth, 22),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(painter->font())
+                          .elidedText(formatTanggalJamKoma(sale.createdAt) + u" · "_s +
+                                          m_model->servedBy(index.row()),
+                                      Qt::ElideRight, dateWidth));
 
     painter->setFont(MaterialIcon::font(20));
     painter->drawText(QRectF(chevronLeft, card.top(), 20, card.height()), Qt::AlignCenter,

@@ -7,23 +7,36 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-void SalesHistoryModel::reset(QList<Transaction> sales, QHash<QString, qint64> refunded)
+void SalesHistoryModel::reset(QList<Transaction> sales, const QHash<QString, QString> &cashierNames,
+                              QHash<QString, qint64> refunded)
 {
     beginResetModel();
     m_sales = std::move(sales);
+    m_names = cashierNames;
     m_refunded = std::move(refunded);
     endResetModel();
 }
 
 void SalesHistoryModel::append(const QList<Transaction> &more,
+                               const QHash<QString, QString> &cashierNames,
                                const QHash<QString, qint64> &refunded)
 {
+    m_names.insert(cashierNames);
     if (more.isEmpty())
         return;
     beginInsertRows({}, int(m_sales.size()), int(m_sales.size() + more.size() - 1));
     m_sales += more;
     m_refunded.insert(refunded);
     endInsertRows();
+}
+
+QString SalesHistoryModel::servedBy(int row) const
+{
+    const std::optional<QString> &cashier = m_sales.at(row).cashierId;
+    if (!cashier)
+        return u"Pemilik"_s;
+    // A cashier this computer has not been told of yet (another computer's).
+    return m_names.value(*cashier, u"Kasir"_s);
 }
 
 bool SalesHistoryModel::isVoid(int row) const
@@ -59,7 +72,7 @@ QVariant SalesHistoryModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole: {
         const QString mark = markOf(index.row());
         return QString(sale.invoiceNo + u", "_s + formatTanggalJamKoma(sale.createdAt) + u", "_s +
-                       formatRupiah(sale.total) + u", "_s +
+                       servedBy(index.row()) + u", "_s + formatRupiah(sale.total) + u", "_s +
                        paymentMethodLabel(sale.paymentMethod, edcBankFromNote(sale.note)) +
                        (mark.isEmpty() ? QString() : u", "_s + mark));
     }

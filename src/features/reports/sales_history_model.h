@@ -18,10 +18,15 @@ public:
     const QList<Transaction> &sales() const { return m_sales; }
     const Transaction &at(int row) const { return m_sales.at(row); }
 
-    // `refunded`: what refunds gave back of the sales, by sale id.
-    void reset(QList<Transaction> sales, QHash<QString, qint64> refunded = {});
+    // With the names of the cashiers who served them, by id, and what refunds
+    // gave back of them, by sale id.
+    void reset(QList<Transaction> sales, const QHash<QString, QString> &cashierNames = {},
+               QHash<QString, qint64> refunded = {});
     // The next page, after the rows already listed.
-    void append(const QList<Transaction> &more, const QHash<QString, qint64> &refunded = {});
+    void append(const QList<Transaction> &more, const QHash<QString, QString> &cashierNames = {},
+                const QHash<QString, qint64> &refunded = {});
+    // Who served the sale: the cashier's name, or "Pemilik".
+    QString servedBy(int row) const;
 
     // What undid the sale of `row` since it was sold: "Dibatalkan", "Diretur"
     // (all of it came back), "Retur sebagian", or empty.
@@ -33,6 +38,7 @@ public:
 
 private:
     QList<Transaction> m_sales;
+    QHash<QString, QString> m_names;
     QHash<QString, qint64> m_refunded;
 };
 

@@ -4,6 +4,7 @@
 // routes.
 #include "app/app_routes.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
@@ -18,6 +19,7 @@
 #include "features/cashier/payment_sheet.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/payment_parts.h"
 #include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"
@@ -113,6 +115,23 @@ struct CounterFixture : WindowFixture
     }
 
     PaymentSheet *paymentSheet() const { return PaymentSheet::openSheet(*navigator); }
+
+    // A cart of one line of `name` at `price`, and the payment sheet opened
+    // over it by its key; nullptr unless it is ready to take the payment.
+    PaymentSheet *openPaymentSheet(const QString &name, const QString &sku, qint64 price)
+    {
+        const Product made = product(name, sku, price);
+        cart().addProduct({.productId = made.id,
+                           .name = made.name,
+                           .sku = made.sku,
+                           .price = price,
+                           .costPrice = made.costPrice});
+        press(Qt::Key_F2);
+        PaymentSheet *sheet = paymentSheet();
+        if (!sheet || !QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000))
+            return nullptr;
+        return sheet;
+    }
 };
 
 } // namespace warmika::test

@@ -25,17 +25,7 @@ namespace {
 
 PaymentSheet *openSheet(CounterFixture &f, qint64 price)
 {
-    const Product product = f.product(u"Teh Botol"_s, u"TB-"_s + QString::number(price), price);
-    f.cart().addProduct({.productId = product.id,
-                         .name = product.name,
-                         .sku = product.sku,
-                         .price = price,
-                         .costPrice = product.costPrice});
-    press(Qt::Key_F2);
-    PaymentSheet *sheet = f.paymentSheet();
-    if (sheet)
-        (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
-    return sheet;
+    return f.openPaymentSheet(u"Teh Botol"_s, u"TB-"_s + QString::number(price), price);
 }
 
 ReceiptScreen *receiptScreen(const CounterFixture &f)
@@ -209,7 +199,7 @@ private Q_SLOTS:
         for (const QLabel *label : help->findChildren<QLabel *>())
             listed = listed || label->text() == u"Buka laci kas tanpa transaksi (tercatat)"_s;
         QVERIFY(listed);
-        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().first().first, u"F12"_s);
+        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().last().first, u"F12"_s);
     }
 };
 

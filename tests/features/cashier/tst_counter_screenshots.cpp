@@ -197,7 +197,7 @@ private Q_SLOTS:
         shoot(f, u"cashier_help"_s);
         press(Qt::Key_F1);
 
-        f.setting(u"tax_enabled"_s, u"true"_s);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
         press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         shoot(f, u"payment_cash"_s);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
 
-        f.setting(u"store_qris_image"_s, qrPicture(dir));
+        f.setting(SettingKeys::kStoreQrisImage, qrPicture(dir));
         f.customer(u"Budi Santoso"_s, u"0812-3456-7890"_s);
         press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
@@ -218,7 +218,7 @@ private Q_SLOTS:
             await(f.context->customerRepository().getById(f.text(u"SELECT id FROM customers"_s)))
                 .value());
         f.paymentSheet()->setMethod(PaymentMethod::credit);
-        f.paymentSheet()->amountField()->setText(u"50000"_s);
+        part<AmountField>(f.paymentSheet(), u"amountField"_s)->setText(u"50000"_s);
         shoot(f, u"payment_credit"_s);
         press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
@@ -240,14 +240,14 @@ private Q_SLOTS:
         shoot(f, u"held_carts"_s);
         press(Qt::Key_F4);
 
-        f.setting(u"store_name"_s, u"Warung Bu Sari"_s);
-        f.setting(u"store_address"_s, u"Jl. Melati No. 5, Bandung"_s);
-        f.setting(u"tax_enabled"_s, u"true"_s);
+        f.setting(SettingKeys::kStoreName, u"Warung Bu Sari"_s);
+        f.setting(SettingKeys::kStoreAddress, u"Jl. Melati No. 5, Bandung"_s);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
         press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.paymentSheet()->amountField()->setText(u"200000"_s);
+        part<AmountField>(f.paymentSheet(), u"amountField"_s)->setText(u"200000"_s);
         press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
         shoot(f, u"receipt"_s);

@@ -27,26 +27,15 @@ using namespace warmika::test;
 
 namespace {
 
-// A cart of one line at `price` and the sheet open over it.
 PaymentSheet *openSheet(CounterFixture &f, qint64 price)
 {
-    const Product product = f.product(u"Barang"_s, u"B-"_s + QString::number(price), price);
-    f.cart().addProduct({.productId = product.id,
-                         .name = product.name,
-                         .sku = product.sku,
-                         .price = price,
-                         .costPrice = product.costPrice});
-    press(Qt::Key_F2);
-    PaymentSheet *sheet = f.paymentSheet();
-    if (sheet)
-        (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
-    return sheet;
+    return f.openPaymentSheet(u"Barang"_s, u"B-"_s + QString::number(price), price);
 }
 
 QList<qint64> quickAmounts(const PaymentSheet *sheet)
 {
     QList<qint64> amounts;
-    for (const QPushButton *button : sheet->quickAmountButtons())
+    for (const QPushButton *button : shownParts<QPushButton>(sheet, u"quickAmount"_s))
         amounts << button->property("amount").toLongLong();
     return amounts;
 }
@@ -126,18 +115,18 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, quick);
         CounterFixture f;
         if (enabled != u"-"_s)
-            f.setting(u"tax_enabled"_s, enabled);
+            f.setting(SettingKeys::kTaxEnabled, enabled);
         if (rate != u"-"_s)
-            f.setting(u"tax_rate"_s, rate);
+            f.setting(SettingKeys::kTaxRate, rate);
         PaymentSheet *sheet = openSheet(f, 100000);
         QVERIFY(sheet);
-        QCOMPARE(sheet->taxRow()->isVisibleTo(sheet), taxRow);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->isVisibleTo(sheet), taxRow);
         if (taxRow)
-            QCOMPARE(sheet->taxRow()->labelText(), taxLabel);
+            QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->labelText(), taxLabel);
         QCOMPARE(sheet->total(), total);
-        QCOMPARE(sheet->amountField()->text(), QString::number(total));
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), QString::number(total));
         QCOMPARE(quickAmounts(sheet), quick);
-        QVERIFY(sheet->finishButton()->isEnabled());
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
         // The sale stores the tax it showed.
         press(Qt::Key_Return);
@@ -153,33 +142,34 @@ private Q_SLOTS:
         PaymentSheet *sheet = openSheet(f, 22000);
         QVERIFY(sheet);
         QCOMPARE(quickAmounts(sheet), (QList<qint64>{22000, 25000, 35000, 45000, 75000}));
-        QCOMPARE(sheet->quickAmountButtons().at(2)->text(), u"Rp 35.000"_s);
-        QTest::mouseClick(sheet->quickAmountButtons().at(2), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"35000"_s);
-        QCOMPARE(sheet->changeRow()->amount(), qint64(13000));
-        QVERIFY(sheet->finishButton()->isEnabled());
+        QCOMPARE(shownParts<QPushButton>(sheet, u"quickAmount"_s).at(2)->text(), u"Rp 35.000"_s);
+        QTest::mouseClick(shownParts<QPushButton>(sheet, u"quickAmount"_s).at(2), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"35000"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentChange"_s)->amount(), qint64(13000));
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
         // Less than the total: change shows 0 and "Selesai" waits.
-        sheet->amountField()->selectAll();
-        QTest::keyClicks(sheet->amountField(), u"2a1.9-99"_s);
-        QCOMPARE(sheet->amountField()->text(), u"21999"_s); // digits only
-        QCOMPARE(sheet->changeRow()->amount(), qint64(0));
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        part<AmountField>(sheet, u"amountField"_s)->selectAll();
+        QTest::keyClicks(part<AmountField>(sheet, u"amountField"_s), u"2a1.9-99"_s);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"21999"_s); // digits only
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentChange"_s)->amount(), qint64(0));
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         press(Qt::Key_Return); // Enter is taken, and does nothing
         QVERIFY(f.settle());
         QVERIFY(f.paymentSheet());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
         // Too many digits to be money reads as nothing, not a wrapped number.
-        sheet->amountField()->setText(QString(25, u'9'));
+        part<AmountField>(sheet, u"amountField"_s)->setText(QString(25, u'9'));
         QCOMPARE(sheet->paid(), qint64(0));
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
-        QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(sheet->amountField(), u"22000"_s);
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(part<AmountField>(sheet, u"amountField"_s), u"22000"_s);
         QCOMPARE(sheet->change(), qint64(0));
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QTest::keyClick(sheet->amountField(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Enter,
+                        Qt::KeypadModifier);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 22000);
     }
@@ -188,11 +178,11 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 15000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::qris), Qt::LeftButton);
         QCOMPARE(sheet->method(), PaymentMethod::qris);
-        QVERIFY(sheet->qrisMissing()->isVisibleTo(sheet));
-        QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(part<QWidget>(sheet, u"qrisMissing"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
@@ -208,12 +198,13 @@ private Q_SLOTS:
         file.close();
 
         CounterFixture f;
-        f.setting(u"store_qris_image"_s, broken);
+        f.setting(SettingKeys::kStoreQrisImage, broken);
         PaymentSheet *sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
-        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(!sheet->qrisImage()->hasImage());    // the placeholder
-        QVERIFY(sheet->finishButton()->isEnabled()); // only the setting counts
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<ImageBox>(sheet, u"qrisImage"_s)->hasImage()); // the placeholder
+        QVERIFY(
+            part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
         press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
@@ -225,13 +216,13 @@ private Q_SLOTS:
         QImage code(120, 120, QImage::Format_RGB32);
         code.fill(Qt::black);
         QVERIFY(code.save(good));
-        f.setting(u"store_qris_image"_s, good);
+        f.setting(SettingKeys::kStoreQrisImage, good);
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
-        QVERIFY(sheet->qrisImage()->hasImage());
-        QTest::mouseClick(sheet->qrisImage(), Qt::LeftButton);
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->hasImage());
+        QTest::mouseClick(part<ImageBox>(sheet, u"qrisImage"_s), Qt::LeftButton);
         QTRY_COMPARE(f.navigator->topmostContent()->objectName(), u"qrisDialog"_s);
         QVERIFY(f.navigator->topmostContent()->findChild<ImageBox *>()->hasImage());
         QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"qrisClose"_s), Qt::LeftButton);
@@ -256,11 +247,11 @@ private Q_SLOTS:
         QFETCH(QString, bank);
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 40000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::edc), Qt::LeftButton);
-        QVERIFY(sheet->bankField()->isVisibleTo(sheet));
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QTest::keyClicks(sheet->bankField(), typed);
-        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::edc), Qt::LeftButton);
+        QVERIFY(part<QLineEdit>(sheet, u"bankField"_s)->isVisibleTo(sheet));
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(sheet, u"bankField"_s), typed);
+        QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT note FROM transactions"_s), note);
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"edc"_s);
@@ -282,8 +273,9 @@ private Q_SLOTS:
         f.customer(u"Budi"_s);
         PaymentSheet *sheet = openSheet(f, 22000);
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->amountField()->hasFocus());
-        QTRY_VERIFY(sheet->quickAmountButtons().constLast()->isVisibleTo(sheet));
+        QTRY_VERIFY(part<AmountField>(sheet, u"amountField"_s)->hasFocus());
+        QTRY_VERIFY(
+            shownParts<QPushButton>(sheet, u"quickAmount"_s).constLast()->isVisibleTo(sheet));
 
         // Round the sheet and back to the amount, every stop marked, twice
         // (a second round starts where a trap would have caught the first).
@@ -291,25 +283,25 @@ private Q_SLOTS:
             const FocusWalk walk = walkFocus(f.navigator->topmostOverlay(), forward);
             QVERIFY2(walk.fault.isEmpty(), qPrintable(walk.fault));
             QVERIFY(walk.closed);
-            QVERIFY(walk.reached(sheet->customerButton()));
+            QVERIFY(walk.reached(part<QPushButton>(sheet, u"chooseCustomer"_s)));
             for (const PaymentMethod method :
                  {PaymentMethod::cash, PaymentMethod::qris, PaymentMethod::edc})
-                QVERIFY(walk.reached(sheet->methodButton(method)));
-            QVERIFY(walk.reached(sheet->quickAmountButtons().constLast()));
-            QVERIFY(walk.reached(sheet->finishButton()));
+                QVERIFY(walk.reached(methodSegment(sheet, method)));
+            QVERIFY(walk.reached(shownParts<QPushButton>(sheet, u"quickAmount"_s).constLast()));
+            QVERIFY(walk.reached(part<PrimaryButton>(sheet, u"finishButton"_s)));
         }
 
         // A method is chosen by Tab and Space, and Tab goes on from it.
-        while (QApplication::focusWidget() != sheet->methodButton(PaymentMethod::edc))
+        while (QApplication::focusWidget() != methodSegment(sheet, PaymentMethod::edc))
             press(Qt::Key_Tab);
         press(Qt::Key_Space);
         QCOMPARE(sheet->method(), PaymentMethod::edc);
-        QVERIFY(sheet->methodButton(PaymentMethod::edc)->isChecked());
-        QVERIFY(!sheet->methodButton(PaymentMethod::cash)->isChecked());
+        QVERIFY(methodSegment(sheet, PaymentMethod::edc)->isChecked());
+        QVERIFY(!methodSegment(sheet, PaymentMethod::cash)->isChecked());
         const FocusWalk edc = walkFocus(f.navigator->topmostOverlay(), forward);
         QVERIFY2(edc.fault.isEmpty(), qPrintable(edc.fault));
-        QVERIFY(edc.reached(sheet->bankField()));
-        QVERIFY(edc.reached(sheet->methodButton(PaymentMethod::cash)));
+        QVERIFY(edc.reached(part<QLineEdit>(sheet, u"bankField"_s)));
+        QVERIFY(edc.reached(methodSegment(sheet, PaymentMethod::cash)));
     }
 
     void creditWithACustomerFromThePicker()
@@ -318,10 +310,10 @@ private Q_SLOTS:
         const Customer budi = f.customer(u"Budi"_s, u"0812-1111-2222"_s);
         f.customer(u"Ani"_s);
         PaymentSheet *sheet = openSheet(f, 75000);
-        QVERIFY(!sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
-        QCOMPARE(sheet->customerButton()->text(), u"Pilih"_s);
+        QVERIFY(!methodSegment(sheet, PaymentMethod::credit)->isVisibleTo(sheet));
+        QCOMPARE(part<QPushButton>(sheet, u"chooseCustomer"_s)->text(), u"Pilih"_s);
 
-        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(sheet, u"chooseCustomer"_s), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
         QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 2);
@@ -335,17 +327,17 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(sheet->customer().has_value());
         QCOMPARE(sheet->customer()->id, budi.id);
-        QCOMPARE(sheet->customerButton()->text(), u"Ganti"_s);
-        QVERIFY(sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
+        QCOMPARE(part<QPushButton>(sheet, u"chooseCustomer"_s)->text(), u"Ganti"_s);
+        QVERIFY(methodSegment(sheet, PaymentMethod::credit)->isVisibleTo(sheet));
 
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"0"_s);
-        QCOMPARE(sheet->debtRow()->amount(), qint64(75000));
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::cash), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"75000"_s);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        sheet->amountField()->setText(u"20000"_s);
-        QCOMPARE(sheet->debtRow()->amount(), qint64(55000));
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"0"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(75000));
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::cash), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"75000"_s);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        part<AmountField>(sheet, u"amountField"_s)->setText(u"20000"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(55000));
         press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
@@ -364,7 +356,7 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 30000);
-        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(sheet, u"chooseCustomer"_s), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
         QTRY_COMPARE(listText(picker, u"customerList"_s), u"Belum ada pelanggan."_s);
@@ -380,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM customers"_s), 1);
         sheet->setMethod(PaymentMethod::credit);
-        QVERIFY(sheet->finishButton()->isEnabled());
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
@@ -399,13 +391,13 @@ private Q_SLOTS:
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
         // The message leaves "Selesai" in sight, to try again at once.
-        const QWidget *finish = sheet->finishButton();
+        const QWidget *finish = part<PrimaryButton>(sheet, u"finishButton"_s);
         QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
             QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QCOMPARE(sheet->finishButton()->label(), u"Selesai"_s);
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QCOMPARE(part<PrimaryButton>(sheet, u"finishButton"_s)->label(), u"Selesai"_s);
         QCOMPARE(f.cart().items(), before);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM stock_movements WHERE type = 'sale'"_s), 0);
@@ -435,7 +427,7 @@ private Q_SLOTS:
         WorkerHold hold(f.context->database());
         press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
-        QCOMPARE(sheet->finishButton()->label(), u"Menyimpan…"_s);
+        QCOMPARE(part<PrimaryButton>(sheet, u"finishButton"_s)->label(), u"Menyimpan…"_s);
 
         // Everything that would close the sheet or change the cart is refused.
         press(Qt::Key_Escape);
@@ -505,13 +497,13 @@ private Q_SLOTS:
         QVERIFY(code.save(qris));
 
         CounterFixture f;
-        f.setting(u"store_qris_image"_s, qris);
+        f.setting(SettingKeys::kStoreQrisImage, qris);
         PaymentSheet *sheet = openSheet(f, 12000);
         QVERIFY(sheet && sheet->isReady());
         sheet->setMethod(method);
         if (method == PaymentMethod::edc)
-            sheet->bankField()->setFocus();
-        const QString amountBefore = sheet->amountField()->text();
+            part<QLineEdit>(sheet, u"bankField"_s)->setFocus();
+        const QString amountBefore = part<AmountField>(sheet, u"amountField"_s)->text();
 
         // An EAN-13 and its Enter, 4 ms a key.
         ulong stamp = stampedKeys(u"8991234567890"_s, 100000, 4, true);
@@ -519,14 +511,14 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
-        QCOMPARE(sheet->amountField()->text(), amountBefore);
-        QVERIFY(sheet->bankField()->text().isEmpty());
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), amountBefore);
+        QVERIFY(part<QLineEdit>(sheet, u"bankField"_s)->text().isEmpty());
         QVERIFY(f.message().contains(u"Selesaikan pembayaran"_s));
 
         // A person types the amount and presses Enter: the sale is made.
         if (method == PaymentMethod::cash) {
-            sheet->amountField()->setFocus();
-            sheet->amountField()->clear();
+            part<AmountField>(sheet, u"amountField"_s)->setFocus();
+            part<AmountField>(sheet, u"amountField"_s)->clear();
             stamp = stampedKeys(u"20000"_s, stamp + 2000, 180, false);
         }
         stampedKeys(QString(), stamp + 400, 0, true);
@@ -541,7 +533,7 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 12000);
-        AmountField *amount = sheet->amountField();
+        AmountField *amount = part<AmountField>(sheet, u"amountField"_s);
         amount->setFocus();
         amount->clear();
         QTest::keyClicks(amount, QString(25, u'9'));
@@ -552,8 +544,8 @@ private Q_SLOTS:
         // A cart whose total with tax no longer fits cannot be paid.
         press(Qt::Key_Escape);
         QTRY_VERIFY(!f.paymentSheet());
-        f.setting(u"tax_enabled"_s, u"true"_s);
-        f.setting(u"tax_rate"_s, u"11"_s);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
+        f.setting(SettingKeys::kTaxRate, u"11"_s);
         const qint64 huge = std::numeric_limits<qint64>::max() - 100;
         f.cart().clear();
         f.cart().addProduct({.productId = u"p-huge"_s, .name = u"Emas"_s, .price = huge});
@@ -562,7 +554,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isReady());
         QVERIFY(!sheet->totalFits());
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QVERIFY(sheet->findChild<QWidget *>(u"totalTooLarge"_s)->isVisibleTo(sheet));
         press(Qt::Key_Return);
         QVERIFY(f.settle());

@@ -131,7 +131,7 @@ struct ReturnsFixture : WindowFixture
     // The return screen of the receipt on top, by its key, once the sale is read.
     ReturnScreen *openReturn()
     {
-        press(Qt::Key_F11);
+        press(Qt::Key_R, Qt::ControlModifier);
         ReturnScreen *screen = waitForScreen<ReturnScreen>();
         if (screen && !QTest::qWaitFor([&] { return screen->sale().has_value(); }, kWaitMs))
             return nullptr;

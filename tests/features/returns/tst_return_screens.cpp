@@ -246,7 +246,7 @@ private Q_SLOTS:
 
         // The keys offer nothing more; another screen's void is refused.
         press(Qt::Key_Delete);
-        press(Qt::Key_F11);
+        press(Qt::Key_R, Qt::ControlModifier);
         QVERIFY(f.settle());
         QCOMPARE(f.navigator->currentScreen(), receipt);
         QVERIFY(!f.topDialog());

@@ -367,6 +367,8 @@ private Q_SLOTS:
             StoreSettingsScreen *screen = f.openSettings();
             BackupSection *section = backupSectionOf(screen);
             waitListed(section);
+            // Scrolled once the list has its height, or the view cannot reach it.
+            QVERIFY(settleScreen(f.navigator.get()));
             showSection(screen, section);
             QVERIFY(settleScreen(f.navigator.get()));
             const QString w = QString::number(size.width());

@@ -31,6 +31,9 @@ inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 // How many days back the counter takes goods back ("Batas hari retur").
 inline const QString kReturnDaysLimit = QStringLiteral("return_days_limit");
 
+// Shifts: whether a sale needs an open shift.
+inline const QString kRequireOpenShift = QStringLiteral("require_open_shift");
+
 // ---- This computer's own. ----
 
 // The computer and its owner.
