@@ -23,6 +23,7 @@ create table public.sale_voids (
   owner_approved bigint not null check (owner_approved in (0, 1)),
   created_at bigint not null,
   device_id text not null,
+  shift_id text,
   shop_id uuid not null default auth.uid(),
   server_seq bigint not null
 );
@@ -44,6 +45,7 @@ create table public.refunds (
   owner_approved bigint not null check (owner_approved in (0, 1)),
   created_at bigint not null,
   device_id text not null,
+  shift_id text,
   shop_id uuid not null default auth.uid(),
   server_seq bigint not null
 );

@@ -1,11 +1,13 @@
 #include "core/pin_hash.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/refund_repository.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
 #include "support/registry_fixture.h"
@@ -572,6 +574,31 @@ private Q_SLOTS:
                  (QList<TopProductEntry>{{u"teh"_s, 3, 15000}, {u"kopi"_s, 0, 0}}));
         QCOMPARE(both.figures,
                  await(ctx().reportRepository().fetchSalesFigures(lastNDaysRangeUtc(3))));
+    }
+
+    // With "Wajib buka shift" on an undo needs an open shift, a cashier's
+    // their own (the owner's goes into any); it records the shift its cash
+    // went out of, as its debt entry does.
+    void anUndoGoesIntoTheShiftTheRuleAsksFor()
+    {
+        const Cashier ani{u"kasir-ani"_s, u"Ani"_s, hashPin(u"2222"_s), true, {}, {}, std::nullopt};
+        const QString customer = addCustomer();
+        const Receipt sold =
+            sell({{{u"teh"_s, {}, 5000, 3, 3000}}, PaymentMethod::credit, 0, 0, true}, customer);
+        const Receipt voided = sell({{{u"kopi"_s, {}, 8000, 1, 5000}}});
+        await(ctx().settingsRepository().set(SettingKeys::kRequireOpenShift, u"true"_s));
+        QCOMPARE(failureOf(startRefund(sold.saleId, {{0, 1}})), RefundRepository::kNoShift);
+        QCOMPARE(failureOf(startVoid(voided.saleId)), RefundRepository::kNoShift);
+
+        const Shift shift = await(ctx().shiftRepository().openShift({0, std::nullopt, ani}));
+        QCOMPARE(failureOf(startRefund(sold.saleId, {{0, 1}}, {kSari, std::nullopt})),
+                 u"Shift yang terbuka milik Ani. Lakukan serah terima shift dulu."_s);
+        await(startRefund(sold.saleId, {{0, 1}}, {ani, std::nullopt}));
+        await(startVoid(voided.saleId));
+        QCOMPARE(m_shop->text(u"SELECT shift_id FROM refunds"_s), shift.id);
+        QCOMPARE(m_shop->text(u"SELECT shift_id FROM sale_voids"_s), shift.id);
+        QCOMPARE(m_shop->text(u"SELECT shift_id FROM customer_debt_payments WHERE amount < 0"_s),
+                 shift.id);
     }
 
     // The wipe for a new owner empties voids, refunds and their lines too.

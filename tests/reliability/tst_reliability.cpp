@@ -448,7 +448,7 @@ int TestReliability::startRefund(DriverProcess &driver, const QString &invoice, 
 {
     QStringList script{
         u"key Ctrl+R"_s, u"wait historySearch"_s, u"paste "_s + invoice, u"key Return"_s,
-        u"settle"_s,  u"key Down"_s,           u"key Return"_s,       u"wait returnSale"_s,
+        u"settle"_s,     u"key Down"_s,           u"key Return"_s,       u"wait returnSale"_s,
         u"key Ctrl+R"_s, u"wait returnScreen"_s,  u"settle"_s,           u"wait returnLine"_s};
     for (int i = 0; i < units; ++i)
         script << u"key Space"_s;

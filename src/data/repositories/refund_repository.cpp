@@ -72,7 +72,8 @@ void takeBackPoints(SQLite::Database &db, const QString &customerId, qint64 poin
 // the id of the void or refund it belongs to, so the shop's server can tell
 // it from a repayment and refuse it with its refund.
 void reverseDebt(SQLite::Database &db, const QString &entryId, const Transaction &sale,
-                 qint64 amount, const QString &note, const QDateTime &now, const QString &deviceId)
+                 qint64 amount, const QString &note, const QDateTime &now, const QString &deviceId,
+                 const std::optional<Shift> &shift)
 {
     if (amount <= 0 || !sale.customerId)
         return;
@@ -84,6 +85,8 @@ void reverseDebt(SQLite::Database &db, const QString &entryId, const Transaction
     entry.note = std::optional<QString>(note);
     entry.createdAt = now;
     entry.deviceId = deviceId;
+    if (shift)
+        entry.shiftId = std::optional<QString>(shift->id);
     sql::insert(db, CustomerDebtPaymentsTable::info(), entry);
 }
 
@@ -117,11 +120,14 @@ Receipt readRefundReceipt(SQLite::Database &db, const QString &refundId)
 
 // What a void's row and a refund's share: where the money went, why, who
 // did it and whether the owner stood behind it, when and where.
+// The shift is the one open on this computer: the cash went out of its
+// drawer. With "Wajib buka shift" on an undo needs one, a cashier's their own.
 template <typename Companion>
 void stampUndo(Companion &row, const ReturnAmounts &amounts, const QString &reason,
                const RefundRepository::Actor &actor, bool approved, const QDateTime &now,
-               const QString &deviceId)
+               const QString &deviceId, const std::optional<Shift> &shift)
 {
+    row.shiftId = shift ? std::optional<QString>(shift->id) : std::nullopt;
     row.cashAmount = amounts.cash;
     row.debtAmount = amounts.debt;
     row.pointsTaken = amounts.points;
@@ -157,11 +163,13 @@ QFuture<Receipt> RefundRepository::voidSale(const VoidRequest &request)
         const bool approved = ownerApproves(db, request.actor);
         const ReturnAmounts amounts = sale.voidAmounts();
         const QString deviceId = request.deviceId.isEmpty() ? deviceIdOn(db) : request.deviceId;
+        const std::optional<Shift> shift =
+            SaleRepository::shiftFor(db, deviceId, request.actor.cashier, kNoShift);
 
         SaleVoidsCompanion row;
         row.id = voidId;
         row.transactionId = sale.sale.id;
-        stampUndo(row, amounts, reason, request.actor, approved, now, deviceId);
+        stampUndo(row, amounts, reason, request.actor, approved, now, deviceId, shift);
         sql::insert(db, SaleVoidsTable::info(), row);
 
         // Every unit back where it was taken from, product and variant as sold.
@@ -178,7 +186,7 @@ QFuture<Receipt> RefundRepository::voidSale(const VoidRequest &request)
                            .refType = kVoidRef,
                            .refId = voidId});
         }
-        reverseDebt(db, voidId, sale.sale, amounts.debt, note, now, deviceId);
+        reverseDebt(db, voidId, sale.sale, amounts.debt, note, now, deviceId, shift);
         if (sale.sale.customerId)
             takeBackPoints(db, *sale.sale.customerId, amounts.points, now);
         setSaleStatus(db, sale.sale.id, TransactionStatus::voidStatus, now);
@@ -202,6 +210,8 @@ QFuture<Receipt> RefundRepository::createRefund(const RefundRequest &request)
         const bool approved = ownerApproves(db, request.actor);
         const QList<ReturnLineRequest> lines = SaleReturns::withUnits(request.lines);
         const QString deviceId = request.deviceId.isEmpty() ? deviceIdOn(db) : request.deviceId;
+        const std::optional<Shift> shift =
+            SaleRepository::shiftFor(db, deviceId, request.actor.cashier, kNoShift);
 
         // The lines before the refund that counts them: the shop's server
         // takes a refund only once all of its lines are there.
@@ -231,7 +241,7 @@ QFuture<Receipt> RefundRepository::createRefund(const RefundRequest &request)
         header.subtotal = amounts.subtotal;
         header.tax = amounts.tax;
         header.total = amounts.total;
-        stampUndo(header, amounts, reason, request.actor, approved, now, deviceId);
+        stampUndo(header, amounts, reason, request.actor, approved, now, deviceId, shift);
         sql::insert(db, RefundsTable::info(), header);
 
         // Damaged goods do not go back on the shelf.
@@ -248,7 +258,8 @@ QFuture<Receipt> RefundRepository::createRefund(const RefundRequest &request)
                            .refType = kRefundRef,
                            .refId = refundId});
         }
-        reverseDebt(db, refundId, sale.sale, amounts.debt, u"Retur "_s + refundNo, now, deviceId);
+        reverseDebt(db, refundId, sale.sale, amounts.debt, u"Retur "_s + refundNo, now, deviceId,
+                    shift);
         if (sale.sale.customerId)
             takeBackPoints(db, *sale.sale.customerId, amounts.points, now);
 

@@ -57,6 +57,10 @@ public:
     static inline const QString kNeedsOwnerPin = QStringLiteral("Perlu PIN Pemilik.");
     static inline const QString kWrongOwnerPin = QStringLiteral("PIN Pemilik salah.");
     static inline const QString kNeedsReason = QStringLiteral("Alasan wajib diisi.");
+    // With "Wajib buka shift sebelum berjualan" on: the cash of an undo goes
+    // out of a counted drawer too.
+    static inline const QString kNoShift =
+        QStringLiteral("Shift belum dibuka. Buka shift dulu sebelum retur atau pembatalan.");
 
     explicit RefundRepository(AppDatabase &db)
         : m_db(db)

@@ -172,7 +172,6 @@ void bindRange(SQLite::Statement &st, const CountedStatuses &counted, qint64 fro
         sql::bind(st, at++, value);
 }
 
-
 // One product or variant of the best sellers with what it sold, earned and
 // made, and where it was first seen (the rank among equal units).
 struct SoldGroup
@@ -198,10 +197,10 @@ void bindRefundRange(SQLite::Statement &st, qint64 from, qint64 until, const Sal
 void readRefundTotals(SQLite::Database &db, qint64 from, qint64 until, const SalesPerson &person,
                       SalesSummary &summary)
 {
-    SQLite::Statement st = sql::prepare(
-        db, u"SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\""
-            u" WHERE \"created_at\" >= ? AND \"created_at\" < ?"_s +
-                person.condition(u"\"cashier_id\""_s));
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\""
+                         u" WHERE \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                             person.condition(u"\"cashier_id\""_s));
     bindRefundRange(st, from, until, person);
     if (st.executeStep()) {
         summary.refundCount = readInt(st, 0);

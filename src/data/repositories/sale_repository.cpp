@@ -122,13 +122,14 @@ Receipt SaleRepository::reopenedReceipt(SQLite::Database &db, const QString &sal
 }
 
 std::optional<Shift> SaleRepository::shiftFor(SQLite::Database &db, const QString &deviceId,
-                                              const std::optional<Cashier> &person)
+                                              const std::optional<Cashier> &person,
+                                              const QString &noShift)
 {
     const std::optional<Shift> shift = shiftledger::shiftToStamp(db, deviceId);
     if (!SettingsRepository::read<ShiftSettings>(db).requireOpenShift)
         return shift;
     if (!shift)
-        throw std::runtime_error(SaleRepository::kNoShift.toStdString());
+        throw std::runtime_error(noShift.toStdString());
     if (person && shift->cashierId != person->id)
         throw std::runtime_error(SaleRepository::notYourShiftMessage(*shift).toStdString());
     return shift;

@@ -130,7 +130,8 @@ public:
     // own (the owner into anyone's): the count at its closing answers for the
     // person who opened it.
     static std::optional<Shift> shiftFor(SQLite::Database &db, const QString &deviceId,
-                                         const std::optional<Cashier> &person);
+                                         const std::optional<Cashier> &person,
+                                         const QString &noShift = kNoShift);
 
 private:
     AppDatabase &m_db;

@@ -13,10 +13,9 @@ QStringList StoreSettings::keys()
 
 StoreSettings StoreSettings::fromValues(const SettingValues &stored)
 {
-    return {StoreIdentity::fromValues(stored), PaymentSettings::fromValues(stored),
-            TaxSettings::fromValues(stored), ShiftSettings::fromValues(stored),
-            ReturnSettings::fromValues(stored),
-            PrinterSetup::fromValues(stored)};
+    return {StoreIdentity::fromValues(stored),  PaymentSettings::fromValues(stored),
+            TaxSettings::fromValues(stored),    ShiftSettings::fromValues(stored),
+            ReturnSettings::fromValues(stored), PrinterSetup::fromValues(stored)};
 }
 
 void StoreSettings::toValues(SettingValues &values) const

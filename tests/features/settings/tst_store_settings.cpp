@@ -530,13 +530,13 @@ private Q_SLOTS:
             if (focus == screen->saveButton())
                 break;
         }
-        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                                     u"store_bank_account"_s, u"store_qris_image"_s,
-                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
-                                     u"tax_rate"_s, u"requireOpenShift"_s, u"return_days_limit"_s,
-                                     u"printer_connection"_s,
-                                     u"drawerHistory"_s, u"saveSettings"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
+                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
+                              u"requireOpenShift"_s, u"return_days_limit"_s,
+                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
         // "Wajib buka shift" turned on by Space.
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);

@@ -33,6 +33,9 @@ struct Refund
     bool ownerApproved{};
     QDateTime createdAt;
     QString deviceId;
+    // The shift open on this computer when it was made: the cash went out
+    // of that drawer. None outside shifts.
+    std::optional<QString> shiftId;
 
     bool operator==(const Refund &) const = default;
 
@@ -57,6 +60,7 @@ struct RefundsCompanion
     Value<bool> ownerApproved;
     Value<QDateTime> createdAt;
     Value<QString> deviceId;
+    Value<std::optional<QString>> shiftId;
 
     bool operator==(const RefundsCompanion &) const = default;
     ColumnValues toColumns() const;

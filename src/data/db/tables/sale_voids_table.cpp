@@ -10,7 +10,7 @@ SaleVoid SaleVoid::fromRow(SQLite::Statement &s, int first)
         readText(s, first + 0),     readText(s, first + 1),    readText(s, first + 2),
         readInt(s, first + 3),      readInt(s, first + 4),     readInt(s, first + 5),
         readOptText(s, first + 6),  readOptText(s, first + 7), readBool(s, first + 8),
-        readDateTime(s, first + 9), readText(s, first + 10),
+        readDateTime(s, first + 9), readText(s, first + 10),   readOptText(s, first + 11),
     };
 }
 
@@ -28,6 +28,7 @@ ColumnValues SaleVoidsCompanion::toColumns() const
     addIfPresent(out, "owner_approved", ownerApproved);
     addIfPresent(out, "created_at", createdAt);
     addIfPresent(out, "device_id", deviceId);
+    addIfPresent(out, "shift_id", shiftId);
     return out;
 }
 
@@ -38,7 +39,7 @@ const TableInfo &SaleVoidsTable::info()
     static const TableInfo table{
         kName,
         {"id", "transaction_id", "reason", "cash_amount", "debt_amount", "points_taken",
-         "cashier_id", "cashier_name", "owner_approved", "created_at", "device_id"},
+         "cashier_id", "cashier_name", "owner_approved", "created_at", "device_id", "shift_id"},
         {"id", "transaction_id", "reason", "cash_amount", "debt_amount", "points_taken",
          "owner_approved", "created_at", "device_id"},
         "id",
@@ -47,7 +48,7 @@ const TableInfo &SaleVoidsTable::info()
         "\"debt_amount\" INTEGER NOT NULL, \"points_taken\" INTEGER NOT NULL, \"cashier_id\" TEXT "
         "NULL, \"cashier_name\" TEXT NULL, \"owner_approved\" INTEGER NOT NULL CHECK "
         "(\"owner_approved\" IN (0, 1)), \"created_at\" INTEGER NOT NULL, \"device_id\" TEXT NOT "
-        "NULL, PRIMARY KEY (\"id\"))",
+        "NULL, \"shift_id\" TEXT NULL, PRIMARY KEY (\"id\"))",
     };
     return table;
 }

@@ -27,6 +27,9 @@ struct SaleVoid
     bool ownerApproved{};
     QDateTime createdAt;
     QString deviceId;
+    // The shift open on this computer when it was made: the cash went out
+    // of that drawer. None outside shifts.
+    std::optional<QString> shiftId;
 
     bool operator==(const SaleVoid &) const = default;
 
@@ -46,6 +49,7 @@ struct SaleVoidsCompanion
     Value<bool> ownerApproved;
     Value<QDateTime> createdAt;
     Value<QString> deviceId;
+    Value<std::optional<QString>> shiftId;
 
     bool operator==(const SaleVoidsCompanion &) const = default;
     ColumnValues toColumns() const;
