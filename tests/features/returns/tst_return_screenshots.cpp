@@ -5,6 +5,7 @@
 // receipt, the history's marks, the summary with its refunds, the stock card
 // and the store settings' section.
 #include "data/repositories/refund_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "features/reports/sales_summary_screen.h"
 #include "features/returns/owner_approval_field.h"
 #include "features/settings/store_settings_screen.h"
@@ -40,6 +41,30 @@ class TestReturnScreenshots : public QObject
 
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
+
+    // The X report of a shift with a refund and a void: the undoes after the
+    // sales, their cash as terms of the expected cash.
+    void shiftReport()
+    {
+        for (const ShotWidth &width : kShotWidths) {
+            const QString tag = QString::fromLatin1(width.tag);
+            ReturnsFixture f(width.size);
+            await(f.context->shiftRepository().openShift({100000, std::nullopt, std::nullopt}));
+            const Receipt returned = f.sell({{&f.teh, 3}, {&f.kopi, 1}});
+            const Receipt voided = f.sell({{&f.beras, 1}});
+            f.sell({{&f.kopi, 2}}, PaymentMethod::qris);
+            const QList<TransactionItem> lines =
+                await(f.context->saleRepository().getTransactionItems(returned.saleId));
+            await(f.context->refundRepository().createRefund(
+                {returned.saleId, {{lines.at(0).id, 2, true}}, u"Barang rusak"_s, {}, {}}));
+            await(f.context->refundRepository().voidSale(
+                {voided.saleId, u"Transaksi ganda"_s, {}, {}}));
+            const ShiftReport x = await(f.context->shiftRepository().getCurrentReport());
+            QCOMPARE(x.expectedCash, 100000 + 33000 + 78000 - 10000 - 78000);
+            f.push(f.navigator->appRoutes().shiftReport(x));
+            shoot(f, u"shift_report_with_undoes_"_s + tag);
+        }
+    }
 
     void screens()
     {
