@@ -65,7 +65,7 @@ TaxSection::TaxSection(QWidget *parent)
     m_example->setObjectName(u"taxExample"_s);
     m_example->setWordWrap(true);
     m_example->setProperty("role", u"caption"_s);
-    m_example->setStyleSheet(u"font-size: 13px;"_s);
+    m_example->setProperty("textSize", u"small"_s);
     column->addWidget(m_example);
     body()->addWidget(box);
     noteInput(m_switch);
