@@ -285,6 +285,7 @@ QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
 QLabel[role="accent"] { color: @primary; }
+QLabel[role="success"] { color: @green; }
 /* A sentence in place of a list: nothing there yet, or why it could not be read. */
 QLabel[look="listMessage"] { color: @onSurfaceVariant; font-size: 15px; padding: 24px; }
 QLabel[look="listDetail"] { font-size: 13px; color: @onSurfaceVariant; }

@@ -10,6 +10,7 @@
 #include "data/repositories/backup_retention.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/damaged_files.h"
@@ -299,6 +300,50 @@ private Q_SLOTS:
                    c.execAndGet("SELECT SUM(qty) FROM stock_balances").getInt64() ==
                        c.execAndGet("SELECT SUM(qty_change) FROM stock_movements").getInt64();
         })));
+    }
+
+    // A backup holds the shifts and their Z reports, and comes back with
+    // them; one from before shifts existed comes back without, and the
+    // restored file takes shifts from its first opening.
+    void restoreWithAndWithoutTheShifts_data()
+    {
+        QTest::addColumn<bool>("withShifts");
+        QTest::newRow("a backup with shifts") << true;
+        QTest::newRow("a backup from before shifts") << false;
+    }
+
+    void restoreWithAndWithoutTheShifts()
+    {
+        QFETCH(bool, withShifts);
+        ShiftRepository shifts(db());
+        await(shifts.openShift({50000, std::nullopt, std::nullopt}));
+        sell(1, 2);
+        const ShiftReport z = await(shifts.closeShift({50000, std::nullopt, std::nullopt}));
+        const BackupEntry backup = await(m_backups->backUp());
+        if (!withShifts) {
+            SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *index : {"idx_transactions_shift", "idx_customer_debt_payments_shift",
+                                      "idx_drawer_openings_shift"})
+                old.exec(std::string("DROP INDEX ") + index);
+            for (const schema::AddedColumn &added : schema::addedColumns())
+                old.exec(std::string("ALTER TABLE ") + added.table + " DROP COLUMN " +
+                         added.column);
+            for (const char *table : {"shifts", "cash_movements", "z_reports"})
+                old.exec(std::string("DROP TABLE ") + table);
+        }
+        await(shifts.openShift({1000, std::nullopt, std::nullopt}));
+        sell(3, 3);
+
+        (void)await(m_backups->restore(backup.path));
+        QCOMPARE(salesIn(m_db->filePath()), invoices(1, 2));
+        QCOMPARE(await(shifts.getOpenShift()), std::nullopt);
+        const auto zReports = await(shifts.getZReports());
+        QCOMPARE(zReports.size(), withShifts ? 1 : 0);
+        if (withShifts)
+            QCOMPARE(await(shifts.getZReport(z.zReportId)), z);
+        await(shifts.openShift({2000, std::nullopt, std::nullopt}));
+        sell(4, 4);
+        QCOMPARE(await(shifts.getCurrentReport()).salesCount, 1);
     }
 
     void refusedFileChangesNothing_data()

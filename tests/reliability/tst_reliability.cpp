@@ -15,6 +15,7 @@
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
 #include "reliability/scratch_mount.h"
+#include "reliability/shift_invariants.h"
 #include "reliability/shop_seed.h"
 #include "support/await_future.h"
 #include "support/damaged_files.h"
@@ -283,6 +284,7 @@ private Q_SLOTS:
     void closingMakesTheDaysBackup();
     void noBackupOnANearlyFullDisk();
     void restoreInTheProgram();
+    void killDuringShiftClosing();
     void importedAmountsAndLongNames();
     void catalogFileThatNeverEnds_data();
     void catalogFileThatNeverEnds();
@@ -1447,16 +1449,106 @@ void TestReliability::fileCutUnderTheRunningProgram()
     const int from = int(driver.lines().size());
     // A lookup, a search over the whole catalog and the day's report.
     driver.send({u"scan ISI2999"_s, u"settle"_s, u"key F3"_s, u"type Isi 29"_s, u"settle"_s,
-                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s, u"wait dashboardError"_s,
-                 u"text dashboardError"_s, u"echo still here"_s});
+                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s,
+                 u"wait dashboardMessage"_s, u"text dashboardMessage"_s, u"echo still here"_s});
     QVERIFY2(driver.waitForPrefix(u"ECHO still here"_s, 30000, from) >= 0,
              qPrintable(driver.lines().mid(from).join(u'\n') + driver.standardError().right(2000)));
     QVERIFY(driver.isRunning());
     const int error =
-        driver.waitForPrefix(u"TEXT dashboardError Gagal memuat dashboard: "_s, 0, from);
+        driver.waitForPrefix(u"TEXT dashboardMessage Gagal memuat dashboard: "_s, 0, from);
     QVERIFY2(error >= 0, qPrintable(driver.lines().mid(from).join(u'\n')));
     driver.send(u"quit"_s);
     QCOMPARE(driver.waitForExit(), 0);
+}
+
+// Rounds of shifts, each round's closing killed at a random moment after its
+// confirmation: a shift is then either still open or closed with its whole Z
+// report, never half; the next start goes on from there (closes the open one
+// in the next round, or opens a new one).
+void TestReliability::killDuringShiftClosing()
+{
+    const int rounds = envNumber("WARMIKA_SHIFT_KILLS", 4);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QVERIFY(!m_shop.items.isEmpty());
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 2);
+
+    QStringList violations;
+    int closedByTheKilled = 0;
+    int leftOpen = 0;
+    int shown = 0;
+    // Always read from a copy: the file stays as the kill left it for the
+    // next start to deal with.
+    ShiftInvariantReport before = checkShiftsInCopyOfDataFile(dir.path());
+    for (int round = 1; round <= rounds; ++round) {
+        const bool open = before.shifts > before.closed;
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        if (!open) {
+            QVERIFY2(driver.run({u"key F11"_s, u"click openShiftEntry"_s, u"wait openShiftDialog"_s,
+                                 u"type "_s + QString::number(50000 * (1 + rng.bounded(4))),
+                                 u"key Return"_s, u"wait shiftMenuButton"_s, u"settle"_s}),
+                     qPrintable(driver.lastFailure()));
+        }
+        for (int sale = int(rng.bounded(3)); sale > 0; --sale) {
+            const QString code = m_shop.items.at(int(rng.bounded(m_shop.items.size()))).code;
+            const auto method = Method(rng.bounded(3));
+            const QString customer = m_shop.customers.at(int(rng.bounded(m_shop.customers.size())));
+            QVERIFY(sell(driver, cartAndPay({code, code}) +
+                                     choose(method, customer, qint64(rng.bounded(3)) * 5000)));
+            const int from = int(driver.lines().size());
+            driver.send(u"key Escape"_s);
+            QVERIFY(driver.waitForPrefix(u"SCREEN cashierScreen"_s, 10000, from) >= 0);
+        }
+        if (rng.bounded(2) == 0) {
+            QVERIFY2(driver.run({u"key F11"_s, u"click cashInEntry"_s, u"wait cashMovementDialog"_s,
+                                 u"type 20000"_s, u"key Tab"_s, u"type Kembalian"_s,
+                                 u"key Return"_s, u"settle"_s}),
+                     qPrintable(driver.lastFailure()));
+        }
+        QVERIFY2(driver.run({u"key F11"_s, u"click closeShiftEntry"_s, u"wait closeShiftScreen"_s,
+                             u"wait line_expected"_s,
+                             u"type "_s + QString::number(10000 * rng.bounded(40)),
+                             u"click closeShiftButton"_s, u"wait confirmAction"_s}),
+                 qPrintable(driver.lastFailure()));
+        const int from = int(driver.lines().size());
+        driver.send(u"click confirmAction"_s);
+        QVERIFY(driver.waitForPrefix(u"OK "_s, 10000, from) >= 0);
+        // Right away a quarter of the time, else within the closing's few
+        // milliseconds.
+        if (rng.bounded(4) != 0)
+            pauseMicroseconds(qint64(rng.bounded(40000)));
+        driver.kill();
+        const bool reportShown = driver.waitForPrefix(u"SCREEN shiftReportScreen"_s, 0, from) >= 0;
+
+        const ShiftInvariantReport after = checkShiftsInCopyOfDataFile(dir.path());
+        for (const QString &v : after.violations)
+            violations << u"round %1: %2"_s.arg(round).arg(v);
+        const bool closed = after.closed == before.closed + 1;
+        if (!closed && after.closed != before.closed)
+            violations << u"round %1: %2 closings stored at once"_s.arg(round).arg(after.closed -
+                                                                                   before.closed);
+        if (reportShown && !closed)
+            violations << u"round %1: the Z report showed but is not in the file"_s.arg(round);
+        (closed ? closedByTheKilled : leftOpen)++;
+        shown += reportShown ? 1 : 0;
+        before = after;
+    }
+
+    // The next start after the last kill opens the file and closes normally.
+    DriverProcess last;
+    if (!startAtCounter(last, dir.path()))
+        return;
+    QCOMPARE(last.quit(), 0);
+    const ShiftInvariantReport final = checkShiftInvariants(dataFile(dir.path()));
+    violations << final.violations;
+    QCOMPARE(final.closed, before.closed);
+
+    qInfo("closing kills %d: closed with their Z report %d (the report shown before the kill "
+          "%d), left open %d, violations %d",
+          rounds, closedByTheKilled, shown, leftOpen, int(violations.size()));
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

@@ -493,9 +493,19 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements", "transaction_items", "transactions",           "product_variants",
-    "products",        "categories",        "customer_debt_payments", "customers",
-    "cashiers",        "drawer_openings",
+    "stock_movements",
+    "transaction_items",
+    "transactions",
+    "product_variants",
+    "products",
+    "categories",
+    "customer_debt_payments",
+    "customers",
+    "cashiers",
+    "drawer_openings",
+    "z_reports",
+    "cash_movements",
+    "shifts",
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "data/db/app_database.h"
 #include "data/db/database_error.h"
+#include "data/db/tables/cash_movements_table.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -11,10 +12,12 @@
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
+#include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_balances_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
+#include "data/db/tables/z_reports_table.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -37,9 +40,92 @@ void createAll(SQLite::Database &db)
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");
 }
 
+const std::vector<AddedColumn> &addedColumns()
+{
+    static const std::vector<AddedColumn> columns = {
+        {TransactionsTable::kName, "shift_id", "TEXT"},
+        {CustomerDebtPaymentsTable::kName, "shift_id", "TEXT"},
+        {DrawerOpeningsTable::kName, "shift_id", "TEXT"},
+    };
+    return columns;
+}
+
+namespace {
+
+bool hasColumn(SQLite::Database &db, const char *table, const char *column)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    st.bind(1, table);
+    st.bind(2, column);
+    return st.executeStep();
+}
+
+// A savepoint, not a transaction: the caller may already be inside one.
+class SavePoint
+{
+public:
+    explicit SavePoint(SQLite::Database &db)
+        : m_db(db)
+    {
+        m_db.exec("SAVEPOINT side_tables");
+    }
+    ~SavePoint()
+    {
+        if (m_open) {
+            try {
+                m_db.exec("ROLLBACK TO side_tables");
+                m_db.exec("RELEASE side_tables");
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    SavePoint(const SavePoint &) = delete;
+    SavePoint &operator=(const SavePoint &) = delete;
+    void release()
+    {
+        m_db.exec("RELEASE side_tables");
+        m_open = false;
+    }
+
+private:
+    SQLite::Database &m_db;
+    bool m_open = true;
+};
+
+} // namespace
+
 void createSideTables(SQLite::Database &db)
 {
-    db.exec(DrawerOpeningsTable::info().createSql);
+    SavePoint savePoint(db);
+    for (const TableInfo *table : {&DrawerOpeningsTable::info(), &ShiftsTable::info(),
+                                   &CashMovementsTable::info(), &ZReportsTable::info()}) {
+        db.exec(table->createSql);
+    }
+    for (const AddedColumn &added : addedColumns()) {
+        if (!hasColumn(db, added.table, added.column)) {
+            db.exec(QByteArray("ALTER TABLE \"")
+                        .append(added.table)
+                        .append("\" ADD COLUMN \"")
+                        .append(added.column)
+                        .append("\" ")
+                        .append(added.type)
+                        .append(" NULL")
+                        .constData());
+        }
+    }
+    db.exec(ZReportsTable::kUniqueShift);
+    db.exec(ZReportsTable::kUniqueNumber);
+    // The rows of one shift: only rows made in a shift are in these indexes,
+    // so a shop's years of sales before shifts cost nothing.
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_transactions_shift\" ON \"transactions\" "
+            "(\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_customer_debt_payments_shift\" ON "
+            "\"customer_debt_payments\" (\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_drawer_openings_shift\" ON \"drawer_openings\" "
+            "(\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_cash_movements_shift\" ON \"cash_movements\" "
+            "(\"shift_id\")");
+    savePoint.release();
 }
 
 const std::vector<SpeedIndex> &speedIndexes()

@@ -29,8 +29,21 @@ void createAsOfVersion(SQLite::Database &db, int version);
 // Tables the program keeps beside the numbered schema, made whenever the file
 // is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
 // version and an older program still opens it: the record of cash drawer
-// openings without a sale.
+// openings without a sale, the shifts with their cash movements and Z
+// reports; and the columns of addedColumns() a table lacks. All of it or
+// nothing: a file that cannot take them stays as it was.
 void createSideTables(SQLite::Database &db);
+
+// A column the program adds to an existing table when the file lacks it, on
+// every opening (an older program ignores it): the shift a sale, a debt
+// repayment or a drawer opening was made in. Nullable, without a default.
+struct AddedColumn
+{
+    const char *table;
+    const char *column;
+    const char *type; // "TEXT" or "INTEGER"
+};
+const std::vector<AddedColumn> &addedColumns();
 
 // An index a file gets whenever it is opened, not tied to a schema version: it
 // speeds up reads of a shop with years of sales and changes no stored value.

@@ -32,9 +32,11 @@ class CashierSession;
 class ComputedFlag;
 class HeldCartsNotifier;
 class ReportDateRangeNotifier;
+class ReportPersonNotifier;
 class ReportRepository;
 class SalesReportCache;
 class SettingsRepository;
+class ShiftRepository;
 class UpdateInfoRepository;
 
 // The registry of shared objects: one per process, created before the first
@@ -82,6 +84,8 @@ public:
     // it once the window is up.
     BackupService &backupService();
     PrinterRepository &printerRepository();
+    // This computer's shifts, their cash and their Z reports.
+    ShiftRepository &shiftRepository();
     // The counter's receipt printer and cash drawer, over the platform's port.
     ReceiptPrinter &receiptPrinter();
     // The sale of the cart: recorded, taken out of the cart, printed.
@@ -101,6 +105,8 @@ public:
 
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
+    // Whose sales the sales reports show; shared like the range.
+    ReportPersonNotifier &reportPerson();
     // The sales report of a range, shared by the screens that show it.
     SalesReportCache &salesReports();
 
@@ -137,6 +143,7 @@ private:
     std::unique_ptr<CustomerRepository> m_customerRepository;
     std::unique_ptr<BackupRepository> m_backupRepository;
     std::unique_ptr<PrinterRepository> m_printerRepository;
+    std::unique_ptr<ShiftRepository> m_shiftRepository;
     std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<HeldCartsNotifier> m_heldCarts;
     std::unique_ptr<Checkout> m_checkout;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
+    std::unique_ptr<ReportPersonNotifier> m_reportPerson;
     std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;

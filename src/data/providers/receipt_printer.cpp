@@ -5,6 +5,7 @@
 #include "data/providers/cashier_session.h"
 #include "data/repositories/printer_repository.h"
 #include "data/repositories/receipt_escpos_writer.h"
+#include "data/repositories/shift_report_escpos_writer.h"
 #include "platform/logo_rasterizer.h"
 #include "platform/printer_port.h"
 
@@ -53,6 +54,17 @@ QFuture<bool> ReceiptPrinter::printReceipt(const Receipt &receipt)
             if (!setup.isSetUp())
                 return QtFuture::makeReadyFuture(false);
             return guarded::then(printOn(setup, receipt, false), this, [] { return true; });
+        });
+}
+
+QFuture<bool> ReceiptPrinter::printShiftReport(const ShiftReport &report)
+{
+    return guarded::then(
+        m_repository.getSetup(), this, [this, report](const PrinterSetup &setup) -> QFuture<bool> {
+            if (!setup.isSetUp())
+                return QtFuture::makeReadyFuture(false);
+            const QByteArray bytes = ShiftReportEscPosWriter::render(report, setup.columns());
+            return guarded::then(send(setup, bytes), this, [] { return true; });
         });
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 
 #include "core/date_range.h"
+#include "data/repositories/sales_person.h"
 #include "data/repositories/sales_report.h"
 
 #include <QFuture>
 
 #include <map>
 #include <memory>
-#include <utility>
+#include <tuple>
 
 namespace warmika {
 
 class ReportRepository;
 
-// The best sellers' report of a date range while a screen shows it: a second
+// The best sellers' report of a date range (of one person, or all) while a
+// screen shows it: a second
 // request for the same range (the range chosen again while its read is under
 // way) gets the read already started instead of grouping the year's lines
 // again. The report goes when the last holder lets go, so opening the screen
@@ -32,11 +34,14 @@ public:
     }
 
     // Keep the handle while the report is shown.
-    Handle report(const DateRange &range);
+    Handle report(const DateRange &range, const SalesPerson &person = SalesPerson::everyone());
 
 private:
+    // The range's ends, the person's kind and cashier.
+    using Key = std::tuple<qint64, qint64, int, QString>;
+
     ReportRepository &m_reports;
-    std::map<std::pair<qint64, qint64>, std::weak_ptr<const QFuture<SalesReport>>> m_shown;
+    std::map<Key, std::weak_ptr<const QFuture<SalesReport>>> m_shown;
 };
 
 } // namespace warmika

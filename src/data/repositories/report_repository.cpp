@@ -144,17 +144,31 @@ auto withCheckedSums(Job job)
     };
 }
 
-// The figures of the completed sales of a range and, unless `topLimit` is 0,
-// its best sellers (all of them for a negative limit).
+// Binds the range's three values, then the person's when it has one, then
+// `more`.
+void bindRange(SQLite::Statement &st, const QString &completed, qint64 from, qint64 until,
+               const SalesPerson &person, std::initializer_list<SqlValue> more = {})
+{
+    sql::bindAll(st, {completed, from, until});
+    int at = 4;
+    if (const std::optional<SqlValue> value = person.parameter())
+        sql::bind(st, at++, *value);
+    for (const SqlValue &value : more)
+        sql::bind(st, at++, value);
+}
+
+// The figures of the completed sales of a range (of one person, or all) and,
+// unless `topLimit` is 0, its best sellers (all of them for a negative limit).
 SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint64 from,
-                            qint64 until, qsizetype topLimit)
+                            qint64 until, qsizetype topLimit, const SalesPerson &person)
 {
     SalesReport report;
     SalesSummary &summary = report.figures.summary;
-    SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                                " FROM \"transactions\" WHERE \"status\" = ?"
-                                " AND \"created_at\" >= ? AND \"created_at\" < ?");
-    sql::bindAll(sales, {completed, from, until});
+    SQLite::Statement sales = sql::prepare(
+        db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
+            u"\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                person.condition(u"\"cashier_id\""_s));
+    bindRange(sales, completed, from, until, person);
     if (sales.executeStep()) {
         summary.totalSales = readAmount(sales, 0);
         summary.transactionCount = readInt(sales, 1);
@@ -164,12 +178,13 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     // Integer division truncates toward zero, also for a negative total.
     summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
 
-    const QString lines = completedSalesWithLines(db, from, until);
+    const QString lines =
+        completedSalesWithLines(db, from, until) + person.condition(u"t.\"cashier_id\""_s);
     if (topLimit == 0) {
         SQLite::Statement profit = sql::prepare(
             db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
                     lines);
-        sql::bindAll(profit, {completed, from, until});
+        bindRange(profit, completed, from, until, person);
         if (profit.executeStep())
             report.figures.grossProfit = readAmount(profit, 0);
         return report;
@@ -190,7 +205,7 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
                 u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-    sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
+    bindRange(st, completed, from, until, person, {qint64(topLimit < 0 ? -1 : topLimit)});
     while (st.executeStep()) {
         report.figures.grossProfit = readAmount(st, 0);
         report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
@@ -223,24 +238,27 @@ SQLite::Statement slowMovers(SQLite::Database &db, const QString &columns, qint6
 
 } // namespace
 
-QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
+QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range,
+                                                          const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, 0).figures;
+    return m_db.run(withCheckedSums([from, until, completed, person](SQLite::Database &db) {
+        return readSalesReport(db, completed, from, until, 0, person).figures;
     }));
 }
 
-QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
+QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit,
+                                                        const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed, topLimit](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, topLimit);
-    }));
+    return m_db.run(
+        withCheckedSums([from, until, completed, topLimit, person](SQLite::Database &db) {
+            return readSalesReport(db, completed, from, until, topLimit, person);
+        }));
 }
 
 QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)

@@ -4,6 +4,7 @@
 #include "data/db/tables/products_table.h"
 #include "data/repositories/report_data.h"
 #include "data/repositories/sales_figures.h"
+#include "data/repositories/sales_person.h"
 #include "data/repositories/sales_report.h"
 #include "data/repositories/stock_value_entry.h"
 #include "data/repositories/top_product_entry.h"
@@ -36,13 +37,16 @@ public:
 
     // The figures of the same sales, summed by the database: the same results
     // as the calculations over fetchReportData without reading every line.
-    QFuture<SalesFigures> fetchSalesFigures(const DateRange &range);
+    // Only `person`'s sales when it names one.
+    QFuture<SalesFigures> fetchSalesFigures(const DateRange &range,
+                                            const SalesPerson &person = SalesPerson::everyone());
     // The figures and the best sellers of the range in one read: the lines
     // are grouped by product and variant, most units first, equal units in
     // the order first sold, each named as its first line in the range was
     // sold; at most `topLimit` of them (negative: all). The gross profit is
     // summed from the same groups.
-    QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10);
+    QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10,
+                                          const SalesPerson &person = SalesPerson::everyone());
 
     // Active, not hidden products in catalog order: one entry per product without
     // variants, one per variant still in use otherwise.

@@ -19,6 +19,7 @@
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/payment_sheet.h"
 #include "features/cashier/product_tile.h"
+#include "features/cashier/shift_notice.h"
 #include "features/cashier/variant_picker_sheet.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
@@ -59,6 +60,8 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     column->setSpacing(0);
 
     column->addWidget(makeAppBar());
+    m_shiftNotice = new ShiftNotice(m_context, m_navigator, this, this);
+    column->addWidget(m_shiftNotice);
 
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +105,8 @@ KasirAppBar *CashierScreen::makeAppBar()
     m_appBar
         ->addAction(u"pause_circle"_s, u"Keranjang ditahan (F4)"_s, [this] { toggleHeldCarts(); })
         ->setObjectName(u"heldCartsButton"_s);
+    m_appBar->addAction(u"point_of_sale"_s, u"Shift & Kas (F11)"_s, [this] { toggleShiftMenu(); })
+        ->setObjectName(u"shiftMenuButton"_s);
     m_appBar
         ->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
                     [this] {
@@ -264,6 +269,13 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
+    case Qt::Key_F11:
+        // The shift menu, from the counter itself (the key again closes it).
+        if (isShiftMenuOpen())
+            m_navigator.pop(m_shiftMenu);
+        else if (m_navigator.isOnTop(this))
+            toggleShiftMenu();
+        return true;
     case Qt::Key_F12:
         // From the counter itself only: not in the middle of a payment or
         // under another screen.
@@ -327,6 +339,21 @@ void CashierScreen::toggleHeldCarts()
     });
     m_heldCarts = sheet;
     m_navigator.showSheet<bool>(sheet);
+}
+
+bool CashierScreen::isShiftMenuOpen() const
+{
+    return m_shiftMenu && m_navigator.isShown(m_shiftMenu);
+}
+
+void CashierScreen::toggleShiftMenu()
+{
+    if (isShiftMenuOpen()) {
+        m_navigator.pop(m_shiftMenu);
+        return;
+    }
+    if (const auto &menu = m_navigator.appRoutes().shiftMenu)
+        m_shiftMenu = menu();
 }
 
 void CashierScreen::openCashDrawer()

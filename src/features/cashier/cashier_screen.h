@@ -23,12 +23,14 @@ class CashierSearchBar;
 class ChoiceChips;
 class KasirAppBar;
 class Navigator;
+class ShiftNotice;
 
 // "Kasir": the counter. Search box, category chips and product grid, with the
 // cart beside them on a wide window or in a bar under them on a narrow one.
 // Its keys work program-wide while it is open: F1 help, F2 pay, F3 search,
-// F4 held carts, F9 hold, F10 the owner's drawer, F12 open the cash drawer
-// without a sale (recorded), Esc clear the search (or close the drawer).
+// F4 held carts, F9 hold, F10 the owner's drawer, F11 the shift menu (open,
+// cash in and out, reports, close), F12 open the cash drawer without a sale
+// (recorded), Esc clear the search (or close the drawer).
 class CashierScreen : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     bool isWide() const { return m_wide; }
     bool isHelpOpen() const;
     bool isHeldCartsOpen() const;
+    bool isShiftMenuOpen() const;
+    ShiftNotice *shiftNotice() const { return m_shiftNotice; }
     bool isDrawerOpen() const { return m_drawer != nullptr; }
 
     void focusSearch();
@@ -50,6 +54,8 @@ public:
     void addProduct(const Product &product);
     void toggleHelp();
     void toggleHeldCarts();
+    // F11: the shift menu over the counter, or closed again.
+    void toggleShiftMenu();
     void holdCart();
     void openDrawer();
     void closeDrawer();
@@ -90,6 +96,8 @@ private:
     CartBottomBar *m_bottomBar = nullptr;
     QPointer<QWidget> m_help;
     QPointer<QWidget> m_heldCarts;
+    QPointer<QWidget> m_shiftMenu;
+    ShiftNotice *m_shiftNotice = nullptr;
     QPointer<QWidget> m_drawerScrim;
     QPointer<QWidget> m_drawer;
     // Codes sent for lookup whose answer has not come yet, in order.

@@ -28,6 +28,7 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
 QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
 {
     return {
+        {u"F11"_s, u"Menu shift: buka shift, kas masuk/keluar, Laporan X, tutup shift"_s},
         {u"F12"_s, u"Buka laci kas tanpa transaksi (tercatat)"_s},
     };
 }
@@ -81,7 +82,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
         }
     };
     addGroup({}, shortcuts());
-    addGroup(u"Laci Kas"_s, drawerShortcuts());
+    addGroup(u"Shift & Laci Kas"_s, drawerShortcuts());
     if (ownerMenu)
         addGroup(u"Mode Pemilik"_s, ownerShortcuts());
     addGroup(u"Di semua layar"_s, navigationShortcuts());

@@ -5,6 +5,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
+#include "ui/plain_table_view.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -74,23 +75,7 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
 
 ListPage *DrawerOpeningsScreen::listPage()
 {
-    m_table = new QTableView;
-    m_table->setObjectName(u"drawerOpeningsTable"_s);
-    m_table->setModel(&m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    // Cells line up with the headings; the row under the keyboard is marked
-    // whole, not one cell of it.
-    m_table->setProperty("look", u"plainCells"_s);
+    m_table = new PlainTableView(u"drawerOpeningsTable"_s, &m_model);
     m_page = new ListPage(u"drawerOpenings"_s, m_table, this);
     m_page->setFailedWhat(u"riwayat laci"_s);
     m_page->message()->setProperty("role", u"muted"_s);

@@ -7,6 +7,7 @@
 #include "features/reports/sales_summary_screen.h"
 #include "features/reports/stock_report_screen.h"
 #include "features/reports/top_products_screen.h"
+#include "features/reports/z_reports_screen.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
 
@@ -46,6 +47,8 @@ ReportsScreen::ReportsScreen(AppContext &context, Navigator &navigator, QWidget 
          u"Qty & nilai penjualan per produk"_s, &ReportsScreen::openTopProducts},
         {u"openStockReport"_s, u"inventory"_s, u"Laporan Stok"_s,
          u"Nilai persediaan, stok menipis, tak bergerak"_s, &ReportsScreen::openStockReport},
+        {u"openShiftReports"_s, u"point_of_sale"_s, u"Laporan Shift"_s,
+         u"Laporan Z tiap penutupan: kas, selisih, per metode"_s, &ReportsScreen::openShiftReports},
     };
     for (const auto &entry : entries) {
         QPushButton *row = entryRow(entry.name, entry.icon, entry.title, entry.subtitle, this);
@@ -103,6 +106,11 @@ void ReportsScreen::openTopProducts()
 void ReportsScreen::openStockReport()
 {
     m_navigator.push(new StockReportScreen(m_context, m_navigator));
+}
+
+void ReportsScreen::openShiftReports()
+{
+    m_navigator.push(new ZReportsScreen(m_context, m_navigator));
 }
 
 } // namespace warmika

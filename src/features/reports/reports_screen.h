@@ -24,6 +24,7 @@ public:
     void openSalesSummary();
     void openTopProducts();
     void openStockReport();
+    void openShiftReports();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

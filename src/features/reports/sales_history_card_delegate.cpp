@@ -136,7 +136,11 @@ void SalesHistoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     painter->setFont(AppTheme::font(13));
     painter->setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
     painter->drawText(QRectF(textLeft, card.top() + 40, textWidth, 22),
-                      Qt::AlignLeft | Qt::AlignVCenter, formatTanggalJamKoma(sale.createdAt));
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetricsF(painter->font())
+                          .elidedText(formatTanggalJamKoma(sale.createdAt) + u" · "_s +
+                                          m_model->servedBy(index.row()),
+                                      Qt::ElideRight, textWidth));
 
     painter->setFont(MaterialIcon::font(20));
     painter->drawText(QRectF(chevronLeft, card.top(), 20, card.height()), Qt::AlignCenter,

@@ -7,20 +7,32 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-void SalesHistoryModel::reset(QList<Transaction> sales)
+void SalesHistoryModel::reset(QList<Transaction> sales, const QHash<QString, QString> &cashierNames)
 {
     beginResetModel();
     m_sales = std::move(sales);
+    m_names = cashierNames;
     endResetModel();
 }
 
-void SalesHistoryModel::append(const QList<Transaction> &more)
+void SalesHistoryModel::append(const QList<Transaction> &more,
+                               const QHash<QString, QString> &cashierNames)
 {
+    m_names.insert(cashierNames);
     if (more.isEmpty())
         return;
     beginInsertRows({}, int(m_sales.size()), int(m_sales.size() + more.size() - 1));
     m_sales += more;
     endInsertRows();
+}
+
+QString SalesHistoryModel::servedBy(int row) const
+{
+    const std::optional<QString> &cashier = m_sales.at(row).cashierId;
+    if (!cashier)
+        return u"Pemilik"_s;
+    // A cashier this computer has not been told of yet (another computer's).
+    return m_names.value(*cashier, u"Kasir"_s);
 }
 
 int SalesHistoryModel::rowCount(const QModelIndex &parent) const
@@ -38,7 +50,7 @@ QVariant SalesHistoryModel::data(const QModelIndex &index, int role) const
         return sale.invoiceNo;
     case Qt::AccessibleTextRole:
         return QString(sale.invoiceNo + u", "_s + formatTanggalJamKoma(sale.createdAt) + u", "_s +
-                       formatRupiah(sale.total) + u", "_s +
+                       servedBy(index.row()) + u", "_s + formatRupiah(sale.total) + u", "_s +
                        paymentMethodLabel(sale.paymentMethod, edcBankFromNote(sale.note)));
     default:
         return {};

@@ -3,6 +3,7 @@
 #include "data/db/tables/transactions_table.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 
 namespace warmika {
@@ -17,15 +18,19 @@ public:
     const QList<Transaction> &sales() const { return m_sales; }
     const Transaction &at(int row) const { return m_sales.at(row); }
 
-    void reset(QList<Transaction> sales);
+    // With the names of the cashiers who served them, by id.
+    void reset(QList<Transaction> sales, const QHash<QString, QString> &cashierNames = {});
     // The next page, after the rows already listed.
-    void append(const QList<Transaction> &more);
+    void append(const QList<Transaction> &more, const QHash<QString, QString> &cashierNames = {});
+    // Who served the sale: the cashier's name, or "Pemilik".
+    QString servedBy(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
     QList<Transaction> m_sales;
+    QHash<QString, QString> m_names;
 };
 
 } // namespace warmika

@@ -2,6 +2,7 @@
 
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
+#include "features/reports/person_chooser.h"
 #include "features/reports/sales_history_card_delegate.h"
 #include "features/reports/sales_history_model.h"
 #include "ui/app_routes.h"
@@ -87,7 +88,14 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
     m_search->setAccessibleName(u"Cari no. invoice"_s);
     m_search->installEventFilter(this);
-    column->addWidget(m_search);
+    // Whose sales: everyone's until one person is picked beside the search.
+    m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
+    connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    filters->addWidget(m_search, 1);
+    filters->addWidget(m_person);
+    column->addLayout(filters);
     followSearch();
 
     m_model = new SalesHistoryModel(this);
@@ -106,7 +114,8 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->addWidget(m_moreLoading);
     column->addSpacing(8);
 
-    setTabOrder(m_search, m_list);
+    setTabOrder(m_search, m_person);
+    setTabOrder(m_person, m_list);
     setFocusProxy(m_search);
     m_search->setFocus();
 
@@ -192,12 +201,13 @@ void SalesHistoryScreen::reload()
     if (m_model->rowCount() == 0)
         m_page->showLoading();
     const auto loaded = guarded::then(
-        m_context.saleRepository().getTransactionsPage(m_query), this,
-        [this, generation](const SaleRepository::SalesPage &page) {
+        m_context.saleRepository().getTransactionsPage(
+            m_query, std::nullopt, SaleRepository::kRecentLimit, m_person->person()),
+        this, [this, generation](const SaleRepository::SalesPage &page) {
             if (generation != m_generation)
                 return;
             const bool listHadFocus = m_list->hasFocus();
-            m_model->reset(page.sales);
+            m_model->reset(page.sales, page.cashierNames);
             m_next = page.next;
             if (page.sales.isEmpty()) {
                 if (m_query.isEmpty())
@@ -243,14 +253,15 @@ void SalesHistoryScreen::loadMore()
     // Found from where the last page ended, not by counting past every newer
     // sale, so the thousandth page comes as fast as the first.
     const auto loaded =
-        guarded::then(m_context.saleRepository().getTransactionsPage(m_query, m_next), this,
-                      [this, generation](const SaleRepository::SalesPage &page) {
+        guarded::then(m_context.saleRepository().getTransactionsPage(
+                          m_query, m_next, SaleRepository::kRecentLimit, m_person->person()),
+                      this, [this, generation](const SaleRepository::SalesPage &page) {
                           if (generation != m_generation)
                               return;
                           m_loadingMore = false;
                           m_moreLoading->hide();
                           m_next = page.next;
-                          m_model->append(page.sales);
+                          m_model->append(page.sales, page.cashierNames);
                           loadMoreIfAtEnd();
                       });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {

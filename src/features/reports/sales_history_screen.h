@@ -17,15 +17,16 @@ namespace warmika {
 
 class AppContext;
 class ListPage;
+class PersonChooser;
 class Navigator;
 class SalesHistoryModel;
 
 // "Riwayat Penjualan": every sale, newest first, as cards (method, invoice,
-// time, total). The newest 100 come first; scrolling to the end brings the
-// next 100, as far back as the shop goes. The field above finds sales by their
-// invoice number. Enter or a click reopens a sale's receipt exactly as it was
-// sold, for printing or sharing again. Down goes from the field into the list,
-// Up from its first card back; Esc goes back.
+// time, who served, total). The newest 100 come first; scrolling to the end
+// brings the next 100, as far back as the shop goes. The field above finds
+// sales by their invoice number, the drop-down beside it one person's. Enter or a click reopens a
+// sale's receipt exactly as it was sold, for printing or sharing again. Down goes from the field
+// into the list, Up from its first card back; Esc goes back.
 class SalesHistoryScreen : public QWidget
 {
     Q_OBJECT
@@ -63,6 +64,7 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     QLineEdit *m_search = nullptr;
+    PersonChooser *m_person = nullptr;
     QTimer m_searchDelay;
     ListPage *m_page = nullptr;
     QLabel *m_stateIcon = nullptr;

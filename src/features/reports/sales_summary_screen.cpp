@@ -3,9 +3,11 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_person_notifier.h"
 #include "data/repositories/report_repository.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/person_chooser.h"
 #include "features/reports/sales_summary_card.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
@@ -24,8 +26,10 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
 {
     setObjectName(u"salesSummaryScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{
-            u"Ringkasan Penjualan"_s, u"ringkasan_penjualan"_s, {u"Metrik"_s, u"Nilai"_s}, {}};
+        ExportTable table{m_person->titled(u"Ringkasan Penjualan"_s),
+                          u"ringkasan_penjualan"_s,
+                          {u"Metrik"_s, u"Nilai"_s},
+                          {}};
         if (m_shown)
             table.rows = exportRows(*m_shown);
         return QtFuture::makeReadyFuture(table);
@@ -36,6 +40,8 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     QVBoxLayout *col = column();
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
+    m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
+    col->addWidget(m_person);
 
     m_card = new SalesSummaryCard;
     m_page = new ListPage(u"summary"_s, m_card, this);
@@ -47,7 +53,8 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     col->addStretch(1);
 
     setFocusProxy(m_selector);
-    setTabOrder(m_selector->chips().constLast(), m_export);
+    setTabOrder(m_selector->chips().constLast(), m_person);
+    setTabOrder(m_person, m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
@@ -77,16 +84,17 @@ void SalesSummaryScreen::reload()
     m_page->showLoading();
     // The figures alone: the grouping of the lines by product is the best
     // sellers' work, not this screen's.
-    const auto loaded = guarded::then(
-        m_context.reportRepository().fetchSalesFigures(m_context.reportDateRange().value()), this,
-        [this, request](const SalesFigures &figures) {
-            if (request != m_request)
-                return;
-            m_shown = figures;
-            m_card->setFigures(figures);
-            m_page->showList();
-            m_export->show();
-        });
+    const auto loaded =
+        guarded::then(m_context.reportRepository().fetchSalesFigures(
+                          m_context.reportDateRange().value(), m_context.reportPerson().value()),
+                      this, [this, request](const SalesFigures &figures) {
+                          if (request != m_request)
+                              return;
+                          m_shown = figures;
+                          m_card->setFigures(figures);
+                          m_page->showList();
+                          m_export->show();
+                      });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

@@ -10,6 +10,7 @@ namespace warmika {
 
 class AppContext;
 class DateRangeSelector;
+class PersonChooser;
 class ExportMenu;
 class ListPage;
 class Navigator;
@@ -39,6 +40,7 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
+    PersonChooser *m_person = nullptr;
     ExportMenu *m_export = nullptr;
     ListPage *m_page = nullptr;
     SalesSummaryCard *m_card = nullptr;

@@ -4,8 +4,10 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_person_notifier.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/person_chooser.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
@@ -64,7 +66,7 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
 {
     setObjectName(u"topProductsScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{u"Produk Terlaris"_s,
+        ExportTable table{m_person->titled(u"Produk Terlaris"_s),
                           u"produk_terlaris"_s,
                           {u"Produk"_s, u"Qty Terjual"_s, u"Nilai"_s},
                           {}};
@@ -78,6 +80,8 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     QVBoxLayout *col = column();
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
+    m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
+    col->addWidget(m_person);
 
     m_list = new QFrame;
     m_list->setProperty("card", true);
@@ -92,7 +96,8 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     col->addStretch(1);
 
     setFocusProxy(m_selector);
-    setTabOrder(m_selector->chips().constLast(), m_export);
+    setTabOrder(m_selector->chips().constLast(), m_person);
+    setTabOrder(m_person, m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
@@ -119,7 +124,8 @@ void TopProductsScreen::reload()
     m_page->showLoading();
     // One read serves the screen's ten and the export's fifty (and the sales
     // summary of the same range, when it is open too).
-    m_report = m_context.salesReports().report(m_context.reportDateRange().value());
+    m_report = m_context.salesReports().report(m_context.reportDateRange().value(),
+                                               m_context.reportPerson().value());
     const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
         if (request == m_request)
             showEntries(report.topProducts.mid(0, kExported));

@@ -13,6 +13,7 @@ namespace warmika {
 
 class AppContext;
 class DateRangeSelector;
+class PersonChooser;
 class ExportMenu;
 class ListPage;
 class Navigator;
@@ -44,6 +45,7 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
+    PersonChooser *m_person = nullptr;
     ExportMenu *m_export = nullptr;
     ListPage *m_page = nullptr;
     QWidget *m_list = nullptr;

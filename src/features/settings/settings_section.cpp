@@ -5,8 +5,11 @@
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/material_icon.h"
+#include "ui/toggle_switch.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,6 +70,26 @@ void SettingsSection::noteInput(QWidget *input)
 {
     if (!m_firstInput)
         m_firstInput = input;
+}
+
+QVBoxLayout *SettingsSection::addSwitchCard(const QString &name, const QString &iconName,
+                                            ToggleSwitch *toggle)
+{
+    auto *box = new QFrame(this);
+    box->setObjectName(name);
+    box->setProperty("card", true);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(MaterialIcon::label(iconName, 24, AppTheme::color(AppTheme::kPrimary)));
+    toggle->setFont(AppTheme::font(15, QFont::DemiBold));
+    header->addWidget(toggle, 1);
+    column->addLayout(header);
+    body()->addWidget(box);
+    noteInput(toggle);
+    return column;
 }
 
 FormField *SettingsSection::addField(const QString &label, QWidget *input)

@@ -5,10 +5,9 @@
 #include "features/stock/stock_card_screen.h"
 #include "features/stock/stock_in_screen.h"
 #include "features/stock/stock_opname_screen.h"
-#include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
 #include "ui/kasir_app_bar.h"
-#include "ui/material_icon.h"
+#include "ui/menu_entry.h"
 #include "ui/navigator.h"
 
 #include <QFrame>
@@ -89,42 +88,8 @@ QPushButton *StockMenuScreen::addEntry(const QString &objectName, const QString 
         divider->setProperty("divider", true);
         layout->addWidget(divider);
     }
-    auto *button = new QPushButton(m_list);
+    auto *button = new MenuEntry(icon, title, subtitle, m_list);
     button->setObjectName(objectName);
-    button->setProperty("look", u"menuEntry"_s);
-    button->setAccessibleName(title);
-    button->setAccessibleDescription(subtitle);
-    button->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(16, 10, 12, 10);
-    row->setSpacing(18);
-
-    auto *badge = new QLabel(button);
-    badge->setFixedSize(44, 44);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(MaterialIcon::pixmap(icon, 24, AppTheme::color(AppTheme::kNavy)));
-    badge->setProperty("look", u"iconBadge"_s);
-    row->addWidget(badge);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *name = new QLabel(title, button);
-    name->setObjectName(u"entryTitle"_s);
-    name->setProperty("textSize", u"large"_s);
-    name->setProperty("textWeight", u"semibold"_s);
-    texts->addWidget(name);
-    auto *sub = new QLabel(subtitle, button);
-    sub->setObjectName(u"entrySubtitle"_s);
-    sub->setProperty("role", u"muted"_s);
-    sub->setWordWrap(true);
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-    auto *chevron = MaterialIcon::label(u"chevron_right"_s, 24,
-                                        AppTheme::color(AppTheme::kOnSurfaceVariant), button);
-    row->addWidget(chevron);
-    for (QLabel *part : {badge, name, sub, chevron})
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     connect(button, &QPushButton::clicked, this, open);
     layout->addWidget(button);
     m_entries.append(button);

@@ -199,7 +199,7 @@ private Q_SLOTS:
         for (const QLabel *label : help->findChildren<QLabel *>())
             listed = listed || label->text() == u"Buka laci kas tanpa transaksi (tercatat)"_s;
         QVERIFY(listed);
-        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().first().first, u"F12"_s);
+        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().last().first, u"F12"_s);
     }
 };
 

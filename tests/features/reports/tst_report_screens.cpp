@@ -4,11 +4,15 @@
 // a past receipt, much of it from the keyboard alone.
 #include "core/date_range.h"
 #include "core/formatters.h"
+#include "data/providers/cashier_session.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_person_notifier.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/person_chooser.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/sales_history_screen.h"
 #include "features/reports/sales_summary_screen.h"
@@ -488,6 +492,68 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 100, kWait);
         QVERIFY(history->hasMore());
+    }
+
+    // The history names who served each sale and shows one person's by the
+    // drop-down beside the search, reached by Tab; the summary does the same
+    // for its figures, and its export says whose they are.
+    void onePersonsSales()
+    {
+        ReportFixture f;
+        const Product kopi = f.addProduct(u"Kopi"_s);
+        Cashier ani;
+        ani.id = await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1234"_s));
+        ani.name = u"Ani"_s;
+        f.sell({{kopi.id, kopi.name, 1, 5000, 3000}});
+        f.context->cashierSession().enterAsCashier(ani);
+        for (int i = 0; i < 2; ++i) {
+            SaleRepository::NewSale sale;
+            sale.invoiceNo = u"INV-ANI-%1"_s.arg(i);
+            sale.items = {{.productId = kopi.id, .name = kopi.name, .price = 7000, .qty = 1}};
+            sale.paid = 7000;
+            sale.servedBy = ani;
+            await(f.context->saleRepository().createSale(sale));
+        }
+
+        auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
+        const auto *list = part<QListView>(history, u"historyList"_s);
+        QVERIFY(list->model()
+                    ->index(0, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u", Ani, "_s));
+        QVERIFY(list->model()
+                    ->index(2, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u", Pemilik, "_s));
+        auto *person = part<PersonChooser>(history, u"personChooser"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(person->count(), 3, kWait); // everyone, the owner, Ani
+        part<QLineEdit>(history, u"historySearch"_s)->setFocus();
+        press(Qt::Key_Tab);
+        QVERIFY(person->hasFocus());
+        press(Qt::Key_Down);
+        press(Qt::Key_Down); // "Semua orang", "Pemilik", then Ani
+        QCOMPARE(person->person(), SalesPerson::cashier(ani.id));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 2, kWait);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 1, kWait);
+        f.navigator->pop(history);
+
+        f.context->reportPerson().setPerson(SalesPerson::cashier(ani.id));
+        auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
+        qint64 omzet = -1;
+        for (const SummaryRow *row : summary->findChildren<SummaryRow *>()) {
+            if (row->labelText() == u"Omzet"_s)
+                omzet = row->amount();
+        }
+        QCOMPARE(omzet, 14000);
+        QTRY_COMPARE_WITH_TIMEOUT(part<PersonChooser>(summary, u"personChooser"_s)->currentText(),
+                                  u"Ani"_s, kWait);
+        QCOMPARE(part<PersonChooser>(summary, u"personChooser"_s)->titled(u"Ringkasan Penjualan"_s),
+                 u"Ringkasan Penjualan — Ani"_s);
     }
 };
 

@@ -101,6 +101,8 @@ private Q_SLOTS:
             QCOMPARE(f.setting(key), QString());
         QCOMPARE(f.setting(u"tax_enabled"_s), u"false"_s);
         QCOMPARE(f.setting(u"tax_rate"_s), u"11"_s);
+        // Off by default: a shop of one person sells without opening a shift.
+        QCOMPARE(f.setting(u"require_open_shift"_s), u"false"_s);
         for (const QString &key : kPictureKeys)
             QCOMPARE(f.setting(key), u"<absent>"_s);
         QVERIFY(!screen->isSaving());
@@ -500,14 +502,19 @@ private Q_SLOTS:
             if (focus == part<PrimaryButton>(screen, u"saveSettings"_s))
                 break;
         }
-        QCOMPARE(order,
-                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
-                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
-                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
+        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                                     u"store_bank_account"_s, u"store_qris_image"_s,
+                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
+                                     u"tax_rate"_s, u"requireOpenShift"_s, u"printer_connection"_s,
+                                     u"drawerHistory"_s, u"saveSettings"_s}));
+        // "Wajib buka shift" turned on by Space.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"requireOpenShift"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         // Back up to the QRIS picture and choose it by key.
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"store_qris_image"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -522,6 +529,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_name"_s), u"Toko Keyboard"_s);
         QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
+        QCOMPARE(f.setting(u"require_open_shift"_s), u"true"_s);
         QVERIFY(f.setting(u"store_qris_image"_s).startsWith(f.storeImagesDir()));
 
         QPointer<StoreSettingsScreen> alive = screen;

@@ -29,6 +29,9 @@ inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 
+// Shifts: whether a sale needs an open shift.
+inline const QString kRequireOpenShift = QStringLiteral("require_open_shift");
+
 // ---- This computer's own. ----
 
 // The computer and its owner.
