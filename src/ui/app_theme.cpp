@@ -166,11 +166,15 @@ QPushButton[look="methodSegment"][edge="last"] { border-top-right-radius: 21px;
 QPushButton[look="amountChip"] { min-height: 40px; max-height: 40px; padding: 0 16px;
     border-radius: 20px; }
 QPushButton[look="rowAction"] { min-height: 40px; }
+QPushButton[look="actionTile"] { padding: 0; min-height: 48px; }
 QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
 QWidget[look="backdrop"] { background: @backdrop; }
+QWidget[look="dimBackdrop"] { background: @surfaceDim; }
+QLabel[look="mono"] { font-family: monospace; font-size: 13px; color: @onSurface; }
+QFrame[look="dashedRule"] { border: none; border-top: 1px dashed @receiptRule; }
 QFrame[look="bottomBar"] { background: @surface; border-top: 1px solid @divider; }
 QPushButton[look="cartSummary"] { padding: 0 6px; min-height: 56px; text-align: left; }
 QLabel[look="chevronBadge"] { background: @surfaceDim; border-radius: 10px; }
@@ -348,6 +352,7 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@errorOutline"_s, kErrorOutline},
         {u"@cardHover"_s, kCardHover},
         {u"@menuSelected"_s, kMenuSelected},
+        {u"@receiptRule"_s, kReceiptRule},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)

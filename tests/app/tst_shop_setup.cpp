@@ -285,12 +285,12 @@ private Q_SLOTS:
         // The card on screen shows the name and the address; the phone is for
         // the text and the PDF.
         QCOMPARE(receipt->receipt().storePhone, u"0812-3456-7890"_s);
-        const QStringList shown = receipt->view()->texts();
+        const QStringList shown = labelTexts(part<ReceiptView>(receipt, u"receiptView"_s));
         QVERIFY2(shown.mid(0, 2) ==
                      (QStringList{u"Toko Sembako Maju"_s, u"Jl. Melati 5, Bandung"_s}),
                  qPrintable(shown.join(u'\n')));
 
-        QTest::mouseClick(receipt->printButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(receipt, u"printPdf"_s), Qt::LeftButton);
         QTRY_COMPARE(shop.platform.pdfPrinter->jobs.size(), 1);
         const QString pdf = pdfText(shop.platform.pdfPrinter->jobs.constFirst().pdf);
         for (const QString &part :

@@ -49,7 +49,7 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     button->setToolTip(label + u" ("_s + key + u')');
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(u"QPushButton { padding: 0; min-height: 48px; }"_s);
+    button->setProperty("look", u"actionTile"_s);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(8);
@@ -57,7 +57,9 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     row->addWidget(icon);
     auto *text = new QLabel(label, button);
     text->setObjectName(u"actionLabel"_s);
-    text->setStyleSheet(u"color: #36618E; font-size: 15px; font-weight: 600;"_s);
+    text->setProperty("role", u"accent"_s);
+    text->setProperty("textSize", u"body"_s);
+    text->setProperty("textWeight", u"semibold"_s);
     row->addWidget(text);
     row->addWidget(new KeyBadge(key, 0, button));
     for (QWidget *child : button->findChildren<QWidget *>())
@@ -79,14 +81,40 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
 {
     setObjectName(u"receiptScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#receiptScreen { background: #F3F5F9; }"_s);
+    setProperty("look", u"dimBackdrop"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new KasirAppBar(u"Struk"_s, this);
     bar->addBackButton();
     layout->addWidget(bar);
+    QVBoxLayout *column = makeColumn(layout);
 
+    column->addWidget(new ReceiptView(m_receipt, m_column));
+    column->addLayout(makeActions());
+    column->addSpacing(8);
+    auto *close = new PrimaryButton(
+        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
+    close->setObjectName(u"closeReceipt"_s);
+    close->setKeyBadge(u"Esc"_s);
+    column->addWidget(close);
+    fitColumn();
+
+    // With a receipt printer set up, F5 prints on it instead of through the
+    // print dialog; the button says so.
+    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
+        if (!setup.isSetUp())
+            return;
+        const QString label = u"Cetak Struk"_s;
+        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
+        m_print->setAccessibleName(label);
+        m_print->setToolTip(label + u" (F5)"_s);
+    });
+    listenToKeys();
+}
+
+QVBoxLayout *ReceiptScreen::makeColumn(QVBoxLayout *layout)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -105,10 +133,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     centre->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
+    return column;
+}
 
-    m_view = new ReceiptView(m_receipt, m_column);
-    column->addWidget(m_view);
-
+QGridLayout *ReceiptScreen::makeActions()
+{
     // The four actions wrap into two rows of two.
     auto *actions = new QGridLayout;
     actions->setSpacing(8);
@@ -126,27 +155,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     connect(m_shareText, &QPushButton::clicked, this, &ReceiptScreen::shareText);
     connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
     connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
-    column->addLayout(actions);
+    return actions;
+}
 
-    column->addSpacing(8);
-    m_close = new PrimaryButton(
-        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
-    m_close->setObjectName(u"closeReceipt"_s);
-    m_close->setKeyBadge(u"Esc"_s);
-    column->addWidget(m_close);
-    fitColumn();
-
-    // With a receipt printer set up, F5 prints on it instead of through the
-    // print dialog; the button says so.
-    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
-        if (!setup.isSetUp())
-            return;
-        const QString label = u"Cetak Struk"_s;
-        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
-        m_print->setAccessibleName(label);
-        m_print->setToolTip(label + u" (F5)"_s);
-    });
-
+void ReceiptScreen::listenToKeys()
+{
     // While an action runs (its prompt included) every key is left alone.
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
         if (m_busy || !m_navigator.isOnTop(this))

@@ -9,14 +9,14 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
 class Navigator;
-class PrimaryButton;
-class ReceiptView;
 
 // "Struk": one receipt, and four ways to hand it out: print it (F5: on the
 // counter's receipt printer when one is set up, else the PDF through the
@@ -41,17 +41,13 @@ public:
     void sharePdf();
     void sendWhatsApp();
 
-    QPushButton *printButton() const { return m_print; }
-    QPushButton *shareTextButton() const { return m_shareText; }
-    QPushButton *sharePdfButton() const { return m_sharePdf; }
-    QPushButton *whatsAppButton() const { return m_whatsApp; }
-    PrimaryButton *closeButton() const { return m_close; }
-    ReceiptView *view() const { return m_view; }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QVBoxLayout *makeColumn(QVBoxLayout *layout);
+    QGridLayout *makeActions();
+    void listenToKeys();
     void fitColumn();
     void run(const std::function<QFuture<void>()> &action);
     void setBusy(bool busy);
@@ -64,12 +60,10 @@ private:
     KeyHub::Registration m_keys;
     bool m_busy = false;
     QWidget *m_column = nullptr;
-    ReceiptView *m_view = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_shareText = nullptr;
     QPushButton *m_sharePdf = nullptr;
     QPushButton *m_whatsApp = nullptr;
-    PrimaryButton *m_close = nullptr;
 };
 
 } // namespace warmika
