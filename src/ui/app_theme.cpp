@@ -249,6 +249,7 @@ QFrame[look="emblemLarge"] { background: @navy; border-radius: 24px; }
 QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
     font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
+QLabel[role="headline"][tone="error"] { color: @error; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
 QLabel[role="muted"] { color: @onSurfaceVariant; }
 QLabel[role="error"] { color: @error; }
@@ -285,6 +286,8 @@ QListView[look="denseRows"] { background: transparent; }
 QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
     border-bottom: 1px solid @divider; }
 QTableView[look="plainCells"]::item { padding: 0 12px; border: none; }
+QListView[look="problemList"] { border: 1px solid @divider; border-radius: 12px;
+    padding: 4px 8px; color: @error; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
