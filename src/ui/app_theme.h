@@ -70,6 +70,8 @@ public:
     static constexpr QRgb kMenuSelected = 0xFFEEF1F6;
     // The lines between the rows of a printed table.
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
+    // The dashed lines between a receipt's parts.
+    static constexpr QRgb kReceiptRule = 0xFF9AA0A8;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
     static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;

@@ -532,9 +532,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.navigator().currentScreen(), static_cast<QWidget *>(form));
         type(u"Kopi Bubuk"_s);
         QVERIFY(settleScreen(shop.window.get()));
-        QVERIFY(tabTo(form->variantsSwitch()));
+        QVERIFY(tabTo(part<ToggleSwitch>(form, u"variantsSwitch"_s)));
         press(Qt::Key_Space);
-        QVERIFY(form->variantsSwitch()->isChecked());
+        QVERIFY(part<ToggleSwitch>(form, u"variantsSwitch"_s)->isChecked());
         QVERIFY(settleScreen(shop.window.get()));
         QVERIFY(shop.window->grab().save(shotPath(u"keys_form_variants"_s + suffix)));
 

@@ -241,16 +241,16 @@ private Q_SLOTS:
         retype(settings->findChild<QLineEdit *>(u"store_name"_s), u"Toko Sembako Maju"_s);
         retype(settings->findChild<QLineEdit *>(u"store_address"_s), u"Jl. Melati 5, Bandung"_s);
         retype(settings->findChild<QLineEdit *>(u"store_phone"_s), u"0812-3456-7890"_s);
-        TaxSection *tax = settings->taxSection();
-        QTest::mouseClick(tax->taxSwitch(), Qt::LeftButton);
-        QVERIFY(tax->taxSwitch()->isChecked());
-        retype(tax->rateField(), u"11"_s);
+        TaxSection *tax = part<TaxSection>(settings, u"taxSection"_s);
+        QTest::mouseClick(part<ToggleSwitch>(tax, u"tax_enabled"_s), Qt::LeftButton);
+        QVERIFY(part<ToggleSwitch>(tax, u"tax_enabled"_s)->isChecked());
+        retype(part<QLineEdit>(tax, u"tax_rate"_s), u"11"_s);
         const QString original = shop.qrPicture();
         shop.platform.imagePicker->answers = {original};
         auto *qris = settings->findChild<StoreImagePicker *>(u"store_qris_image"_s);
         QTest::mouseClick(qris, Qt::LeftButton);
         QTRY_VERIFY(qris->showsImage());
-        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(settings, u"saveSettings"_s), Qt::LeftButton);
         QTRY_COMPARE(shop.message(), u"Pengaturan toko berhasil disimpan."_s);
         const QString copy = qris->path();
         QVERIFY(copy.startsWith(shop.platform.directories->documentsDir()));
@@ -285,12 +285,12 @@ private Q_SLOTS:
         // The card on screen shows the name and the address; the phone is for
         // the text and the PDF.
         QCOMPARE(receipt->receipt().storePhone, u"0812-3456-7890"_s);
-        const QStringList shown = receipt->view()->texts();
+        const QStringList shown = labelTexts(part<ReceiptView>(receipt, u"receiptView"_s));
         QVERIFY2(shown.mid(0, 2) ==
                      (QStringList{u"Toko Sembako Maju"_s, u"Jl. Melati 5, Bandung"_s}),
                  qPrintable(shown.join(u'\n')));
 
-        QTest::mouseClick(receipt->printButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(receipt, u"printPdf"_s), Qt::LeftButton);
         QTRY_COMPARE(shop.platform.pdfPrinter->jobs.size(), 1);
         const QString pdf = pdfText(shop.platform.pdfPrinter->jobs.constFirst().pdf);
         for (const QString &part :

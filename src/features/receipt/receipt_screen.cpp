@@ -52,7 +52,7 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     button->setToolTip(label + u" ("_s + key + u')');
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(u"QPushButton { padding: 0; min-height: 48px; }"_s);
+    button->setProperty("look", u"actionTile"_s);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(8);
@@ -60,7 +60,9 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     row->addWidget(icon);
     auto *text = new QLabel(label, button);
     text->setObjectName(u"actionLabel"_s);
-    text->setStyleSheet(u"color: #36618E; font-size: 15px; font-weight: 600;"_s);
+    text->setProperty("role", u"accent"_s);
+    text->setProperty("textSize", u"body"_s);
+    text->setProperty("textWeight", u"semibold"_s);
     row->addWidget(text);
     row->addWidget(new KeyBadge(key, 0, button));
     for (QWidget *child : button->findChildren<QWidget *>())
@@ -82,14 +84,42 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
 {
     setObjectName(u"receiptScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#receiptScreen { background: #F3F5F9; }"_s);
+    setProperty("look", u"dimBackdrop"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new KasirAppBar(m_receipt.isRefund() ? u"Struk Retur"_s : u"Struk"_s, this);
     bar->addBackButton();
     layout->addWidget(bar);
+    QVBoxLayout *column = makeColumn(layout);
 
+    m_view = new ReceiptView(m_receipt, m_column);
+    column->addWidget(m_view);
+    column->addLayout(makeActions());
+    addUndoActions(column);
+    column->addSpacing(8);
+    auto *close = new PrimaryButton(
+        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
+    close->setObjectName(u"closeReceipt"_s);
+    close->setKeyBadge(u"Esc"_s);
+    column->addWidget(close);
+    fitColumn();
+
+    // With a receipt printer set up, F5 prints on it instead of through the
+    // print dialog; the button says so.
+    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
+        if (!setup.isSetUp())
+            return;
+        const QString label = u"Cetak Struk"_s;
+        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
+        m_print->setAccessibleName(label);
+        m_print->setToolTip(label + u" (F5)"_s);
+    });
+    listenToKeys();
+}
+
+QVBoxLayout *ReceiptScreen::makeColumn(QVBoxLayout *layout)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -108,10 +138,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     centre->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
+    return column;
+}
 
-    m_view = new ReceiptView(m_receipt, m_column);
-    column->addWidget(m_view);
-
+QGridLayout *ReceiptScreen::makeActions()
+{
     // The four actions wrap into two rows of two.
     auto *actions = new QGridLayout;
     actions->setSpacing(8);
@@ -129,28 +160,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     connect(m_shareText, &QPushButton::clicked, this, &ReceiptScreen::shareText);
     connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
     connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
-    column->addLayout(actions);
-    addUndoActions(column);
+    return actions;
+}
 
-    column->addSpacing(8);
-    m_close = new PrimaryButton(
-        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
-    m_close->setObjectName(u"closeReceipt"_s);
-    m_close->setKeyBadge(u"Esc"_s);
-    column->addWidget(m_close);
-    fitColumn();
-
-    // With a receipt printer set up, F5 prints on it instead of through the
-    // print dialog; the button says so.
-    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
-        if (!setup.isSetUp())
-            return;
-        const QString label = u"Cetak Struk"_s;
-        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
-        m_print->setAccessibleName(label);
-        m_print->setToolTip(label + u" (F5)"_s);
-    });
-
+void ReceiptScreen::listenToKeys()
+{
     // While an action runs (its prompt included) every key is left alone.
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
         if (m_busy || !m_navigator.isOnTop(this))
@@ -224,11 +238,11 @@ void ReceiptScreen::addUndoActions(QVBoxLayout *column)
 
 void ReceiptScreen::showReceipt(const Receipt &receipt)
 {
-    // Who served is not stored with the sale: the receipt keeps the name it
-    // was opened with.
+    // A refund's receipt keeps who made it; a sale's the name it was opened
+    // with (the counter's, right after the sale).
     const std::optional<QString> servedBy = m_receipt.cashierName;
     m_receipt = receipt;
-    if (!m_receipt.isRefund())
+    if (!m_receipt.isRefund() && servedBy)
         m_receipt.cashierName = servedBy;
     auto *column = static_cast<QVBoxLayout *>(m_column->layout());
     auto *view = new ReceiptView(m_receipt, m_column);

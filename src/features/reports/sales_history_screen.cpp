@@ -85,17 +85,7 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(8);
 
-    m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
-    m_search->setAccessibleName(u"Cari no. invoice"_s);
-    m_search->installEventFilter(this);
-    // Whose sales: everyone's until one person is picked beside the search.
-    m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
-    connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(8);
-    filters->addWidget(m_search, 1);
-    filters->addWidget(m_person);
-    column->addLayout(filters);
+    column->addLayout(makeFilters(body));
     followSearch();
 
     m_model = new SalesHistoryModel(this);
@@ -122,6 +112,21 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     reload();
+}
+
+QHBoxLayout *SalesHistoryScreen::makeFilters(QWidget *body)
+{
+    m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
+    m_search->setAccessibleName(u"Cari no. invoice"_s);
+    m_search->installEventFilter(this);
+    // Whose sales: everyone's until one person is picked beside the search.
+    m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
+    connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    filters->addWidget(m_search, 1);
+    filters->addWidget(m_person);
+    return filters;
 }
 
 void SalesHistoryScreen::followSearch()

@@ -29,8 +29,9 @@ SettingsSection::SettingsSection(const QString &heading, QWidget *parent)
     column->setSpacing(12);
     m_heading = new QLabel(heading, this);
     m_heading->setObjectName(u"sectionHeading"_s);
-    m_heading->setStyleSheet(u"color: %1; font-size: 16px; font-weight: 700;"_s.arg(
-        AppTheme::color(AppTheme::kPrimary).name()));
+    m_heading->setProperty("role", u"accent"_s);
+    m_heading->setProperty("textSize", u"large"_s);
+    m_heading->setProperty("textWeight", u"bold"_s);
     column->addWidget(m_heading);
     m_body = new QVBoxLayout;
     m_body->setSpacing(14);

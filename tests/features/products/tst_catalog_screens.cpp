@@ -303,7 +303,9 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
         QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
-        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Kopi"_s);
+        QTRY_COMPARE(
+            qobject_cast<QLineEdit *>(part<FormField>(form, u"nameField"_s)->input())->text(),
+            u"Kopi"_s);
         f.navigator->pop(form);
         QTRY_VERIFY(f.navigator->currentScreen() == screen);
 
@@ -355,7 +357,9 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
-        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Produk 13"_s);
+        QTRY_COMPARE(
+            qobject_cast<QLineEdit *>(part<FormField>(form, u"nameField"_s)->input())->text(),
+            u"Produk 13"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), screen);
         QTRY_COMPARE(QApplication::focusWidget(), list);

@@ -36,7 +36,12 @@ QString amountOf(const QWidget *screen, const QString &row)
 
 QString receiptText(const ReceiptScreen *screen)
 {
-    return screen->view()->texts().join(u'\n');
+    return labelTexts(part<ReceiptView>(screen, u"receiptView"_s)).join(u'\n');
+}
+
+ReceiptUndoActions *undoOf(const ReceiptScreen *screen)
+{
+    return part<ReceiptUndoActions>(screen, u"receiptUndo"_s);
 }
 
 } // namespace
@@ -61,8 +66,8 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         auto *receipt = f.waitForScreen<ReceiptScreen>();
         QVERIFY(receipt);
-        QVERIFY(receipt->undoActions()->offersReturn());
-        QVERIFY(receipt->undoActions()->offersVoid());
+        QVERIFY(undoOf(receipt)->offersReturn());
+        QVERIFY(undoOf(receipt)->offersVoid());
 
         ReturnScreen *screen = f.openReturn();
         QVERIFY(screen);
@@ -86,15 +91,15 @@ private Q_SLOTS:
         QCOMPARE(f.message(), u"Retur tersimpan. Kembalikan Rp 5.000 tunai."_s);
         QVERIFY(receiptText(refund).contains(u"STRUK RETUR"_s));
         QVERIFY(receiptText(refund).contains(u"Invoice asal: "_s + sold.invoiceNo));
-        QVERIFY(!refund->undoActions()->isVisibleTo(refund));
+        QVERIFY(!undoOf(refund)->isVisibleTo(refund));
         QCOMPARE(f.stockOf(f.teh), 20 - 2 + 1);
 
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), receipt);
         QTRY_VERIFY(receiptText(receipt).contains(u"Retur "_s + refund->receipt().invoiceNo));
         // A sale with a refund is returned further, never voided whole.
-        QVERIFY(receipt->undoActions()->offersReturn());
-        QVERIFY(!receipt->undoActions()->offersVoid());
+        QVERIFY(undoOf(receipt)->offersReturn());
+        QVERIFY(!undoOf(receipt)->offersVoid());
 
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), history);
@@ -240,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(receipt->receipt().saleStatus, TransactionStatus::voidStatus);
         QVERIFY(receiptText(receipt).contains(u"*** DIBATALKAN ***"_s));
         QVERIFY(receiptText(receipt).contains(u"Alasan: Transaksi ganda"_s));
-        QVERIFY(!receipt->undoActions()->isVisibleTo(receipt));
+        QVERIFY(!undoOf(receipt)->isVisibleTo(receipt));
         QCOMPARE(f.stockOf(f.teh), 20);
         QCOMPARE(f.stockOf(f.kopi), 20);
 
