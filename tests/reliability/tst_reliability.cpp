@@ -132,6 +132,17 @@ void pauseMicroseconds(qint64 micros)
     }
 }
 
+// What a kill round left in the file's copy, each named with its round: the
+// broken rules, and the confirmed rows (`what`: "sale", "refund") it lacks.
+void noteRound(QStringList &violations, int round, const InvariantReport &report,
+               const QStringList &missing, const QString &what)
+{
+    for (const QString &v : report.violations)
+        violations << u"round %1: %2"_s.arg(round).arg(v);
+    for (const QString &row : missing)
+        violations << u"round %1: confirmed %2 missing: %3"_s.arg(round).arg(what, row);
+}
+
 // Kills the driver after its save began: right away a quarter of the time,
 // else within the save's few milliseconds. True when the receipt that
 // `shown` starts had not shown yet.
@@ -314,6 +325,9 @@ private:
     int ringUp(DriverProcess &driver, const QStringList &script);
     // The same, until the sale's receipt shows; false with a failed test.
     bool sell(DriverProcess &driver, const QStringList &script);
+    // The next open after the last kill: the program starts, reaches the
+    // counter and quits; then the file as it left it. None with a failed test.
+    std::optional<InvariantReport> reopenAfterTheKills(const QString &dir);
     // From the counter to a sale's return screen with `units` presses on its
     // first line's "+" and a reason typed, then Return; the index of the
     // SAVING line, or -1.
@@ -417,18 +431,14 @@ void TestReliability::killDuringSales()
         }
         confirmed << driver.confirmedInvoices();
         const InvariantReport report = checkCopyOfDataFile(dir.path());
-        for (const QString &v : report.violations)
-            violations << u"round %1: %2"_s.arg(round).arg(v);
-        for (const QString &invoice : report.missing(confirmed))
-            violations << u"round %1: confirmed sale missing: %2"_s.arg(round).arg(invoice);
+        noteRound(violations, round, report, report.missing(confirmed), u"sale"_s);
     }
 
-    // The next open after the last kill: the program starts, sells and closes.
-    DriverProcess last;
-    if (!startAtCounter(last, dir.path()))
+    // The next open after the last kill: the program starts and closes.
+    const std::optional<InvariantReport> reopened = reopenAfterTheKills(dir.path());
+    if (!reopened)
         return;
-    QCOMPARE(last.quit(), 0);
-    const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
+    const InvariantReport &final = *reopened;
     violations << final.violations;
     for (const QString &invoice : final.missing(confirmed))
         violations << u"confirmed sale missing after the last open: "_s + invoice;
@@ -441,6 +451,18 @@ void TestReliability::killDuringSales()
           final.sales - int(confirmed.size()), int(violations.size()));
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
     QVERIFY(final.sales >= confirmed.size());
+}
+
+std::optional<InvariantReport> TestReliability::reopenAfterTheKills(const QString &dir)
+{
+    DriverProcess last;
+    if (!startAtCounter(last, dir))
+        return std::nullopt;
+    if (const int code = last.quit(); code != 0) {
+        QTest::qFail(qPrintable(u"the program ended with %1"_s.arg(code)), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return checkSaleInvariants(dataFile(dir));
 }
 
 int TestReliability::startRefund(DriverProcess &driver, const QString &invoice, int units,
@@ -518,18 +540,14 @@ void TestReliability::killDuringRefunds()
         }
         confirmed << driver.confirmedRefunds();
         const InvariantReport report = checkCopyOfDataFile(dir.path());
-        for (const QString &v : report.violations)
-            violations << u"round %1: %2"_s.arg(round).arg(v);
-        for (const QString &number : report.missingRefunds(confirmed))
-            violations << u"round %1: confirmed refund missing: %2"_s.arg(round).arg(number);
+        noteRound(violations, round, report, report.missingRefunds(confirmed), u"refund"_s);
         left = report.returnable;
     }
 
-    DriverProcess last;
-    if (!startAtCounter(last, dir.path()))
+    const std::optional<InvariantReport> reopened = reopenAfterTheKills(dir.path());
+    if (!reopened)
         return;
-    QCOMPARE(last.quit(), 0);
-    const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
+    const InvariantReport &final = *reopened;
     violations << final.violations;
     for (const QString &number : final.missingRefunds(confirmed))
         violations << u"confirmed refund missing after the last open: "_s + number;
