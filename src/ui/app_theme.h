@@ -109,6 +109,10 @@ public:
     static QString lightStyleSheet();
 
     static QColor color(QRgb rgb) { return QColor::fromRgba(rgb); }
+    // The faint wash a row or card drawn by hand takes under the pointer,
+    // and the stronger one while pressed.
+    static QColor hoverWash() { return QColor(26, 28, 32, 10); }
+    static QColor pressWash() { return QColor(26, 28, 32, 20); }
     // The body font at the given pixel size and weight.
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
     static QString fontFamily();

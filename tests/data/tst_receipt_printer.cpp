@@ -20,6 +20,7 @@
 #include "support/barrier.h"
 #include "support/escpos_decoder.h"
 #include "support/printer_stand_ins.h"
+#include "support/registry_fixture.h"
 #include "support/std_metatypes.h"
 
 #include <QImage>
@@ -88,34 +89,20 @@ QStringList textRowsOf(const Receipt &receipt)
     return rows;
 }
 
-qint64 count(AppDatabase &db, const char *sqlText)
-{
-    return await(
-        db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
-}
-
 // A registry over a real file with the real printer port, a plain file as
 // the USB printer and a loopback listener as the network one.
-struct Shop
+struct Shop : RegistryFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
     QString usbDevice;
 
     Shop()
+        : RegistryFixture({.supabaseConfigured = false})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
         usbDevice = QDir(platform.directories->tempDir()).filePath(u"lp0"_s);
         QDir().mkpath(platform.directories->tempDir());
         QFile file(usbDevice);
         file.open(QIODevice::WriteOnly);
     }
-
-    ~Shop() { (void)settle(context->database()); }
 
     void store(const SettingValues &values)
     {
@@ -139,7 +126,7 @@ struct Shop
 
     Printout printed() const { return decodeEscPos(fileBytes(usbDevice)); }
     ReceiptPrinter &printer() { return context->receiptPrinter(); }
-    qint64 openings() { return count(context->database(), "SELECT COUNT(*) FROM drawer_openings"); }
+    qint64 openings() { return RegistryFixture::count(u"SELECT COUNT(*) FROM drawer_openings"_s); }
 };
 
 } // namespace
@@ -619,8 +606,7 @@ private Q_SLOTS:
         ShiftRepository shifts(shop.context->database());
         const Shift shift = await(shifts.openShift({0, std::nullopt, std::nullopt}));
         await(shop.printer().openDrawer());
-        QCOMPARE(count(shop.context->database(),
-                       "SELECT COUNT(*) FROM drawer_openings WHERE shift_id IS NULL"),
+        QCOMPARE(shop.count(u"SELECT COUNT(*) FROM drawer_openings WHERE shift_id IS NULL"_s),
                  qint64(3));
         QCOMPARE(await(shop.context->database().run([](SQLite::Database &c) {
                      return QString::fromStdString(
@@ -695,12 +681,7 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.platform.logoRasterizer = std::make_shared<DesktopLogoRasterizer>();
-        shop.context.reset();
-        AppContext::Options options;
-        options.documentsDir = shop.platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = shop.platform.services();
-        shop.context = std::make_unique<AppContext>(std::move(options));
+        shop.restart();
 
         QImage image(600, 300, QImage::Format_RGB32);
         image.fill(Qt::white);
