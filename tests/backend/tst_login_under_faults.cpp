@@ -102,11 +102,6 @@ private:
 
     QString message() const { return m_navigator->floatingMessage()->text(); }
 
-    std::optional<QString> setting(const QString &key)
-    {
-        return test::await(m_shop->context->settingsRepository().get(key));
-    }
-
     void keepSession(qint64 secondsLeft)
     {
         QFile file(sessionFile());
@@ -212,7 +207,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!login->isBusy());
         QCOMPARE(login->findChild<PrimaryButton *>(u"signInButton"_s)->label(), u"Masuk"_s);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
         QVERIFY(!QFile::exists(sessionFile()));
         QCOMPARE(elsewhere.connectionCount(), 0);

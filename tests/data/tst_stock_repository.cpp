@@ -1,5 +1,6 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/stock_in_view.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QFETCH(int, threshold);
         QFETCH(QStringList, listed);
         if (stored)
-            await(SettingsRepository(**m_db).set(u"low_stock_threshold"_s, *stored));
+            await(SettingsRepository(**m_db).set(SettingKeys::kLowStockThreshold, *stored));
         move(addProduct(u"Banyak"_s).id, 12);
         move(addProduct(u"Pas"_s).id, 5);
         addProduct(u"Kosong"_s);

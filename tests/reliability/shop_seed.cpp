@@ -1,5 +1,6 @@
 #include "reliability/shop_seed.h"
 
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
@@ -49,15 +50,15 @@ SeededShop seedShop(const QString &dataDir)
         AppContext context(std::move(options));
         SettingsRepository &settings = context.settingsRepository();
         setUp(settings);
-        await(settings.set(u"tax_enabled"_s, u"true"_s));
-        await(settings.set(u"tax_rate"_s, u"11"_s));
+        await(settings.set(SettingKeys::kTaxEnabled, u"true"_s));
+        await(settings.set(SettingKeys::kTaxRate, u"11"_s));
         await(settings.deviceId());
         const QString qris = QDir(dataDir).filePath(u"qris.png"_s);
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(Qt::black);
         if (!picture.save(qris))
             throw std::runtime_error("the QRIS picture cannot be written");
-        await(settings.set(u"store_qris_image"_s, qris));
+        await(settings.set(SettingKeys::kStoreQrisImage, qris));
 
         for (int i = 1; i <= 20; ++i) {
             const SeededShop::Item item{u"BRG%1"_s.arg(i, 2, 10, QChar(u'0')),

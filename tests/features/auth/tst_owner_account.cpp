@@ -2,6 +2,7 @@
 // gate, the real registry over a temporary database, and the dev backend.
 #include "backend/backend_client.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/cashier_repository.h"
@@ -167,11 +168,6 @@ private:
         QTest::mouseClick(submit, Qt::LeftButton);
     }
 
-    std::optional<QString> setting(const QString &key)
-    {
-        return test::await(m_shop->context->settingsRepository().get(key));
-    }
-
     int rows(const QString &table)
     {
         return test::await(m_shop->context->database().run([table](SQLite::Database &db) {
@@ -187,7 +183,8 @@ private:
         test::await(m_shop->context->productRepository().createCategory(u"Minuman"_s));
         test::await(m_shop->context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
         test::await(m_shop->context->settingsRepository().setOwnerPin(u"9999"_s));
-        test::await(m_shop->context->settingsRepository().set(u"store_name"_s, u"Toko Sari"_s));
+        test::await(
+            m_shop->context->settingsRepository().set(SettingKeys::kStoreName, u"Toko Sari"_s));
     }
 
     void clickWhenShown(const QString &name)
@@ -216,13 +213,15 @@ private:
         QVERIFY(m_navigator->grab().save(dir + u'/' + name));
     }
 
+    // The status of a GET; -1 without an answer.
     int httpGet(const QString &link)
     {
         QNetworkAccessManager network;
         QNetworkReply *reply = network.get(QNetworkRequest(QUrl(link)));
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(kWait);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool answered = reply->isFinished() || finished.wait(kWait);
+        const int status =
+            answered ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : -1;
         delete reply;
         return status;
     }
@@ -244,12 +243,13 @@ private Q_SLOTS:
     {
         startBackend();
         openProgram();
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), std::nullopt);
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
         QVERIFY(m_shop->client->currentUserId());
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), m_shop->client->currentUserId());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId),
+                 m_shop->client->currentUserId());
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(!m_navigator->findChild<QWidget *>(u"accountSwitchDialog"_s));
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(message(), expected, kWait);
         QTRY_VERIFY(!login->isBusy());
         QCOMPARE(login->findChild<PrimaryButton *>(u"signInButton"_s)->label(), u"Masuk"_s);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
         // Back on the login screen; nothing stored, nobody signed in.
         QTRY_VERIFY(!m_navigator->findChild<RegisterScreen *>());
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), std::nullopt);
 
         signIn(u"sari@warmika.test"_s);
         QTRY_COMPARE_WITH_TIMEOUT(message(), u"Gagal masuk: Email not confirmed"_s, kWait);
@@ -424,7 +424,7 @@ private Q_SLOTS:
         openProgram();
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
-        const auto ownerId = setting(SettingsRepository::kOwnerUserId);
+        const auto ownerId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         fillShop();
 
         // Log out through the user-selection screen's button.
@@ -432,8 +432,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"confirmAction"_s);
         QVERIFY(loginScreen());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"false"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), ownerId);
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
 
         // The next start shows the login again.
@@ -441,7 +441,7 @@ private Q_SLOTS:
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
         QVERIFY(!m_navigator->findChild<QWidget *>(u"accountSwitchDialog"_s));
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), ownerId);
         QCOMPARE(rows(u"categories"_s), 1);
         QCOMPARE(rows(u"cashiers"_s), 1);
         QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
@@ -457,7 +457,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"confirmCancel"_s);
         settleAll();
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(m_shop->client->currentUserId());
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::UserSelection);
     }
@@ -476,7 +476,7 @@ private Q_SLOTS:
         openProgram();
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
-        const auto oldId = setting(SettingsRepository::kOwnerUserId);
+        const auto oldId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         fillShop();
         test::await(m_shop->context->settingsRepository().clearDeviceSetup());
         test::await(m_shop->context->authRepository().signOut());
@@ -497,8 +497,8 @@ private Q_SLOTS:
         if (!accept) {
             QTRY_VERIFY(!login->isBusy());
             QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
-            QCOMPARE(setting(SettingsRepository::kOwnerUserId), oldId);
-            QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
+            QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), oldId);
+            QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"false"_s);
             QCOMPARE(rows(u"categories"_s), 1);
             QCOMPARE(rows(u"cashiers"_s), 1);
             QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
@@ -506,14 +506,14 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(showsUserSelection());
-        const auto newId = setting(SettingsRepository::kOwnerUserId);
+        const auto newId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         QVERIFY(newId && newId != oldId);
         QCOMPARE(newId, m_shop->client->currentUserId());
         for (const QString &table : AppDatabase::businessTables())
             QCOMPARE(rows(table), 0);
         QVERIFY(!test::await(m_shop->context->settingsRepository().hasOwnerPin()));
-        QCOMPARE(setting(u"store_name"_s), u"Toko Sari"_s);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingKeys::kStoreName), u"Toko Sari"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
     }
 
     void resetPassword_data()
@@ -582,7 +582,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(message().startsWith(u"Gagal masuk: "_s), kWait);
         QVERIFY(timer.elapsed() < 5000);
         QTRY_VERIFY(!loginScreen()->isBusy());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
     }
 
     // The cursor starts in "Email"; Tab, typing and Enter sign in, and the

@@ -1,6 +1,9 @@
 // The payment sheet over a real database: tax, amounts, the four ways of
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
+#include "data/db/tables/transaction_items_table.h"
+#include "data/db/tables/transactions_table.h"
+#include "support/refused_writes.h"
 #include "support/screen_parts.h"
 
 #include "features/customers/add_customer_dialog.h"
@@ -382,10 +385,7 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 12000);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON transactions"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = TransactionsTable::kName});
         const QList<CartItem> before = f.cart().items();
         press(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
@@ -404,8 +404,7 @@ private Q_SLOTS:
         QVERIFY(!f.platform.sounds->played.contains(u"success"_s));
 
         // Mended, the same sheet sells.
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
+        allowWrites(f.context->database());
         press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
@@ -459,10 +458,8 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 9000);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER read_only BEFORE INSERT ON transaction_items"
-                    " BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = TransactionItemsTable::kName,
+                                             .message = u"attempt to write a readonly database"_s});
         WorkerHold hold(f.context->database());
         press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());

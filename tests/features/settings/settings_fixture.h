@@ -5,11 +5,13 @@
 // picker among them).
 #include "app/app_routes.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/settings_table.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/settings_repository.h"
 #include "features/settings/store_settings_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/refused_writes.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/window_fixture.h"
@@ -43,11 +45,6 @@ struct SettingsFixture : WindowFixture
     SettingsRepository &settings() { return context->settingsRepository(); }
 
     // The stored value, or "<absent>".
-    QString setting(const QString &key)
-    {
-        return await(settings().get(key)).value_or(QStringLiteral("<absent>"));
-    }
-
     StoreSettingsScreen *openSettings()
     {
         auto *screen = new StoreSettingsScreen(*context, *navigator);
@@ -109,17 +106,12 @@ struct SettingsFixture : WindowFixture
     // Makes every write of `key` into the settings fail as a full disk does.
     void failWritesOf(const QString &key)
     {
-        const std::string sql =
-            "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = '" +
-            key.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
+        refuseWrites(context->database(), {.table = SettingsTable::kName,
+                                           .when = QStringLiteral("NEW.key = '") + key + u'\'',
+                                           .message = QStringLiteral("database or disk is full")});
     }
 
-    void healDisk()
-    {
-        await(context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER IF EXISTS full_disk"); }));
-    }
+    void healDisk() { allowWrites(context->database()); }
 };
 
 // The path of a screenshot in the build tree.
