@@ -75,16 +75,9 @@ struct PdfText
 PdfText readBack(const QByteArray &pdf)
 {
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    QDeadlineTimer deadline(10000);
-    while (doc.status() != QPdfDocument::Status::Ready &&
-           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     PdfText out;
-    if (doc.status() != QPdfDocument::Status::Ready)
+    if (!loadPdf(doc, buffer, pdf, 10000))
         return out;
     out.pages = doc.pageCount();
     out.pageSize = doc.pagePointSize(0);
@@ -387,4 +380,5 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestReceipt)
+#include "support/pdf_document.h"
 #include "tst_receipt.moc"

@@ -11,6 +11,7 @@
 #include "features/settings/store_settings_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/qr_picture.h"
 #include "support/refused_writes.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
@@ -82,22 +83,7 @@ struct SettingsFixture : WindowFixture
     // A QR-like picture, as a shop's QRIS code looks.
     QString qrPicture(const QString &name = QStringLiteral("qris"))
     {
-        QImage image(290, 290, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        quint32 seed = 11;
-        for (int y = 0; y < 29; ++y) {
-            for (int x = 0; x < 29; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
-                const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 ||
-                                            (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
-                                         : (seed >> 16) & 1;
-                if (dark)
-                    p.fillRect(x * 10, y * 10, 10, 10, Qt::black);
-            }
-        }
-        p.end();
+        const QImage image = test::qrPicture(11);
         const QString path = downloads.filePath(name + QStringLiteral(".png"));
         image.save(path);
         return path;
