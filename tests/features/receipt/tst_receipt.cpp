@@ -2,6 +2,7 @@
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "support/await_future.h"
+#include "support/pdf_document.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -380,5 +381,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestReceipt)
-#include "support/pdf_document.h"
 #include "tst_receipt.moc"
