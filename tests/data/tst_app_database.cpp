@@ -128,16 +128,31 @@ private Q_SLOTS:
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         // The schema's tables, the record of drawer openings, the shifts'
-        // three, and what the triggers keep: the stock balances and the search
-        // index (FTS5 keeps its index in three tables of its own).
-        QCOMPARE(
-            tables,
-            QStringList({u"cash_movements"_s, u"cashiers"_s, u"categories"_s,
-                         u"customer_debt_payments"_s, u"customers"_s, u"drawer_openings"_s,
-                         u"product_search"_s, u"product_search_config"_s, u"product_search_data"_s,
-                         u"product_search_idx"_s, u"product_variants"_s, u"products"_s,
-                         u"settings"_s, u"shifts"_s, u"stock_balances"_s, u"stock_movements"_s,
-                         u"transaction_items"_s, u"transactions"_s, u"z_reports"_s}));
+        // three, the voids and refunds with their lines, and what the triggers
+        // keep: the stock balances and the search index (FTS5 keeps its index
+        // in three tables of its own).
+        QCOMPARE(tables, QStringList({u"cash_movements"_s,
+                                      u"cashiers"_s,
+                                      u"categories"_s,
+                                      u"customer_debt_payments"_s,
+                                      u"customers"_s,
+                                      u"drawer_openings"_s,
+                                      u"product_search"_s,
+                                      u"product_search_config"_s,
+                                      u"product_search_data"_s,
+                                      u"product_search_idx"_s,
+                                      u"product_variants"_s,
+                                      u"products"_s,
+                                      u"refund_items"_s,
+                                      u"refunds"_s,
+                                      u"sale_voids"_s,
+                                      u"settings"_s,
+                                      u"shifts"_s,
+                                      u"stock_balances"_s,
+                                      u"stock_movements"_s,
+                                      u"transaction_items"_s,
+                                      u"transactions"_s,
+                                      u"z_reports"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {

@@ -179,9 +179,9 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 19); // the schema's ten, the record of drawer openings, the shifts'
-                      // three, the stock balances and the search index with its three
-                      // tables
+                 22); // the schema's ten, the record of drawer openings, the shifts'
+                      // three, the voids and refunds with their lines, the stock
+                      // balances and the search index with its three tables
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

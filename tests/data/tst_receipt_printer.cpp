@@ -483,6 +483,40 @@ private Q_SLOTS:
         QCOMPARE(shop.openings(), qint64(0)); // a sale's drawer is not an opening without one
     }
 
+    // After an undo: the refund's receipt when printing after each
+    // transaction is on, the drawer only when cash goes back out of it.
+    void afterUndo_data()
+    {
+        QTest::addColumn<bool>("autoPrint");
+        QTest::addColumn<qint64>("cashBack");
+        QTest::addColumn<bool>("receiptPrinted");
+        QTest::addColumn<bool>("drawerOpened");
+        QTest::newRow("print, cash back") << true << qint64(5000) << true << true;
+        QTest::newRow("print, all off the debt") << true << qint64(0) << true << false;
+        QTest::newRow("drawer only, cash back") << false << qint64(5000) << false << true;
+        QTest::newRow("drawer only, all off the debt") << false << qint64(0) << false << false;
+    }
+
+    void afterUndo()
+    {
+        QFETCH(bool, autoPrint);
+        QFETCH(qint64, cashBack);
+        QFETCH(bool, receiptPrinted);
+        QFETCH(bool, drawerOpened);
+        Shop shop;
+        shop.useUsbPrinter({{SettingKeys::kPrinterAutoPrint, autoPrint ? u"true"_s : u"false"_s},
+                            {SettingKeys::kPrinterOpenDrawer, u"true"_s}});
+        Receipt receipt = sampleReceipt();
+        receipt.invoiceNo = u"RTR-20250201-091500-7a1b2c3d"_s;
+        receipt.refund = ReceiptRefund{u"INV-1"_s, cashBack, 5000 - cashBack, 0, u"Rusak"_s, {}};
+        await(shop.printer().afterUndo(receipt, cashBack));
+        const Printout out = shop.printed();
+        QCOMPARE(out.unknown, QByteArray());
+        QCOMPARE(out.find("STRUK RETUR") != nullptr, receiptPrinted);
+        QCOMPARE(out.pulsesAt, drawerOpened ? QList<int>{0} : QList<int>{});
+        QCOMPARE(shop.openings(), qint64(0)); // part of the undo's record
+    }
+
     // A stored setup the printer form would refuse (settings written by an
     // older program, or by hand): every job says what is wrong in the form's
     // words, never a bare exception name.

@@ -493,19 +493,14 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements",
-    "transaction_items",
-    "transactions",
-    "product_variants",
-    "products",
-    "categories",
-    "customer_debt_payments",
-    "customers",
-    "cashiers",
-    "drawer_openings",
-    "z_reports",
-    "cash_movements",
-    "shifts",
+    "stock_movements",   "refund_items",
+    "refunds",           "sale_voids",
+    "transaction_items", "transactions",
+    "product_variants",  "products",
+    "categories",        "customer_debt_payments",
+    "customers",         "cashiers",
+    "drawer_openings",   "z_reports",
+    "cash_movements",    "shifts",
 };
 } // namespace
 

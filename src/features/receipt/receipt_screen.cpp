@@ -5,11 +5,14 @@
 #include "data/providers/app_context.h"
 #include "data/providers/receipt_printer.h"
 #include "data/repositories/receipt_service.h"
+#include "data/repositories/sale_repository.h"
 #include "features/receipt/receipt_pdf_writer.h"
+#include "features/receipt/receipt_undo_actions.h"
 #include "features/receipt/receipt_view.h"
 #include "platform/pdf_printer.h"
 #include "platform/sharer.h"
 #include "platform/url_opener.h"
+#include "ui/app_routes.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/kasir_app_bar.h"
@@ -85,13 +88,15 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new KasirAppBar(u"Struk"_s, this);
+    auto *bar = new KasirAppBar(m_receipt.isRefund() ? u"Struk Retur"_s : u"Struk"_s, this);
     bar->addBackButton();
     layout->addWidget(bar);
     QVBoxLayout *column = makeColumn(layout);
 
-    column->addWidget(new ReceiptView(m_receipt, m_column));
+    m_view = new ReceiptView(m_receipt, m_column);
+    column->addWidget(m_view);
     column->addLayout(makeActions());
+    addUndoActions(column);
     column->addSpacing(8);
     auto *close = new PrimaryButton(
         u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
@@ -177,6 +182,16 @@ void ReceiptScreen::listenToKeys()
         case Qt::Key_F8:
             sendWhatsApp();
             return true;
+        case Qt::Key_R:
+            if (key.modifiers() != Qt::ControlModifier || !m_undo || !m_undo->offersReturn())
+                return false;
+            startReturn();
+            return true;
+        case Qt::Key_Delete:
+            if (!m_undo || !m_undo->offersVoid())
+                return false;
+            startVoid();
+            return true;
         case Qt::Key_Escape:
             m_navigator.pop(this);
             return true;
@@ -205,6 +220,73 @@ void ReceiptScreen::setBusy(bool busy)
     m_busy = busy;
     for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
         button->setEnabled(!busy);
+    if (m_undo)
+        m_undo->setBusy(busy);
+}
+
+void ReceiptScreen::addUndoActions(QVBoxLayout *column)
+{
+    const AppRoutes &routes = m_navigator.appRoutes();
+    if (!routes.saleReturn && !routes.voidSale)
+        return;
+    m_undo = new ReceiptUndoActions(bool(routes.saleReturn), bool(routes.voidSale), m_column);
+    connect(m_undo, &ReceiptUndoActions::returnRequested, this, &ReceiptScreen::startReturn);
+    connect(m_undo, &ReceiptUndoActions::voidRequested, this, &ReceiptScreen::startVoid);
+    m_undo->follow(m_receipt);
+    column->addWidget(m_undo);
+}
+
+void ReceiptScreen::showReceipt(const Receipt &receipt)
+{
+    // A refund's receipt keeps who made it; a sale's the name it was opened
+    // with (the counter's, right after the sale).
+    const std::optional<QString> servedBy = m_receipt.cashierName;
+    m_receipt = receipt;
+    if (!m_receipt.isRefund() && servedBy)
+        m_receipt.cashierName = servedBy;
+    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    auto *view = new ReceiptView(m_receipt, m_column);
+    column->replaceWidget(m_view, view);
+    delete m_view;
+    m_view = view;
+    if (m_undo)
+        m_undo->follow(m_receipt);
+}
+
+void ReceiptScreen::startReturn()
+{
+    const auto &route = m_navigator.appRoutes().saleReturn;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(
+            m_navigator.pushForResult<Receipt>(route(saleId)), this,
+            [this, saleId](const std::optional<Receipt> &refund) {
+                if (!refund)
+                    return;
+                // The refund's own receipt comes on top, to print or share;
+                // this one is read again meanwhile, to tell of the refund.
+                // It is not busy while it reads, so its keys work at once.
+                m_navigator.push(new ReceiptScreen(m_context, m_navigator, *refund));
+                guarded::then(m_context.saleRepository().getSaleReceipt(saleId), this,
+                              [this](const Receipt &sale) { showReceipt(sale); });
+            });
+    });
+}
+
+void ReceiptScreen::startVoid()
+{
+    const auto &route = m_navigator.appRoutes().voidSale;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(route(saleId), this, [this](const std::optional<Receipt> &voided) {
+            if (voided)
+                showReceipt(*voided);
+        });
+    });
 }
 
 void ReceiptScreen::run(const std::function<QFuture<void>()> &action)

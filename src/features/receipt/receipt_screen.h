@@ -17,11 +17,14 @@ namespace warmika {
 
 class AppContext;
 class Navigator;
+class ReceiptUndoActions;
+class ReceiptView;
 
 // "Struk": one receipt, and four ways to hand it out: print it (F5: on the
 // counter's receipt printer when one is set up, else the PDF through the
 // print dialog), share the text (F6), share the PDF (F7) and send it by
-// WhatsApp (F8). Esc or "Tutup" goes back. While an action runs, the buttons
+// WhatsApp (F8). A stored sale's receipt also offers its return (Ctrl+R) and
+// its void (Del). Esc or "Tutup" goes back. While an action runs, the buttons
 // and keys rest.
 class ReceiptScreen : public QWidget
 {
@@ -40,6 +43,11 @@ public:
     void shareText();
     void sharePdf();
     void sendWhatsApp();
+    // A stored sale's undo, through the program's routes: the return screen
+    // (Ctrl+R), then the refund's receipt over this one; the void (Del). This
+    // receipt then shows what undid its sale.
+    void startReturn();
+    void startVoid();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,6 +56,9 @@ private:
     QVBoxLayout *makeColumn(QVBoxLayout *layout);
     QGridLayout *makeActions();
     void listenToKeys();
+    void addUndoActions(QVBoxLayout *column);
+    // The receipt as it stands now, in place of the one shown.
+    void showReceipt(const Receipt &receipt);
     void fitColumn();
     void run(const std::function<QFuture<void>()> &action);
     void setBusy(bool busy);
@@ -64,6 +75,8 @@ private:
     QPushButton *m_shareText = nullptr;
     QPushButton *m_sharePdf = nullptr;
     QPushButton *m_whatsApp = nullptr;
+    ReceiptView *m_view = nullptr;
+    ReceiptUndoActions *m_undo = nullptr;
 };
 
 } // namespace warmika

@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,10 +97,29 @@ void ReceiptView::addHeader(QVBoxLayout *column, const Receipt &receipt)
     }
     addBreak(column, this);
 
-    column->addWidget(monoLabel(u"Invoice: "_s + receipt.invoiceNo, this));
-    column->addWidget(monoLabel(formatTanggalJam(receipt.dateTime), this));
-    // On screen the method never names the bank.
-    column->addWidget(monoLabel(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod), this));
+    if (receipt.isRefund()) {
+        QLabel *title = monoLabel(receipt.title(), this, true);
+        title->setObjectName(u"receiptTitle"_s);
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+        for (const QString &row : ReceiptService::infoRows(receipt))
+            column->addWidget(monoLabel(row, this));
+    } else {
+        column->addWidget(monoLabel(receipt.numberRow(), this));
+        column->addWidget(monoLabel(formatTanggalJam(receipt.dateTime), this));
+        // On screen the method never names the bank.
+        column->addWidget(
+            monoLabel(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod), this));
+    }
+    // What undid the sale since it was sold, as a reopened receipt tells it.
+    if (!receipt.remarks.isEmpty()) {
+        addBreak(column, this);
+        for (const QString &row : receipt.remarks) {
+            QLabel *remark = monoLabel(row, this, true);
+            remark->setObjectName(u"receiptRemark"_s);
+            column->addWidget(remark);
+        }
+    }
 }
 
 void ReceiptView::addLines(QVBoxLayout *column, const Receipt &receipt)
@@ -114,12 +134,10 @@ void ReceiptView::addLines(QVBoxLayout *column, const Receipt &receipt)
 
 void ReceiptView::addTotals(QVBoxLayout *column, const Receipt &receipt)
 {
-    addPair(column, u"Subtotal"_s, formatRupiah(receipt.subtotal), this);
-    if (receipt.tax > 0)
-        addPair(column, u"Pajak"_s, formatRupiah(receipt.tax), this);
-    addPair(column, u"Total"_s, formatRupiah(receipt.total), this, true);
-    addPair(column, u"Bayar"_s, formatRupiah(receipt.paid), this);
-    addPair(column, receipt.changeRowLabel(), formatRupiah(receipt.changeRowAmount()), this);
+    for (const ReceiptService::AmountRow &row : ReceiptService::amountRows(receipt))
+        addPair(column, row.label, row.amount, this, row.bold);
+    for (const QString &row : ReceiptService::closingRows(receipt))
+        column->addWidget(monoLabel(row, this));
 }
 
 } // namespace warmika

@@ -212,7 +212,7 @@ void SalesHistoryScreen::reload()
             if (generation != m_generation)
                 return;
             const bool listHadFocus = m_list->hasFocus();
-            m_model->reset(page.sales, page.cashierNames);
+            m_model->reset(page.sales, page.cashierNames, page.refunded);
             m_next = page.next;
             if (page.sales.isEmpty()) {
                 if (m_query.isEmpty())
@@ -266,7 +266,7 @@ void SalesHistoryScreen::loadMore()
                           m_loadingMore = false;
                           m_moreLoading->hide();
                           m_next = page.next;
-                          m_model->append(page.sales, page.cashierNames);
+                          m_model->append(page.sales, page.cashierNames, page.refunded);
                           loadMoreIfAtEnd();
                       });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {

@@ -310,6 +310,40 @@ private Q_SLOTS:
         QCOMPARE(f.setting(SettingKeys::kTaxEnabled), taxOn ? u"true"_s : u"false"_s);
     }
 
+    // How many days back a return may go: 0 to 365, an emptied field the
+    // usual 7; a stored value that is no number reads as 7.
+    void returnDaysOnSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: the save is refused
+        QTest::newRow("30") << u"30"_s << u"30"_s;
+        QTest::newRow("0: today only") << u"0"_s << u"0"_s;
+        QTest::newRow("empty stores 7") << QString() << u"7"_s;
+        QTest::newRow("365") << u"365"_s << u"365"_s;
+        QTest::newRow("366 is refused") << u"366"_s << QString();
+    }
+
+    void returnDaysOnSave()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        SettingsFixture f;
+        await(f.settings().setMany({{u"return_days_limit"_s, u"dua"_s}}));
+        StoreSettingsScreen *screen = f.openSettings();
+        QLineEdit *days = line(screen, u"return_days_limit"_s);
+        QCOMPARE(days->text(), u"7"_s);
+        retype(days, typed);
+        screen->save();
+        if (stored.isEmpty()) {
+            QCOMPARE(f.message(), u"Batas hari retur harus 0 sampai 365 hari"_s);
+            QVERIFY(f.settle());
+            QCOMPARE(f.setting(u"return_days_limit"_s), u"dua"_s);
+            return;
+        }
+        QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
+        QCOMPARE(f.setting(u"return_days_limit"_s), stored);
+    }
+
     // A save that meets a full disk on its last key stores nothing at all,
     // says so, and keeps the form as typed; the next try stores everything.
     void failedSaveSaysSoAndKeepsTheForm()
@@ -506,14 +540,15 @@ private Q_SLOTS:
             if (focus == part<PrimaryButton>(screen, u"saveSettings"_s))
                 break;
         }
-        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                                     u"store_bank_account"_s, u"store_qris_image"_s,
-                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
-                                     u"tax_rate"_s, u"requireOpenShift"_s, u"printer_connection"_s,
-                                     u"drawerHistory"_s, u"saveSettings"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
+                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
+                              u"requireOpenShift"_s, u"return_days_limit"_s,
+                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
         // "Wajib buka shift" turned on by Space.
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"requireOpenShift"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
