@@ -25,7 +25,6 @@ public:
     ~ZReportsScreen() override;
 
     const ZReportsModel &model() const { return m_model; }
-    QTableView *table() const { return m_table; }
     void reopen(int row);
 
 protected:
