@@ -187,7 +187,8 @@ private Q_SLOTS:
         CounterFixture f;
         ShiftMenuSheet *menu = openMenu(f);
         QVERIFY(menu);
-        QCOMPARE(menu->status()->text(), u"Belum ada shift yang dibuka di komputer ini."_s);
+        QCOMPARE(part<QLabel>(menu, u"shiftStatus"_s)->text(),
+                 u"Belum ada shift yang dibuka di komputer ini."_s);
         QCOMPARE(entriesOf(menu), (QStringList{u"openShiftEntry"_s, u"pastReportsEntry"_s}));
         press(Qt::Key_F11);
         QTRY_VERIFY(!f.screen->isShiftMenuOpen());
@@ -199,8 +200,8 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT opening_cash FROM shifts"_s), 200000);
 
         menu = openMenu(f);
-        QVERIFY(menu->status()->text().startsWith(u"Shift Pemilik sejak "_s));
-        QVERIFY(menu->status()->text().endsWith(u"modal awal Rp 200.000"_s));
+        QVERIFY(part<QLabel>(menu, u"shiftStatus"_s)->text().startsWith(u"Shift Pemilik sejak "_s));
+        QVERIFY(part<QLabel>(menu, u"shiftStatus"_s)->text().endsWith(u"modal awal Rp 200.000"_s));
         QCOMPARE(entriesOf(menu),
                  (QStringList{u"cashInEntry"_s, u"cashOutEntry"_s, u"currentReportEntry"_s,
                               u"closeShiftEntry"_s, u"pastReportsEntry"_s}));
