@@ -24,7 +24,6 @@ public:
     ZReportsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~ZReportsScreen() override;
 
-    const ZReportsModel &model() const { return m_model; }
     void reopen(int row);
 
 protected:

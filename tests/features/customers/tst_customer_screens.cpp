@@ -23,6 +23,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -300,6 +301,9 @@ private Q_SLOTS:
     {
         CustomerFixture f;
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        // The rows' model stays sound through every new list and search.
+        QAbstractItemModelTester tester(part<RowListView>(list, u"customerList"_s)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(listText(list, u"customerList"_s), u"Belum ada pelanggan."_s);
         QVERIFY(part<FloatingAddButton>(list, u"addCustomer"_s)->isVisible());
 

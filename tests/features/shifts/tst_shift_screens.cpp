@@ -32,6 +32,7 @@
 #include "ui/report_line_row.h"
 #include "ui/segment_choice.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -443,8 +444,11 @@ private Q_SLOTS:
         QVERIFY(choose(menu, u"pastReportsEntry"_s));
         auto *list = f.waitForScreen<ZReportsScreen>();
         QVERIFY(list);
-        QTRY_COMPARE(list->model().rowCount(), 1);
-        QVERIFY(list->findChild<QTableView *>()->hasFocus());
+        auto *table = list->findChild<QTableView *>();
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QVERIFY(table->hasFocus());
         press(Qt::Key_Return);
         auto *z = f.waitForScreen<ShiftReportScreen>();
         QVERIFY(z);
