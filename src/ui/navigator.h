@@ -144,7 +144,6 @@ public:
     void setDismissible(const QWidget *insideRoute, bool dismissible);
 
     void showMessage(const QString &text, std::chrono::milliseconds duration = kMessageDuration);
-    FloatingMessage *floatingMessage() const { return m_message; }
 
     int routeCount() const { return int(m_routes.size()); }
     int screenCount() const;

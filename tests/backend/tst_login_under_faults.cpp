@@ -100,7 +100,10 @@ private:
         return m_navigator->findChild<LoginScreen *>();
     }
 
-    QString message() const { return m_navigator->floatingMessage()->text(); }
+    QString message() const
+    {
+        return m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text();
+    }
 
     void keepSession(qint64 secondsLeft)
     {

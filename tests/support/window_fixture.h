@@ -119,7 +119,8 @@ struct WindowFixture : RegistryFixture
     // The floating message on show, or an empty string.
     QString message() const
     {
-        FloatingMessage *m = navigator->floatingMessage();
+        FloatingMessage *m =
+            navigator->findChild<FloatingMessage *>(QStringLiteral("floatingMessage"));
         return m && m->isShowing() ? m->text() : QString();
     }
 

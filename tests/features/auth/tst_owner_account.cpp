@@ -146,7 +146,10 @@ private:
             kWait);
     }
 
-    QString message() const { return m_navigator->floatingMessage()->text(); }
+    QString message() const
+    {
+        return m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text();
+    }
 
     void typeCredentials(LoginScreen *login, const QString &email, const QString &password)
     {
@@ -302,10 +305,12 @@ private Q_SLOTS:
 
         auto *password = login->findChild<PasswordField *>(u"passwordField"_s);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(password->toggleAction()->toolTip(), u"Tampilkan"_s);
-        password->toggleAction()->trigger();
+        QCOMPARE(password->findChild<QAction *>(u"togglePasswordVisibility"_s)->toolTip(),
+                 u"Tampilkan"_s);
+        password->findChild<QAction *>(u"togglePasswordVisibility"_s)->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        QCOMPARE(password->toggleAction()->toolTip(), u"Sembunyikan"_s);
+        QCOMPARE(password->findChild<QAction *>(u"togglePasswordVisibility"_s)->toolTip(),
+                 u"Sembunyikan"_s);
     }
 
     void registrationWithConfirmation()
@@ -415,7 +420,10 @@ private Q_SLOTS:
         // attempt ends in the failure message.
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
         test::drainEvents();
-        QTRY_COMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
+        QTRY_COMPARE(navigator.findChild<FloatingMessage *>(u"floatingMessage"_s)
+                         ->text()
+                         .startsWith(u"Gagal daftar: "_s),
+                     enabled);
     }
 
     void sameOwnerAgainKeepsTheShop()
@@ -561,7 +569,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"resetCancel"_s);
         settleAll();
-        QVERIFY(message().isEmpty() || !m_navigator->floatingMessage()->isShowing());
+        QVERIFY(message().isEmpty() ||
+                !m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->isShowing());
         QVERIFY(!m_backend.log().contains(u"Reset your password"_s));
 
         m_backend.stop();

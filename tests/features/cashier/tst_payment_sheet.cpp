@@ -392,8 +392,10 @@ private Q_SLOTS:
         QVERIFY(f.message().contains(u"disk penuh"_s));
         // The message leaves "Selesai" in sight, to try again at once.
         const QWidget *finish = part<PrimaryButton>(sheet, u"finishButton"_s);
-        QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
-            QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
+        QVERIFY(!f.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)
+                     ->geometry()
+                     .intersects(
+                         QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());

@@ -421,7 +421,8 @@ private Q_SLOTS:
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         QTest::mouseClick(yes, Qt::LeftButton);
-        FloatingMessage *message = program.navigator->floatingMessage();
+        FloatingMessage *message =
+            program.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
         QTRY_VERIFY(message->isShowing());
         QCOMPARE(message->text(), u"Gagal keluar: disk penuh"_s);
         QVERIFY(program.navigator->currentScreen() == counter);

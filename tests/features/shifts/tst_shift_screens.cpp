@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         CashCountForm *form = part<CashCountForm>(dialog, u"openingCash"_s);
         press(Qt::Key_Backtab); // from the total back to the choice
-        QVERIFY(form->how()->button(0)->hasFocus());
+        QVERIFY(part<QAbstractButton>(form, u"openingCashByTotal"_s)->hasFocus());
         press(Qt::Key_Right);
         QVERIFY(form->isCounting());
         press(Qt::Key_Tab);
