@@ -83,6 +83,13 @@ struct WindowFixture : RegistryFixture
     }
 
     // The screen on top, as T, once it is there; nullptr when it does not come.
+    // The screen on top as T, or null.
+    template <typename T>
+    T *current() const
+    {
+        return qobject_cast<T *>(navigator->currentScreen());
+    }
+
     template <typename T>
     T *waitForScreen(int timeoutMs = kWaitMs)
     {

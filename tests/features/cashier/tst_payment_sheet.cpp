@@ -43,11 +43,6 @@ QList<qint64> quickAmounts(const PaymentSheet *sheet)
     return amounts;
 }
 
-ReceiptScreen *receiptScreen(const CounterFixture &f)
-{
-    return qobject_cast<ReceiptScreen *>(f.navigator->currentScreen());
-}
-
 // Keys as the window system delivers them, stamped `gapMs` apart from `start`:
 // a scanner sends a code within a few milliseconds, a person takes far longer.
 // Returns the stamp after the last key.
@@ -133,10 +128,10 @@ private Q_SLOTS:
 
         // The sale stores the tax it showed.
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT tax FROM transactions"_s), total - 100000);
         QCOMPARE(f.count(u"SELECT total FROM transactions"_s), total);
-        QCOMPARE(receiptScreen(f)->receipt().tax, total - 100000);
+        QCOMPARE(f.current<ReceiptScreen>()->receipt().tax, total - 100000);
     }
 
     void quickAmountsAndCash()
@@ -173,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Enter,
                         Qt::KeypadModifier);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 22000);
     }
 
@@ -210,7 +205,7 @@ private Q_SLOTS:
             part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"qris"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 15000);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), 0);
@@ -255,11 +250,11 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QTest::keyClicks(part<QLineEdit>(sheet, u"bankField"_s), typed);
         QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT note FROM transactions"_s), note);
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"edc"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 40000);
-        QCOMPARE(receiptScreen(f)->receipt().edcBank.value_or(u"<none>"_s), bank);
+        QCOMPARE(f.current<ReceiptScreen>()->receipt().edcBank.value_or(u"<none>"_s), bank);
     }
 
     void tabReachesEveryControlAndNeverTraps_data()
@@ -342,14 +337,14 @@ private Q_SLOTS:
         part<AmountField>(sheet, u"amountField"_s)->setText(u"20000"_s);
         QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(55000));
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), -55000);
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 55000);
         QCOMPARE(f.count(u"SELECT points FROM customers WHERE name = 'Budi'"_s), 7);
 
         // The receipt's WhatsApp prompt starts with the customer's number.
-        receiptScreen(f)->sendWhatsApp();
+        f.current<ReceiptScreen>()->sendWhatsApp();
         QLineEdit *phone = nullptr;
         QTRY_VERIFY((phone = f.navigator->findChild<QLineEdit *>(u"whatsAppPhone"_s)));
         QCOMPARE(phone->text(), u"0812-1111-2222"_s);
@@ -377,7 +372,7 @@ private Q_SLOTS:
         sheet->setMethod(PaymentMethod::credit);
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
     }
 
@@ -408,7 +403,7 @@ private Q_SLOTS:
         // Mended, the same sheet sells.
         allowWrites(f.context->database());
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
     }
@@ -446,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         hold.release();
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items"_s), 1);
@@ -521,7 +516,7 @@ private Q_SLOTS:
             stamp = stampedKeys(u"20000"_s, stamp + 2000, 180, false);
         }
         stampedKeys(QString(), stamp + 400, 0, true);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s),
                  method == PaymentMethod::cash ? 20000 : 12000);
@@ -569,8 +564,8 @@ private Q_SLOTS:
         f.context->cashierSession().enterAsCashier(rina);
         openSheet(f, 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
-        const Receipt receipt = receiptScreen(f)->receipt();
+        QTRY_VERIFY(f.current<ReceiptScreen>());
+        const Receipt receipt = f.current<ReceiptScreen>()->receipt();
         QCOMPARE(receipt.cashierName.value_or(QString()), u"Rina"_s);
         QVERIFY(receipt.invoiceNo.startsWith(u"INV-"_s));
         QCOMPARE(f.text(u"SELECT invoice_no FROM transactions"_s), receipt.invoiceNo);
