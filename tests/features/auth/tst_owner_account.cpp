@@ -15,8 +15,8 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
-#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
@@ -72,8 +72,9 @@ class TestOwnerAccount : public QObject
 private:
     DevBackendProcess m_backend;
     std::unique_ptr<QTemporaryDir> m_config;
-    // The program's registry, started again over the same folders by openProgram.
-    std::unique_ptr<test::RegistryFixture> m_shop;
+    // The program's window and registry, started again over the same folders
+    // by openProgram.
+    std::unique_ptr<test::WindowFixture> m_shop;
     Navigator *m_navigator = nullptr;
     AuthGate *m_gate = nullptr;
 
@@ -92,43 +93,43 @@ private:
         if (m_shop) {
             m_shop->restart();
         } else {
-            m_shop = std::make_unique<test::RegistryFixture>(
-                test::RegistryFixture::Options{.backend = [this](const testing::TestPlatform &) {
-                    auto client = std::make_shared<BackendClient>(
-                        BackendClient::Options{m_backend.url(), m_backend.anonKey(),
-                                               m_config->filePath(u"session.json"_s), 5000});
-                    client->initialize();
-                    return client;
+            m_shop = std::make_unique<test::WindowFixture>(test::WindowFixture::Options{
+                .registry = {.backend =
+                                 [this](const testing::TestPlatform &) {
+                                     auto client =
+                                         std::make_shared<BackendClient>(BackendClient::Options{
+                                             m_backend.url(), m_backend.anonKey(),
+                                             m_config->filePath(u"session.json"_s), 5000});
+                                     client->initialize();
+                                     return client;
+                                 }},
+                .first = [this](test::WindowFixture &shop) {
+                    AuthGate::Screens screens;
+                    screens.login = [&shop] {
+                        return new LoginScreen(*shop.context, *shop.navigator);
+                    };
+                    screens.userSelection = [&shop] {
+                        auto *page = new QWidget;
+                        page->setObjectName(u"userSelectionStandIn"_s);
+                        auto *layout = new QVBoxLayout(page);
+                        layout->addWidget(new LogoutButton(*shop.context, *shop.navigator));
+                        return page;
+                    };
+                    m_gate = new AuthGate(*shop.context, screens);
+                    return m_gate;
                 }});
         }
-
-        m_navigator = new Navigator;
-        m_navigator->resize(1280, 800);
-        m_navigator->setHomeFactory([this] {
-            AuthGate::Screens screens;
-            screens.login = [this] { return new LoginScreen(*m_shop->context, *m_navigator); };
-            screens.userSelection = [this] {
-                auto *page = new QWidget;
-                page->setObjectName(u"userSelectionStandIn"_s);
-                auto *layout = new QVBoxLayout(page);
-                layout->addWidget(new LogoutButton(*m_shop->context, *m_navigator));
-                return page;
-            };
-            m_gate = new AuthGate(*m_shop->context, screens);
-            return m_gate;
-        });
-        m_navigator->resetToHome();
-        m_navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_navigator));
+        m_navigator = m_shop->navigator.get();
     }
 
     void closeProgram()
     {
-        delete m_navigator;
         m_navigator = nullptr;
         m_gate = nullptr;
-        if (m_shop)
+        if (m_shop) {
+            m_shop->closeWindow();
             m_shop->close();
+        }
     }
 
     LoginScreen *loginScreen()
@@ -399,13 +400,10 @@ private Q_SLOTS:
         QFETCH(bool, tooShort);
         QFETCH(bool, mismatch);
         QFETCH(bool, enabled);
-        test::RegistryFixture shop;
-        AppContext &context = *shop.context;
-        Navigator navigator;
-        navigator.resize(800, 700);
-        RegisterScreen *form = new RegisterScreen(context, navigator);
+        test::WindowFixture shop({.size = {800, 700}, .home = false});
+        Navigator &navigator = *shop.navigator;
+        RegisterScreen *form = new RegisterScreen(*shop.context, navigator);
         navigator.resetTo(form);
-        navigator.show();
         QTest::keyClicks(form->findChild<QLineEdit *>(u"nameField"_s), u"Sari"_s);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"emailField"_s), u"s@warmika.test"_s);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"passwordField"_s), password);
