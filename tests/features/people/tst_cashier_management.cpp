@@ -4,6 +4,7 @@
 // pictures of every screen and dialog for a look by eye.
 #include "core/pin_hash.h"
 #include "data/db/tables/cashiers_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
 #include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
@@ -506,7 +507,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"PIN Pemilik dihapus."_s);
         QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
-        QCOMPARE(await(f.settings().get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
+        QCOMPARE(await(f.settings().get(SettingKeys::kOwnerPinHash)),
+                 std::optional<QString>(QString()));
     }
 
     void changePinDialogChecksItsFields_data()

@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         SettingsFixture f;
-        await(f.settings().setMany({{u"return_days_limit"_s, u"dua"_s}}));
+        await(f.settings().setMany({{SettingKeys::kReturnDaysLimit, u"dua"_s}}));
         StoreSettingsScreen *screen = f.openSettings();
         QLineEdit *days = line(screen, u"return_days_limit"_s);
         QCOMPARE(days->text(), u"7"_s);
@@ -337,11 +337,11 @@ private Q_SLOTS:
         if (stored.isEmpty()) {
             QCOMPARE(f.message(), u"Batas hari retur harus 0 sampai 365 hari"_s);
             QVERIFY(f.settle());
-            QCOMPARE(f.setting(u"return_days_limit"_s), u"dua"_s);
+            QCOMPARE(f.setting(SettingKeys::kReturnDaysLimit), u"dua"_s);
             return;
         }
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"return_days_limit"_s), stored);
+        QCOMPARE(f.setting(SettingKeys::kReturnDaysLimit), stored);
     }
 
     // A save that meets a full disk on its last key stores nothing at all,

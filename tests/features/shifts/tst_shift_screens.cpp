@@ -3,6 +3,7 @@
 // and the closing counts the drawer, says the difference and shows the Z
 // report, which prints and exports; a handover closes and opens with one
 // count. Screenshots of each screen, wide and narrow.
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -415,7 +416,7 @@ private Q_SLOTS:
     void requiredShiftAndPastReports()
     {
         CounterFixture f;
-        await(f.context->settingsRepository().set(u"require_open_shift"_s, u"true"_s));
+        await(f.context->settingsRepository().set(SettingKeys::kRequireOpenShift, u"true"_s));
         f.navigator->push(new QWidget); // the store settings, say, then back
         press(Qt::Key_Escape);
         f.navigator->pop();
