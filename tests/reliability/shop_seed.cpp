@@ -8,6 +8,7 @@
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -36,9 +37,8 @@ void setUp(SettingsRepository &settings)
 bool setUpTheComputer(const QString &dataDir)
 {
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         setUp(context.settingsRepository());
     } catch (const std::exception &e) {
         QTest::qFail(e.what(), __FILE__, __LINE__);
@@ -51,9 +51,8 @@ SeededShop seedShop(const QString &dataDir)
 {
     SeededShop shop;
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         SettingsRepository &settings = context.settingsRepository();
         setUp(settings);
         await(settings.set(SettingKeys::kTaxEnabled, u"true"_s));
@@ -91,9 +90,8 @@ QStringList seedSales(const QString &dataDir, int count, quint32 seed)
 {
     QStringList invoices;
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         const auto products = await(context.productRepository().getProducts());
         QStringList customerIds;
         await(context.database().run([&customerIds](SQLite::Database &db) {
