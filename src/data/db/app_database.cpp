@@ -449,9 +449,11 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements", "transaction_items", "transactions",           "product_variants",
-    "products",        "categories",        "customer_debt_payments", "customers",
-    "cashiers",        "drawer_openings",
+    "stock_movements",        "transaction_items", "transactions",
+    "product_variants",       "products",          "categories",
+    "customer_debt_payments", "customers",         "cashiers",
+    "drawer_openings",        "sync_outbox",       "sync_positions",
+    "sync_refusals",          "sync_devices",      "sync_state",
 };
 } // namespace
 

@@ -147,8 +147,9 @@ public:
         return future;
     }
 
-    // Empties the business tables (the shop's data and the record of drawer
-    // openings) in one transaction; `settings` stays.
+    // Empties the business tables (the shop's data, the record of drawer
+    // openings and what the sharing with the shop's other computers keeps) in
+    // one transaction; `settings` stays.
     QFuture<void> wipeBusinessData();
 
     // The wipe itself, for jobs already on the worker; its own transaction.

@@ -3,6 +3,7 @@
 #include "data/db/app_database.h"
 #include "data/db/data_file_check.h"
 #include "data/db/database_error.h"
+#include "data/db/shared_tables.h"
 
 #include <QFileInfo>
 
@@ -78,15 +79,21 @@ int checkContent(SQLite::Database &db, const QString &path)
             refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
                    u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
     }
-    // This program makes neither: a trigger or a view in a file from outside
-    // would change what the program's own statements do once it is the data
-    // file (a sale that also deletes stock, say).
-    SQLite::Statement extra(db, "SELECT type, name FROM sqlite_master "
-                                "WHERE type IN ('trigger', 'view') LIMIT 1");
-    if (extra.executeStep()) {
+    // A trigger or a view in a file from outside would change what the
+    // program's own statements do once it is the data file (a sale that also
+    // deletes stock, say): the only ones accepted are the program's own
+    // triggers, word for word.
+    SQLite::Statement extra(db, "SELECT type, name, sql FROM sqlite_master "
+                                "WHERE type IN ('trigger', 'view')");
+    while (extra.executeStep()) {
+        const QString type = QString::fromStdString(extra.getColumn(0).getString());
+        const QString name = QString::fromStdString(extra.getColumn(1).getString());
+        if (type == u"trigger"_s &&
+            sharedtables::isOwnTrigger(name,
+                                       QString::fromStdString(extra.getColumn(2).getString())))
+            continue;
         refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
-               u"%1 %2"_s.arg(QString::fromStdString(extra.getColumn(0).getString()),
-                              QString::fromStdString(extra.getColumn(1).getString())));
+               u"%1 %2"_s.arg(type, name));
     }
     const QString verdict = DataFileCheck::quickCheck(db);
     if (verdict != QLatin1String("ok"))

@@ -2,6 +2,7 @@
 
 #include "data/db/app_database.h"
 #include "data/db/database_error.h"
+#include "data/db/shared_tables.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -11,6 +12,11 @@
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/db/tables/sync_devices_table.h"
+#include "data/db/tables/sync_outbox_table.h"
+#include "data/db/tables/sync_positions_table.h"
+#include "data/db/tables/sync_refusals_table.h"
+#include "data/db/tables/sync_state_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 
@@ -38,6 +44,13 @@ void createAll(SQLite::Database &db)
 void createSideTables(SQLite::Database &db)
 {
     db.exec(DrawerOpeningsTable::info().createSql);
+    for (const TableInfo *table :
+         {&SyncStateTable::info(), &SyncOutboxTable::info(), &SyncPositionsTable::info(),
+          &SyncRefusalsTable::info(), &SyncDevicesTable::info()}) {
+        db.exec(table->createSql);
+    }
+    db.exec(SyncOutboxTable::kRowIndexSql);
+    sharedtables::createOutboxTriggers(db);
 }
 
 const std::vector<SpeedIndex> &speedIndexes()

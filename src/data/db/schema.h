@@ -24,7 +24,9 @@ void createAll(SQLite::Database &db);
 // Tables the program keeps beside the numbered schema, made whenever the file
 // is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
 // version and an older program still opens it: the record of cash drawer
-// openings without a sale.
+// openings without a sale, and what the sharing between the shop's computers
+// keeps (outbox, positions, refusals, the shop's computers) with the triggers
+// that fill its outbox.
 void createSideTables(SQLite::Database &db);
 
 // An index a file gets whenever it is opened, not tied to a schema version: it

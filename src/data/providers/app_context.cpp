@@ -13,6 +13,8 @@
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
+#include "data/providers/sync_service.h"
+#include "data/providers/sync_status.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/cashier_repository.h"
@@ -23,6 +25,7 @@
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
+#include "data/repositories/sync_repository.h"
 #include "data/repositories/update_info_repository.h"
 
 namespace warmika {
@@ -152,6 +155,29 @@ ReceiptPrinter &AppContext::receiptPrinter()
                                                             m_options.platform.logoRasterizer);
     }
     return *m_receiptPrinter;
+}
+
+SyncRepository &AppContext::syncRepository()
+{
+    if (!m_syncRepository)
+        m_syncRepository = std::make_unique<SyncRepository>(database());
+    return *m_syncRepository;
+}
+
+SyncStatus &AppContext::syncStatus()
+{
+    if (!m_syncStatus)
+        m_syncStatus = std::make_unique<SyncStatus>();
+    return *m_syncStatus;
+}
+
+SyncService &AppContext::syncService()
+{
+    if (!m_syncService) {
+        m_syncService = std::make_unique<SyncService>(database(), syncRepository(), backendClient(),
+                                                      syncStatus(), m_options.sync);
+    }
+    return *m_syncService;
 }
 
 ProductFilterNotifier &AppContext::productFilter()

@@ -2,6 +2,7 @@
 
 #include "core/build_config.h"
 #include "core/clock.h"
+#include "data/providers/sync_options.h"
 #include "platform/platform_services.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ class ReceiptPrinter;
 class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
+class SyncRepository;
+class SyncService;
+class SyncStatus;
 class CashierSession;
 class ComputedFlag;
 class HeldCartsNotifier;
@@ -58,6 +62,8 @@ public:
         // "Now" for work that goes by the calendar (which day's backup is
         // due); tests move it forward.
         Clock clock = nowUtc;
+        // The pace of the sharing with the shop's other computers.
+        SyncOptions sync{};
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -81,6 +87,11 @@ public:
     // it once the window is up.
     BackupService &backupService();
     PrinterRepository &printerRepository();
+    // Sharing with the shop's other computers: the file's side, the service
+    // (start() it once the window is up) and the state the screens show.
+    SyncRepository &syncRepository();
+    SyncService &syncService();
+    SyncStatus &syncStatus();
     // The counter's receipt printer and cash drawer, over the platform's port.
     ReceiptPrinter &receiptPrinter();
 
@@ -145,6 +156,9 @@ private:
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;
     std::unique_ptr<BackupService> m_backupService;
+    std::unique_ptr<SyncRepository> m_syncRepository;
+    std::unique_ptr<SyncStatus> m_syncStatus;
+    std::unique_ptr<SyncService> m_syncService;
 };
 
 } // namespace warmika

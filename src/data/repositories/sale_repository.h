@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
@@ -51,7 +52,7 @@ public:
         std::optional<SalesPosition> next;
     };
 
-    static constexpr qint64 kRupiahPerPoint = 10000;
+    static constexpr qint64 kRupiahPerPoint = CustomersTable::kRupiahPerPoint;
     static constexpr int kRecentLimit = 100;
     static inline const QString kCreditNeedsCustomer =
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");

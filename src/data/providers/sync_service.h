@@ -1,0 +1,108 @@
+#pragma once
+
+#include "data/providers/sync_options.h"
+#include "data/providers/sync_status.h"
+#include "data/repositories/sync_repository.h"
+
+#include <QElapsedTimer>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+#include <exception>
+#include <optional>
+
+namespace warmika {
+
+class AppDatabase;
+class BackendClient;
+
+// Shares this computer's rows with the shop's other computers through the
+// shop's server, in the background: selling never waits for it. One cycle at
+// a time: join the shop when the file has not yet, send what the outbox holds
+// (in commit order, in batches; a row the server refuses is set aside with
+// the reason and the rest goes on), report this computer in the shop's list,
+// then take in what the other computers wrote since the last position seen.
+// Its SQL runs on the database worker like every other job, each write in a
+// transaction of its own, never inside a sale's. Network faults and server
+// errors are tried again later, each time a little later, up to a minute.
+class SyncService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Options = SyncOptions;
+
+    SyncService(AppDatabase &db, SyncRepository &repository, BackendClient &client,
+                SyncStatus &status, Options options, QObject *parent = nullptr);
+    ~SyncService() override;
+
+    // Begins sharing (once). Before this nothing is sent or read.
+    void start();
+    bool isStarted() const { return m_started; }
+    // A cycle now, or right after the one under way.
+    void syncNow();
+
+    // The owner's switch for this computer, kept in the file.
+    QFuture<void> setSharing(bool on);
+    QFuture<void> setDeviceName(const QString &name);
+    // Puts the rows the server refused back to be sent again.
+    QFuture<int> retryRefused();
+
+Q_SIGNALS:
+    // A cycle has ended, whatever its outcome (tests and benchmarks wait on it).
+    void cycleEnded();
+    // Rows of another computer were taken in.
+    void pulled(int rows);
+
+private:
+    struct Stop
+    {
+        SyncState::Phase phase;
+        QString failure;
+    };
+
+    void schedule(int ms);
+    void runCycle();
+    void endCycle(std::exception_ptr failure);
+    void publish(SyncState state);
+    void refreshWaiting();
+
+    QFuture<void> joinShop(const QString &shopId);
+    QFuture<void> pushWindows(const QString &shopId, int windowsSent);
+    QFuture<void> pushGroups(const QString &shopId, const QList<SyncRepository::OutGroup> &groups,
+                             int index);
+    QFuture<void> pushGroup(const QString &shopId, const SyncRepository::OutGroup &group);
+    QFuture<void> sendRows(const QString &shopId, const QString &table,
+                           const QList<SyncRepository::OutRow> &rows, const QByteArray &body);
+    QFuture<void> heartbeat(const QString &shopId);
+    QFuture<void> pullAll(const QString &shopId);
+    QFuture<void> pullTable(const QString &shopId, const QString &table, qint64 after, bool first);
+
+    AppDatabase &m_db;
+    SyncRepository &m_repo;
+    BackendClient &m_client;
+    SyncStatus &m_status;
+    Options m_options;
+
+    QTimer m_timer;
+    bool m_started = false;
+    bool m_running = false;
+    bool m_again = false;
+    // Set while the file has its shop's data still to take in the first time.
+    bool m_joining = false;
+    int m_failures = 0;
+    QDateTime m_offlineSince;
+    QElapsedTimer m_sinceHeartbeat;
+    bool m_heartbeatDue = true;
+    // The server's head seen before the last complete read; reads are skipped
+    // while it stays the same. Nothing until known; false: the server has none.
+    std::optional<qint64> m_readHead;
+    bool m_headsOffered = true;
+    // Tables whose last read in this cycle reached the server's end.
+    QHash<QString, qint64> m_joinTotals;
+    int m_tablesAtEnd = 0;
+};
+
+} // namespace warmika

@@ -1,0 +1,371 @@
+// The file's side of sharing with the shop's other computers: the outbox the
+// triggers fill, the windows sent, the pages taken in, on a real SQLite file.
+#include "data/db/app_database.h"
+#include "data/db/backup_file_check.h"
+#include "data/db/shared_tables.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/sync_repository.h"
+#include "support/await_future.h"
+#include "support/temp_database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+
+using namespace Qt::StringLiterals;
+using namespace warmika;
+using namespace warmika::test;
+
+namespace {
+
+const QString kShop = u"9b2f2c4e-0000-4000-8000-00000000000a"_s;
+const QString kOtherShop = u"9b2f2c4e-0000-4000-8000-00000000000b"_s;
+
+qint64 count(AppDatabase &db, const QString &sql)
+{
+    return await(db.run(
+        [sql](SQLite::Database &c) { return qint64(c.execAndGet(sql.toStdString()).getInt64()); }));
+}
+
+void exec(AppDatabase &db, const QString &sql)
+{
+    await(db.run([sql](SQLite::Database &c) { c.exec(sql.toStdString()); }));
+}
+
+// "table:row" of every outbox entry, oldest first.
+QStringList outbox(AppDatabase &db)
+{
+    return await(db.run([](SQLite::Database &c) {
+        SQLite::Statement st(c, "SELECT table_name, row_id FROM sync_outbox ORDER BY seq");
+        QStringList out;
+        while (st.executeStep()) {
+            out << QString::fromStdString(st.getColumn(0).getString()) + u':' +
+                       QString::fromStdString(st.getColumn(1).getString());
+        }
+        return out;
+    }));
+}
+
+QStringList tablesOf(const QStringList &entries)
+{
+    QStringList out;
+    for (const QString &entry : entries)
+        out << entry.section(u':', 0, 0);
+    return out;
+}
+
+QString sell(SaleRepository &sales, const QString &invoice, qint64 price,
+             std::optional<QString> customer = std::nullopt)
+{
+    SaleRepository::NewSale sale;
+    sale.invoiceNo = invoice;
+    sale.customerId = customer;
+    sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = price, .qty = 1}};
+    sale.paid = price;
+    return await(sales.createSale(sale));
+}
+
+QJsonObject saleRow(const QString &id, qint64 seq, qint64 total,
+                    std::optional<QString> customer = std::nullopt)
+{
+    return QJsonObject{
+        {u"id"_s, id},
+        {u"invoice_no"_s, QString(u"INV-"_s + id)},
+        {u"cashier_id"_s, QJsonValue::Null},
+        {u"customer_id"_s, customer ? QJsonValue(*customer) : QJsonValue(QJsonValue::Null)},
+        {u"subtotal"_s, total},
+        {u"discount"_s, 0},
+        {u"tax"_s, 0},
+        {u"rounding"_s, 0},
+        {u"total"_s, total},
+        {u"paid"_s, total},
+        {u"change"_s, 0},
+        {u"payment_method"_s, u"cash"_s},
+        {u"status"_s, u"completed"_s},
+        {u"note"_s, QJsonValue::Null},
+        {u"created_at"_s, 1700000000},
+        {u"updated_at"_s, 1700000000},
+        {u"device_id"_s, u"other-till"_s},
+        {u"synced_at"_s, QJsonValue::Null},
+        {u"shop_id"_s, kShop},
+        {u"server_seq"_s, seq},
+    };
+}
+
+QJsonObject customerRow(const QString &id, const QString &name, qint64 seq, qint64 points = 0)
+{
+    return QJsonObject{
+        {u"id"_s, id},
+        {u"name"_s, name},
+        {u"phone"_s, QJsonValue::Null},
+        {u"note"_s, QJsonValue::Null},
+        {u"points"_s, points},
+        {u"created_at"_s, 1700000000},
+        {u"updated_at"_s, 1700000000 + seq},
+        {u"deleted_at"_s, QJsonValue::Null},
+        {u"shop_id"_s, kShop},
+        {u"server_seq"_s, seq},
+    };
+}
+
+QByteArray page(const QList<QJsonObject> &rows)
+{
+    QJsonArray array;
+    for (const QJsonObject &row : rows)
+        array.append(row);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+qint64 pointsOf(AppDatabase &db, const QString &customer)
+{
+    return count(db, u"SELECT points FROM customers WHERE id = '%1'"_s.arg(customer));
+}
+
+} // namespace
+
+class TestSyncRepository : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void outboxRecordsWritesOnlyOnceJoined()
+    {
+        TempDatabase db;
+        SaleRepository sales(*db);
+        CustomerRepository customers(*db);
+        SyncRepository sync(*db);
+        const Customer ani = await(customers.createCustomer(u"Ani"_s));
+        sell(sales, u"INV-1"_s, 5000);
+        // A file that shares nothing records nothing: a single till pays
+        // nothing for the feature.
+        QCOMPARE(outbox(*db), QStringList());
+        QCOMPARE(await(sync.waiting()).rows, 0);
+
+        await(sync.join(kShop, u"Kasir 1"_s));
+        // What was there before joining goes from the tables themselves.
+        QCOMPARE(outbox(*db), QStringList());
+        QCOMPARE(await(sync.waiting()).rows, 4); // customer, sale, line, movement
+
+        const QString saleId = sell(sales, u"INV-2"_s, 25000, ani.id);
+        QCOMPARE(pointsOf(*db, ani.id), 2);
+        // Commit order; the points the sale added are no change of the customer.
+        QCOMPARE(tablesOf(outbox(*db)),
+                 (QStringList{u"transactions"_s, u"transaction_items"_s, u"stock_movements"_s}));
+        QCOMPARE(outbox(*db).first(), u"transactions:"_s + saleId);
+
+        // A record changed twice is sent once, as it stands after the last change.
+        exec(*db, u"UPDATE customers SET name = 'Ani S' WHERE id = '%1'"_s.arg(ani.id));
+        exec(*db, u"UPDATE customers SET name = 'Ani Susanti' WHERE id = '%1'"_s.arg(ani.id));
+        QCOMPARE(outbox(*db).last(), u"customers:"_s + ani.id);
+        QCOMPARE(outbox(*db).count(u"customers:"_s + ani.id), 1);
+        QCOMPARE(await(sync.waiting()).rows, 8);
+
+        // Joining twice, or another shop on a file that has one, changes nothing.
+        await(sync.join(kShop, u"Kasir 9"_s));
+        QCOMPARE(await(sync.identity()).deviceName, u"Kasir 1"_s);
+        QVERIFY_THROWS_EXCEPTION(SyncRepository::ShopMismatch,
+                                 await(sync.join(kOtherShop, u"Kasir 1"_s)));
+    }
+
+    void windowsGoInTableOrderAndAcknowledgementsEmptyThem()
+    {
+        TempDatabase db;
+        SaleRepository sales(*db);
+        CustomerRepository customers(*db);
+        SyncRepository sync(*db);
+        sell(sales, u"INV-0"_s, 1000); // before joining: a backfilled row
+        await(sync.join(kShop, u"Kasir 1"_s));
+        const Customer budi = await(customers.createCustomer(u"Budi"_s));
+        sell(sales, u"INV-1"_s, 12000, budi.id);
+
+        SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 100));
+        QStringList order;
+        for (const auto &group : window.groups)
+            order << group.table;
+        // A sale after the customer it names, its lines after it.
+        QCOMPARE(order, (QStringList{u"customers"_s, u"transactions"_s, u"transaction_items"_s,
+                                     u"stock_movements"_s}));
+        const auto &salesGroup = window.groups.at(1);
+        QCOMPARE(salesGroup.rows.size(), 2); // the new sale, then the one from before
+        QCOMPARE(salesGroup.rows.first().values[u"invoice_no"_s].toString(), u"INV-1"_s);
+        QVERIFY(salesGroup.rows.last().seqs.isEmpty());
+        QVERIFY(salesGroup.backfillTo > 0);
+        // Only the columns that travel: the points stay on this computer.
+        QVERIFY(!window.groups.first().rows.first().values.contains(u"points"_s));
+        QCOMPARE(QJsonDocument::fromJson(salesGroup.body).array().size(), 2);
+
+        // A window never holds more than asked for.
+        QCOMPARE(await(sync.nextWindow(kShop, 2)).groups.size(), 2);
+
+        for (const auto &group : window.groups)
+            await(sync.acknowledge(kShop, group.table, group.seqs(), group.backfillTo));
+        QCOMPARE(await(sync.waiting()).rows, 0);
+        QVERIFY(await(sync.nextWindow(kShop, 100)).isEmpty());
+
+        // A row the server refuses is set aside; the count says so.
+        sell(sales, u"INV-2"_s, 2000);
+        window = await(sync.nextWindow(kShop, 100));
+        await(sync.setAside(kShop, u"transactions"_s, window.groups.first().rows.first(), 409,
+                            u"23505"_s, u"duplicate key"_s));
+        const SyncRepository::Waiting waiting = await(sync.waiting());
+        QCOMPARE(waiting.rows, 2);
+        QCOMPARE(waiting.refused, 1);
+        const QList<SyncRefusal> refused = await(sync.refusals());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().message, u"duplicate key"_s);
+        // Tried again on the owner's word.
+        QCOMPARE(await(sync.retryRefused(kShop)), 1);
+        QCOMPARE(await(sync.waiting()), (SyncRepository::Waiting{3, 0}));
+    }
+
+    void pulledRowsAreTakenInOnceWithoutBeingSentBack()
+    {
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 1"_s));
+        const QByteArray rows = page({saleRow(u"s1"_s, 10, 5000), saleRow(u"s2"_s, 12, 7000)});
+        const SyncRepository::Applied first =
+            await(sync.applyPulled(kShop, u"transactions"_s, rows));
+        QCOMPARE(first.inserted, 2);
+        QCOMPARE(first.lastSeq, 12);
+        QCOMPARE(outbox(*db), QStringList());
+        QCOMPARE(await(sync.pulledPositions(kShop)).value(u"transactions"_s), 12);
+        // Delivered twice: nothing is written twice.
+        const SyncRepository::Applied again =
+            await(sync.applyPulled(kShop, u"transactions"_s, rows));
+        QCOMPARE(again.inserted, 0);
+        QCOMPARE(again.skipped, 2);
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM transactions"_s), 2);
+        // A write here afterwards is recorded again.
+        exec(*db, u"INSERT INTO categories (id, name, created_at, updated_at) VALUES "
+                  u"('c1', 'Minuman', 1, 1)"_s);
+        QCOMPARE(outbox(*db), QStringList{u"categories:c1"_s});
+    }
+
+    void aChangeNotSentYetOutlivesTheServersOlderCopy()
+    {
+        TempDatabase db;
+        SyncRepository sync(*db);
+        CustomerRepository customers(*db);
+        await(sync.join(kShop, u"Kasir 1"_s));
+        const Customer ani = await(customers.createCustomer(u"Ani"_s));
+        // The server still has the name another computer gave before.
+        await(sync.applyPulled(kShop, u"customers"_s, page({customerRow(ani.id, u"Anita"_s, 20)})));
+        QCOMPARE(await(customers.getById(ani.id))->name, u"Ani"_s);
+        // Once this computer's row went out, the server's later changes count.
+        SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 10));
+        await(sync.acknowledge(kShop, u"customers"_s, window.groups.first().seqs(), 0));
+        await(sync.applyPulled(kShop, u"customers"_s, page({customerRow(ani.id, u"Anita"_s, 30)})));
+        QCOMPARE(await(customers.getById(ani.id))->name, u"Anita"_s);
+        QCOMPARE(outbox(*db), QStringList());
+    }
+
+    void pointsAreTheSumOfTheCustomersSales_data()
+    {
+        QTest::addColumn<bool>("customerFirst");
+        QTest::newRow("customer, then the sale") << true;
+        QTest::newRow("the sale, then the customer") << false;
+    }
+
+    // Two computers sold to one customer while apart: each adds the points
+    // of the other's sale, and a customer arriving is given the points of
+    // the sales already here, never the other computer's counter.
+    void pointsAreTheSumOfTheCustomersSales()
+    {
+        QFETCH(bool, customerFirst);
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 2"_s));
+        const QString cust = u"c-ani"_s;
+        const QByteArray customer = page({customerRow(cust, u"Ani"_s, 5, 99)});
+        const QByteArray sale = page({saleRow(u"s1"_s, 6, 35000, cust)});
+        if (customerFirst) {
+            await(sync.applyPulled(kShop, u"customers"_s, customer));
+            await(sync.applyPulled(kShop, u"transactions"_s, sale));
+        } else {
+            await(sync.applyPulled(kShop, u"transactions"_s, sale));
+            await(sync.applyPulled(kShop, u"customers"_s, customer));
+        }
+        QCOMPARE(pointsOf(*db, cust), 3);
+        // This computer's own sale to them adds as always; the same sale
+        // delivered again adds nothing.
+        SaleRepository sales(*db);
+        sell(sales, u"INV-9"_s, 20000, cust);
+        await(sync.applyPulled(kShop, u"transactions"_s, sale));
+        QCOMPARE(pointsOf(*db, cust), 5);
+    }
+
+    void aRowTheFileCannotTakeIsSetAsideAndThePageGoesOn()
+    {
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 1"_s));
+        QJsonObject broken = customerRow(u"c2"_s, u"X"_s, 8);
+        broken.remove(u"name"_s);
+        const SyncRepository::Applied applied = await(sync.applyPulled(
+            kShop, u"customers"_s,
+            page({customerRow(u"c1"_s, u"Ani"_s, 7), broken, customerRow(u"c3"_s, u"Cici"_s, 9)})));
+        QCOMPARE(applied.inserted, 2);
+        QCOMPARE(applied.refused, 1);
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM customers"_s), 2);
+        QCOMPARE(await(sync.pulledPositions(kShop)).value(u"customers"_s), 9);
+        const QList<SyncRefusal> refused = await(sync.refusals());
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().direction, u"pull"_s);
+        QCOMPARE(refused.first().rowId, u"c2"_s);
+        // Not one of this computer's rows to send again.
+        QCOMPARE(await(sync.waiting()).refused, 0);
+        // An unreadable page changes nothing.
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 await(sync.applyPulled(kShop, u"customers"_s, "<html>")));
+    }
+
+    void afterAWipeNothingOfTheOldShopIsSentOrTakenIn()
+    {
+        TempDatabase db;
+        SaleRepository sales(*db);
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 1"_s));
+        sell(sales, u"INV-1"_s, 5000);
+        const SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 10));
+        QVERIFY(!window.isEmpty());
+
+        await(db->wipeBusinessData());
+        for (const char *table :
+             {"sync_outbox", "sync_positions", "sync_state", "sync_devices", "sync_refusals"})
+            QCOMPARE(count(*db, u"SELECT COUNT(*) FROM "_s + QLatin1String(table)), 0);
+        // A window read before the wipe, or a page pulled for the old shop,
+        // finds the file belonging to no shop.
+        QVERIFY_THROWS_EXCEPTION(SyncRepository::ShopMismatch, await(sync.nextWindow(kShop, 10)));
+        QVERIFY_THROWS_EXCEPTION(
+            SyncRepository::ShopMismatch,
+            await(sync.applyPulled(kShop, u"transactions"_s, page({saleRow(u"s9"_s, 3, 1)}))));
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM transactions"_s), 0);
+        // And the new owner's sales wait for the file to join that shop.
+        sell(sales, u"INV-2"_s, 5000);
+        QCOMPARE(outbox(*db), QStringList());
+    }
+
+    void aBackupWithTheOutboxTriggersIsTheProgramsOwn()
+    {
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 1"_s));
+        QVERIFY(!sharedtables::outboxTriggers().empty());
+        db.db.reset(); // closed, so the file can be checked as a backup is
+        QCOMPARE(BackupFileCheck::verify(db.filePath()), 5);
+        {
+            SQLite::Database raw(db.filePath().toStdString(), SQLite::OPEN_READWRITE);
+            raw.exec("CREATE TRIGGER sync_outbox_products_insert2 AFTER INSERT ON products "
+                     "BEGIN DELETE FROM stock_movements; END");
+        }
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, BackupFileCheck::verify(db.filePath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncRepository)
+#include "tst_sync_repository.moc"
