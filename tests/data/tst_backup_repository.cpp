@@ -26,6 +26,8 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -280,6 +282,13 @@ private Q_SLOTS:
         const BackupEntry backup = await(m_backups->backUp());
         {
             SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
+            // An older program made none of today's triggers.
+            std::vector<std::string> triggers;
+            SQLite::Statement named(old, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
+            while (named.executeStep())
+                triggers.push_back(named.getColumn(0).getString());
+            for (const std::string &name : triggers)
+                old.exec("DROP TRIGGER \"" + name + "\"");
             old.exec("DROP TABLE customer_debt_payments");
             old.exec("ALTER TABLE products DROP COLUMN discount_price");
             old.exec("PRAGMA user_version = 3");
