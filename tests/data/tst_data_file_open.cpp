@@ -177,7 +177,7 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 11); // the schema's ten and the record of drawer openings
+                 17); // the schema's ten, the side tables and SQLite's sqlite_sequence
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used
