@@ -167,13 +167,12 @@ private Q_SLOTS:
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         // The schema's ten, the side tables, and SQLite's own record of the
         // outbox's numbers (AUTOINCREMENT).
-        QCOMPARE(tables,
-                 QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
-                              u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
-                              u"products"_s, u"settings"_s, u"sqlite_sequence"_s,
-                              u"stock_movements"_s, u"sync_devices"_s, u"sync_outbox"_s,
-                              u"sync_positions"_s, u"sync_refusals"_s, u"sync_state"_s,
-                              u"transaction_items"_s, u"transactions"_s}));
+        QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
+                                      u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
+                                      u"products"_s, u"settings"_s, u"sqlite_sequence"_s,
+                                      u"stock_movements"_s, u"sync_devices"_s, u"sync_outbox"_s,
+                                      u"sync_positions"_s, u"sync_refusals"_s, u"sync_state"_s,
+                                      u"transaction_items"_s, u"transactions"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {
