@@ -77,6 +77,16 @@ void DevBackendProcess::stop()
     m_process.reset();
 }
 
+void DevBackendProcess::kill()
+{
+    if (!m_process)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(5000);
+    readOutput();
+    m_process.reset();
+}
+
 void DevBackendProcess::readOutput()
 {
     if (m_process)

@@ -25,6 +25,9 @@ public:
     // waits for its "listening on" line; false with a message on failure.
     bool start(const QStringList &extraArgs = {}, const QString &dataDir = {});
     void stop();
+    // SIGKILL, as a crash or a pulled plug ends it; start() again over dataDir()
+    // brings it back with the same accounts and keys.
+    void kill();
 
     QString url() const { return m_url; }
     QString anonKey() const { return m_anonKey; }

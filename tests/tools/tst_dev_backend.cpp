@@ -1,4 +1,5 @@
 #include "tools/dev_backend_process.h"
+#include "tools/http_call.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,26 +15,9 @@
 
 using namespace Qt::StringLiterals;
 using warmika::test::DevBackendProcess;
+using warmika::test::HttpResult;
 
 namespace {
-
-struct HttpResult
-{
-    int status = 0;
-    QByteArray body;
-    QList<QNetworkReply::RawHeaderPair> headers;
-
-    QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
-    QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
-    QByteArray header(const QByteArray &name) const
-    {
-        for (const auto &[key, value] : headers) {
-            if (key.compare(name, Qt::CaseInsensitive) == 0)
-                return value;
-        }
-        return {};
-    }
-};
 
 QJsonObject jwtPayload(const QString &token)
 {
@@ -75,16 +59,7 @@ private:
             request.setRawHeader("Content-Type", "application/json;charset=UTF-8");
         for (const auto &[name, value] : headers)
             request.setRawHeader(name, value);
-        QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        if (!reply->isFinished())
-            finished.wait(10000);
-        HttpResult result;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
-        result.headers = reply->rawHeaderPairs();
-        reply->deleteLater();
-        return result;
+        return warmika::test::httpCall(m_network, request, method, body);
     }
 
     HttpResult post(const QString &path, const QJsonObject &body,

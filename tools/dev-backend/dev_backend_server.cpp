@@ -3,6 +3,8 @@
 #include "dev_backend_store.h"
 #include "jwt.h"
 #include "password_hasher.h"
+#include "pg_rest_layer.h"
+#include "rest_query.h"
 #include "user_record.h"
 
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -131,50 +134,14 @@ QString bearerToken(const QHttpServerRequest &request)
     return {};
 }
 
-// The values of a PostgREST list "(a,"b,c",d)"; nothing when it is not one.
-std::optional<QStringList> parseInList(const QString &text)
-{
-    if (!text.startsWith(u'(') || !text.endsWith(u')'))
-        return std::nullopt;
-    const QString inner = text.mid(1, text.size() - 2);
-    QStringList values;
-    QString current;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner[i];
-        if (quoted) {
-            if (c == u'\\' && i + 1 < inner.size()) {
-                current.append(inner[++i]);
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                current.append(c);
-            }
-        } else if (c == u'"' && current.isEmpty()) {
-            quoted = true;
-            wasQuoted = true;
-        } else if (c == u',') {
-            values.append(current);
-            current.clear();
-            wasQuoted = false;
-        } else {
-            current.append(c);
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    if (!current.isEmpty() || wasQuoted || !values.isEmpty())
-        values.append(current);
-    return values;
-}
-
 } // namespace
 
-DevBackendServer::DevBackendServer(DevBackendStore &store, Options options, QObject *parent)
+DevBackendServer::DevBackendServer(DevBackendStore &store, Options options, PgRestLayer *rest,
+                                   QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_options(options)
+    , m_rest(rest)
     , m_secret(store.jwtSecret())
     , m_out(stdout)
 {
@@ -192,9 +159,27 @@ DevBackendServer::DevBackendServer(DevBackendStore &store, Options options, QObj
                    [this](const QHttpServerRequest &r) { return verifyLink(r); });
     m_server.route(u"/dev/reset-password"_s, Method::Post,
                    [this](const QHttpServerRequest &r) { return resetPasswordForm(r); });
-    m_server.route(
-        u"/rest/v1/<arg>"_s, Method::Get,
-        [this](const QString &table, const QHttpServerRequest &r) { return readTable(table, r); });
+    if (m_rest) {
+        m_server.route(u"/rest/v1/<arg>"_s, Method::Get | Method::Post,
+                       [this](const QString &table, const QHttpServerRequest &r,
+                              QHttpServerResponder &&responder) {
+                           serveRest(table, r, std::move(responder));
+                       });
+        m_server.route(u"/rest/v1/<arg>"_s, Method::Put | Method::Patch | Method::Delete,
+                       [](const QString &, const QHttpServerRequest &) {
+                           return restError(405, u"PGRST117"_s,
+                                            u"Unsupported HTTP method on this server"_s);
+                       });
+    } else {
+        m_server.route(u"/rest/v1/<arg>"_s, Method::Get,
+                       [this](const QString &table, const QHttpServerRequest &r) {
+                           return readTable(table, r);
+                       });
+    }
+    if (m_options.allowFaults) {
+        m_server.route(u"/dev/faults"_s, Method::Get | Method::Post,
+                       [this](const QHttpServerRequest &r) { return faults(r); });
+    }
     m_server.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
         json({{u"message"_s, u"no Route matched with those values"_s}}, 404)
             .write(std::move(responder));
@@ -693,7 +678,7 @@ QHttpServerResponse DevBackendServer::readTable(const QString &table,
             const QString wanted = value.mid(3);
             filters.append([pick, wanted](const auto &row) { return pick(row) == wanted; });
         } else if (value.startsWith(u"in."_s)) {
-            const std::optional<QStringList> wanted = parseInList(value.mid(3));
+            const std::optional<QStringList> wanted = rest::parseInList(value.mid(3));
             if (!wanted) {
                 return restError(400, u"PGRST100"_s,
                                  u"\"failed to parse filter (%1)\""_s.arg(value));
@@ -721,6 +706,104 @@ QHttpServerResponse DevBackendServer::readTable(const QString &table,
                            ? QByteArray("*/*")
                            : QByteArray("0-" + QByteArray::number(result.size() - 1) + "/*"));
     return response;
+}
+
+void DevBackendServer::serveRest(const QString &table, const QHttpServerRequest &request,
+                                 QHttpServerResponder &&responder)
+{
+    const QByteArray method = request.method() == Method::Post ? "POST" : "GET";
+    const auto answer = [&](QHttpServerResponse response) {
+        log(u"%1 %2 -> %3"_s.arg(QString::fromLatin1(method), request.url().path())
+                .arg(static_cast<int>(response.statusCode())));
+        response.write(std::move(responder));
+    };
+
+    if (auto refused = checkApiKey(request))
+        return answer(std::move(*refused));
+
+    // The role and claims of the request's token: the user's, or the public
+    // key's (anon) when the request carries no user token.
+    RestCall call;
+    const QString token = bearerToken(request);
+    QJsonObject claims{{u"role"_s, u"anon"_s}};
+    if (!token.isEmpty()) {
+        Jwt::Check check = Jwt::Check::Valid;
+        const std::optional<QJsonObject> verified = Jwt::verify(token, m_secret, now(), &check);
+        if (check == Jwt::Check::Expired)
+            return answer(restError(401, u"PGRST303"_s, u"JWT expired"_s));
+        if (!verified)
+            return answer(restError(401, u"PGRST301"_s, u"JWSError JWSInvalidSignature"_s));
+        claims = *verified;
+    }
+    // Only the two roles this backend hands out; a token never names another.
+    const QString role = claims.value(u"role"_s).toString();
+    if (role != u"anon"_s && role != u"authenticated"_s)
+        return answer(restError(401, u"PGRST301"_s, u"JWT role is not served here"_s));
+
+    call.method = method;
+    call.table = table;
+    call.encodedQuery = request.url().query(QUrl::FullyEncoded).toLatin1();
+    const auto headers = request.headers();
+    for (const auto &[key, value] : headers) {
+        if (key.compare("Prefer", Qt::CaseInsensitive) == 0)
+            call.preferHeaders.append(value);
+    }
+    call.body = request.body();
+    call.role = role;
+    call.claimsJson = QJsonDocument(claims).toJson(QJsonDocument::Compact);
+
+    const RestReply reply = m_rest->handle(call);
+    if (reply.committedWrite)
+        ++m_faults.committedWrites;
+    if (reply.committedWrite && shouldDropReply(request)) {
+        ++m_faults.droppedReplies;
+        log(u"%1 %2 -> %3, reply dropped after commit"_s
+                .arg(QString::fromLatin1(method), request.url().path())
+                .arg(reply.status));
+        // The rows are committed; the client sees the connection end without
+        // an answer, as when a reply is lost on the way.
+        if (QTcpSocket *socket = responder.socket())
+            socket->abort();
+        return;
+    }
+    QHttpServerResponse response(reply.body, static_cast<Status>(reply.status));
+    for (const auto &[name, value] : reply.headers)
+        response.setHeader(name, value);
+    answer(std::move(response));
+}
+
+bool DevBackendServer::shouldDropReply(const QHttpServerRequest &request)
+{
+    if (!m_options.allowFaults)
+        return false;
+    if (header(request, "X-Dev-Fault").trimmed() == "drop-reply-after-commit")
+        return true;
+    if (m_faults.dropNext > 0) {
+        --m_faults.dropNext;
+        return true;
+    }
+    return m_faults.dropEvery > 0 && m_faults.committedWrites % m_faults.dropEvery == 0;
+}
+
+QHttpServerResponse DevBackendServer::faults(const QHttpServerRequest &request)
+{
+    if (request.method() == Method::Post) {
+        const std::optional<QJsonObject> body = jsonBody(request);
+        if (!body)
+            return json({{u"message"_s, u"body must be a JSON object"_s}}, 400);
+        const auto count = [&](const QString &key, int current) {
+            const QJsonValue value = body->value(key);
+            return value.isDouble() ? qMax(0, value.toInt()) : current;
+        };
+        m_faults.dropNext = count(u"drop_replies_after_commit"_s, m_faults.dropNext);
+        m_faults.dropEvery = count(u"drop_every_nth_reply"_s, m_faults.dropEvery);
+        log(u"faults: drop the next %1 replies after commit, every %2th"_s.arg(m_faults.dropNext)
+                .arg(m_faults.dropEvery));
+    }
+    return json({{u"drop_replies_after_commit"_s, m_faults.dropNext},
+                 {u"drop_every_nth_reply"_s, m_faults.dropEvery},
+                 {u"committed_writes"_s, m_faults.committedWrites},
+                 {u"dropped_replies"_s, m_faults.droppedReplies}});
 }
 
 } // namespace warmika::devbackend

@@ -14,11 +14,14 @@ class QHttpServerRequest;
 namespace warmika::devbackend {
 
 class DevBackendStore;
+class PgRestLayer;
 struct UserRecord;
 
 // Answers the hosted backend's protocol for the calls the program makes: sign-up
 // with e-mail confirmation, password sign-in, refresh, password-reset mail,
-// sign-out, the current user, and reads of `app_config`. E-mails go to the log.
+// sign-out, the current user, and the tables under /rest/v1. E-mails go to the
+// log. Without a PostgreSQL behind it, /rest/v1 serves reads of `app_config`
+// from the store; with one, every table of the migrations through `rest`.
 class DevBackendServer : public QObject
 {
     Q_OBJECT
@@ -28,9 +31,12 @@ public:
     {
         bool autoconfirm = false;
         qint64 jwtExpirySeconds = 3600;
+        // Serves /dev/faults and honours the X-Dev-Fault header, for tests only.
+        bool allowFaults = false;
     };
 
-    DevBackendServer(DevBackendStore &store, Options options, QObject *parent = nullptr);
+    DevBackendServer(DevBackendStore &store, Options options, PgRestLayer *rest = nullptr,
+                     QObject *parent = nullptr);
 
     // Listens on 127.0.0.1 only; 0 picks a free port. Returns the port, 0 on failure.
     quint16 listen(quint16 port);
@@ -52,6 +58,11 @@ private:
     QHttpServerResponse verifyLink(const QHttpServerRequest &request);
     QHttpServerResponse resetPasswordForm(const QHttpServerRequest &request);
     QHttpServerResponse readTable(const QString &table, const QHttpServerRequest &request);
+    void serveRest(const QString &table, const QHttpServerRequest &request,
+                   QHttpServerResponder &&responder);
+    // Replies lost after the server committed, on request of a test.
+    QHttpServerResponse faults(const QHttpServerRequest &request);
+    bool shouldDropReply(const QHttpServerRequest &request);
 
     QHttpServerResponse passwordGrant(const QHttpServerRequest &request, const QJsonObject &body);
     QHttpServerResponse refreshGrant(const QHttpServerRequest &request, const QJsonObject &body);
@@ -66,8 +77,18 @@ private:
     std::optional<QJsonObject> userClaims(const QHttpServerRequest &request,
                                           std::optional<QHttpServerResponse> *error);
 
+    struct Faults
+    {
+        int dropNext = 0;
+        int dropEvery = 0;
+        qint64 committedWrites = 0;
+        qint64 droppedReplies = 0;
+    };
+
     DevBackendStore &m_store;
     Options m_options;
+    PgRestLayer *m_rest = nullptr;
+    Faults m_faults;
     QByteArray m_secret;
     QString m_anonKey;
     QString m_baseUrl;

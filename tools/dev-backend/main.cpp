@@ -3,6 +3,8 @@
 
 #include "dev_backend_server.h"
 #include "dev_backend_store.h"
+#include "ledger_schema.h"
+#include "pg_rest_layer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace warmika::devbackend;
@@ -74,8 +77,17 @@ int main(int argc, char *argv[])
         u"EMAIL:PASSWORD"_s);
     const QCommandLineOption expiryOption(
         u"jwt-expiry"_s, u"Lifetime of access tokens in seconds."_s, u"SECONDS"_s, u"3600"_s);
+    const QCommandLineOption postgresOption(
+        u"postgres"_s, u"Serve /rest/v1 from this PostgreSQL (a libpq URI or connection string)."_s,
+        u"URI"_s);
+    const QCommandLineOption migrateOption(
+        u"apply-migrations"_s,
+        u"With --postgres: first give the database what a hosted project has and apply the "
+        "migrations it has not had yet."_s);
+    const QCommandLineOption faultsOption(
+        u"allow-faults"_s, u"Tests only: serve /dev/faults to drop replies after commit."_s);
     parser.addOptions({portOption, dataOption, autoconfirmOption, versionOption, urlOption,
-                       demoOption, expiryOption});
+                       demoOption, expiryOption, postgresOption, migrateOption, faultsOption});
     parser.process(app);
 
     if (!parser.isSet(dataOption))
@@ -88,6 +100,9 @@ int main(int argc, char *argv[])
     if (!ok || expiry <= 0)
         return fail(u"--jwt-expiry needs a positive number of seconds"_s);
 
+    if (parser.isSet(migrateOption) && !parser.isSet(postgresOption))
+        return fail(u"--apply-migrations needs --postgres"_s);
+
     const QDir dataDir(parser.value(dataOption));
     if (!dataDir.mkpath(u"."_s))
         return fail(u"cannot create "_s + dataDir.path());
@@ -95,17 +110,40 @@ int main(int argc, char *argv[])
     try {
         DevBackendStore store(dataDir.filePath(u"dev-backend.sqlite"_s));
 
-        QList<QPair<QString, QString>> config;
-        if (parser.isSet(versionOption))
-            config.append({u"latest_version"_s, parser.value(versionOption)});
-        if (parser.isSet(urlOption))
-            config.append({u"latest_download_url"_s, parser.value(urlOption)});
-        store.replaceAppConfig(config);
+        // The command line decides the two app_config rows the update screen reads.
+        const auto configValue = [&](const QCommandLineOption &option) {
+            return parser.isSet(option) ? std::optional(parser.value(option)) : std::nullopt;
+        };
+        const QList<QPair<QString, std::optional<QString>>> config{
+            {u"latest_version"_s, configValue(versionOption)},
+            {u"latest_download_url"_s, configValue(urlOption)}};
+
+        std::unique_ptr<PgRestLayer> rest;
+        QString restSource = u"app_config from its own store"_s;
+        if (parser.isSet(postgresOption)) {
+            restSource = u"PostgreSQL"_s;
+            rest = std::make_unique<PgRestLayer>(parser.value(postgresOption));
+            if (parser.isSet(migrateOption)) {
+                const QStringList applied =
+                    LedgerSchema::fromFolder(u":/supabase"_s).applyTo(rest->connection());
+                restSource += u"; migrations applied now: "_s +
+                              (applied.isEmpty() ? u"none"_s : applied.join(u", "_s));
+            }
+            rest->setAppConfig(config);
+        } else {
+            QList<QPair<QString, QString>> rows;
+            for (const auto &[key, value] : config) {
+                if (value)
+                    rows.append({key, *value});
+            }
+            store.replaceAppConfig(rows);
+        }
 
         DevBackendServer::Options options;
         options.autoconfirm = parser.isSet(autoconfirmOption);
         options.jwtExpirySeconds = expiry;
-        DevBackendServer server(store, options);
+        options.allowFaults = parser.isSet(faultsOption);
+        DevBackendServer server(store, options, rest.get());
 
         const quint16 bound = server.listen(static_cast<quint16>(port));
         if (bound == 0)
@@ -128,6 +166,9 @@ int main(int argc, char *argv[])
         server.log(u"data in %1; e-mail confirmation %2"_s.arg(
             dataDir.absolutePath(), options.autoconfirm ? u"off (--autoconfirm)"_s : u"on"_s));
         server.log(u"env.json: "_s + QDir::cleanPath(dataDir.absoluteFilePath(u"env.json"_s)));
+        server.log(u"/rest/v1 served from "_s + restSource);
+        if (options.allowFaults)
+            server.log(u"faults allowed: /dev/faults and X-Dev-Fault"_s);
         // Tests and scripts wait for this line.
         server.log(u"listening on "_s + server.baseUrl());
         return app.exec();

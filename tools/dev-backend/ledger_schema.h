@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace warmika::devbackend {
+
+class PgConnection;
+
+// The server's SQL as the repository keeps it under supabase/: the local-only
+// file that gives a bare PostgreSQL what a hosted project already has, and the
+// migrations, applied in the order of their file names.
+struct LedgerSchema
+{
+    struct File
+    {
+        QString name;
+        QString sql;
+    };
+
+    File hostedCompat;
+    QList<File> migrations;
+
+    // Reads `folder`/local/hosted_compat.sql and `folder`/migrations/*.sql (a
+    // resource folder works too); throws std::runtime_error when one is missing.
+    static LedgerSchema fromFolder(const QString &folder);
+
+    // Applies the compat file (it is safe to repeat) and every migration this
+    // database has not had yet, in one transaction under a lock, so two
+    // processes starting over one database do not both apply them. Returns the
+    // migrations applied now; throws PgError and leaves the database as it was.
+    QStringList applyTo(PgConnection &connection) const;
+};
+
+} // namespace warmika::devbackend
