@@ -403,12 +403,16 @@ QFuture<void> SyncService::heartbeat(const QString &shopId)
         return QtFuture::makeReadyFuture();
     return guarded::then(m_repo.ownDeviceRow(), this, [this, shopId](const QJsonObject &row) {
         const QByteArray body = QJsonDocument(QJsonArray{row}).toJson(QJsonDocument::Compact);
-        const auto sent = m_client.restAsUser(shopId, "POST", u"devices"_s, u"on_conflict=id"_s,
-                                              body, kChangedInPlace);
+        const SharedTable *devices = sharedtables::byServerName(u"devices"_s);
+        const auto sent = m_client.restAsUser(shopId, "POST", devices->server,
+                                              u"on_conflict="_s + devices->conflictTarget(), body,
+                                              kChangedInPlace);
         return guarded::then(sent, this, [this](const BackendClient::RestReply &reply) {
-            // A refused report of this computer holds nothing else up.
+            // A refused report of this computer holds nothing else up; it is
+            // tried again at the next beat.
             if (reply.status >= 300)
-                qInfo("The shop's device list refused this computer: HTTP %d", reply.status);
+                qInfo("The shop's device list refused this computer: HTTP %d %s", reply.status,
+                      reply.body.constData());
             m_heartbeatDue = false;
             m_sinceHeartbeat.start();
         });
