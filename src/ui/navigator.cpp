@@ -5,6 +5,7 @@
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
 #include "ui/overlay_route.h"
+#include "ui/status_sign.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -21,6 +22,7 @@ Navigator::Navigator(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_keyHub = new KeyHub(this);
     m_message = new FloatingMessage(this);
+    m_statusSign = new StatusSign(this);
 }
 
 Navigator::~Navigator()

@@ -134,9 +134,8 @@ private Q_SLOTS:
 
         await(a->service->setSharing(false));
         await(b->service->setSharing(false));
-        QVERIFY(waitUntil([&] {
-            return a->phase() == Phase::SharingOff && b->phase() == Phase::SharingOff;
-        }));
+        QVERIFY(waitUntil(
+            [&] { return a->phase() == Phase::SharingOff && b->phase() == Phase::SharingOff; }));
         a->sell(u"INV-A-1"_s, u"p-gula"_s, 16000, 2, ani.id, PaymentMethod::credit, 2000);
         b->sell(u"INV-B-1"_s, u"p-gula"_s, 16000, 1, ani.id, PaymentMethod::credit, 0);
         b->sell(u"INV-B-2"_s, u"p-gula"_s, 16000, 1, ani.id);
@@ -239,10 +238,9 @@ private Q_SLOTS:
                      [](const SyncState &s) { return s.phase == Phase::Joining; });
         QVERIFY(joining.size() > 3);
         QVERIFY(joining.last().joinTotal >= 30 + 60 * 3);
-        QVERIFY(std::is_sorted(joining.cbegin(), joining.cend(),
-                               [](const SyncState &l, const SyncState &r) {
-                                   return l.joinDone < r.joinDone;
-                               }));
+        QVERIFY(std::is_sorted(
+            joining.cbegin(), joining.cend(),
+            [](const SyncState &l, const SyncState &r) { return l.joinDone < r.joinDone; }));
         QVERIFY(joining.last().text().startsWith(u"Mengambil data toko…"_s));
     }
 

@@ -139,30 +139,41 @@ struct SyncTill
 
 // What two files must agree on once they are shared: every sale once, the
 // stock of every key, the debt and points of every customer, the catalog.
+inline QMap<QString, QString> ledgerIn(SQLite::Database &c)
+{
+    QMap<QString, QString> out;
+    const auto each = [&](const char *label, const char *sql) {
+        SQLite::Statement st(c, sql);
+        while (st.executeStep()) {
+            out.insert(QString::fromLatin1(label) + u' ' +
+                           QString::fromStdString(st.getColumn(0).getString()),
+                       QString::fromStdString(st.getColumn(1).getString()));
+        }
+    };
+    each("sale", "SELECT id, invoice_no || ' ' || total || ' ' || device_id FROM transactions");
+    each("lines", "SELECT transaction_id, COUNT(*) || ' ' || SUM(line_total) FROM "
+                  "transaction_items GROUP BY transaction_id");
+    each("stock", "SELECT product_id || '/' || COALESCE(variant_id, ''), SUM(qty_change) FROM "
+                  "stock_movements GROUP BY product_id, variant_id");
+    each("debt", "SELECT customer_id, SUM(amount) FROM customer_debt_payments GROUP BY "
+                 "customer_id");
+    each("customer", "SELECT id, name || ' ' || points FROM customers");
+    each("product", "SELECT id, name || ' ' || sell_price || ' ' || COALESCE(deleted_at, '') "
+                    "FROM products");
+    return out;
+}
+
 inline QMap<QString, QString> ledgerOf(AppDatabase &db)
 {
-    return await(db.run([](SQLite::Database &c) {
-        QMap<QString, QString> out;
-        const auto each = [&](const char *label, const char *sql) {
-            SQLite::Statement st(c, sql);
-            while (st.executeStep()) {
-                out.insert(QString::fromLatin1(label) + u' ' +
-                               QString::fromStdString(st.getColumn(0).getString()),
-                           QString::fromStdString(st.getColumn(1).getString()));
-            }
-        };
-        each("sale", "SELECT id, invoice_no || ' ' || total || ' ' || device_id FROM transactions");
-        each("lines", "SELECT transaction_id, COUNT(*) || ' ' || SUM(line_total) FROM "
-                      "transaction_items GROUP BY transaction_id");
-        each("stock", "SELECT product_id || '/' || COALESCE(variant_id, ''), SUM(qty_change) FROM "
-                      "stock_movements GROUP BY product_id, variant_id");
-        each("debt", "SELECT customer_id, SUM(amount) FROM customer_debt_payments GROUP BY "
-                     "customer_id");
-        each("customer", "SELECT id, name || ' ' || points FROM customers");
-        each("product", "SELECT id, name || ' ' || sell_price || ' ' || COALESCE(deleted_at, '') "
-                        "FROM products");
-        return out;
-    }));
+    return await(db.run([](SQLite::Database &c) { return ledgerIn(c); }));
+}
+
+// The same for a file another process has open, read without writing.
+inline QMap<QString, QString> ledgerOfFile(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    db.setBusyTimeout(5000);
+    return ledgerIn(db);
 }
 
 } // namespace warmika::test

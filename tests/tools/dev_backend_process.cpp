@@ -34,6 +34,10 @@ bool DevBackendProcess::start(const QStringList &extraArgs, const QString &dataD
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // It logs every request: read as it comes, so a full pipe never stops it
+    // while a test works the event loop.
+    QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                     [this] { readOutput(); });
     QStringList args{u"--port"_s, u"0"_s, u"--data"_s, m_dataDir};
     args += extraArgs;
     m_process->start(QString::fromUtf8(WARMIKA_DEV_BACKEND_PATH), args);

@@ -86,6 +86,11 @@ void SyncService::start()
     if (m_started)
         return;
     m_started = true;
+    // Until the file's state is read (a moment), the first screen waits: a
+    // computer joining a shop may have to take its data first.
+    SyncState starting;
+    starting.phase = Phase::Starting;
+    publish(starting);
     // A sale here goes out within moments; the count the owner sees follows.
     connect(&m_db, &AppDatabase::tablesChanged, this, [this](const TableSet &tables) {
         if (tables.contains(u"sync_outbox"_s) || tables.contains(u"sync_refusals"_s))
@@ -169,6 +174,16 @@ void SyncService::publish(SyncState state)
     m_status.set(state);
 }
 
+void SyncService::showJoining()
+{
+    SyncState state = m_status.value();
+    if (state.phase == Phase::Joining && state.firstJoin == m_holdCounter)
+        return;
+    state.phase = Phase::Joining;
+    state.firstJoin = m_holdCounter;
+    publish(state);
+}
+
 void SyncService::refreshWaiting()
 {
     guarded::then(m_repo.waiting(), this, [this](const SyncRepository::Waiting &waiting) {
@@ -201,6 +216,13 @@ void SyncService::runCycle()
             if ((id.ownerUserId && *id.ownerUserId != shop) || (id.shopId && *id.shopId != shop))
                 throw Stop{Phase::OtherShop, {}};
             m_joining = !id.joined;
+            // Only a computer with nothing of its own waits for the shop's
+            // data before its counter opens; one with sales sells on.
+            m_holdCounter = m_joining && id.fileEmpty;
+            if (m_joining)
+                showJoining();
+            else if (m_status.value().phase == Phase::Starting)
+                publish(SyncState{Phase::Synced, 0, 0, {}, {}, 0, 0, {}, false});
             if (!id.shopId)
                 return joinShop(shop);
             return QtFuture::makeReadyFuture();
@@ -267,6 +289,10 @@ void SyncService::endCycle(std::exception_ptr failure)
             next = int(delay + QRandomGenerator::global()->bounded(int(delay / 4 + 1)));
         }
     }
+    // Off, signed out, another shop: nothing to wait for at the counter.
+    state.firstJoin = m_holdCounter && m_joining &&
+                      (state.phase == Phase::Joining || state.phase == Phase::Offline ||
+                       state.phase == Phase::Failing);
     m_running = false;
     // The counts come after the phase, so "3 menunggu" is never stale.
     guarded::then(m_repo.waiting(), this,
@@ -301,7 +327,11 @@ QFuture<void> SyncService::joinShop(const QString &shopId)
         }
         const int known = int(QJsonDocument::fromJson(reply.body).array().size());
         m_joining = true;
+        // The shop's first computer: there is nothing to wait for.
+        if (known == 0)
+            m_holdCounter = false;
         m_readHead.reset();
+        showJoining();
         return m_repo.join(shopId, u"Kasir %1"_s.arg(known + 1));
     });
 }
@@ -453,6 +483,7 @@ QFuture<void> SyncService::pullAll(const QString &shopId)
                 auto firstFailure = std::make_shared<std::exception_ptr>();
                 m_tablesAtEnd = 0;
                 m_joinTotals.clear();
+                m_joinBase = m_status.value().joinDone;
                 for (const SharedTable &t : tables) {
                     const auto read = pullTable(shopId, t.server, positions.value(t.server), true);
                     const auto done = [this, promise, left, firstFailure, seen, shopId] {
@@ -474,6 +505,7 @@ QFuture<void> SyncService::pullAll(const QString &shopId)
                         const auto marked = m_repo.markJoined(shopId);
                         guarded::then(marked, this, [this, promise] {
                             m_joining = false;
+                            m_holdCounter = false;
                             promise->finish();
                         });
                         guarded::onFailed(marked, this, [promise](std::exception_ptr e) {

@@ -68,6 +68,7 @@ private:
     void endCycle(std::exception_ptr failure);
     void publish(SyncState state);
     void refreshWaiting();
+    void showJoining();
 
     QFuture<void> joinShop(const QString &shopId);
     QFuture<void> pushWindows(const QString &shopId, int windowsSent);
@@ -92,6 +93,8 @@ private:
     bool m_again = false;
     // Set while the file has its shop's data still to take in the first time.
     bool m_joining = false;
+    // Meanwhile the counter waits: the file had nothing of its own.
+    bool m_holdCounter = false;
     int m_failures = 0;
     QDateTime m_offlineSince;
     QElapsedTimer m_sinceHeartbeat;
@@ -100,8 +103,10 @@ private:
     // while it stays the same. Nothing until known; false: the server has none.
     std::optional<qint64> m_readHead;
     bool m_headsOffered = true;
-    // Tables whose last read in this cycle reached the server's end.
+    // While joining: what each table had left at the first page of this read.
     QHash<QString, qint64> m_joinTotals;
+    qint64 m_joinBase = 0;
+    // Tables whose read in this cycle reached the server's end.
     int m_tablesAtEnd = 0;
 };
 

@@ -23,6 +23,8 @@ QString SyncState::text() const
     switch (phase) {
     case Phase::NotRunning:
         return u"Data tidak dibagikan"_s;
+    case Phase::Starting:
+        return u"Menyiapkan berbagi data…"_s;
     case Phase::NotSignedIn:
         return u"Belum masuk akun pemilik, data tidak dibagikan"_s;
     case Phase::SharingOff:
@@ -44,6 +46,10 @@ QString SyncState::text() const
     case Phase::Waiting:
         return u"%1 menunggu"_s.arg(indonesianLocale().toString(waiting));
     case Phase::Offline:
+        if (waiting > 0) {
+            return u"Offline sejak %1, %2 menunggu"_s.arg(sinceText(offlineSince),
+                                                          indonesianLocale().toString(waiting));
+        }
         return u"Offline sejak %1"_s.arg(sinceText(offlineSince));
     case Phase::Failing:
         return u"Gagal: %1"_s.arg(failure);

@@ -13,6 +13,7 @@ struct SyncState
 {
     enum class Phase {
         NotRunning,  // no sharing on this computer (a single till, a test)
+        Starting,    // started; the file's state is being read
         NotSignedIn, // nobody signed in with the owner's account
         SharingOff,  // the owner turned sharing off for this computer
         Unavailable, // the server offers no shared ledger
@@ -32,6 +33,9 @@ struct SyncState
     qint64 joinDone = 0;    // rows taken in while joining
     qint64 joinTotal = 0;   // rows to take in, 0 while unknown
     QDateTime lastSyncedAt; // when everything was last sent and read
+    // The file has joined its shop and not yet taken in all of the shop's
+    // data: a computer joining a shop with data waits for it at the start.
+    bool firstJoin = false;
 
     bool operator==(const SyncState &) const = default;
 
@@ -42,7 +46,7 @@ struct SyncState
     // Something the owner should look at (refused rows, a failure).
     bool needsAttention() const;
     // The counter may wait for the shop's data to arrive before it opens.
-    bool isJoining() const { return phase == Phase::Joining; }
+    bool isJoining() const { return firstJoin; }
 };
 
 // The shared holder of the sync's state: the title bars, the store settings

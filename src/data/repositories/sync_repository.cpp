@@ -288,6 +288,9 @@ SyncRepository::Identity SyncRepository::identityOn(SQLite::Database &db)
     id.joined = stateValue(db, SyncStateTable::kJoined) == u"true"_s;
     id.sharing = stateValue(db, SyncStateTable::kSharing) != u"false"_s;
     id.deviceName = stateValue(db, SyncStateTable::kDeviceName).value_or(QString());
+    id.fileEmpty = db.execAndGet("SELECT NOT EXISTS (SELECT 1 FROM \"products\") AND NOT EXISTS "
+                                 "(SELECT 1 FROM \"transactions\")")
+                       .getInt() == 1;
     return id;
 }
 

@@ -12,6 +12,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace SQLite {
+class Database;
+}
+
 namespace warmika {
 
 class AppDatabase;
@@ -43,6 +47,8 @@ public:
         bool joined = false;
         bool sharing = true;
         QString deviceName;
+        // Neither products nor sales: a new computer.
+        bool fileEmpty = false;
 
         bool operator==(const Identity &) const = default;
     };
