@@ -330,8 +330,8 @@ void addCases(BenchShop &shop)
             pickerModel->clear();
         });
 
-    // A paid cart of ten lines, through createSale, against the same inserts in
-    // one bare transaction (both commit to disk).
+    // A paid cart of ten lines, through createSale, against the same inserts and
+    // the receipt's read-back in one bare transaction (both commit to disk).
     addCase(
         "create_sale_10_lines", {std::nullopt, 1.3},
         [&ctx, &shop](int n) {
@@ -371,6 +371,22 @@ void addCases(BenchShop &shop)
                     movement.exec();
                     movement.reset();
                 }
+                // The receipt, read back in the same transaction.
+                SQLite::Statement stored(bare, "SELECT " + columnsOf(TransactionsTable::info()) +
+                                                   " FROM \"transactions\" WHERE \"id\" = ?");
+                stored.bind(1, saleId);
+                readAll(stored);
+                SQLite::Statement lines(bare, "SELECT " + columnsOf(TransactionItemsTable::info()) +
+                                                  " FROM \"transaction_items\" WHERE "
+                                                  "\"transaction_id\" = ? ORDER BY rowid");
+                lines.bind(1, saleId);
+                readAll(lines);
+                SQLite::Statement shop(bare, "SELECT \"key\", \"value\" FROM \"settings\" WHERE "
+                                             "\"key\" IN (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                int at = 1;
+                for (const QString &key : StoreIdentity::keys() + ReceiptSettings::keys())
+                    shop.bind(at++, key.toStdString());
+                readAll(shop);
                 tx.commit();
             });
         });

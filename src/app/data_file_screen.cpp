@@ -1,5 +1,6 @@
 #include "app/data_file_screen.h"
 
+#include "core/product_name.h"
 #include "data/db/database_error.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
@@ -104,21 +105,21 @@ QString DataFileScreen::adviceFor(const DatabaseError &problem)
     using Kind = DatabaseError::Kind;
     switch (problem.kind()) {
     case Kind::Corrupt:
-        return u"Isi berkas ini tidak utuh, jadi Warmika tidak memakainya agar data tidak makin "
+        return u"Isi berkas ini tidak utuh, jadi %1 tidak memakainya agar data tidak makin "
                u"rusak. Jangan hapus berkas ini: simpan salinannya, pulihkan dari cadangan atau "
-               u"minta bantuan teknisi, lalu tekan Coba lagi."_s;
+               u"minta bantuan teknisi, lalu tekan Coba lagi."_s.arg(kProductName);
     case Kind::NotADatabase:
-        return u"Di tempat berkas data ada berkas lain. Kembalikan berkas data Warmika yang benar "
-               u"ke tempat ini, lalu tekan Coba lagi. Berkas ini tidak diubah."_s;
+        return u"Di tempat berkas data ada berkas lain. Kembalikan berkas data %1 yang benar "
+               u"ke tempat ini, lalu tekan Coba lagi. Berkas ini tidak diubah."_s.arg(kProductName);
     case Kind::IsFolder:
         return u"Pindahkan atau ganti nama folder itu, lalu tekan Coba lagi. Bila tempatnya "
-               u"kosong, Warmika membuat berkas data baru."_s;
+               u"kosong, %1 membuat berkas data baru."_s.arg(kProductName);
     case Kind::NoPermission:
         return u"Pastikan akun komputer ini boleh membaca dan menulis berkas itu, lalu tekan Coba "
                u"lagi."_s;
     case Kind::NewerVersion:
-        return u"Pasang Warmika versi terbaru untuk membuka berkas ini. Versi ini tidak mengubah "
-               u"berkas tersebut."_s;
+        return u"Pasang %1 versi terbaru untuk membuka berkas ini. Versi ini tidak mengubah "
+               u"berkas tersebut."_s.arg(kProductName);
     case Kind::DiskFull:
         return u"Kosongkan sebagian ruang disk komputer ini, lalu tekan Coba lagi."_s;
     case Kind::ReadOnly:

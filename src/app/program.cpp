@@ -12,6 +12,7 @@
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
 #include "core/build_config.h"
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/providers/backup_service.h"
 #include "data/providers/sync_service.h"
@@ -39,7 +40,7 @@ namespace {
 // message is closed.
 int refuseSecondCopy(QApplication &app, const QString &folder)
 {
-    std::fprintf(stderr, "Warmika sudah berjalan di komputer ini. (%s)\n",
+    std::fprintf(stderr, "%s sudah berjalan di komputer ini. (%s)\n", qUtf8Printable(kProductName),
                  qUtf8Printable(QDir::toNativeSeparators(folder)));
     QMessageBox *box = Program::alreadyRunningMessage(folder);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,13 +53,14 @@ int refuseSecondCopy(QApplication &app, const QString &folder)
 
 QMessageBox *Program::alreadyRunningMessage(const QString &folder)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, u"Warmika"_s,
-                                u"Warmika sudah berjalan di komputer ini."_s, QMessageBox::Ok);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, kProductName,
+                        u"%1 sudah berjalan di komputer ini."_s.arg(kProductName), QMessageBox::Ok);
     box->setObjectName(u"alreadyRunning"_s);
-    box->setInformativeText(u"Lanjutkan di jendela Warmika yang sudah terbuka. Dua jendela pada "
-                            u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
-                            u"Folder data: "_s +
-                            QDir::toNativeSeparators(folder));
+    box->setInformativeText(
+        u"Lanjutkan di jendela %1 yang sudah terbuka. Dua jendela pada "
+        u"data yang sama bisa mencatat satu penjualan dua kali.\n\n"
+        u"Folder data: %2"_s.arg(kProductName, QDir::toNativeSeparators(folder)));
     box->button(QMessageBox::Ok)->setText(u"Tutup"_s);
     box->setEscapeButton(QMessageBox::Ok);
     return box;
@@ -66,6 +68,7 @@ QMessageBox *Program::alreadyRunningMessage(const QString &folder)
 
 int Program::run(QApplication &app, Setup setup)
 {
+    // Also names the settings folder, which stays where it is.
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
     AppTheme::applyLight(app);

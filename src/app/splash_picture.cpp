@@ -1,5 +1,6 @@
 #include "app/splash_picture.h"
 
+#include "core/product_name.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 
@@ -32,7 +33,7 @@ QPixmap splashPicture(const QString &version)
 
     painter.setPen(Qt::white);
     painter.setFont(AppTheme::font(30, QFont::Bold));
-    painter.drawText(QRectF(0, 156, size.width(), 44), Qt::AlignCenter, u"Warmika"_s);
+    painter.drawText(QRectF(0, 156, size.width(), 44), Qt::AlignCenter, kProductName);
     painter.setPen(QColor(255, 255, 255, 190));
     painter.setFont(AppTheme::font(14));
     painter.drawText(QRectF(0, 200, size.width(), 24), Qt::AlignCenter, u"Kasir untuk toko Anda"_s);

@@ -1,5 +1,6 @@
 #include "app/warmika_app.h"
 
+#include "core/product_name.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -14,7 +15,7 @@ namespace warmika {
 WarmikaApp::WarmikaApp(HomeFactory home, QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowTitle(u"Warmika"_s);
+    setWindowTitle(kProductName);
     setWindowIcon(programIcon());
     setMinimumSize(360, 560);
     resize(1280, 800);

@@ -2,8 +2,11 @@
 -- throwaway clusters and a local dev backend. Never apply this to a hosted
 -- project: it has all of this, managed by the service.
 --
--- Safe to run again on the same database; the roles are cluster-wide, so a
--- second database of the same cluster finds them made.
+-- Run it as a superuser, once per database; the roles are cluster-wide, so a
+-- second database of the same cluster finds them made. Where the cluster has a
+-- role `postgres` that is not the one running this (the tests make it as a
+-- hosted project has it: the owner of the project's objects, no superuser),
+-- the grants a hosted project gives that role are given too.
 
 -- The roles the REST layer switches to, the admin role that skips row-level
 -- security, and the login role the REST layer connects as.
@@ -76,6 +79,26 @@ $$;
 -- all three API roles. The migrations must take back what they do not mean to
 -- give, so the tests start from the same generous defaults.
 grant usage on schema public to anon, authenticated, service_role;
-alter default privileges in schema public grant all on tables to anon, authenticated, service_role;
-alter default privileges in schema public grant all on sequences to anon, authenticated, service_role;
-alter default privileges in schema public grant all on functions to anon, authenticated, service_role;
+do $$
+declare
+  owners text[] := array[current_user::text];
+  who text;
+  kind text;
+begin
+  if current_user <> 'postgres' and exists (select 1 from pg_roles where rolname = 'postgres') then
+    owners := owners || 'postgres'::text;
+    grant usage on schema auth to postgres;
+    -- The owner may act as a request does (set role authenticated), as in
+    -- the hosted SQL editor.
+    if not pg_has_role('postgres', 'authenticated', 'member') then
+      grant anon, authenticated, service_role to postgres;
+    end if;
+  end if;
+  foreach who in array owners loop
+    foreach kind in array array['tables', 'sequences', 'functions'] loop
+      execute format('alter default privileges for role %I in schema public '
+                     'grant all on %s to anon, authenticated, service_role', who, kind);
+    end loop;
+  end loop;
+end
+$$;

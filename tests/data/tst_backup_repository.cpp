@@ -201,7 +201,7 @@ private Q_SLOTS:
         const QFuture<BackupEntry> backup = m_backups->backUp(2);
         // Sent while the first step waits behind the hold, so they run between
         // the first step and the second.
-        QList<QFuture<QString>> sales;
+        QList<QFuture<Receipt>> sales;
         for (int n = 6; n <= 25; ++n)
             sales << m_sales->createSale(saleNumber(n));
         const QString dataFolder = m_db->dir.path();
@@ -215,7 +215,7 @@ private Q_SLOTS:
         hold.release();
         QVERIFY2(await(midway), "the sales were not served while the copy was under way");
         for (const auto &sale : sales)
-            QVERIFY(!await(sale).isEmpty());
+            QVERIFY(!await(sale).saleId.isEmpty());
         // Sent as the copy goes on: each one waits its turn between two steps.
         for (int n = 26; n <= 40; ++n)
             (void)m_sales->createSale(saleNumber(n));

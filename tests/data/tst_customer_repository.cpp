@@ -47,13 +47,16 @@ private:
     QString sell(const std::optional<QString> &customer, qint64 total, qint64 paid,
                  PaymentMethod method)
     {
-        return await(m_sales->createSale(
-            {.customerId = customer,
-             .deviceId = kDevice,
-             .invoiceNo = u"INV-"_s + QString::number(total),
-             .items = {{.productId = u"p"_s, .name = u"Barang"_s, .price = total, .qty = 1}},
-             .paid = paid,
-             .paymentMethod = method}));
+        return await(m_sales->createSale({.customerId = customer,
+                                          .deviceId = kDevice,
+                                          .invoiceNo = u"INV-"_s + QString::number(total),
+                                          .items = {{.productId = u"p"_s,
+                                                     .name = u"Barang"_s,
+                                                     .price = total,
+                                                     .qty = 1}},
+                                          .paid = paid,
+                                          .paymentMethod = method}))
+            .saleId;
     }
 
     void hide(const QString &id)

@@ -134,7 +134,8 @@ private Q_SLOTS:
             await(m_sales->createSale({.deviceId = kDevice,
                                        .invoiceNo = u"INV-20240805-0001"_s,
                                        .items = {line(u"a"_s, 5000, 2), line(u"b"_s, 12000, 1)},
-                                       .paid = 50000}));
+                                       .paid = 50000}))
+                .saleId;
 
         const auto sales = readAll<Transaction>(db(), TransactionsTable::info());
         QCOMPARE(sales.size(), 1);
@@ -187,11 +188,13 @@ private Q_SLOTS:
 
     void variantIdOnLineAndMovement()
     {
-        const QString id = await(m_sales->createSale(
-            {.deviceId = kDevice,
-             .invoiceNo = u"INV-2"_s,
-             .items = {line(u"kaos"_s, 50000, 1, u"merah"_s), line(u"kopi"_s, 5000, 3)},
-             .paid = 65000}));
+        const QString id =
+            await(m_sales->createSale(
+                      {.deviceId = kDevice,
+                       .invoiceNo = u"INV-2"_s,
+                       .items = {line(u"kaos"_s, 50000, 1, u"merah"_s), line(u"kopi"_s, 5000, 3)},
+                       .paid = 65000}))
+                .saleId;
         const auto items = await(m_sales->getTransactionItems(id));
         const auto moves = readAll<StockMovement>(db(), StockMovementsTable::info());
         QCOMPARE(items.at(0).variantId, std::optional<QString>(u"merah"_s));
@@ -234,7 +237,8 @@ private Q_SLOTS:
                                                       .items = {line(u"p"_s, price, 1)},
                                                       .paid = total,
                                                       .paymentMethod = PaymentMethod(method),
-                                                      .tax = tax}));
+                                                      .tax = tax}))
+                               .saleId;
         const Customer after = *await(m_customers->getById(customer));
         QCOMPARE(after.points, points);
         const Transaction sale = await(m_sales->getRecentTransactions()).first();
@@ -287,7 +291,8 @@ private Q_SLOTS:
                                                       .invoiceNo = u"INV-U"_s,
                                                       .items = {line(u"p"_s, 25000, 3)},
                                                       .paid = paid,
-                                                      .paymentMethod = PaymentMethod(method)}));
+                                                      .paymentMethod = PaymentMethod(method)}))
+                               .saleId;
         QCOMPARE(await(m_sales->getRecentTransactions()).first().change, change);
         const auto ledger = readAll<CustomerDebtPayment>(db(), CustomerDebtPaymentsTable::info());
         QCOMPARE(await(m_customers->outstandingDebt(customer)), debt);
@@ -329,7 +334,7 @@ private Q_SLOTS:
         QList<SaleItemInput> items;
         if (!noLines)
             items.append(line(u"p"_s, price, 2));
-        const QFuture<QString> sale = m_sales->createSale({.deviceId = kDevice,
+        const QFuture<Receipt> sale = m_sales->createSale({.deviceId = kDevice,
                                                            .invoiceNo = u"INV-X"_s,
                                                            .items = items,
                                                            .paid = 2000,
@@ -412,10 +417,16 @@ private Q_SLOTS:
             QCOMPARE(recent.at(i).createdAt.toSecsSinceEpoch(), 1'700'000'000 + (149 - i) * 60);
 
         // Sales of the same second: the one written last comes first.
-        const QString first = await(m_sales->createSale(
-            {.deviceId = kDevice, .invoiceNo = u"A"_s, .items = {line(u"p"_s, 1, 1)}, .paid = 1}));
-        const QString second = await(m_sales->createSale(
-            {.deviceId = kDevice, .invoiceNo = u"B"_s, .items = {line(u"p"_s, 1, 1)}, .paid = 1}));
+        const QString first = await(m_sales->createSale({.deviceId = kDevice,
+                                                         .invoiceNo = u"A"_s,
+                                                         .items = {line(u"p"_s, 1, 1)},
+                                                         .paid = 1}))
+                                  .saleId;
+        const QString second = await(m_sales->createSale({.deviceId = kDevice,
+                                                          .invoiceNo = u"B"_s,
+                                                          .items = {line(u"p"_s, 1, 1)},
+                                                          .paid = 1}))
+                                   .saleId;
         const auto newest = await(m_sales->getRecentTransactions());
         QCOMPARE(newest.at(0).id, second);
         QCOMPARE(newest.at(1).id, first);
@@ -486,6 +497,121 @@ private Q_SLOTS:
         QCOMPARE(walked.mid(0, 100), recent);
     }
 
+    // The receipt createSale answers is built in the sale's own job from the
+    // rows it stored: the figures, lines and time as stored, the shop as the
+    // settings hold it, who served. Reopened from the history it is the same
+    // receipt, but for who served (sales do not record it).
+    void saleReceiptIsWhatWasStored()
+    {
+        SettingsRepository settings(db());
+        await(settings.set(u"store_name"_s, u"Warung Sari"_s));
+        await(settings.set(u"store_address"_s, u"Jl. Melati No. 5"_s));
+        await(settings.set(u"store_phone"_s, u"0812"_s));
+        await(settings.set(u"receipt_footer"_s, u"Sampai jumpa"_s));
+        SaleItemInput tea = line(u"teh"_s, 5000, 3);
+        tea.name = u"Teh Botol"_s;
+        SaleItemInput shirt = line(u"kaos"_s, 8000, 2, u"v1"_s);
+        shirt.name = u"Kaos - Merah"_s;
+
+        Cashier budi;
+        budi.id = u"c1"_s;
+        budi.name = u"Budi"_s;
+
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const Receipt r = await(m_sales->createSale({.deviceId = kDevice,
+                                                     .invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s,
+                                                     .items = {tea, shirt},
+                                                     .paid = 36410,
+                                                     .paymentMethod = PaymentMethod::cash,
+                                                     .tax = 3410,
+                                                     .servedBy = budi}));
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+
+        QCOMPARE(r.storeName, u"Warung Sari"_s);
+        QCOMPARE(r.storeAddress, u"Jl. Melati No. 5"_s);
+        QCOMPARE(r.storePhone, u"0812"_s);
+        QCOMPARE(r.storeEmail, QString());
+        QCOMPARE(r.footer, u"Sampai jumpa"_s);
+        QCOMPARE(r.lines, (QList<ReceiptLine>{{u"Teh Botol"_s, 3, 5000, 15000},
+                                              {u"Kaos - Merah"_s, 2, 8000, 16000}}));
+        QCOMPARE(r.subtotal, 31000);
+        QCOMPARE(r.tax, 3410);
+        QCOMPARE(r.total, 34410);
+        QCOMPARE(r.paid, 36410);
+        QCOMPARE(r.change, 2000);
+        QCOMPARE(r.paymentMethod, PaymentMethod::cash);
+        QCOMPARE(r.edcBank, std::nullopt);
+        QCOMPARE(r.cashierName, std::optional(u"Budi"_s));
+        QCOMPARE(r.invoiceNo, u"INV-20250131-142305-3f9c2a1b"_s);
+        QCOMPARE(r.dateTime.timeSpec(), Qt::UTC);
+        QVERIFY(before <= r.dateTime && r.dateTime <= after);
+
+        const Transaction stored = await(m_sales->getRecentTransactions()).constFirst();
+        QCOMPARE(r.saleId, stored.id);
+        QCOMPARE(r.dateTime, stored.createdAt);
+        QCOMPARE(stored.cashierId, std::nullopt);
+        Receipt reopened = await(m_sales->getSaleReceipt(r.saleId));
+        QCOMPARE(reopened.cashierName, std::nullopt);
+        reopened.cashierName = r.cashierName;
+        QCOMPARE(reopened, r);
+    }
+
+    void saleReceiptDefaults_data()
+    {
+        QTest::addColumn<std::optional<QString>>("storeName");
+        QTest::addColumn<std::optional<QString>>("footer");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QString>("expectedFooter");
+        const std::optional<QString> missing;
+        QTest::newRow("nothing set")
+            << missing << missing << u"Toko"_s << u"Terima kasih atas kunjungan Anda"_s;
+        QTest::newRow("empty values")
+            << std::optional(QString()) << std::optional(QString()) << u"Toko"_s << QString();
+    }
+
+    // A receipt handed out at the counter always names the shop; a footer
+    // stored empty prints empty.
+    void saleReceiptDefaults()
+    {
+        QFETCH(std::optional<QString>, storeName);
+        QFETCH(std::optional<QString>, footer);
+        QFETCH(QString, expectedName);
+        QFETCH(QString, expectedFooter);
+        SettingsRepository settings(db());
+        if (storeName)
+            await(settings.set(u"store_name"_s, *storeName));
+        if (footer)
+            await(settings.set(u"receipt_footer"_s, *footer));
+        const Receipt r = await(m_sales->createSale({.deviceId = kDevice,
+                                                     .invoiceNo = u"INV-1"_s,
+                                                     .items = {line(u"p"_s, 700, 1)},
+                                                     .paid = 700}));
+        QCOMPARE(r.storeName, expectedName);
+        QCOMPARE(r.footer, expectedFooter);
+        QCOMPARE(r.storeAddress, QString());
+        QCOMPARE(r.cashierName, std::nullopt);
+        QCOMPARE(r.lines.size(), 1);
+        QCOMPARE(r.total, 700);
+    }
+
+    // The receipt is part of the sale's job: when it cannot be read, the sale
+    // is not stored either, and the cart stays to be sold again.
+    void saleWithoutItsReceiptIsNotStored()
+    {
+        await(db().run(
+            [](SQLite::Database &c) { c.exec("ALTER TABLE settings RENAME TO settings_gone"); }));
+        QVERIFY(!failureOf(m_sales->createSale({.deviceId = kDevice,
+                                                .invoiceNo = u"INV-1"_s,
+                                                .items = {line(u"p"_s, 700, 1)},
+                                                .paid = 700}))
+                     .isEmpty());
+        QCOMPARE(businessRows(db()), 0);
+        AppDatabase broken([] { return QString(); });
+        QVERIFY(!failureOf(SaleRepository(broken).createSale(
+                               {.invoiceNo = u"INV-2"_s, .items = {line(u"p"_s, 700, 1)}}))
+                     .isEmpty());
+    }
+
     // The receipt of a stored sale: its own figures and lines, the bank of a
     // card sale without "EDC: ", the settings as stored (an empty store name
     // stays empty), the defaults for missing ones, no cashier.
@@ -497,7 +623,8 @@ private Q_SLOTS:
                                                       .note = u"EDC: BCA"_s,
                                                       .paid = 16500,
                                                       .paymentMethod = PaymentMethod::edc,
-                                                      .tax = 1500}));
+                                                      .tax = 1500}))
+                               .saleId;
         Receipt receipt = await(m_sales->getSaleReceipt(id));
         QCOMPARE(receipt.storeName, u"Toko"_s);
         QCOMPARE(receipt.footer, u"Terima kasih atas kunjungan Anda"_s);
@@ -529,11 +656,13 @@ private Q_SLOTS:
 
     void itemsOfOneSaleInWrittenOrder()
     {
-        const QString one = await(m_sales->createSale(
-            {.deviceId = kDevice,
-             .invoiceNo = u"1"_s,
-             .items = {line(u"zeta"_s, 1, 1), line(u"alfa"_s, 2, 1), line(u"mid"_s, 3, 1)},
-             .paid = 6}));
+        const QString one =
+            await(m_sales->createSale({.deviceId = kDevice,
+                                       .invoiceNo = u"1"_s,
+                                       .items = {line(u"zeta"_s, 1, 1), line(u"alfa"_s, 2, 1),
+                                                 line(u"mid"_s, 3, 1)},
+                                       .paid = 6}))
+                .saleId;
         await(m_sales->createSale(
             {.deviceId = kDevice, .invoiceNo = u"2"_s, .items = {line(u"x"_s, 1, 1)}, .paid = 1}));
         QStringList products;

@@ -20,6 +20,12 @@ qint64 count(AppDatabase &db, const char *sqlText)
         db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
 }
 
+SettingValues stored(AppDatabase &db, const QStringList &keys)
+{
+    return await(
+        db.run([keys](SQLite::Database &c) { return SettingsRepository::readValues(c, keys); }));
+}
+
 } // namespace
 
 class TestSettingsRepository : public QObject
@@ -150,8 +156,76 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, stored);
         QFETCH(int, taxRate);
         QFETCH(int, threshold);
-        QCOMPARE(SettingsRepository::taxRateOrDefault(stored), taxRate);
-        QCOMPARE(SettingsRepository::lowStockThresholdOrDefault(stored), threshold);
+        const auto under = [&stored](const QString &key) {
+            return stored ? SettingValues{{key, *stored}} : SettingValues{};
+        };
+        QCOMPARE(TaxSettings::fromValues(under(SettingKeys::kTaxRate)).rate, taxRate);
+        QCOMPARE(LowStockSettings::fromValues(under(SettingKeys::kLowStockThreshold)).threshold,
+                 threshold);
+    }
+
+    void taxSettingsFromStored_data()
+    {
+        QTest::addColumn<QVariant>("enabled");
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<bool>("expectEnabled");
+        QTest::addColumn<int>("expectRate");
+        const QVariant absent;
+        QTest::newRow("nothing stored") << absent << absent << false << 11;
+        QTest::newRow("rate without the switch") << absent << QVariant(u"12"_s) << false << 12;
+        QTest::newRow("on at default rate") << QVariant(u"true"_s) << absent << true << 11;
+        QTest::newRow("on at 12") << QVariant(u"true"_s) << QVariant(u"12"_s) << true << 12;
+        QTest::newRow("letters as rate") << QVariant(u"true"_s) << QVariant(u"abc"_s) << true << 11;
+        QTest::newRow("empty rate") << QVariant(u"true"_s) << QVariant(QString()) << true << 11;
+        QTest::newRow("TRUE is not true") << QVariant(u"TRUE"_s) << absent << false << 11;
+        QTest::newRow("false") << QVariant(u"false"_s) << QVariant(u"10"_s) << false << 10;
+    }
+
+    // The switch and the rate as every reader gets them: the store settings
+    // form and the payment sheet read the same record, so a rate stored empty
+    // or as letters is 11 on both, never 0 on one of them.
+    void taxSettingsFromStored()
+    {
+        QFETCH(QVariant, enabled);
+        QFETCH(QVariant, rate);
+        QFETCH(bool, expectEnabled);
+        QFETCH(int, expectRate);
+        TempDatabase t;
+        SettingsRepository s(*t);
+        if (enabled.isValid())
+            await(s.set(SettingKeys::kTaxEnabled, enabled.toString()));
+        if (rate.isValid())
+            await(s.set(SettingKeys::kTaxRate, rate.toString()));
+        const TaxSettings expected{expectEnabled, expectRate};
+        QCOMPARE(await(s.checkoutSettings()).tax, expected);
+        QCOMPARE(await(s.storeSettings()).tax, expected);
+    }
+
+    void taxRoundsHalfAwayFromZero_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<qint64>("subtotal");
+        QTest::addColumn<qint64>("tax");
+        QTest::newRow("12345 at 11%") << true << 11 << qint64(12345) << qint64(1358);
+        QTest::newRow("50 at 11% is 5.5") << true << 11 << qint64(50) << qint64(6);
+        QTest::newRow("100000 at 11%") << true << 11 << qint64(100000) << qint64(11000);
+        QTest::newRow("44 at 11% is 4.84") << true << 11 << qint64(44) << qint64(5);
+        QTest::newRow("40 at 11% is 4.4") << true << 11 << qint64(40) << qint64(4);
+        QTest::newRow("off") << false << 11 << qint64(100000) << qint64(0);
+        QTest::newRow("rate 0") << true << 0 << qint64(100000) << qint64(0);
+        QTest::newRow("negative half") << true << 11 << qint64(-50) << qint64(-6);
+        QTest::newRow("huge subtotal keeps every Rupiah")
+            << true << 11 << qint64(900000000000000000) << qint64(99000000000000000);
+    }
+
+    void taxRoundsHalfAwayFromZero()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(int, rate);
+        QFETCH(qint64, subtotal);
+        QFETCH(qint64, tax);
+        QCOMPARE((TaxSettings{enabled, rate}.taxFor(subtotal)), tax);
     }
 
     void wipeForNewOwnerKeepsStoreSettings()
@@ -193,16 +267,60 @@ private Q_SLOTS:
                    "WHEN NEW.key = 'tax_rate' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         }));
         QVERIFY(failureOf(s.setMany(values)).contains(u"disk full"_s));
-        QCOMPARE(await(s.getMany(values.keys())),
-                 (SettingValues{{u"store_name"_s, u"Toko Lama"_s}}));
+        QCOMPARE(stored(*t, values.keys()), (SettingValues{{u"store_name"_s, u"Toko Lama"_s}}));
 
         await(t->run([](SQLite::Database &c) { c.exec("DROP TRIGGER full_disk"); }));
         await(s.setMany(values));
-        QCOMPARE(await(s.getMany(values.keys())), values);
+        QCOMPARE(stored(*t, values.keys()), values);
         QCOMPARE(count(*t, "SELECT COUNT(*) FROM settings WHERE key = 'store_name'"), qint64(1));
         // Keys not asked for, and keys not stored, are not in the answer.
-        QCOMPARE(await(s.getMany({u"store_phone"_s, u"store_logo"_s})),
+        QCOMPARE(stored(*t, {u"store_phone"_s, u"store_logo"_s}),
                  (SettingValues{{u"store_phone"_s, u"0812"_s}}));
+    }
+
+    // The store settings as one record: saved in one transaction and read
+    // back in one job. Texts are stored trimmed, a picture only when there is
+    // one (nothing removes a stored one), and the printer never writes the
+    // shop's logo, which it reads with its own keys.
+    void storeSettingsRoundTrip()
+    {
+        TempDatabase t;
+        SettingsRepository s(*t);
+        await(s.set(SettingKeys::kStoreBanner, u"/foto/depan.png"_s));
+        StoreSettings form = await(s.storeSettings());
+        QCOMPARE(form.identity.name, std::nullopt);
+        QCOMPARE(form.identity.banner, u"/foto/depan.png"_s);
+        QCOMPARE(form.payment.qrisImage, std::nullopt);
+        QCOMPARE(form.tax, TaxSettings{});
+        QCOMPARE(form.printer, PrinterSetup{});
+
+        form.identity.name = u"  Toko Maju  "_s;
+        form.identity.description = u"Sembako\nmurah "_s;
+        form.identity.logo = u"/foto/logo.png"_s;
+        form.identity.banner.clear();
+        form.payment.bankAccount = u" BCA - Sari - 123 "_s;
+        form.payment.qrisImage = u"/foto/qris.png"_s;
+        form.tax = {true, 12};
+        form.printer.connection = PrinterSetup::Connection::Network;
+        form.printer.host = u"192.168.1.50"_s;
+        form.printer.logoPath = u"/lain/logo.png"_s;
+        await(s.saveStoreSettings(form));
+
+        const StoreSettings stored = await(s.storeSettings());
+        QCOMPARE(stored.identity.name, std::optional(u"Toko Maju"_s));
+        QCOMPARE(stored.identity.description, u"Sembako\nmurah"_s);
+        QCOMPARE(stored.identity.phone, QString());
+        QCOMPARE(await(s.get(SettingKeys::kStorePhone)), std::optional(QString()));
+        QCOMPARE(stored.identity.banner, u"/foto/depan.png"_s);
+        QCOMPARE(await(s.get(SettingKeys::kStoreProfilePhoto)), std::nullopt);
+        QCOMPARE(stored.payment.bankAccount, u"BCA - Sari - 123"_s);
+        QCOMPARE(stored.payment.qrisImage, std::optional(u"/foto/qris.png"_s));
+        QCOMPARE(stored.tax, (TaxSettings{true, 12}));
+        QCOMPARE(stored.printer.host, u"192.168.1.50"_s);
+        QCOMPARE(stored.printer.logoPath, u"/foto/logo.png"_s);
+        const CheckoutSettings checkout = await(s.checkoutSettings());
+        QCOMPARE(checkout.tax, stored.tax);
+        QCOMPARE(checkout.payment, stored.payment);
     }
 
     void changeOwnerPin_data()

@@ -498,7 +498,7 @@ private Q_SLOTS:
         // A sale queued before the stock take is in the figure it reads: the
         // stock ends at the count, whatever a screen showed before.
         SaleRepository sales(**m_db);
-        const QFuture<QString> sale = sales.createSale({.deviceId = kDevice,
+        const QFuture<Receipt> sale = sales.createSale({.deviceId = kDevice,
                                                         .invoiceNo = u"INV-9"_s,
                                                         .items = {{.productId = shirt.id,
                                                                    .variantId = red.id,

@@ -5,6 +5,7 @@
 
 #include "support/pg_cluster.h"
 
+#include "core/ids.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -23,7 +24,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
-#include <QUuid>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -50,11 +50,6 @@ struct Who
 Who anon()
 {
     return {};
-}
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 void actAs(PgConnection &db, const Who &who)
@@ -207,10 +202,25 @@ private:
     Who m_shopA;
     Who m_shopB;
 
+    // A row of shop A in the table named by the test's data, as stored.
+    struct RowOfA
+    {
+        SharedTable table;
+        QString key;
+        QString stored;
+    };
+
+    RowOfA rowOfA(const QByteArray &table)
+    {
+        const SharedTable shared = tableNamed(table);
+        const QString key = insertForA(shared);
+        return {shared, key, storedRow(*m_admin, shared, m_shopA.shop, key)};
+    }
+
     // A row of shop A in `table`, its key returned.
     QString insertForA(const SharedTable &table)
     {
-        const QString key = newUuid();
+        const QString key = warmika::newId();
         const auto [sql, params] = sampleInsert(*m_admin, table, key);
         runAs(*m_db, m_shopA, sql, params);
         return key;
@@ -269,8 +279,8 @@ private Q_SLOTS:
         QVERIFY2(!m_url.isEmpty(), qPrintable(m_cluster->errorText()));
         m_admin = std::make_unique<PgConnection>(m_url);
         m_db = std::make_unique<PgConnection>(m_url);
-        m_shopA = {newUuid()};
-        m_shopB = {newUuid()};
+        m_shopA = {warmika::newId()};
+        m_shopB = {warmika::newId()};
     }
 
     void theMigrationsApplyOnceAndAgainAsANoOp()
@@ -285,6 +295,16 @@ private Q_SLOTS:
             names.append(migration.name);
         QCOMPARE(schema.applyTo(db), names);
         QCOMPARE(schema.applyTo(db), QStringList());
+        // Applied by the project's owner, who is no superuser: nothing in them
+        // needs more than a hosted project gives.
+        QCOMPARE(db.exec(u"SELECT rolsuper, rolbypassrls FROM pg_roles WHERE rolname = "
+                         "current_user"_s)
+                     .text(0, 0),
+                 u"f"_s);
+        QCOMPARE(db.exec(u"SELECT count(*) FROM pg_tables WHERE schemaname = 'public' AND "
+                         "tableowner <> 'postgres'"_s)
+                     .text(0, 0),
+                 u"0"_s);
     }
 
     // The server keeps the till's columns, in its order and with its
@@ -357,7 +377,7 @@ private Q_SLOTS:
 
         // A position sent by the client is replaced; a shop named by the client
         // must be the writer's own.
-        const QString second = newUuid();
+        const QString second = warmika::newId();
         const auto [withSeq, seqParams] =
             sampleInsert(*m_admin, shared, second, {{u"server_seq"_s, "-5"}});
         runAs(*m_db, m_shopA, withSeq, seqParams);
@@ -366,8 +386,8 @@ private Q_SLOTS:
                 .object();
         QVERIFY(sent.value(u"server_seq"_s).toInteger() > row.value(u"server_seq"_s).toInteger());
 
-        const auto [asB, paramsB] =
-            sampleInsert(*m_admin, shared, newUuid(), {{u"shop_id"_s, m_shopB.shop.toUtf8()}});
+        const auto [asB, paramsB] = sampleInsert(*m_admin, shared, warmika::newId(),
+                                                 {{u"shop_id"_s, m_shopB.shop.toUtf8()}});
         QCOMPARE(failureOf([&] { runAs(*m_db, m_shopA, asB, paramsB); }), u"42501"_s);
     }
 
@@ -379,9 +399,7 @@ private Q_SLOTS:
     void anotherShopSeesAndChangesNothing()
     {
         QFETCH(QByteArray, table);
-        const SharedTable shared = tableNamed(table);
-        const QString key = insertForA(shared);
-        const QString before = storedRow(*m_admin, shared, m_shopA.shop, key);
+        const auto [shared, key, before] = rowOfA(table);
 
         const QString name = QString::fromLatin1(shared.name);
         const QString keyColumn = QString::fromLatin1(shared.key);
@@ -429,9 +447,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, table);
         QFETCH(QString, resolution);
-        const SharedTable shared = tableNamed(table);
-        const QString key = insertForA(shared);
-        const QString before = storedRow(*m_admin, shared, m_shopA.shop, key);
+        const auto [shared, key, before] = rowOfA(table);
 
         const auto [sql, params] = sampleInsert(*m_admin, shared, key);
         const QString conflict = shared.keyedByShop
@@ -501,9 +517,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, table);
         QFETCH(QString, change);
-        const SharedTable shared = tableNamed(table);
-        const QString key = insertForA(shared);
-        const QString before = storedRow(*m_admin, shared, m_shopA.shop, key);
+        const auto [shared, key, before] = rowOfA(table);
         const QString name = QString::fromLatin1(shared.name);
         QString sql;
         PgConnection::Params params;
@@ -547,7 +561,7 @@ private Q_SLOTS:
                      }),
                      u"42501"_s);
         } else {
-            const auto [sql, params] = sampleInsert(*m_admin, shared, newUuid());
+            const auto [sql, params] = sampleInsert(*m_admin, shared, warmika::newId());
             QCOMPARE(failureOf([&] { runAs(*m_db, anon(), sql, params); }), u"42501"_s);
         }
 
@@ -600,7 +614,7 @@ private Q_SLOTS:
     {
         const qint64 before =
             m_admin->exec(u"SELECT floor(extract(epoch from now()))"_s).text(0, 0).toLongLong();
-        const QString device = newUuid();
+        const QString device = warmika::newId();
         runAs(*m_db, m_shopA,
               u"INSERT INTO public.devices (id, name, last_seen_at, rows_waiting, updated_at) "
               "VALUES ($1, 'Kasir 1', 86400, 3, 86400)"_s,
@@ -626,8 +640,8 @@ private Q_SLOTS:
         PgConnection second(m_url);
         PgConnection other(m_url);
         const SharedTable movements = tableNamed("stock_movements");
-        const QString firstKey = newUuid();
-        const QString secondKey = newUuid();
+        const QString firstKey = warmika::newId();
+        const QString secondKey = warmika::newId();
 
         std::optional<PgTransaction> firstTransaction(std::in_place, first);
         actAs(first, m_shopA);
@@ -635,7 +649,7 @@ private Q_SLOTS:
         first.exec(firstSql, firstParams);
 
         // Another shop is not held up by it.
-        const auto [otherSql, otherParams] = sampleInsert(*m_admin, movements, newUuid());
+        const auto [otherSql, otherParams] = sampleInsert(*m_admin, movements, warmika::newId());
         runAs(other, m_shopB, otherSql, otherParams);
 
         const int secondPid = second.backendPid();
@@ -683,7 +697,7 @@ private Q_SLOTS:
     {
         const QString url = m_cluster->createLedgerDatabase();
         QVERIFY2(!url.isEmpty(), qPrintable(m_cluster->errorText()));
-        const Who shop{newUuid()};
+        const Who shop{warmika::newId()};
         constexpr int kWriters = 4;
         constexpr int kTransactions = 40;
 
@@ -701,7 +715,7 @@ private Q_SLOTS:
                             db.exec(u"INSERT INTO public.stock_movements (id, product_id, "
                                     "qty_change, type, created_at, device_id) VALUES ($1, 'p', "
                                     "-1, 'sale', 1, $2)"_s,
-                                    {newUuid().toUtf8(), QByteArray::number(w)});
+                                    {warmika::newId().toUtf8(), QByteArray::number(w)});
                         }
                         // Commits land in another order than positions were asked for.
                         if ((t + w) % 4 == 0)

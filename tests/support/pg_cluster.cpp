@@ -79,6 +79,20 @@ void prepareChild(QProcess &process, ServerUser user, pid_t parent)
     });
 }
 
+// Where the cluster folders go: the temporary folder, unless the server's user
+// could not reach into it (a TMPDIR under root's home), then /tmp.
+QString baseFolder()
+{
+    const QString temp = QDir::tempPath();
+    if (!serverUser().switchUser)
+        return temp;
+    for (QString path = temp; !path.isEmpty() && path != u"/"_s; path = QFileInfo(path).path()) {
+        if (!(QFileInfo(path).permissions() & QFileDevice::ExeOther))
+            return u"/tmp"_s;
+    }
+    return temp;
+}
+
 bool alive(pid_t pid)
 {
     return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
@@ -88,7 +102,7 @@ bool alive(pid_t pid)
 // on the folder's socket); old enough that no test can still be setting it up.
 void removeLeftovers()
 {
-    const QDir temp(QDir::tempPath());
+    const QDir temp(baseFolder());
     const QStringList names = temp.entryList({QString::fromLatin1(kFolderPrefix) + u'*'},
                                              QDir::Dirs | QDir::NoDotAndDotDot);
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-120);
@@ -101,7 +115,8 @@ void removeLeftovers()
             continue;
         if (QFileInfo(path).lastModified().toUTC() > settled)
             continue;
-        const QStringList sockets = QDir(path).entryList({u".s.PGSQL.*"_s}, QDir::System);
+        const QStringList sockets =
+            QDir(path).entryList({u".s.PGSQL.*"_s}, QDir::System | QDir::Hidden);
         bool answering = false;
         for (const QString &socket : sockets) {
             const QString port = socket.mid(socket.lastIndexOf(u'.') + 1);
@@ -163,6 +178,13 @@ QString PgCluster::url(const QString &database) const
     return u"postgresql://postgres:%1@127.0.0.1:%2/%3"_s.arg(m_password).arg(m_port).arg(database);
 }
 
+QString PgCluster::superuserUrl(const QString &database) const
+{
+    return u"postgresql://supabase_admin:%1@127.0.0.1:%2/%3"_s.arg(m_password)
+        .arg(m_port)
+        .arg(database);
+}
+
 bool PgCluster::start()
 {
     stop();
@@ -170,7 +192,7 @@ bool PgCluster::start()
     removeLeftovers();
 
     const ServerUser user = serverUser();
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' +
+    m_dir = std::make_unique<QTemporaryDir>(baseFolder() + u'/' +
                                             QString::fromLatin1(kFolderPrefix) + u"XXXXXX"_s);
     if (!m_dir->isValid()) {
         m_error = u"no temporary folder: "_s + m_dir->errorString();
@@ -206,9 +228,9 @@ bool PgCluster::start()
     initdb.setProcessChannelMode(QProcess::MergedChannels);
     initdb.setWorkingDirectory(folder);
     initdb.start(binDir() + u"/initdb"_s,
-                 {u"--pgdata"_s, folder + u"/data"_s, u"--username"_s, u"postgres"_s, u"--pwfile"_s,
-                  passwordFile, u"--auth"_s, u"scram-sha-256"_s, u"--encoding"_s, u"UTF8"_s,
-                  u"--no-locale"_s, u"--no-sync"_s, u"--no-instructions"_s});
+                 {u"--pgdata"_s, folder + u"/data"_s, u"--username"_s, u"supabase_admin"_s,
+                  u"--pwfile"_s, passwordFile, u"--auth"_s, u"scram-sha-256"_s, u"--encoding"_s,
+                  u"UTF8"_s, u"--no-locale"_s, u"--no-sync"_s, u"--no-instructions"_s});
     if (!initdb.waitForFinished(120000) || initdb.exitStatus() != QProcess::NormalExit ||
         initdb.exitCode() != 0) {
         m_error = u"initdb failed: "_s + initdb.errorString() + u'\n' +
@@ -218,11 +240,24 @@ bool PgCluster::start()
     QFile::remove(passwordFile);
 
     // A port found free may be taken before the server binds it; try another.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (startServer())
-            return true;
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt)
+        started = startServer();
+    if (!started)
+        return false;
+
+    // The project's owner as a hosted project has it: it owns what the
+    // migrations make and passes row-level security, but is no superuser.
+    try {
+        PgConnection admin(superuserUrl(u"postgres"_s));
+        admin.exec(u"CREATE ROLE postgres LOGIN PASSWORD '%1' CREATEROLE CREATEDB REPLICATION "
+                   "BYPASSRLS"_s.arg(m_password));
+    } catch (const PgError &e) {
+        m_error = u"cannot make the role postgres: "_s + QString::fromUtf8(e.what());
+        stop();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool PgCluster::startServer()
@@ -310,9 +345,11 @@ QString PgCluster::createDatabase(const QString &name)
         return {};
     }
     try {
-        PgConnection admin(url());
-        admin.exec(u"CREATE DATABASE \"%1\""_s.arg(database));
-    } catch (const PgError &e) {
+        PgConnection admin(superuserUrl(u"postgres"_s));
+        admin.exec(u"CREATE DATABASE \"%1\" OWNER postgres"_s.arg(database));
+        PgConnection created(superuserUrl(database));
+        schema().applyHostedCompat(created);
+    } catch (const std::exception &e) {
         m_error = QString::fromUtf8(e.what());
         return {};
     }
@@ -325,14 +362,20 @@ QString PgCluster::createLedgerDatabase(const QString &name)
     if (databaseUrl.isEmpty())
         return {};
     try {
-        static const LedgerSchema schema = LedgerSchema::fromFolder(supabaseFolder());
+        // As the project's owner, the way they are applied to a hosted project.
         PgConnection connection(databaseUrl);
-        schema.applyTo(connection);
+        schema().applyTo(connection);
     } catch (const std::exception &e) {
         m_error = QString::fromUtf8(e.what());
         return {};
     }
     return databaseUrl;
+}
+
+const LedgerSchema &PgCluster::schema()
+{
+    static const LedgerSchema kSchema = LedgerSchema::fromFolder(supabaseFolder());
+    return kSchema;
 }
 
 } // namespace warmika::test

@@ -7,6 +7,10 @@
 class QProcess;
 class QTemporaryDir;
 
+namespace warmika::devbackend {
+struct LedgerSchema;
+}
+
 namespace warmika::test {
 
 // A throwaway PostgreSQL 15 cluster (Debian's server) on a free port of
@@ -15,10 +19,16 @@ namespace warmika::test {
 //
 //     PgCluster &cluster = PgCluster::shared(); // made and started on first use
 //     QVERIFY2(cluster.isRunning(), qPrintable(cluster.errorText()));
-//     // A fresh database with supabase/local/hosted_compat.sql and every
-//     // migration applied, as its superuser's libpq URI:
+//     // A fresh database with every migration applied, as a libpq URI:
 //     const QString url = cluster.createLedgerDatabase();
 //     QVERIFY2(!url.isEmpty(), qPrintable(cluster.errorText()));
+//
+// The cluster is laid out as a hosted project: its superuser is
+// `supabase_admin`; the URLs it hands out sign in as `postgres`, the project's
+// owner (owns the database and what the migrations make, passes row-level
+// security, no superuser). Every database it makes has
+// supabase/local/hosted_compat.sql, and the migrations are applied as
+// `postgres`, so one that needs a superuser fails here as on a hosted project.
 //
 // Connect to it with devbackend::PgConnection (tools/dev-backend/pg_connection.h),
 // or put the dev backend over it (DevBackendProcess, tests/tools):
@@ -55,13 +65,14 @@ public:
     QString errorText() const { return m_error; }
 
     quint16 port() const { return m_port; }
-    // The libpq URI of `database` for the superuser `postgres`.
+    // The libpq URI of `database` for the project's owner `postgres`.
     QString url(const QString &database = QStringLiteral("postgres")) const;
 
-    // A new empty database (a name of letters, digits and _, or a fresh one);
-    // its URL, or empty with errorText().
+    // A new database as a hosted project starts (a name of letters, digits and
+    // _, or a fresh one): owned by `postgres`, with hosted_compat.sql and no
+    // migration; its URL, or empty with errorText().
     QString createDatabase(const QString &name = {});
-    // The same with hosted_compat.sql and the migrations applied.
+    // The same with the migrations applied.
     QString createLedgerDatabase(const QString &name = {});
 
     // The repository's supabase/ folder, whose SQL createLedgerDatabase applies.
@@ -72,6 +83,8 @@ public:
 
 private:
     bool startServer();
+    QString superuserUrl(const QString &database) const;
+    static const devbackend::LedgerSchema &schema();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_server;

@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace warmika::test {
@@ -38,6 +42,12 @@ bool DevBackendProcess::start(const QStringList &extraArgs, const QString &dataD
     // while a test works the event loop.
     QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
                      [this] { readOutput(); });
+    // A test that dies (an exception, a kill) takes its backend with it.
+    m_process->setChildProcessModifier([parent = getpid()] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+    });
     QStringList args{u"--port"_s, u"0"_s, u"--data"_s, m_dataDir};
     args += extraArgs;
     m_process->start(QString::fromUtf8(WARMIKA_DEV_BACKEND_PATH), args);

@@ -8,6 +8,7 @@
 #include "tools/dev_backend_process.h"
 #include "tools/http_call.h"
 
+#include "core/ids.h"
 #include "pg_connection.h"
 
 #include <QJsonArray>
@@ -16,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
-#include <QUuid>
 
 using namespace Qt::StringLiterals;
 using warmika::devbackend::PgConnection;
@@ -26,11 +26,6 @@ using warmika::test::HttpResult;
 using warmika::test::PgCluster;
 
 namespace {
-
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
 
 QJsonObject product(const QString &id, const QString &name, qint64 price)
 {
@@ -170,9 +165,9 @@ private Q_SLOTS:
     // position; the rows carry the account's shop and their positions.
     void aBatchPushedIsPulledBackInPositionOrder()
     {
-        const QJsonArray rows{product(newUuid(), u"Teh"_s, 4000),
-                              product(newUuid(), u"Kopi"_s, 5000),
-                              product(newUuid(), u"Gula"_s, 16000)};
+        const QJsonArray rows{product(warmika::newId(), u"Teh"_s, 4000),
+                              product(warmika::newId(), u"Kopi"_s, 5000),
+                              product(warmika::newId(), u"Gula"_s, 16000)};
         const HttpResult pushed = push(u"products"_s, u"id"_s, rows, m_a);
         QCOMPARE(pushed.status, 201);
         QCOMPARE(pushed.body, QByteArray());
@@ -199,6 +194,8 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QList<QString>{u"Teh"_s, u"Kopi"_s, u"Gula"_s}));
         QCOMPARE(rest("GET", u"products?select=id"_s, &m_b).array(), QJsonArray());
+        // An empty batch writes nothing and is no error.
+        QCOMPARE(push(u"products"_s, u"id"_s, {}, m_a).status, 201);
     }
 
     // The filters, orders and pages the program and the official client send.
@@ -272,7 +269,7 @@ private Q_SLOTS:
 
     void selectNamesAndRenamesColumns()
     {
-        const QString id = newUuid();
+        const QString id = warmika::newId();
         QCOMPARE(push(u"products"_s, u"id"_s, {product(id, u"Roti"_s, 7000)}, m_a).status, 201);
         const HttpResult result =
             rest("GET", u"products?select=label:name,\"sell_price\"&id=eq."_s + id, &m_a);
@@ -306,7 +303,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, resolution);
         QFETCH(int, status);
         QFETCH(bool, changed);
-        const QString id = newUuid();
+        const QString id = warmika::newId();
         const bool isSale = table == u"transactions"_s;
         const QJsonObject first = isSale ? sale(id, 10000) : product(id, u"Susu"_s, 10000);
         QJsonObject second = first;
@@ -362,17 +359,18 @@ private Q_SLOTS:
     // A batch is one transaction: one bad row and nothing of it is stored.
     void aBatchWithABadRowStoresNothing()
     {
-        const QString good = newUuid();
-        const QString alsoGood = newUuid();
+        const QString good = warmika::newId();
+        const QString alsoGood = warmika::newId();
         const auto withVariants = [](QJsonObject row, int hasVariants) {
             row.insert(u"has_variants"_s, hasVariants);
             return row;
         };
-        const HttpResult result = push(u"products"_s, u"id"_s,
-                                       {withVariants(product(good, u"Baik"_s, 1000), 0),
-                                        withVariants(product(newUuid(), u"Rusak"_s, 1000), 7),
-                                        withVariants(product(alsoGood, u"Baik juga"_s, 1000), 1)},
-                                       m_a);
+        const HttpResult result =
+            push(u"products"_s, u"id"_s,
+                 {withVariants(product(good, u"Baik"_s, 1000), 0),
+                  withVariants(product(warmika::newId(), u"Rusak"_s, 1000), 7),
+                  withVariants(product(alsoGood, u"Baik juga"_s, 1000), 1)},
+                 m_a);
         QCOMPARE(result.status, 400);
         QCOMPARE(result.object().value(u"code"_s).toString(), u"23514"_s);
         QCOMPARE(storedCount(u"products"_s, good), 0);
@@ -488,7 +486,7 @@ private Q_SLOTS:
     void anotherShopsIdIsRefused()
     {
         QFETCH(QByteArray, prefer);
-        const QString id = newUuid();
+        const QString id = warmika::newId();
         QCOMPARE(push(u"products"_s, u"id"_s, {product(id, u"Milik A"_s, 1000)}, m_a).status, 201);
         const HttpResult taken =
             push(u"products"_s, u"id"_s, {product(id, u"Milik B"_s, 1)}, m_b, prefer);
@@ -509,6 +507,10 @@ private Q_SLOTS:
         QTest::newRow("table") << QByteArray("GET") << u"products"_s + dropIt + u"?select=*"_s
                                << 404;
         QTest::newRow("quoted table") << QByteArray("GET") << u"products%22?select=*"_s << 404;
+        QTest::newRow("zero byte in the table")
+            << QByteArray("GET") << u"products%00%22?select=*"_s << 404;
+        QTest::newRow("zero byte in a value")
+            << QByteArray("GET") << u"products?select=id&name=eq.Tetap%00x"_s << 400;
         QTest::newRow("select") << QByteArray("GET") << u"products?select=id"_s + dropIt << 400;
         QTest::newRow("alias") << QByteArray("GET")
                                << u"products?select=x%22%20from%20products--:id"_s << 400;
@@ -530,9 +532,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(int, status);
-        const QString kept = newUuid();
+        const QString kept = warmika::newId();
         QCOMPARE(push(u"products"_s, u"id"_s, {product(kept, u"Tetap"_s, 1000)}, m_a).status, 201);
-        const QByteArray body = method == "POST" ? compact({product(newUuid(), u"x"_s, 1)}) : "";
+        const QByteArray body =
+            method == "POST" ? compact({product(warmika::newId(), u"x"_s, 1)}) : "";
         const HttpResult result = rest(method, path, &m_a, body, {{"Prefer", kMergeMinimal}});
         QVERIFY2(result.status == status, result.body.constData());
         if (status == 200)
@@ -573,7 +576,7 @@ private Q_SLOTS:
         const int droppedBefore = dropped();
 
         // The header drops the reply of every delivery of this one request.
-        const QString byHeader = newUuid();
+        const QString byHeader = warmika::newId();
         const HttpResult lost =
             rest("POST", u"transactions?on_conflict=id"_s, &m_a, compact({sale(byHeader, 5000)}),
                  {{"Prefer", kIgnoreMinimal}, {"X-Dev-Fault", "drop-reply-after-commit"}});
@@ -594,8 +597,8 @@ private Q_SLOTS:
                      .status,
                  200);
         const int droppedThen = dropped();
-        const QString first = newUuid();
-        const QString second = newUuid();
+        const QString first = warmika::newId();
+        const QString second = warmika::newId();
         QCOMPARE(push(u"transactions"_s, u"id"_s, {sale(first, 1000)}, m_a, kIgnoreMinimal).status,
                  0);
         QCOMPARE(dropped(), droppedThen + 2);
@@ -610,7 +613,7 @@ private Q_SLOTS:
                                          R"({"drop_replies_after_commit": 1})")
                      .status,
                  200);
-        QCOMPARE(push(u"transactions"_s, u"id"_s, {QJsonObject{{u"id"_s, newUuid()}}}, m_a,
+        QCOMPARE(push(u"transactions"_s, u"id"_s, {QJsonObject{{u"id"_s, warmika::newId()}}}, m_a,
                       kIgnoreMinimal)
                      .status,
                  400);
@@ -636,7 +639,7 @@ private Q_SLOTS:
                      m_network, QNetworkRequest(QUrl(plain.url() + u"/dev/faults"_s)), "GET")
                      .status,
                  404);
-        const QString id = newUuid();
+        const QString id = warmika::newId();
         const HttpResult answered =
             rest(plain, "POST", u"transactions?on_conflict=id"_s, &d, compact({sale(id, 100)}),
                  {{"Prefer", kIgnoreMinimal}, {"X-Dev-Fault", "drop-reply-after-commit"}});
@@ -658,9 +661,9 @@ private Q_SLOTS:
                          .toJson(QJsonDocument::Compact)});
         holder.exec(u"INSERT INTO public.drawer_openings (id, opened_at, device_id) VALUES ($1, "
                     "1, 'till-1')"_s,
-                    {newUuid().toUtf8()});
+                    {warmika::newId().toUtf8()});
 
-        const QString id = newUuid();
+        const QString id = warmika::newId();
         QNetworkRequest request(QUrl(m_backend.url() + u"/rest/v1/transactions?on_conflict=id"_s));
         request.setRawHeader("apikey", m_backend.anonKey().toLatin1());
         request.setRawHeader("Authorization", "Bearer " + m_a.token.toLatin1());

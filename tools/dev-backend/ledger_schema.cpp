@@ -42,12 +42,22 @@ LedgerSchema LedgerSchema::fromFolder(const QString &folder)
     return schema;
 }
 
-QStringList LedgerSchema::applyTo(PgConnection &connection) const
+void LedgerSchema::applyHostedCompat(PgConnection &connection) const
 {
     PgTransaction transaction(connection);
     connection.exec(u"SELECT pg_advisory_xact_lock($1, 0)"_s,
                     {QByteArray::number(kMigrationLockClass)});
     connection.execScript(hostedCompat.sql);
+    transaction.commit();
+}
+
+QStringList LedgerSchema::applyTo(PgConnection &connection) const
+{
+    PgTransaction transaction(connection);
+    connection.exec(u"SELECT pg_advisory_xact_lock($1, 0)"_s,
+                    {QByteArray::number(kMigrationLockClass)});
+    if (connection.exec(u"SELECT to_regprocedure('auth.uid()') IS NULL"_s).text(0, 0) == u"t"_s)
+        connection.execScript(hostedCompat.sql);
     connection.execScript(
         u"CREATE SCHEMA IF NOT EXISTS local_migrations;"
         "REVOKE ALL ON SCHEMA local_migrations FROM PUBLIC;"

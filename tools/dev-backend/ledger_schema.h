@@ -26,11 +26,16 @@ struct LedgerSchema
     // resource folder works too); throws std::runtime_error when one is missing.
     static LedgerSchema fromFolder(const QString &folder);
 
-    // Applies the compat file (it is safe to repeat) and every migration this
-    // database has not had yet, in one transaction under a lock, so two
-    // processes starting over one database do not both apply them. Returns the
-    // migrations applied now; throws PgError and leaves the database as it was.
+    // Applies the compat file where the database lacks what it gives (no
+    // auth.uid() yet: a bare PostgreSQL, where it needs a superuser), then every
+    // migration the database has not had yet, as the connecting role, all in one
+    // transaction under a lock, so two processes starting over one database do
+    // not both apply them. Returns the migrations applied now; throws PgError
+    // and leaves the database as it was.
     QStringList applyTo(PgConnection &connection) const;
+
+    // Only the compat file, as applyTo gives it to a bare database.
+    void applyHostedCompat(PgConnection &connection) const;
 };
 
 } // namespace warmika::devbackend

@@ -49,6 +49,11 @@ struct Table
     }
 };
 
+RestRefusal zeroByte()
+{
+    return {400, u"22021"_s, u"invalid byte sequence for encoding \"UTF8\": 0x00"_s};
+}
+
 QString quoted(const QString &identifier)
 {
     QString text = identifier;
@@ -65,13 +70,13 @@ QString qualified(const Table &table)
 class Binder
 {
 public:
-    QString bind(const QString &value)
-    {
-        m_params.append(value.toUtf8());
-        return u'$' + QString::number(m_params.size());
-    }
+    QString bind(const QString &value) { return bind(value.toUtf8()); }
     QString bind(const QByteArray &value)
     {
+        // A text parameter ends at its first zero byte; PostgreSQL refuses the
+        // byte in text anyway, so say so rather than send a shortened value.
+        if (value.contains('\0'))
+            throw zeroByte();
         m_params.append(value);
         return u'$' + QString::number(m_params.size());
     }
@@ -91,11 +96,20 @@ RestRefusal unparsable(const QString &what, const QString &text)
     return {400, u"PGRST100"_s, u"\"failed to parse %1 (%2)\""_s.arg(what, text)};
 }
 
+RestRefusal unknownTable(const QString &name)
+{
+    return {404, u"PGRST205"_s,
+            u"Could not find the table 'public.%1' in the schema cache"_s.arg(name)};
+}
+
+// The table's columns as the catalog names them; only these names reach SQL.
 Table lookUpTable(PgConnection &connection, const QString &name)
 {
+    if (name.contains(QChar(0)))
+        throw unknownTable(name);
     const PgResult result = connection.exec(
         u"SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
-        "       coalesce(a.attnum = ANY (i.indkey), false) "
+        "       coalesce(a.attnum = ANY (i.indkey), false), c.relname "
         "FROM pg_catalog.pg_class c "
         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
@@ -104,11 +118,9 @@ Table lookUpTable(PgConnection &connection, const QString &name)
         "WHERE n.nspname = 'public' AND c.relname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
         "ORDER BY a.attnum"_s,
         {name.toUtf8()});
-    if (result.rows() == 0) {
-        throw RestRefusal{404, u"PGRST205"_s,
-                          u"Could not find the table 'public.%1' in the schema cache"_s.arg(name)};
-    }
-    Table table{name, {}};
+    if (result.rows() == 0)
+        throw unknownTable(name);
+    Table table{result.text(0, 3), {}};
     for (int row = 0; row < result.rows(); ++row) {
         table.columns.append(
             {result.text(row, 0), result.text(row, 1), result.text(row, 2) == u"t"_s});
@@ -141,50 +153,32 @@ QString selectList(const Table &table, const QString &selectParam)
 
 QString condition(const Column &column, const Filter &filter, Binder &binder)
 {
+    static const QList<QPair<Op, QString>> kComparisons{{Op::Eq, u" = "_s}, {Op::Neq, u" <> "_s},
+                                                        {Op::Gt, u" > "_s}, {Op::Gte, u" >= "_s},
+                                                        {Op::Lt, u" < "_s}, {Op::Lte, u" <= "_s}};
+    static const QList<QPair<QString, QString>> kIs{{u"null"_s, u" IS NULL"_s},
+                                                    {u"not_null"_s, u" IS NOT NULL"_s},
+                                                    {u"true"_s, u" IS TRUE"_s},
+                                                    {u"false"_s, u" IS FALSE"_s},
+                                                    {u"unknown"_s, u" IS UNKNOWN"_s}};
     const QString name = quoted(column.name);
     QString expression;
-    switch (filter.op) {
-    case Op::Eq:
-        expression = name + u" = "_s + binder.bind(filter.value);
-        break;
-    case Op::Neq:
-        expression = name + u" <> "_s + binder.bind(filter.value);
-        break;
-    case Op::Gt:
-        expression = name + u" > "_s + binder.bind(filter.value);
-        break;
-    case Op::Gte:
-        expression = name + u" >= "_s + binder.bind(filter.value);
-        break;
-    case Op::Lt:
-        expression = name + u" < "_s + binder.bind(filter.value);
-        break;
-    case Op::Lte:
-        expression = name + u" <= "_s + binder.bind(filter.value);
-        break;
-    case Op::In: {
-        if (filter.items.isEmpty()) {
-            expression = u"false"_s;
-            break;
-        }
+    if (filter.op == Op::In) {
         QStringList placeholders;
         for (const QString &item : filter.items)
             placeholders.append(binder.bind(item));
-        expression = name + u" IN ("_s + placeholders.join(u", "_s) + u')';
-        break;
-    }
-    case Op::Is:
-        if (filter.value == u"null"_s)
-            expression = name + u" IS NULL"_s;
-        else if (filter.value == u"not_null"_s)
-            expression = name + u" IS NOT NULL"_s;
-        else if (filter.value == u"true"_s)
-            expression = name + u" IS TRUE"_s;
-        else if (filter.value == u"false"_s)
-            expression = name + u" IS FALSE"_s;
-        else
-            expression = name + u" IS UNKNOWN"_s;
-        break;
+        expression = placeholders.isEmpty() ? u"false"_s
+                                            : name + u" IN ("_s + placeholders.join(u", "_s) + u')';
+    } else if (filter.op == Op::Is) {
+        for (const auto &[value, sql] : kIs) {
+            if (filter.value == value)
+                expression = name + sql;
+        }
+    } else {
+        for (const auto &[op, sql] : kComparisons) {
+            if (filter.op == op)
+                expression = name + sql + binder.bind(filter.value);
+        }
     }
     return filter.negated ? u"NOT ("_s + expression + u')' : expression;
 }
@@ -487,12 +481,11 @@ RestReply PgRestLayer::run(const RestCall &call)
     const QList<const Column *> columns = payloadColumns(table, query, body);
     const bool representation = prefs.returning == u"representation"_s;
 
-    QString insert;
+    QString insert; // stays empty for an empty batch: nothing to write
     Binder binder;
-    if (columns.isEmpty() && body.isArray()) {
-        insert.clear();
-    } else if (columns.isEmpty()) {
-        insert = u"INSERT INTO "_s + qualified(table) + u" DEFAULT VALUES"_s;
+    if (columns.isEmpty()) {
+        if (body.isObject())
+            insert = u"INSERT INTO "_s + qualified(table) + u" DEFAULT VALUES"_s;
     } else {
         QStringList names;
         QStringList types;

@@ -64,8 +64,6 @@ public:
     explicit AppDatabase(std::function<QString()> documentsDir, QObject *parent = nullptr);
     ~AppDatabase() override;
 
-    int schemaVersion() const { return kSchemaVersion; }
-
     // Opens the file now instead of on the first job, so the first screen can
     // tell a file that cannot be used from one that is only slow to open.
     // Resolves with nothing once the file is open, or with why it cannot be

@@ -1,5 +1,6 @@
 #include "data/db/backup_file_check.h"
 
+#include "core/product_name.h"
 #include "data/db/app_database.h"
 #include "data/db/data_file_check.h"
 #include "data/db/database_error.h"
@@ -105,7 +106,7 @@ int checkContent(SQLite::Database &db, const QString &path)
 
 QString BackupFileCheck::notABackupMessage()
 {
-    return u"Berkas ini bukan cadangan Warmika."_s;
+    return u"Berkas ini bukan cadangan %1."_s.arg(kProductName);
 }
 
 QString BackupFileCheck::damagedMessage()

@@ -1,5 +1,7 @@
 #include "data/db/database_error.h"
 
+#include "core/product_name.h"
+
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -47,7 +49,7 @@ QString DatabaseError::messageFor(Kind kind)
     case Kind::Corrupt:
         return u"Berkas data rusak."_s;
     case Kind::NotADatabase:
-        return u"Berkas ini bukan berkas data Warmika."_s;
+        return u"Berkas ini bukan berkas data %1."_s.arg(kProductName);
     case Kind::IsFolder:
         return u"Di tempat berkas data ada sebuah folder, bukan berkas."_s;
     case Kind::NoPermission:

@@ -6,6 +6,7 @@
 #include "data/providers/backup_service.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
+#include "data/providers/checkout.h"
 #include "data/providers/computed_flag.h"
 #include "data/providers/held_carts_notifier.h"
 #include "data/providers/product_filter_notifier.h"
@@ -157,6 +158,7 @@ ReceiptPrinter &AppContext::receiptPrinter()
     return *m_receiptPrinter;
 }
 
+<<<<<<< HEAD
 SyncRepository &AppContext::syncRepository()
 {
     if (!m_syncRepository)
@@ -178,6 +180,15 @@ SyncService &AppContext::syncService()
                                                       syncStatus(), m_options.sync);
     }
     return *m_syncService;
+=======
+Checkout &AppContext::checkout()
+{
+    if (!m_checkout) {
+        m_checkout = std::make_unique<Checkout>(saleRepository(), cart(), cashierSession(),
+                                                receiptPrinter(), m_options.platform.sounds);
+    }
+    return *m_checkout;
+>>>>>>> main
 }
 
 ProductFilterNotifier &AppContext::productFilter()

@@ -20,6 +20,7 @@ class BackupRepository;
 class BackupService;
 class CartNotifier;
 class CashierRepository;
+class Checkout;
 class CustomerRepository;
 class ProductFilterNotifier;
 class PrinterRepository;
@@ -94,6 +95,8 @@ public:
     SyncStatus &syncStatus();
     // The counter's receipt printer and cash drawer, over the platform's port.
     ReceiptPrinter &receiptPrinter();
+    // The sale of the cart: recorded, taken out of the cart, printed.
+    Checkout &checkout();
 
     // Search text and category of the product management list and of the
     // counter's grid: two independent pairs, kept for the whole run.
@@ -151,6 +154,7 @@ private:
     std::unique_ptr<SearchTextNotifier> m_customerSearch;
     std::unique_ptr<CartNotifier> m_cart;
     std::unique_ptr<HeldCartsNotifier> m_heldCarts;
+    std::unique_ptr<Checkout> m_checkout;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
     std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;

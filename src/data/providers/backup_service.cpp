@@ -3,7 +3,6 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "data/db/app_database.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/settings_repository.h"
 
@@ -183,11 +182,11 @@ void BackupService::ensureLoaded()
         return;
     m_loadStarted = true;
     const quint64 generation = m_failureGeneration;
-    guarded::then(m_settings.get(SettingKeys::kBackupFailure), this,
-                  [this, generation](const std::optional<QString> &stored) {
-                      if (generation != m_failureGeneration || !stored || stored->isEmpty())
+    guarded::then(m_settings.unseenBackupFailure(), this,
+                  [this, generation](const QString &stored) {
+                      if (generation != m_failureGeneration || stored.isEmpty())
                           return;
-                      m_failure = *stored;
+                      m_failure = stored;
                       Q_EMIT changed();
                   });
 }
@@ -199,7 +198,7 @@ void BackupService::recordFailure(const QString &error)
     m_failure = text;
     // A disk that takes no write at all loses only this note; the backup
     // itself has already failed.
-    (void)m_settings.set(SettingKeys::kBackupFailure, text);
+    (void)m_settings.setUnseenBackupFailure(text);
     Q_EMIT changed();
 }
 
@@ -211,7 +210,7 @@ void BackupService::forgetFailure()
     ++m_failureGeneration;
     m_failure.reset();
     if (mayBeStored)
-        (void)m_settings.set(SettingKeys::kBackupFailure, QString());
+        (void)m_settings.setUnseenBackupFailure(QString());
 }
 
 void BackupService::markFailureSeen()

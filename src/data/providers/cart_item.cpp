@@ -13,4 +13,13 @@ SaleItemInput toSaleItemInput(const CartItem &item)
                          item.price,     item.costPrice, item.qty};
 }
 
+QList<SaleItemInput> toSaleItemInputs(const QList<CartItem> &items)
+{
+    QList<SaleItemInput> lines;
+    lines.reserve(items.size());
+    for (const CartItem &item : items)
+        lines.append(toSaleItemInput(item));
+    return lines;
+}
+
 } // namespace warmika

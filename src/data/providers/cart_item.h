@@ -47,5 +47,6 @@ inline std::optional<qint64> unitsOf(const QList<CartItem> &items)
 
 // The cart line as a sale line, field for field.
 SaleItemInput toSaleItemInput(const CartItem &item);
+QList<SaleItemInput> toSaleItemInputs(const QList<CartItem> &items);
 
 } // namespace warmika

@@ -102,11 +102,11 @@ void CartNotifier::clear()
     publish({});
 }
 
-void CartNotifier::removeSold(const QList<CartItem> &sold)
+void CartNotifier::removeSold(const QList<SaleItemInput> &sold)
 {
     QHash<QString, qint64> soldQty;
-    for (const CartItem &item : sold)
-        soldQty[item.lineKey()] += item.qty;
+    for (const SaleItemInput &item : sold)
+        soldQty[CartItem::lineKeyOf(item.productId, item.variantId)] += item.qty;
     QList<CartItem> next;
     for (CartItem item : std::as_const(m_items)) {
         item.qty -= soldQty.value(item.lineKey());

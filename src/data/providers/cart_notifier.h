@@ -59,7 +59,7 @@ public:
     void clear();
     // Takes the sold quantities out, line by line; what was added since the
     // sale was taken stays. The cart as it was sold ends up empty.
-    void removeSold(const QList<CartItem> &sold);
+    void removeSold(const QList<SaleItemInput> &sold);
     // Makes `items` the cart's content as it is (a resumed held cart).
     void replaceItems(const QList<CartItem> &items);
 

@@ -2,11 +2,6 @@
 
 namespace warmika {
 
-QString CashierSession::displayName() const
-{
-    return m_current ? m_current->name : QStringLiteral("Pemilik");
-}
-
 void CashierSession::enterAsCashier(const Cashier &cashier)
 {
     m_current = cashier;

@@ -19,8 +19,6 @@ public:
 
     const std::optional<Cashier> &current() const { return m_current; }
     bool isOwner() const { return !m_current.has_value(); }
-    // "Pemilik" for the owner, else the cashier's name as chosen.
-    QString displayName() const;
 
     void enterAsCashier(const Cashier &cashier);
     void enterAsOwner();

@@ -9,9 +9,9 @@
 #include "data/db/database_error.h"
 #include "data/db/online_backup.h"
 #include "data/db/schema.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/backup_retention.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,8 +85,7 @@ auto onBackupThread(Fn work) -> QFuture<std::invoke_result_t<Fn &>>
 
 BackupFolder backupFolderOn(SQLite::Database &db)
 {
-    const QString chosen =
-        readSetting(db, SettingKeys::kBackupFolder).value_or(QString()).trimmed();
+    const QString chosen = SettingsRepository::readBackupFolder(db).trimmed();
     if (!chosen.isEmpty())
         return {QDir::cleanPath(chosen), false};
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
@@ -335,7 +334,7 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
     const QString chosen =
         path.trimmed().isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const auto write = [chosen](SQLite::Database &db) {
-        writeSetting(db, SettingKeys::kBackupFolder, chosen);
+        SettingsRepository::writeBackupFolder(db, chosen);
     };
     if (chosen.isEmpty())
         return m_db.run(write);
@@ -418,7 +417,7 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
             promise->setProgressValue(10);
             const BackupFolder folder = backupFolderOn(db);
             prepareBackupFolder(folder);
-            *keptFolder = readSetting(db, SettingKeys::kBackupFolder).value_or(QString());
+            *keptFolder = SettingsRepository::readBackupFolder(db);
             const QString target =
                 QDir(folder.path).filePath(BackupEntry::beforeRestoreFileName(now));
             writeWholeCopy(db, target, [&promise](double done) {
@@ -449,8 +448,8 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
                     schema::bringToCurrentVersion(copy);
                     // The folder belongs to this computer, not to the day of
                     // the backup; and an old failure is no news.
-                    writeSetting(copy, SettingKeys::kBackupFolder, *keptFolder);
-                    writeSetting(copy, SettingKeys::kBackupFailure, QString());
+                    SettingsRepository::writeBackupFolder(copy, *keptFolder);
+                    SettingsRepository::forgetBackupFailure(copy);
                 }
                 backupfiles::commit(incoming, dataPath);
             } catch (...) {

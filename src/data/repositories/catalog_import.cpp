@@ -5,9 +5,9 @@
 #include "data/db/sql.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/products_table.h"
-#include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/stock_movement_writer.h"
 
 #include <QHash>
 
@@ -274,26 +274,17 @@ CatalogImport::Result CatalogImport::apply(SQLite::Database &db, const QList<Cat
     }
 
     RepeatedInsert products(db, ProductsTable::info());
-    RepeatedInsert movements(db, StockMovementsTable::info());
+    StockMovementWriter movements(db, deviceId, now);
     SQLite::Statement update(db, "UPDATE \"products\" SET \"name\" = ?, \"category_id\" = ?, "
                                  "\"unit\" = ?, \"cost_price\" = ?, \"sell_price\" = ?, "
                                  "\"discount_price\" = ?, \"updated_at\" = ? WHERE \"id\" = ?");
     // A new product's positive stock is its opening stock; every other change,
     // and a stock below zero that no opening stock can be, is a correction.
     const auto writeMovement = [&](const QString &productId, qint64 change, bool opening) {
-        StockMovementsCompanion movement;
-        movement.id = newId();
-        movement.productId = productId;
-        movement.variantId = std::optional<QString>();
-        movement.qtyChange = change;
-        movement.type = opening ? StockMovementType::initial : StockMovementType::adjustment;
-        movement.refType = std::optional<QString>();
-        movement.refId = std::optional<QString>();
-        movement.note =
-            std::optional<QString>(opening ? ProductRepository::kOpeningStockNote : kStockNote);
-        movement.createdAt = now;
-        movement.deviceId = deviceId;
-        movements.insert(movement.toColumns());
+        movements.add({.productId = productId,
+                       .qtyChange = change,
+                       .type = opening ? StockMovementType::initial : StockMovementType::adjustment,
+                       .note = opening ? ProductRepository::kOpeningStockNote : kStockNote});
     };
 
     const int offset = int(rows.size());

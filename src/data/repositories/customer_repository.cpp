@@ -5,9 +5,9 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 
 using namespace Qt::StringLiterals;
 
@@ -151,7 +151,8 @@ QFuture<std::optional<CustomerDetail>> CustomerRepository::getCustomerDetail(con
         detail.customer = std::move(*customer);
         detail.history = historyOn(db, id);
         detail.outstandingDebt = balanceOn(db, id);
-        detail.storeName = readSetting(db, SettingKeys::kStoreName).value_or(QString()).trimmed();
+        detail.storeName =
+            SettingsRepository::read<StoreIdentity>(db).name.value_or(QString()).trimmed();
         return detail;
     });
 }

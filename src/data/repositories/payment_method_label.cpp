@@ -25,6 +25,14 @@ QString paymentMethodLabel(PaymentMethod method, const std::optional<QString> &e
     return u"Lainnya"_s;
 }
 
+std::optional<QString> edcNote(const QString &bank)
+{
+    const QString typed = bank.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    return u"EDC: "_s + typed;
+}
+
 std::optional<QString> edcBankFromNote(const std::optional<QString> &note)
 {
     if (!note)

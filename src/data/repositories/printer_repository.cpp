@@ -5,6 +5,7 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
 
 #include <stdexcept>
 
@@ -14,12 +15,7 @@ namespace {
 
 PrinterSetup readSetup(SQLite::Database &db)
 {
-    SettingValues stored;
-    for (const QString &key : PrinterSetup::keys()) {
-        if (const auto value = readSetting(db, key))
-            stored.insert(key, *value);
-    }
-    return PrinterSetup::fromValues(stored);
+    return SettingsRepository::read<PrinterSetup>(db);
 }
 
 } // namespace

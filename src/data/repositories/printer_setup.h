@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/repositories/settings_repository.h"
+#include "data/db/tables/settings_table.h"
 #include "platform/printer_port.h"
 
 #include <QString>
@@ -11,9 +11,10 @@
 namespace warmika {
 
 // The counter's receipt printer as the store settings describe it: where it
-// is plugged in, its paper, and what happens after a sale. Read from and
-// written to the printer's settings keys; a missing or unreadable value gives
-// its default (no printer, 58 mm, nothing automatic).
+// is plugged in, its paper, and what happens after a sale. This computer's
+// own: another computer of the shop has its own printer, or none. Read from
+// and written to the printer's settings keys; a missing or unreadable value
+// gives its default (no printer, 58 mm, nothing automatic).
 struct PrinterSetup
 {
     enum class Connection { None, Usb, Serial, Network };

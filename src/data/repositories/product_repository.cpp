@@ -4,9 +4,9 @@
 #include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
-#include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/stock_movement_writer.h"
 
 #include <stdexcept>
 
@@ -197,18 +197,11 @@ QFuture<Product> ProductRepository::createProduct(const NewProduct &product)
         // Zero or less writes no stock. It is the product's own, also when it
         // has variants.
         if (product.openingStock > 0) {
-            StockMovementsCompanion movement;
-            movement.id = newId();
-            movement.productId = id;
-            movement.variantId = std::optional<QString>();
-            movement.qtyChange = product.openingStock;
-            movement.type = StockMovementType::initial;
-            movement.refType = std::optional<QString>();
-            movement.refId = std::optional<QString>();
-            movement.note = std::optional<QString>(kOpeningStockNote);
-            movement.createdAt = now;
-            movement.deviceId = deviceIdOn(db);
-            sql::insert(db, StockMovementsTable::info(), movement);
+            StockMovementWriter(db, deviceIdOn(db), now)
+                .add({.productId = id,
+                      .qtyChange = product.openingStock,
+                      .type = StockMovementType::initial,
+                      .note = kOpeningStockNote});
         }
         return readBackCreated<Product>(db, ProductsTable::info(), id);
     });

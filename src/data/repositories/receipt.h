@@ -14,6 +14,8 @@ namespace warmika {
 // Everything printed on one sale's receipt, fixed when it is built.
 struct Receipt
 {
+    // The stored sale it is the receipt of.
+    QString saleId;
     QString storeName;
     QString storeAddress;
     QString storePhone;

@@ -1,12 +1,7 @@
 #include "data/repositories/receipt_service.h"
 
-#include "core/clock.h"
 #include "core/formatters.h"
-#include "core/guarded_future.h"
-#include "core/money.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/repositories/payment_method_label.h"
-#include "data/repositories/settings_repository.h"
 
 #include <QStringList>
 
@@ -21,68 +16,19 @@ const QString kHyphens = QString(32, u'-');
 
 } // namespace
 
-QFuture<Receipt> ReceiptService::buildReceipt(const SaleDetails &sale,
-                                              SettingsRepository &settings) const
-{
-    // The five reads queue one after another on the database worker.
-    QList<QFuture<std::optional<QString>>> reads{
-        settings.get(SettingKeys::kStoreName),     settings.get(SettingKeys::kStoreAddress),
-        settings.get(SettingKeys::kStorePhone),    settings.get(SettingKeys::kStoreEmail),
-        settings.get(SettingKeys::kReceiptFooter),
-    };
-    // Taken now, after the sale was stored: the receipt's own time.
-    const QDateTime now = nowUtc();
-    return guarded::then(QtFuture::whenAll(reads.begin(), reads.end()),
-                         [sale, now](const QList<QFuture<std::optional<QString>>> &done) {
-                             // result() rethrows a failed read into the returned future.
-                             return assemble(sale, done.at(0).result(), done.at(1).result(),
-                                             done.at(2).result(), done.at(3).result(),
-                                             done.at(4).result(), now);
-                         });
-}
-
-Receipt ReceiptService::assemble(const SaleDetails &sale, const std::optional<QString> &storeName,
-                                 const std::optional<QString> &storeAddress,
-                                 const std::optional<QString> &storePhone,
-                                 const std::optional<QString> &storeEmail,
-                                 const std::optional<QString> &footer, const QDateTime &now)
-{
-    Receipt receipt;
-    receipt.storeName = storeName && !storeName->isEmpty() ? *storeName : kDefaultStoreName;
-    receipt.storeAddress = storeAddress.value_or(QString());
-    receipt.storePhone = storePhone.value_or(QString());
-    receipt.storeEmail = storeEmail.value_or(QString());
-    // An empty stored footer stays empty: the owner chose to print none.
-    receipt.footer = footer.value_or(kDefaultFooter);
-    receipt.invoiceNo = sale.invoiceNo;
-    receipt.dateTime = now.toUTC();
-    // The amounts of a stored sale, which its recording checked to fit.
-    for (const CartItem &item : sale.items)
-        receipt.lines.append({item.name, item.qty, item.price, item.lineAmount()});
-    receipt.subtotal = subtotalOf(sale.items).value_or(0);
-    receipt.tax = sale.tax;
-    receipt.total = money::add(receipt.subtotal, sale.tax).value_or(0);
-    receipt.paid = sale.paid;
-    receipt.change = sale.change;
-    receipt.paymentMethod = sale.paymentMethod;
-    receipt.edcBank = sale.edcBank;
-    receipt.cashierName = sale.cashierName;
-    return receipt;
-}
-
 Receipt ReceiptService::fromStoredSale(const Transaction &sale, const QList<TransactionItem> &items,
-                                       const std::optional<QString> &storeName,
-                                       const std::optional<QString> &storeAddress,
-                                       const std::optional<QString> &storePhone,
-                                       const std::optional<QString> &storeEmail,
-                                       const std::optional<QString> &footer)
+                                       const StoreIdentity &shop, const ReceiptSettings &wording,
+                                       const std::optional<QString> &cashierName, Occasion occasion)
 {
     Receipt receipt;
-    receipt.storeName = storeName.value_or(kDefaultStoreName);
-    receipt.storeAddress = storeAddress.value_or(QString());
-    receipt.storePhone = storePhone.value_or(QString());
-    receipt.storeEmail = storeEmail.value_or(QString());
-    receipt.footer = footer.value_or(kDefaultFooter);
+    receipt.saleId = sale.id;
+    const bool named =
+        occasion == Occasion::Sale ? shop.name && !shop.name->isEmpty() : shop.name.has_value();
+    receipt.storeName = named ? *shop.name : kDefaultStoreName;
+    receipt.storeAddress = shop.address;
+    receipt.storePhone = shop.phone;
+    receipt.storeEmail = shop.email;
+    receipt.footer = wording.footer;
     receipt.invoiceNo = sale.invoiceNo;
     receipt.dateTime = sale.createdAt.toUTC();
     for (const TransactionItem &item : items)
@@ -94,7 +40,7 @@ Receipt ReceiptService::fromStoredSale(const Transaction &sale, const QList<Tran
     receipt.change = sale.change;
     receipt.paymentMethod = sale.paymentMethod;
     receipt.edcBank = edcBankFromNote(sale.note);
-    receipt.cashierName = std::nullopt;
+    receipt.cashierName = cashierName;
     return receipt;
 }
 

@@ -6,13 +6,13 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
-#include "data/db/tables/setting_keys.h"
-#include "data/db/tables/stock_movements_table.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_movement_writer.h"
 
-#include <QPromise>
+#include <QFuture>
 
 #include <algorithm>
 #include <limits>
@@ -24,15 +24,10 @@ namespace warmika {
 
 namespace {
 
-template <typename T, typename E>
-QFuture<T> failedFuture(E error)
+// Refused before the database is asked: the future fails at once.
+QFuture<Receipt> refused(std::exception_ptr error)
 {
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::move(error)));
-    promise.finish();
-    return future;
+    return QtFuture::makeExceptionalFuture<Receipt>(std::move(error));
 }
 
 struct SaleAmounts
@@ -62,20 +57,42 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
+// A stored sale's receipt, read in the caller's job.
+Receipt readReceipt(SQLite::Database &db, const QString &saleId,
+                    const std::optional<QString> &cashierName, ReceiptService::Occasion occasion)
+{
+    const std::optional<Transaction> sale =
+        readById<Transaction>(db, TransactionsTable::info(), saleId);
+    if (!sale)
+        throw std::runtime_error("transaksi tidak ditemukan");
+    SQLite::Statement lines =
+        sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
+                             u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
+    sql::bind(lines, 1, saleId);
+    const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
+    // The shop as the settings hold it now, in one read.
+    const SettingValues stored =
+        SettingsRepository::readValues(db, StoreIdentity::keys() + ReceiptSettings::keys());
+    return ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
+                                          ReceiptSettings::fromValues(stored), cashierName,
+                                          occasion);
+}
+
 } // namespace
 
-QFuture<QString> SaleRepository::createSale(const NewSale &sale)
+QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 {
     if (sale.paymentMethod == PaymentMethod::credit && !sale.customerId)
-        return failedFuture<QString>(std::invalid_argument(kCreditNeedsCustomer.toStdString()));
+        return refused(
+            std::make_exception_ptr(std::invalid_argument(kCreditNeedsCustomer.toStdString())));
     if (sale.items.isEmpty())
-        return failedFuture<QString>(std::invalid_argument(kNoItems.toStdString()));
+        return refused(std::make_exception_ptr(std::invalid_argument(kNoItems.toStdString())));
 
     SaleAmounts amounts;
     try {
         amounts = computeAmounts(sale);
-    } catch (const std::overflow_error &e) {
-        return failedFuture<QString>(e);
+    } catch (const std::overflow_error &) {
+        return refused(std::current_exception());
     }
 
     const QString saleId = newId();
@@ -104,6 +121,7 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
         header.syncedAt = std::optional<QDateTime>();
         sql::insert(db, TransactionsTable::info(), header);
 
+        StockMovementWriter movements(db, deviceId, now);
         for (qsizetype i = 0; i < sale.items.size(); ++i) {
             const SaleItemInput &item = sale.items.at(i);
             TransactionItemsCompanion line;
@@ -120,18 +138,12 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             line.lineTotal = amounts.lineTotals.at(i);
             sql::insert(db, TransactionItemsTable::info(), line);
 
-            StockMovementsCompanion movement;
-            movement.id = newId();
-            movement.productId = item.productId;
-            movement.variantId = item.variantId;
-            movement.qtyChange = -item.qty;
-            movement.type = StockMovementType::sale;
-            movement.refType = std::optional<QString>(u"transaction"_s);
-            movement.refId = std::optional<QString>(saleId);
-            movement.note = std::optional<QString>();
-            movement.createdAt = now;
-            movement.deviceId = deviceId;
-            sql::insert(db, StockMovementsTable::info(), movement);
+            movements.add({.productId = item.productId,
+                           .variantId = item.variantId,
+                           .qtyChange = -item.qty,
+                           .type = StockMovementType::sale,
+                           .refType = StockMovementWriter::kSaleRef,
+                           .refId = saleId});
         }
 
         // One point per whole Rp 10.000 of the total, whatever the payment method.
@@ -156,7 +168,9 @@ QFuture<QString> SaleRepository::createSale(const NewSale &sale)
             debt.deviceId = deviceId;
             sql::insert(db, CustomerDebtPaymentsTable::info(), debt);
         }
-        return saleId;
+        const std::optional<QString> cashierName =
+            sale.servedBy ? std::optional<QString>(sale.servedBy->name) : std::nullopt;
+        return readReceipt(db, saleId, cashierName, ReceiptService::Occasion::Sale);
     });
 }
 
@@ -232,21 +246,7 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
 QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
 {
     return m_db.run([transactionId](SQLite::Database &db) {
-        const std::optional<Transaction> sale =
-            readById<Transaction>(db, TransactionsTable::info(), transactionId);
-        if (!sale)
-            throw std::runtime_error("transaksi tidak ditemukan");
-        SQLite::Statement lines =
-            sql::prepare(db, selectFrom(TransactionItemsTable::info()) +
-                                 u"WHERE \"transaction_id\" = ? ORDER BY rowid"_s);
-        sql::bind(lines, 1, transactionId);
-        const QList<TransactionItem> items = readRecords<TransactionItem>(lines);
-        // The shop as the settings hold it now, read in the same job.
-        return ReceiptService::fromStoredSale(
-            *sale, items, readSetting(db, SettingKeys::kStoreName),
-            readSetting(db, SettingKeys::kStoreAddress), readSetting(db, SettingKeys::kStorePhone),
-            readSetting(db, SettingKeys::kStoreEmail),
-            readSetting(db, SettingKeys::kReceiptFooter));
+        return readReceipt(db, transactionId, std::nullopt, ReceiptService::Occasion::Reopened);
     });
 }
 

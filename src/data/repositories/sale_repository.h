@@ -1,6 +1,10 @@
 #pragma once
 
+<<<<<<< HEAD
 #include "data/db/tables/customers_table.h"
+=======
+#include "data/db/tables/cashiers_table.h"
+>>>>>>> main
 #include "data/db/tables/enums.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
@@ -21,6 +25,7 @@ class AppDatabase;
 class SaleRepository
 {
 public:
+    // A paid cart as the payment sheet showed it: what the customer agreed to.
     struct NewSale
     {
         std::optional<QString> customerId{};
@@ -32,6 +37,9 @@ public:
         qint64 paid = 0;
         PaymentMethod paymentMethod = PaymentMethod::cash;
         qint64 tax = 0;
+        // Who served (none: the owner): named on the receipt. The sale's row
+        // does not record it yet.
+        std::optional<Cashier> servedBy{};
     };
 
     // Where a page of the history ends: the last sale's time and its place
@@ -65,10 +73,11 @@ public:
     }
 
     // Writes the sale, its lines, one sale movement per line, the customer's
-    // points and, on credit, the unpaid part as debt, all in one transaction;
-    // returns the sale's id. A credit sale without a customer fails before any
-    // write (std::invalid_argument).
-    QFuture<QString> createSale(const NewSale &sale);
+    // points and, on credit, the unpaid part as debt, all in one transaction,
+    // and answers the sale's receipt, built in the same job from the rows just
+    // stored (the shop's name, a missing or empty one as "Toko"). A credit
+    // sale without a customer fails before any write (std::invalid_argument).
+    QFuture<Receipt> createSale(const NewSale &sale);
 
     // The newest 100 sales, newest first.
     QFuture<QList<Transaction>> getRecentTransactions();
@@ -83,9 +92,11 @@ public:
                                            std::optional<SalesPosition> after = std::nullopt,
                                            int limit = kRecentLimit);
 
-    // The receipt of a stored sale exactly as sold: its own lines, totals and
-    // time, and the shop's identity as the settings hold it now. Fails when
-    // there is no such sale.
+    // The receipt of a stored sale exactly as sold, by the same builder as
+    // createSale's: its own lines, totals and time, and the shop's identity
+    // as the settings hold it now (a name stored empty stays empty). Sales do
+    // not record who served, so it names none. Fails when there is no such
+    // sale.
     QFuture<Receipt> getSaleReceipt(const QString &transactionId);
 
 private:

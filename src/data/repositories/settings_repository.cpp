@@ -12,22 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-namespace {
-
-// A whole decimal number, or nothing.
-std::optional<int> parseWholeNumber(const std::optional<QString> &stored)
-{
-    if (!stored)
-        return std::nullopt;
-    bool ok = false;
-    const int value = stored->toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
 QFuture<std::optional<QString>> SettingsRepository::get(const QString &key)
 {
     return m_db.run([key](SQLite::Database &db) { return readSetting(db, key); });
@@ -38,24 +22,26 @@ QFuture<void> SettingsRepository::set(const QString &key, const QString &value)
     return m_db.run([key, value](SQLite::Database &db) { writeSetting(db, key, value); });
 }
 
-QFuture<SettingValues> SettingsRepository::getMany(const QStringList &keys)
-{
-    return m_db.run([keys](SQLite::Database &db) {
-        SettingValues values;
-        for (const QString &key : keys) {
-            if (const auto stored = readSetting(db, key))
-                values.insert(key, *stored);
-        }
-        return values;
-    });
-}
-
 QFuture<void> SettingsRepository::setMany(const SettingValues &values)
 {
-    return m_db.transaction([values](SQLite::Database &db) {
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            writeSetting(db, it.key(), it.value());
-    });
+    return m_db.transaction([values](SQLite::Database &db) { writeValues(db, values); });
+}
+
+QFuture<StoreSettings> SettingsRepository::storeSettings()
+{
+    return m_db.run([](SQLite::Database &db) { return read<StoreSettings>(db); });
+}
+
+QFuture<void> SettingsRepository::saveStoreSettings(const StoreSettings &settings)
+{
+    SettingValues values;
+    settings.toValues(values);
+    return setMany(values);
+}
+
+QFuture<CheckoutSettings> SettingsRepository::checkoutSettings()
+{
+    return m_db.run([](SQLite::Database &db) { return read<CheckoutSettings>(db); });
 }
 
 QFuture<bool> SettingsRepository::hasDeviceSetup()
@@ -154,14 +140,54 @@ QFuture<QString> SettingsRepository::deviceId()
     return m_db.run([](SQLite::Database &db) { return deviceIdOn(db); });
 }
 
-int SettingsRepository::taxRateOrDefault(const std::optional<QString> &stored)
+QFuture<QString> SettingsRepository::unseenBackupFailure()
 {
-    return parseWholeNumber(stored).value_or(11);
+    return m_db.run([](SQLite::Database &db) {
+        return readSetting(db, SettingKeys::kBackupFailure).value_or(QString());
+    });
 }
 
-int SettingsRepository::lowStockThresholdOrDefault(const std::optional<QString> &stored)
+QFuture<void> SettingsRepository::setUnseenBackupFailure(const QString &text)
 {
-    return parseWholeNumber(stored).value_or(5);
+    return set(SettingKeys::kBackupFailure, text);
+}
+
+QString SettingsRepository::readBackupFolder(SQLite::Database &db)
+{
+    return readSetting(db, SettingKeys::kBackupFolder).value_or(QString());
+}
+
+void SettingsRepository::writeBackupFolder(SQLite::Database &db, const QString &folder)
+{
+    writeSetting(db, SettingKeys::kBackupFolder, folder);
+}
+
+void SettingsRepository::forgetBackupFailure(SQLite::Database &db)
+{
+    writeSetting(db, SettingKeys::kBackupFailure, QString());
+}
+
+SettingValues SettingsRepository::readValues(SQLite::Database &db, const QStringList &keys)
+{
+    SettingValues values;
+    if (keys.isEmpty())
+        return values;
+    QString marks = u"?"_s;
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        marks += u", ?"_s;
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT \"key\", \"value\" FROM \"settings\" WHERE \"key\" IN ("_s + marks + u')');
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        sql::bind(st, int(i + 1), keys.at(i));
+    while (st.executeStep())
+        values.insert(readText(st, 0), readText(st, 1));
+    return values;
+}
+
+void SettingsRepository::writeValues(SQLite::Database &db, const SettingValues &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        writeSetting(db, it.key(), it.value());
 }
 
 } // namespace warmika

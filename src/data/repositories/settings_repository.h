@@ -1,23 +1,27 @@
 #pragma once
 
 #include "data/db/tables/setting_keys.h"
+#include "data/db/tables/settings_table.h"
+#include "data/repositories/store_settings.h"
 
 #include <QFuture>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+namespace SQLite {
+class Database;
+}
+
 namespace warmika {
 
 class AppDatabase;
 
-// Settings by key. Read: only the keys that are stored. Written: every key given.
-using SettingValues = QMap<QString, QString>;
-
-// The only reader and writer of the `settings` table. A missing key is never an
-// error: each caller applies its own default.
+// The only reader and writer of the `settings` table. Screens give and take
+// typed records (shop_settings.h, store_settings.h, printer_setup.h), each
+// read in one job; the keys, their formats and their defaults stay in the
+// data layer. A missing key is never an error: it reads as its default.
 class SettingsRepository
 {
 public:
@@ -26,13 +30,25 @@ public:
     {
     }
 
+    // ---- any key, as stored ----
+
     QFuture<std::optional<QString>> get(const QString &key);
     // One insert-or-update on the primary key.
     QFuture<void> set(const QString &key, const QString &value);
-    // The stored ones of `keys`, read in one job; a missing key is left out.
-    QFuture<SettingValues> getMany(const QStringList &keys);
     // Every value in one transaction: all of them are stored, or none.
     QFuture<void> setMany(const SettingValues &values);
+
+    // ---- shared by the whole shop ----
+
+    // "Pengaturan Toko": everything its button saves, this computer's printer
+    // included, read in one job.
+    QFuture<StoreSettings> storeSettings();
+    // In one transaction: a full or read-only disk leaves every value as it was.
+    QFuture<void> saveStoreSettings(const StoreSettings &settings);
+    // The tax and the ways of payment, read in one job when a payment starts.
+    QFuture<CheckoutSettings> checkoutSettings();
+
+    // ---- this computer's own ----
 
     QFuture<bool> hasDeviceSetup();
     QFuture<void> markDeviceSetup();
@@ -61,9 +77,35 @@ public:
     // that stamp it read it inside their own job (deviceIdOn).
     QFuture<QString> deviceId();
 
-    // Readers of keys with a numeric default.
-    static int taxRateOrDefault(const std::optional<QString> &stored);
-    static int lowStockThresholdOrDefault(const std::optional<QString> &stored);
+    // The failed automatic backup the owner has not been shown yet; empty:
+    // none. Setting it empty forgets it.
+    QFuture<QString> unseenBackupFailure();
+    QFuture<void> setUnseenBackupFailure(const QString &text);
+    // The folder the owner chose for the backups, as stored; empty: the
+    // default beside the data file.
+    static QString readBackupFolder(SQLite::Database &db);
+    static void writeBackupFolder(SQLite::Database &db, const QString &folder);
+    static void forgetBackupFailure(SQLite::Database &db);
+
+    // ---- inside a job already on the worker ----
+
+    // A record (anything with keys(), fromValues() and toValues()) read in
+    // one statement, or written with the job's other writes.
+    template <typename Record>
+    static Record read(SQLite::Database &db)
+    {
+        return Record::fromValues(readValues(db, Record::keys()));
+    }
+    template <typename Record>
+    static void write(SQLite::Database &db, const Record &record)
+    {
+        SettingValues values;
+        record.toValues(values);
+        writeValues(db, values);
+    }
+    // The stored ones of `keys`; a missing key is left out.
+    static SettingValues readValues(SQLite::Database &db, const QStringList &keys);
+    static void writeValues(SQLite::Database &db, const SettingValues &values);
 
     // The keys this store keeps for the computer and its owner.
     static inline const QString &kHasDeviceSetup = SettingKeys::kHasDeviceSetup;

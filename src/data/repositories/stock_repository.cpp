@@ -1,16 +1,15 @@
 #include "data/repositories/stock_repository.h"
 
 #include "core/clock.h"
-#include "core/ids.h"
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/stock_movement_writer.h"
 
 #include <QHash>
 #include <QLocale>
@@ -60,20 +59,12 @@ QString insertEntry(SQLite::Database &db, const QString &productId,
                     const std::optional<QString> &variantId, qint64 qtyChange,
                     StockMovementType type, const std::optional<QString> &note)
 {
-    const QString id = newId();
-    StockMovementsCompanion row;
-    row.id = id;
-    row.productId = productId;
-    row.variantId = variantId;
-    row.qtyChange = qtyChange;
-    row.type = type;
-    row.refType = std::optional<QString>();
-    row.refId = std::optional<QString>();
-    row.note = note;
-    row.createdAt = nowUtc();
-    row.deviceId = deviceIdOn(db);
-    sql::insert(db, StockMovementsTable::info(), row);
-    return id;
+    return StockMovementWriter(db, deviceIdOn(db), nowUtc())
+        .add({.productId = productId,
+              .variantId = variantId,
+              .qtyChange = qtyChange,
+              .type = type,
+              .note = note});
 }
 
 QString maxQuantityText()
@@ -114,20 +105,13 @@ qint64 StockRepository::readStockOnHand(SQLite::Database &db, const QString &pro
 QFuture<QString> StockRepository::addMovement(const NewMovement &movement)
 {
     return m_db.run([movement](SQLite::Database &db) {
-        const QString id = newId();
-        StockMovementsCompanion row;
-        row.id = id;
-        row.productId = movement.productId;
-        row.variantId = movement.variantId;
-        row.qtyChange = movement.qtyChange;
-        row.type = movement.type;
-        row.refType = std::optional<QString>();
-        row.refId = std::optional<QString>();
-        row.note = movement.note;
-        row.createdAt = nowUtc();
-        row.deviceId = movement.deviceId.isEmpty() ? deviceIdOn(db) : movement.deviceId;
-        sql::insert(db, StockMovementsTable::info(), row);
-        return id;
+        const QString deviceId = movement.deviceId.isEmpty() ? deviceIdOn(db) : movement.deviceId;
+        return StockMovementWriter(db, deviceId, nowUtc())
+            .add({.productId = movement.productId,
+                  .variantId = movement.variantId,
+                  .qtyChange = movement.qtyChange,
+                  .type = movement.type,
+                  .note = movement.note});
     });
 }
 
@@ -230,8 +214,7 @@ QFuture<int> StockRepository::lowStockThreshold()
 
 int StockRepository::readLowStockThreshold(SQLite::Database &db)
 {
-    return SettingsRepository::lowStockThresholdOrDefault(
-        readSetting(db, SettingKeys::kLowStockThreshold));
+    return SettingsRepository::read<LowStockSettings>(db).threshold;
 }
 
 QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries()
@@ -368,7 +351,7 @@ QFuture<void> StockRepository::saveLowStockThreshold(qint64 threshold)
 {
     return m_db.run([threshold](SQLite::Database &db) {
         requireQuantity(threshold, 0, "Ambang stok menipis");
-        writeSetting(db, SettingKeys::kLowStockThreshold, QString::number(threshold));
+        SettingsRepository::write(db, LowStockSettings{int(threshold)});
     });
 }
 

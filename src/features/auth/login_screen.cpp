@@ -1,6 +1,7 @@
 #include "features/auth/login_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/auth_repository.h"
 #include "features/auth/owner_sign_in_flow.h"
@@ -96,7 +97,7 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     layout->addWidget(emblem(), 0, Qt::AlignHCenter);
     layout->addSpacing(20);
 
-    auto *product = new QLabel(u"Juvra"_s);
+    auto *product = new QLabel(kProductName);
     product->setAlignment(Qt::AlignCenter);
     product->setStyleSheet(u"font-size: 28px; font-weight: 700;"_s);
     layout->addWidget(product);

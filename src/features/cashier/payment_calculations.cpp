@@ -1,8 +1,5 @@
 #include "features/cashier/payment_calculations.h"
 
-#include "core/formatters.h"
-#include "core/ids.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -38,11 +35,6 @@ qint64 changeFor(PaymentMethod method, qint64 paid, qint64 total)
     if (method == PaymentMethod::qris || method == PaymentMethod::edc)
         return 0;
     return paid - total;
-}
-
-QString makeInvoiceNumber(const QDateTime &now)
-{
-    return u"INV-"_s + formatInvoiceStamp(now) + u'-' + newId().left(8);
 }
 
 } // namespace warmika::PaymentCalculations

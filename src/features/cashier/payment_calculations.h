@@ -20,10 +20,6 @@ QList<qint64> quickAmounts(qint64 total);
 qint64 paidFor(PaymentMethod method, qint64 fieldAmount, qint64 total);
 qint64 changeFor(PaymentMethod method, qint64 paid, qint64 total);
 
-// "INV-yyyyMMdd-HHmmss-" and the first 8 characters of a new random id; the
-// time is written in local time.
-QString makeInvoiceNumber(const QDateTime &now);
-
 } // namespace PaymentCalculations
 
 } // namespace warmika

@@ -3,11 +3,11 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/money.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
+#include "data/providers/checkout.h"
+#include "data/repositories/payment_method_label.h"
 #include "data/repositories/settings_repository.h"
-#include "features/cashier/checkout.h"
 #include "features/cashier/payment_calculations.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
@@ -329,28 +329,13 @@ PaymentSheet::~PaymentSheet() = default;
 
 void PaymentSheet::loadSettings()
 {
-    SettingsRepository &settings = m_context.settingsRepository();
-    QList<QFuture<std::optional<QString>>> reads{settings.get(SettingKeys::kTaxEnabled),
-                                                 settings.get(SettingKeys::kTaxRate),
-                                                 settings.get(SettingKeys::kStoreQrisImage)};
-    // The sheet may be closed before the settings come back.
-    guarded::then(QtFuture::whenAll(reads.begin(), reads.end()), this,
-                  [this](const QList<QFuture<std::optional<QString>>> &reads) {
-                      std::optional<QString> stored[3];
-                      bool failed = false;
-                      for (int i = 0; i < 3; ++i) {
-                          try {
-                              stored[i] = reads.at(i).result();
-                          } catch (...) {
-                              failed = true;
-                          }
-                      }
-                      // Settings that cannot be read leave the tax off; the sale can
-                      // still be made.
-                      const TaxSettings tax =
-                          failed ? TaxSettings{} : TaxSettings::fromStored(stored[0], stored[1]);
-                      applySettings(tax, failed ? std::nullopt : stored[2]);
-                  });
+    // The sheet may be closed before the settings come back. Settings that
+    // cannot be read leave the tax off; the sale can still be made.
+    const auto read = guarded::recover(m_context.settingsRepository().checkoutSettings(), this,
+                                       [] { return CheckoutSettings{}; });
+    guarded::then(read, this, [this](const CheckoutSettings &settings) {
+        applySettings(settings.tax, settings.payment.qrisImage);
+    });
 }
 
 void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath)
@@ -558,16 +543,15 @@ void PaymentSheet::finish()
         return;
     setSaving(true);
 
-    const QString bank = m_bank->text().trimmed();
-    CheckoutOrder order;
-    order.items = m_items;
-    order.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
-    order.method = m_method;
-    order.paid = paid();
-    order.change = change();
-    order.tax = m_tax;
-    if (m_method == PaymentMethod::edc && !bank.isEmpty())
-        order.edcBank = bank;
+    // The figures the sheet shows are what is stored: the customer agreed to them.
+    SaleRepository::NewSale sale;
+    sale.customerId = m_customer ? std::optional<QString>(m_customer->id) : std::nullopt;
+    sale.items = toSaleItemInputs(m_items);
+    if (m_method == PaymentMethod::edc)
+        sale.note = edcNote(m_bank->text());
+    sale.paid = paid();
+    sale.paymentMethod = m_method;
+    sale.tax = m_tax;
 
     // Told by the window, not the sheet, which may be gone by then: a printer
     // that fails after the sale (over the receipt screen), and a failed save.
@@ -576,7 +560,7 @@ void PaymentSheet::finish()
         if (navigator)
             navigator->showMessage(text);
     };
-    const auto shown = guarded::then(checkout(m_context, order, trouble), this,
+    const auto shown = guarded::then(m_context.checkout().checkout(sale, trouble), this,
                                      [this](const Receipt &receipt) { showReceipt(receipt); });
     QPointer<PaymentSheet> self(this);
     guarded::onFailed(shown, &m_navigator, [navigator, self](const QString &error) {

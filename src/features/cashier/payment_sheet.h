@@ -3,7 +3,7 @@
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
 #include "data/providers/cart_item.h"
-#include "features/cashier/tax_settings.h"
+#include "data/repositories/shop_settings.h"
 #include "ui/key_burst_guard.h"
 #include "ui/key_hub.h"
 

@@ -1,6 +1,7 @@
 #include "features/people/user_selection_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
@@ -140,7 +141,7 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
     header->addWidget(emblem);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *product = new QLabel(u"Juvra"_s, page);
+    auto *product = new QLabel(kProductName, page);
     product->setProperty("role", u"headline"_s);
     titles->addWidget(product);
     auto *question = new QLabel(u"Siapa yang bertugas hari ini?"_s, page);

@@ -1,6 +1,7 @@
 #include "features/receipt/receipt_pdf_writer.h"
 
 #include "core/formatters.h"
+#include "core/product_name.h"
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/receipt.h"
 #include "ui/pdf_text.h"
@@ -183,7 +184,7 @@ QByteArray ReceiptPdfWriter::render(const Receipt &receipt)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
-        writer.setCreator(u"Warmika"_s);
+        writer.setCreator(kProductName);
         writer.setTitle(receipt.invoiceNo);
 
         const qreal contentWidth = (kPageWidthPt - 2 * kMarginPt) * kUnitsPerPt;

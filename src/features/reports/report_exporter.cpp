@@ -1,6 +1,7 @@
 #include "features/reports/report_exporter.h"
 
 #include "core/guarded_future.h"
+#include "core/product_name.h"
 #include "platform/sharer.h"
 #include "ui/pdf_text.h"
 
@@ -304,7 +305,7 @@ QByteArray ReportExporter::toPdfBytes(const QString &title, const QStringList &h
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
-        writer.setCreator(u"Warmika"_s);
+        writer.setCreator(kProductName);
         writer.setTitle(title);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(kMarginPt, kMarginPt, kMarginPt, kMarginPt),

@@ -1,7 +1,6 @@
 #include "features/settings/printer_section.h"
 
 #include "core/guarded_future.h"
-#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/receipt_printer.h"
 #include "ui/app_theme.h"
@@ -87,7 +86,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     setObjectName(u"printerSection"_s);
 
     m_connection = new DropDownBox;
-    m_connection->setObjectName(SettingKeys::kPrinterConnection);
+    m_connection->setObjectName(u"printer_connection"_s);
     m_connection->addItem(u"Tidak ada (cetak lewat dialog cetak)"_s, int(Connection::None));
     m_connection->addItem(u"USB"_s, int(Connection::Usb));
     m_connection->addItem(u"Serial (RS-232)"_s, int(Connection::Serial));
@@ -101,8 +100,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
 
     // Where the printer is: one group per kind of connection.
     m_usbGroup = group(this);
-    m_usbDevice =
-        lineEdit(SettingKeys::kPrinterUsbDevice, u"usb"_s, PrinterSetup::kDefaultUsbDevice);
+    m_usbDevice = lineEdit(u"printer_usb_device"_s, u"usb"_s, PrinterSetup::kDefaultUsbDevice);
     auto *usbField = new FormField(u"Perangkat printer USB"_s, m_usbDevice, m_usbGroup);
     usbField->setHelperText(
         helperFor(u"Biasanya /dev/usb/lp0."_s, devicesIn(u"/dev/usb"_s, {u"lp*"_s})));
@@ -110,7 +108,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     body()->addWidget(m_usbGroup);
 
     m_serialGroup = group(this);
-    m_serialPort = lineEdit(SettingKeys::kPrinterSerialPort, u"settings_input_component"_s,
+    m_serialPort = lineEdit(u"printer_serial_port"_s, u"settings_input_component"_s,
                             PrinterSetup::kDefaultSerialPort);
     auto *serialField = new FormField(u"Port serial"_s, m_serialPort, m_serialGroup);
     serialField->setHelperText(
@@ -118,7 +116,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
                   devicesIn(u"/dev"_s, {u"ttyUSB*"_s, u"ttyACM*"_s})));
     m_serialGroup->layout()->addWidget(serialField);
     m_baudRate = new DropDownBox;
-    m_baudRate->setObjectName(SettingKeys::kPrinterSerialBaud);
+    m_baudRate->setObjectName(u"printer_serial_baud"_s);
     for (const int rate : PrinterSetup::baudRates())
         m_baudRate->addItem(QString::number(rate) + u" baud"_s, rate);
     m_serialGroup->layout()->addWidget(
@@ -126,10 +124,10 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     body()->addWidget(m_serialGroup);
 
     m_networkGroup = group(this);
-    m_host = lineEdit(SettingKeys::kPrinterHost, u"router"_s, u"mis. 192.168.1.50"_s);
+    m_host = lineEdit(u"printer_host"_s, u"router"_s, u"mis. 192.168.1.50"_s);
     m_networkGroup->layout()->addWidget(
         new FormField(u"Alamat IP printer"_s, m_host, m_networkGroup));
-    m_port = lineEdit(SettingKeys::kPrinterPort, u"settings_ethernet"_s,
+    m_port = lineEdit(u"printer_port"_s, u"settings_ethernet"_s,
                       QString::number(PrinterSetup::kDefaultNetworkPort));
     m_port->setMaxLength(5);
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_port));
@@ -142,7 +140,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     // What the printer does, once there is one.
     m_printerGroup = group(this);
     m_paper = new DropDownBox;
-    m_paper->setObjectName(SettingKeys::kPrinterPaperWidth);
+    m_paper->setObjectName(u"printer_paper_width"_s);
     m_paper->addItem(u"58 mm (32 karakter per baris)"_s, PrinterSetup::kPaper58);
     m_paper->addItem(u"80 mm (48 karakter per baris)"_s, PrinterSetup::kPaper80);
     m_printerGroup->layout()->addWidget(new FormField(u"Lebar kertas"_s, m_paper, m_printerGroup));
@@ -153,16 +151,16 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     optionColumn->setContentsMargins(16, 12, 16, 12);
     optionColumn->setSpacing(12);
     m_autoPrint = new ToggleSwitch(u"Cetak otomatis setelah transaksi"_s);
-    m_autoPrint->setObjectName(SettingKeys::kPrinterAutoPrint);
+    m_autoPrint->setObjectName(u"printer_auto_print"_s);
     optionColumn->addWidget(
         explainedSwitch(m_autoPrint, u"Struk langsung tercetak begitu transaksi tersimpan."_s));
     m_openDrawer = new ToggleSwitch(u"Buka laci kas"_s);
-    m_openDrawer->setObjectName(SettingKeys::kPrinterOpenDrawer);
+    m_openDrawer->setObjectName(u"printer_open_drawer"_s);
     optionColumn->addWidget(explainedSwitch(
         m_openDrawer, u"Laci kas yang tersambung ke printer terbuka saat transaksi tunai "
                       u"selesai."_s));
     m_printLogo = new ToggleSwitch(u"Cetak logo toko"_s);
-    m_printLogo->setObjectName(SettingKeys::kPrinterPrintLogo);
+    m_printLogo->setObjectName(u"printer_print_logo"_s);
     optionColumn->addWidget(
         explainedSwitch(m_printLogo, u"Memakai Logo Toko dari bagian Branding di atas."_s));
     m_printerGroup->layout()->addWidget(options);
@@ -183,7 +181,7 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     body()->addWidget(m_history);
 
     connect(m_connection, &QComboBox::currentIndexChanged, this, &PrinterSection::showConnection);
-    load({});
+    load(StoreSettings{});
 }
 
 PrinterSetup PrinterSection::setup() const
@@ -204,16 +202,9 @@ PrinterSetup PrinterSection::setup() const
     return setup;
 }
 
-QStringList PrinterSection::keys() const
+void PrinterSection::load(const StoreSettings &stored)
 {
-    QStringList keys = PrinterSetup::keys();
-    keys.removeAll(SettingKeys::kStoreLogo); // the branding section's
-    return keys;
-}
-
-void PrinterSection::load(const SettingValues &stored)
-{
-    const PrinterSetup setup = PrinterSetup::fromValues(stored);
+    const PrinterSetup &setup = stored.printer;
     m_connection->setCurrentIndex(m_connection->findData(int(setup.connection)));
     m_usbDevice->setText(setup.usbDevice);
     m_serialPort->setText(setup.serialPort);
@@ -234,9 +225,12 @@ QString PrinterSection::check() const
     return setup().problem();
 }
 
-void PrinterSection::collect(SettingValues &values) const
+void PrinterSection::collect(StoreSettings &settings) const
 {
-    setup().toValues(values);
+    // The logo stays the branding section's.
+    const QString logo = settings.printer.logoPath;
+    settings.printer = setup();
+    settings.printer.logoPath = logo;
 }
 
 void PrinterSection::showConnection()

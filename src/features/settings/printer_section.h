@@ -44,10 +44,9 @@ public:
     // The printer as the form holds it now.
     PrinterSetup setup() const;
 
-    QStringList keys() const override;
-    void load(const SettingValues &stored) override;
+    void load(const StoreSettings &stored) override;
     QString check() const override;
-    void collect(SettingValues &values) const override;
+    void collect(StoreSettings &settings) const override;
 
     // "Tes Cetak".
     void printTest();

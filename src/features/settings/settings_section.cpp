@@ -36,34 +36,27 @@ QString SettingsSection::heading() const
     return m_heading->text();
 }
 
-QStringList SettingsSection::keys() const
+void SettingsSection::load(const StoreSettings &stored)
 {
-    return m_texts.keys() + m_pictures.keys();
-}
-
-void SettingsSection::load(const SettingValues &stored)
-{
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        it->set(stored.value(it.key()));
-    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
-        it.value()->setPath(stored.value(it.key()));
+    for (const BoundInput &input : std::as_const(m_texts))
+        input.show(input.field.read(stored));
+    for (const auto &[field, picker] : std::as_const(m_pictures))
+        picker->setPath(field.read(stored));
 }
 
 void SettingsSection::saved()
 {
-    for (StoreImagePicker *picker : std::as_const(m_pictures))
-        picker->keepChosen();
+    for (const auto &picture : std::as_const(m_pictures))
+        picture.second->keepChosen();
 }
 
-void SettingsSection::collect(SettingValues &values) const
+void SettingsSection::collect(StoreSettings &settings) const
 {
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        values.insert(it.key(), it->get().trimmed());
-    // Nothing removes a picture once chosen: without one the key stays as stored.
-    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
-        if (!it.value()->path().isEmpty())
-            values.insert(it.key(), it.value()->path());
-    }
+    // The record trims the texts and never writes a picture that is empty.
+    for (const BoundInput &input : m_texts)
+        input.field.write(settings, input.typed());
+    for (const auto &[field, picker] : m_pictures)
+        field.write(settings, picker->path());
 }
 
 void SettingsSection::noteInput(QWidget *input)
@@ -81,36 +74,38 @@ FormField *SettingsSection::addField(const QString &label, QWidget *input)
     return field;
 }
 
-QLineEdit *SettingsSection::addTextField(const QString &key, const QString &iconName,
-                                         const QString &label)
+QLineEdit *SettingsSection::addTextField(const QString &name, Binding field,
+                                         const QString &iconName, const QString &label)
 {
     auto *edit = new QLineEdit;
-    edit->setObjectName(key);
+    edit->setObjectName(name);
     edit->addAction(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kOnSurfaceVariant)),
                     QLineEdit::LeadingPosition);
     addField(label, edit);
-    m_texts.insert(key, {[edit](const QString &text) { edit->setText(text); },
-                         [edit] { return edit->text(); }});
+    m_texts.append({std::move(field), [edit](const QString &text) { edit->setText(text); },
+                    [edit] { return edit->text(); }});
     return edit;
 }
 
-QPlainTextEdit *SettingsSection::addTextArea(const QString &key, const QString &label, int lines)
+QPlainTextEdit *SettingsSection::addTextArea(const QString &name, Binding field,
+                                             const QString &label, int lines)
 {
     auto *edit = new QPlainTextEdit;
-    edit->setObjectName(key);
+    edit->setObjectName(name);
     // Tab moves on: the form is filled from the keyboard.
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(lines * lineHeight + 24);
     addField(label, edit);
-    m_texts.insert(key, {[edit](const QString &text) { edit->setPlainText(text); },
-                         [edit] { return edit->toPlainText(); }});
+    m_texts.append({std::move(field), [edit](const QString &text) { edit->setPlainText(text); },
+                    [edit] { return edit->toPlainText(); }});
     return edit;
 }
 
-void SettingsSection::addPicture(const QString &key, StoreImagePicker *picker, const QString &label)
+void SettingsSection::addPicture(const QString &name, Binding field, StoreImagePicker *picker,
+                                 const QString &label)
 {
-    picker->setObjectName(key);
+    picker->setObjectName(name);
     connect(picker, &StoreImagePicker::pickFailed, this, [this](const QString &error) {
         Q_EMIT message(u"Gagal menyimpan gambar: "_s + error);
     });
@@ -121,7 +116,7 @@ void SettingsSection::addPicture(const QString &key, StoreImagePicker *picker, c
         picker->setAccessibleName(label);
         addField(label, picker);
     }
-    m_pictures.insert(key, picker);
+    m_pictures.append({std::move(field), picker});
 }
 
 } // namespace warmika

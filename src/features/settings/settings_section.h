@@ -1,12 +1,12 @@
 #pragma once
 
-#include "data/repositories/settings_repository.h"
+#include "data/repositories/store_settings.h"
 
-#include <QMap>
-#include <QStringList>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -22,14 +22,14 @@ class StoreImagePicker;
 // over its content. The screen is a column of these, listed in
 // StoreSettingsSections.
 //
-// A section of the form takes part in four steps: it names the settings keys
-// it shows (the screen reads every section's keys in one read), fills itself
-// from their stored values once, may refuse a save with a message, and adds
-// its values to the one transaction "Simpan Pengaturan" writes. Fields made
-// with addTextField, addTextArea and addPicture are bound to their key and
-// take part by themselves; a section with other controls overrides the steps
-// (calling the base for its bound fields). A block whose buttons act at once
-// (the owner PIN) has no bound fields and sits below the save button.
+// A section of the form takes part in three steps: it fills itself once from
+// the stored StoreSettings (the screen reads them in one job), may refuse a
+// save with a message, and puts its values into the record "Simpan
+// Pengaturan" saves in one transaction. Fields made with addTextField,
+// addTextArea and addPicture are bound to a field of the record and take part
+// by themselves; a section with other controls overrides the steps (calling
+// the base for its bound fields). A block whose buttons act at once (the
+// owner PIN) has no bound fields and sits below the save button.
 class SettingsSection : public QWidget
 {
     Q_OBJECT
@@ -40,15 +40,13 @@ public:
     QString heading() const;
     QVBoxLayout *body() const { return m_body; }
 
-    virtual QStringList keys() const;
-    // Called once, when the stored values have been read; a missing key is
-    // not in `stored`.
-    virtual void load(const SettingValues &stored);
+    // Called once, when the stored settings have been read.
+    virtual void load(const StoreSettings &stored);
     // Before a save: empty to let it go ahead, otherwise the message that
     // stops it.
     virtual QString check() const { return {}; }
-    // Adds the values to store to `values`.
-    virtual void collect(SettingValues &values) const;
+    // Puts the values to store into `settings`.
+    virtual void collect(StoreSettings &settings) const;
     // The values collected were stored (the chosen pictures' copies stay).
     virtual void saved();
 
@@ -67,30 +65,51 @@ Q_SIGNALS:
     void message(const QString &text);
 
 protected:
-    // A single-line field with a leading icon under its label, bound to `key`
-    // (also its object name): filled from the stored text, stored trimmed,
-    // an emptied field as "".
-    QLineEdit *addTextField(const QString &key, const QString &iconName, const QString &label);
+    // Where a bound field's text lives in the record: `Part`'s member
+    // `field`, a text or an optional text.
+    struct Binding
+    {
+        std::function<QString(const StoreSettings &)> read;
+        std::function<void(StoreSettings &, const QString &)> write;
+    };
+    template <typename Part, typename Text>
+    static Binding bind(Text Part::*field)
+    {
+        return {
+            [field](const StoreSettings &s) { return textOf(s.part<Part>().*field); },
+            [field](StoreSettings &s, const QString &text) { s.part<Part>().*field = Text(text); }};
+    }
+
+    // A single-line field with a leading icon under its label, named `name`:
+    // filled from the stored text, stored trimmed, an emptied field as "".
+    QLineEdit *addTextField(const QString &name, Binding field, const QString &iconName,
+                            const QString &label);
     // The same for text of several lines, `lines` high.
-    QPlainTextEdit *addTextArea(const QString &key, const QString &label, int lines);
-    // A picture bound to `key`: stored only when it holds one, so a key
-    // without a picture is not written. `label` empty: no label above it.
-    void addPicture(const QString &key, StoreImagePicker *picker, const QString &label = {});
+    QPlainTextEdit *addTextArea(const QString &name, Binding field, const QString &label,
+                                int lines);
+    // A picture, named `name`: stored only when it holds one, so nothing
+    // removes a stored picture. `label` empty: no label above it.
+    void addPicture(const QString &name, Binding field, StoreImagePicker *picker,
+                    const QString &label = {});
     FormField *addField(const QString &label, QWidget *input);
     void noteInput(QWidget *input);
 
 private:
-    struct BoundText
+    struct BoundInput
     {
-        std::function<void(const QString &)> set;
-        std::function<QString()> get;
+        Binding field;
+        std::function<void(const QString &)> show;
+        std::function<QString()> typed;
     };
+
+    static QString textOf(const QString &text) { return text; }
+    static QString textOf(const std::optional<QString> &text) { return text.value_or(QString()); }
 
     QLabel *m_heading = nullptr;
     QVBoxLayout *m_body = nullptr;
     QWidget *m_firstInput = nullptr;
-    QMap<QString, BoundText> m_texts;
-    QMap<QString, StoreImagePicker *> m_pictures;
+    QList<BoundInput> m_texts;
+    QList<std::pair<Binding, StoreImagePicker *>> m_pictures;
 };
 
 } // namespace warmika

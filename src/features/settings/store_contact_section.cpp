@@ -1,7 +1,5 @@
 #include "features/settings/store_contact_section.h"
 
-#include "data/db/tables/setting_keys.h"
-
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -12,13 +10,15 @@ StoreContactSection::StoreContactSection(QWidget *parent)
     : SettingsSection(u"Kontak Toko"_s, parent)
 {
     setObjectName(u"contactSection"_s);
-    addTextField(SettingKeys::kStorePhone, u"phone"_s, u"No HP / WhatsApp"_s)
+    addTextField(u"store_phone"_s, bind(&StoreIdentity::phone), u"phone"_s, u"No HP / WhatsApp"_s)
         ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    addTextField(SettingKeys::kStoreEmail, u"email"_s, u"Email"_s)
+    addTextField(u"store_email"_s, bind(&StoreIdentity::email), u"email"_s, u"Email"_s)
         ->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    addTextField(SettingKeys::kStoreWebsite, u"language"_s, u"Website / Media Sosial"_s)
+    addTextField(u"store_website"_s, bind(&StoreIdentity::website), u"language"_s,
+                 u"Website / Media Sosial"_s)
         ->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    addTextField(SettingKeys::kStoreAddress, u"location_on"_s, u"Alamat Toko"_s);
+    addTextField(u"store_address"_s, bind(&StoreIdentity::address), u"location_on"_s,
+                 u"Alamat Toko"_s);
 }
 
 } // namespace warmika

@@ -2,6 +2,7 @@
 
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
+#include "data/repositories/settings_repository.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/store_settings_sections.h"
 #include "features/settings/tax_section.h"
@@ -135,20 +136,17 @@ QWidget *StoreSettingsScreen::currentPage() const
 
 void StoreSettingsScreen::load()
 {
-    // Every section's keys in one read.
-    QStringList keys;
-    for (const SettingsSection *section : std::as_const(m_formSections))
-        keys += section->keys();
-    const auto read = guarded::then(m_context.settingsRepository().getMany(keys), this,
-                                    [this](const SettingValues &stored) { fill(stored); });
+    const auto read = guarded::then(m_context.settingsRepository().storeSettings(), this,
+                                    [this](const StoreSettings &stored) { fill(stored); });
     guarded::onFailed(read, this, [this](const QString &error) {
         m_loadError->setText(u"Gagal memuat: "_s + error);
         m_pages->setCurrentWidget(m_loadError);
     });
 }
 
-void StoreSettingsScreen::fill(const SettingValues &stored)
+void StoreSettingsScreen::fill(const StoreSettings &stored)
 {
+    m_stored = stored;
     for (SettingsSection *section : std::as_const(m_formSections))
         section->load(stored);
     m_loaded = true;
@@ -182,19 +180,20 @@ void StoreSettingsScreen::save()
             return;
         }
     }
-    SettingValues values;
+    StoreSettings values = m_stored;
     for (const SettingsSection *section : std::as_const(m_formSections))
         section->collect(values);
 
     setSaving(true);
     // All the values in one transaction: a full or read-only disk leaves the
     // stored settings as they were, and the form stays as typed to try again.
-    const auto saved = guarded::then(m_context.settingsRepository().setMany(values), this, [this] {
-        for (SettingsSection *section : std::as_const(m_formSections))
-            section->saved();
-        setSaving(false);
-        m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
-    });
+    const auto saved =
+        guarded::then(m_context.settingsRepository().saveStoreSettings(values), this, [this] {
+            for (SettingsSection *section : std::as_const(m_formSections))
+                section->saved();
+            setSaving(false);
+            m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
+        });
     guarded::onFailed(saved, this, [this](const QString &error) {
         setSaving(false);
         m_navigator.showMessage(u"Gagal menyimpan pengaturan: "_s + error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/repositories/settings_repository.h"
+#include "data/repositories/store_settings.h"
 #include "ui/key_hub.h"
 
 #include <QList>
@@ -26,8 +26,8 @@ class TaxSection;
 // whose buttons act at once. Unsaved edits are lost on leaving. Esc closes it.
 //
 // The screen is a column of SettingsSection widgets, each in its own file and
-// all listed in StoreSettingsSections::make. The keys of the form's sections
-// are read in one job and their values saved in one transaction.
+// all listed in StoreSettingsSections::make. The form's StoreSettings are read
+// in one job and saved in one transaction.
 class StoreSettingsScreen : public QWidget
 {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
 private:
     void addSection(SettingsSection *section);
     void load();
-    void fill(const SettingValues &stored);
+    void fill(const StoreSettings &stored);
     void setSaving(bool saving);
 
     AppContext &m_context;
@@ -70,6 +70,8 @@ private:
     QList<SettingsSection *> m_formSections;
     QList<SettingsSection *> m_sections;
     PrimaryButton *m_save = nullptr;
+    // As read: what no section shows is saved as it was.
+    StoreSettings m_stored;
     bool m_loaded = false;
     bool m_saving = false;
     KeyHub::Registration m_keys;

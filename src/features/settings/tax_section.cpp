@@ -1,7 +1,6 @@
 #include "features/settings/tax_section.h"
 
 #include "core/formatters.h"
-#include "data/db/tables/setting_keys.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/material_icon.h"
@@ -13,8 +12,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +37,7 @@ TaxSection::TaxSection(QWidget *parent)
     header->setSpacing(12);
     header->addWidget(MaterialIcon::label(u"percent"_s, 24, AppTheme::color(AppTheme::kPrimary)));
     m_switch = new ToggleSwitch(u"Pajak Penjualan"_s);
-    m_switch->setObjectName(SettingKeys::kTaxEnabled);
+    m_switch->setObjectName(u"tax_enabled"_s);
     m_switch->setFont(AppTheme::font(15, QFont::DemiBold));
     header->addWidget(m_switch, 1);
     column->addLayout(header);
@@ -51,9 +48,9 @@ TaxSection::TaxSection(QWidget *parent)
     column->addWidget(m_state);
 
     m_rate = new QLineEdit;
-    m_rate->setObjectName(SettingKeys::kTaxRate);
+    m_rate->setObjectName(u"tax_rate"_s);
     m_rate->setPlaceholderText(u"mis. 11"_s);
-    m_rate->setText(QString::number(kDefaultRate));
+    m_rate->setText(QString::number(TaxSettings().rate));
     m_rate->setMaxLength(3);
     m_rate->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_rate));
     m_rate->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -78,48 +75,37 @@ TaxSection::TaxSection(QWidget *parent)
     update();
 }
 
-QStringList TaxSection::keys() const
+void TaxSection::load(const StoreSettings &stored)
 {
-    return {SettingKeys::kTaxEnabled, SettingKeys::kTaxRate};
+    // The rate the counter charges: a stored rate that is no number shows as 11.
+    m_switch->setChecked(stored.tax.enabled);
+    m_rate->setText(QString::number(stored.tax.rate));
+    update();
 }
 
-void TaxSection::load(const SettingValues &stored)
+TaxSettings TaxSection::typed() const
 {
-    m_switch->setChecked(stored.value(SettingKeys::kTaxEnabled) == u"true"_s);
-    m_rate->setText(stored.value(SettingKeys::kTaxRate, QString::number(kDefaultRate)));
-    update();
+    return {m_switch->isChecked(), TaxSettings::rateOrDefault(m_rate->text())};
 }
 
 QString TaxSection::check() const
 {
-    // A rate the switch leaves off is kept whatever it is.
-    const int rate = rateOrDefault(m_rate->text());
-    if (m_switch->isChecked() && (rate < 0 || rate > kMaxRate))
-        return u"Persentase pajak harus antara 0 dan 100."_s;
-    return {};
+    return typed().problem();
 }
 
-void TaxSection::collect(SettingValues &values) const
+void TaxSection::collect(StoreSettings &settings) const
 {
-    values.insert(SettingKeys::kTaxEnabled, m_switch->isChecked() ? u"true"_s : u"false"_s);
-    values.insert(SettingKeys::kTaxRate, QString::number(rateOrDefault(m_rate->text())));
-}
-
-int TaxSection::rateOrDefault(const QString &text)
-{
-    bool ok = false;
-    const int rate = text.trimmed().toInt(&ok);
-    return ok ? rate : kDefaultRate;
+    settings.tax = typed();
 }
 
 QString TaxSection::exampleText(const QString &rateText)
 {
-    bool ok = false;
-    const qint64 rate = rateText.trimmed().toLongLong(&ok);
-    const qint64 tax = ok ? std::llround(double(rate) * kExampleTotal / 100.0) : 0;
+    // An empty or unreadable field taxes nothing in the example.
+    const TaxSettings tax{true, TaxSettings::parseRate(rateText).value_or(0)};
     const QLocale locale = indonesianLocale();
     return u"Contoh: total belanja Rp"_s + locale.toString(kExampleTotal) + u" × "_s +
-           (rateText.isEmpty() ? u"0"_s : rateText) + u"% = pajak Rp"_s + locale.toString(tax);
+           (rateText.isEmpty() ? u"0"_s : rateText) + u"% = pajak Rp"_s +
+           locale.toString(tax.taxFor(kExampleTotal));
 }
 
 void TaxSection::update()

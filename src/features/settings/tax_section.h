@@ -18,9 +18,6 @@ class TaxSection : public SettingsSection
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultRate = 11;
-    static constexpr int kMaxRate = 100;
-
     explicit TaxSection(QWidget *parent = nullptr);
 
     ToggleSwitch *taxSwitch() const { return m_switch; }
@@ -28,17 +25,16 @@ public:
     QLabel *stateLine() const { return m_state; }
     QLabel *example() const { return m_example; }
 
-    QStringList keys() const override;
-    void load(const SettingValues &stored) override;
+    void load(const StoreSettings &stored) override;
     QString check() const override;
-    void collect(SettingValues &values) const override;
+    void collect(StoreSettings &settings) const override;
 
-    // The rate typed, as stored: a text that is not a whole number gives 11.
-    static int rateOrDefault(const QString &text);
     // "Contoh: total belanja Rp100.000 × 11% = pajak Rp11.000" for the text typed.
     static QString exampleText(const QString &rateText);
 
 private:
+    // The tax as the form holds it now.
+    TaxSettings typed() const;
     void update();
 
     ToggleSwitch *m_switch = nullptr;

@@ -1,5 +1,6 @@
 #include "features/shell/owner_drawer.h"
 
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/providers/backup_service.h"
 #include "ui/app_theme.h"
@@ -72,7 +73,7 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     headerColumn->addStretch(1);
     headerColumn->addWidget(MaterialIcon::label(u"point_of_sale"_s, 36, Qt::white, header));
     headerColumn->addSpacing(6);
-    auto *title = new QLabel(u"Juvra"_s, header);
+    auto *title = new QLabel(kProductName, header);
     title->setObjectName(u"drawerTitle"_s);
     headerColumn->addWidget(title);
     auto *subtitle = new QLabel(u"Menu Pemilik"_s, header);

@@ -1,6 +1,7 @@
 #include "features/update/update_info_screen.h"
 
 #include "core/guarded_future.h"
+#include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/update_info_repository.h"
 #include "ui/app_theme.h"
@@ -48,7 +49,7 @@ QWidget *versionCard(const QString &version)
     text->setSpacing(4);
     auto *title = new QLabel(u"Versi Terpasang"_s);
     title->setProperty("role", u"title"_s);
-    auto *version_ = new QLabel(u"Juvra "_s + version);
+    auto *version_ = new QLabel(kProductName + u' ' + version);
     version_->setObjectName(u"installedVersion"_s);
     version_->setProperty("role", u"muted"_s);
     version_->setStyleSheet(u"font-size: 15px;"_s);
@@ -78,11 +79,11 @@ StatusLook lookOf(const UpdateStatus &status)
     if (status.isUpdateAvailable()) {
         return {u"update"_s, QColor::fromRgba(kAmber), u"system_update"_s,
                 u"Update Tersedia — v"_s + *status.latestVersion,
-                u"Versi baru Juvra sudah tersedia. Unduh & pasang untuk mendapatkan perbaikan & "
-                "fitur terbaru."_s};
+                u"Versi baru %1 sudah tersedia. Unduh & pasang untuk mendapatkan perbaikan & "
+                "fitur terbaru."_s.arg(kProductName)};
     }
     return {u"latest"_s, QColor::fromRgba(kGreen), u"check_circle"_s, u"Sudah Versi Terbaru"_s,
-            u"Aplikasi Juvra Anda sudah menggunakan versi terbaru."_s};
+            u"Aplikasi %1 Anda sudah menggunakan versi terbaru."_s.arg(kProductName)};
 }
 
 QWidget *statusCard(const UpdateStatus &status)

@@ -161,9 +161,9 @@ private Q_SLOTS:
         const QList<CartItem> sold = cart.items();
         cart.addProduct(product(u"kopi"_s, 10000));
         cart.addProduct(product(u"roti"_s, 8000));
-        cart.removeSold(sold);
+        cart.removeSold(toSaleItemInputs(sold));
         QCOMPARE(keysOf(cart.items()), (QStringList{u"kopi|x1"_s, u"roti|x1"_s}));
-        cart.removeSold(cart.items());
+        cart.removeSold(toSaleItemInputs(cart.items()));
         QVERIFY(cart.isEmpty());
     }
 

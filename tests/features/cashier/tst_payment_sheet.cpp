@@ -105,6 +105,9 @@ private Q_SLOTS:
         QTest::newRow("letters as rate")
             << u"true"_s << u"abc"_s << true << u"Pajak (11%)"_s << qint64(111000)
             << QList<qint64>{111000, 115000, 125000, 135000, 165000};
+        QTest::newRow("empty rate")
+            << u"true"_s << QString() << true << u"Pajak (11%)"_s << qint64(111000)
+            << QList<qint64>{111000, 115000, 125000, 135000, 165000};
         QTest::newRow("rate 0 shows no tax row")
             << u"true"_s << u"0"_s << false << QString() << qint64(100000)
             << QList<qint64>{100000, 110000, 120000, 150000};

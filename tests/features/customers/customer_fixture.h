@@ -69,15 +69,17 @@ struct CustomerFixture
     {
         ++invoices;
         return await(context->saleRepository().createSale(
-            {.customerId = customerId,
-             .invoiceNo = QStringLiteral("INV-%1").arg(invoices, 3, 10, QLatin1Char('0')),
-             .items = {{.productId = QStringLiteral("p1"),
-                        .name = QStringLiteral("Beras 5 kg"),
-                        .price = total,
-                        .costPrice = total / 2,
-                        .qty = 1}},
-             .paid = paid,
-             .paymentMethod = method}));
+                         {.customerId = customerId,
+                          .invoiceNo =
+                              QStringLiteral("INV-%1").arg(invoices, 3, 10, QLatin1Char('0')),
+                          .items = {{.productId = QStringLiteral("p1"),
+                                     .name = QStringLiteral("Beras 5 kg"),
+                                     .price = total,
+                                     .costPrice = total / 2,
+                                     .qty = 1}},
+                          .paid = paid,
+                          .paymentMethod = method}))
+            .saleId;
     }
 
     qint64 debtOf(const QString &customerId)

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.cashierTile(u"Budi"_s), Qt::LeftButton);
         f.typePin(u"1234"_s);
         QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
-        QCOMPARE(f.context->cashierSession().displayName(), u"Budi"_s);
+        QCOMPARE(f.context->cashierSession().current().value_or(Cashier()).name, u"Budi"_s);
         // Replaced, not pushed: nothing to go back to.
         QCOMPARE(f.navigator->screenCount(), 1);
     }
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), u"2222"_s);
         press(Qt::Key_Return);
         QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
-        QCOMPARE(f.context->cashierSession().displayName(), u"Budi"_s);
+        QCOMPARE(f.context->cashierSession().current().value_or(Cashier()).name, u"Budi"_s);
     }
 
     // The focus stays on the same person's tile when the list changes.

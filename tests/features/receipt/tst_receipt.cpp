@@ -1,6 +1,5 @@
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/receipt_service.h"
-#include "data/repositories/settings_repository.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "support/await_future.h"
 #include "support/std_metatypes.h"
@@ -22,19 +21,6 @@ using namespace warmika;
 using namespace warmika::test;
 
 namespace {
-
-CartItem cartLine(const QString &name, qint64 qty, qint64 price,
-                  std::optional<QString> variant = {})
-{
-    CartItem item;
-    item.productId = u"p-"_s + name;
-    item.variantId = variant;
-    item.name = name;
-    item.price = price;
-    item.costPrice = price / 2;
-    item.qty = qty;
-    return item;
-}
 
 // 31 January 2025, 14:23:05 in Jakarta (UTC+7).
 const QDateTime kSaleTime(QDate(2025, 1, 31), QTime(7, 23, 5), Qt::UTC);
@@ -192,92 +178,6 @@ private Q_SLOTS:
         r.change = change;
         QCOMPARE(r.changeRowLabel(), label);
         QCOMPARE(r.changeRowAmount(), amount);
-    }
-
-    void buildFromCartAndSettings()
-    {
-        TempDatabase db;
-        SettingsRepository settings(*db);
-        await(settings.set(u"store_name"_s, u"Warung Sari"_s));
-        await(settings.set(u"store_address"_s, u"Jl. Melati No. 5"_s));
-        await(settings.set(u"store_phone"_s, u"0812"_s));
-        await(settings.set(u"receipt_footer"_s, u"Sampai jumpa"_s));
-
-        ReceiptService service;
-        ReceiptService::SaleDetails sale;
-        sale.cashierName = u"Budi"_s;
-        sale.change = 2000;
-        sale.invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s;
-        sale.items = {cartLine(u"Teh Botol"_s, 3, 5000),
-                      cartLine(u"Kaos - Merah"_s, 2, 8000, u"v1"_s)};
-        sale.paid = 36000;
-        sale.paymentMethod = PaymentMethod::cash;
-        sale.tax = 3410;
-
-        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        const Receipt r = await(service.buildReceipt(sale, settings));
-        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
-
-        QCOMPARE(r.storeName, u"Warung Sari"_s);
-        QCOMPARE(r.storeAddress, u"Jl. Melati No. 5"_s);
-        QCOMPARE(r.storePhone, u"0812"_s);
-        QCOMPARE(r.storeEmail, QString());
-        QCOMPARE(r.footer, u"Sampai jumpa"_s);
-        QCOMPARE(r.lines, (QList<ReceiptLine>{{u"Teh Botol"_s, 3, 5000, 15000},
-                                              {u"Kaos - Merah"_s, 2, 8000, 16000}}));
-        QCOMPARE(r.subtotal, 31000);
-        QCOMPARE(r.tax, 3410);
-        QCOMPARE(r.total, 34410);
-        QCOMPARE(r.paid, 36000);
-        QCOMPARE(r.change, 2000);
-        QCOMPARE(r.paymentMethod, PaymentMethod::cash);
-        QCOMPARE(r.edcBank, std::nullopt);
-        QCOMPARE(r.cashierName, std::optional(u"Budi"_s));
-        QCOMPARE(r.invoiceNo, sale.invoiceNo);
-        QCOMPARE(r.dateTime.timeSpec(), Qt::UTC);
-        QVERIFY(before <= r.dateTime && r.dateTime <= after);
-    }
-
-    void buildDefaults_data()
-    {
-        QTest::addColumn<std::optional<QString>>("storeName");
-        QTest::addColumn<std::optional<QString>>("footer");
-        QTest::addColumn<QString>("expectedName");
-        QTest::addColumn<QString>("expectedFooter");
-        const std::optional<QString> missing;
-        QTest::newRow("nothing set")
-            << missing << missing << u"Toko"_s << u"Terima kasih atas kunjungan Anda"_s;
-        QTest::newRow("empty values")
-            << std::optional(QString()) << std::optional(QString()) << u"Toko"_s << QString();
-    }
-
-    void buildDefaults()
-    {
-        QFETCH(std::optional<QString>, storeName);
-        QFETCH(std::optional<QString>, footer);
-        QFETCH(QString, expectedName);
-        QFETCH(QString, expectedFooter);
-        TempDatabase db;
-        SettingsRepository settings(*db);
-        if (storeName)
-            await(settings.set(u"store_name"_s, *storeName));
-        if (footer)
-            await(settings.set(u"receipt_footer"_s, *footer));
-        ReceiptService::SaleDetails sale;
-        sale.invoiceNo = u"INV-1"_s;
-        const Receipt r = await(ReceiptService().buildReceipt(sale, settings));
-        QCOMPARE(r.storeName, expectedName);
-        QCOMPARE(r.footer, expectedFooter);
-        QCOMPARE(r.storeAddress, QString());
-        QVERIFY(r.lines.isEmpty());
-        QCOMPARE(r.total, 0);
-    }
-
-    void buildFailsWhenSettingsCannotBeRead()
-    {
-        AppDatabase broken([] { return QString(); });
-        SettingsRepository settings(broken);
-        QVERIFY(!failureOf(ReceiptService().buildReceipt({}, settings)).isEmpty());
     }
 
     void text_data()

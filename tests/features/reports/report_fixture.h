@@ -141,7 +141,7 @@ struct ReportFixture
         }
         sale.paymentMethod = method;
         sale.note = note;
-        return await(context->saleRepository().createSale(sale));
+        return await(context->saleRepository().createSale(sale)).saleId;
     }
 
     // A completed cash sale stored with the time `at` (local time).

@@ -193,6 +193,39 @@ private Q_SLOTS:
         QCOMPARE(TaxSection::exampleText(typed), example);
     }
 
+    void storedRateIsWhatTheCounterCharges_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("12") << u"12"_s << u"12"_s;
+        QTest::newRow("empty") << QString() << u"11"_s;
+        QTest::newRow("letters") << u"abc"_s << u"11"_s;
+        QTest::newRow("blanks around") << u" 15 "_s << u"15"_s;
+    }
+
+    // The form shows the rate the payment sheet charges: a stored rate that is
+    // empty or not a number is 11 here as there, never an empty field with an
+    // example of 0 %.
+    void storedRateIsWhatTheCounterCharges()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        SettingsFixture f;
+        await(f.settings().setMany({{u"tax_enabled"_s, u"true"_s}, {u"tax_rate"_s, stored}}));
+        const int charged = await(f.settings().checkoutSettings()).tax.rate;
+        QCOMPARE(QString::number(charged), shown);
+        StoreSettingsScreen *screen = f.openSettings();
+        TaxSection *tax = screen->taxSection();
+        QVERIFY(tax->taxSwitch()->isChecked());
+        QCOMPARE(tax->rateField()->text(), shown);
+        QCOMPARE(tax->example()->text(), TaxSection::exampleText(shown));
+        QVERIFY(tax->example()->text().contains(u"× "_s + shown + u"% "_s));
+
+        screen->saveButton()->click();
+        QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
+        QCOMPARE(f.setting(u"tax_rate"_s), shown);
+    }
+
     // Digits only, three at most: no sign, no decimal point.
     void taxRateTakesDigitsOnly()
     {

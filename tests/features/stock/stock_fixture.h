@@ -156,7 +156,7 @@ struct StockFixture
 
     // A cash sale of `qty` of a product without variants, as the counter
     // records it; started, not waited for.
-    QFuture<QString> startSale(const Product &product, qint64 qty)
+    QFuture<Receipt> startSale(const Product &product, qint64 qty)
     {
         SaleRepository::NewSale sale;
         sale.invoiceNo = QStringLiteral("TEST-%1").arg(++m_sales);

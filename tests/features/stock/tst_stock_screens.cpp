@@ -307,7 +307,7 @@ private Q_SLOTS:
 
         // A sale that reaches the file just before the save, while the screen
         // still shows -1: the save reads the stock again and finds it counted.
-        const QFuture<QString> late = f.startSale(teh, 1);
+        const QFuture<Receipt> late = f.startSale(teh, 1);
         QCOMPARE(opname->diffLine()->text(), u"Stok tercatat: 18 · Selisih: -1"_s);
         QVERIFY(f.clickSave(opname));
         QVERIFY(late.isFinished());

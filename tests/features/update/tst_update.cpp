@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(m_screen->findChild<QWidget *>(u"updateSpinner"_s)->isVisible());
         QVERIFY(waitForCheck());
 
-        QCOMPARE(m_screen->findChild<QLabel *>(u"installedVersion"_s)->text(), u"Juvra 1.2.0"_s);
+        QCOMPARE(m_screen->findChild<QLabel *>(u"installedVersion"_s)->text(), u"Warmika 1.2.0"_s);
         QCOMPARE(statusCard()->property("status").toString(), kind);
         QCOMPARE(statusTitle(), title);
         QCOMPARE(downloadButton() != nullptr, button >= 0);

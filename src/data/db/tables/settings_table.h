@@ -3,6 +3,7 @@
 #include "data/db/tables/table_support.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,9 @@ struct SettingsCompanion
     bool operator==(const SettingsCompanion &) const = default;
     ColumnValues toColumns() const;
 };
+
+// Stored settings by key: what a record of settings is read from and written as.
+using SettingValues = QMap<QString, QString>;
 
 namespace SettingsTable {
 inline constexpr const char *kName = "settings";
