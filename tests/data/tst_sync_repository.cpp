@@ -66,7 +66,7 @@ QString sell(SaleRepository &sales, const QString &invoice, qint64 price,
     sale.customerId = customer;
     sale.items = {{.productId = u"p1"_s, .name = u"Teh"_s, .price = price, .qty = 1}};
     sale.paid = price;
-    return await(sales.createSale(sale));
+    return await(sales.createSale(sale)).saleId;
 }
 
 QJsonObject saleRow(const QString &id, qint64 seq, qint64 total,

@@ -22,7 +22,8 @@ inline QStringList cartAndPay(const QStringList &codes)
     QStringList script;
     for (const QString &code : codes)
         script << QStringLiteral("scan ") + code;
-    script << QStringLiteral("settle") << QStringLiteral("key F2") << QStringLiteral("wait paymentBody");
+    script << QStringLiteral("settle") << QStringLiteral("key F2")
+           << QStringLiteral("wait paymentBody");
     return script;
 }
 

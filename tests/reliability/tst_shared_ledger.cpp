@@ -176,8 +176,12 @@ void TestSharedLedger::initTestCase()
     m_databaseUrl = cluster.createLedgerDatabase();
     QVERIFY2(!m_databaseUrl.isEmpty(), qPrintable(cluster.errorText()));
     m_pg = std::make_unique<PgConnection>(m_databaseUrl);
-    m_backendArgs = {u"--postgres"_s,     m_databaseUrl,       u"--autoconfirm"_s,
-                     u"--demo-account"_s, kOwner + u':' + kPassword, u"--demo-account"_s,
+    m_backendArgs = {u"--postgres"_s,
+                     m_databaseUrl,
+                     u"--autoconfirm"_s,
+                     u"--demo-account"_s,
+                     kOwner + u':' + kPassword,
+                     u"--demo-account"_s,
                      kStranger + u':' + kPassword};
     QVERIFY2(startBackend(), qPrintable(m_backend.errorText()));
 }
@@ -189,8 +193,8 @@ bool TestSharedLedger::startBackend()
 
 QString TestSharedLedger::signIn(const QString &email, const QString &sessionFile)
 {
-    BackendClient client(BackendClient::Options{m_backend.url(), m_backend.anonKey(), sessionFile,
-                                                {5000, 10000}});
+    BackendClient client(
+        BackendClient::Options{m_backend.url(), m_backend.anonKey(), sessionFile, {5000, 10000}});
     await(client.signInWithPassword(email, kPassword));
     return client.currentUserId().value_or(QString());
 }
@@ -202,8 +206,9 @@ bool TestSharedLedger::startTill(Till &till)
         till.driver.setWrapper({u"faketime"_s, u"-f"_s, u"+1d"_s},
                                {u"FAKETIME_DONT_FAKE_MONOTONIC=1"_s});
     }
-    if (!till.driver.start(till.dir.path(), {u"--backend"_s, till.relay->url(), u"--anon-key"_s,
-                                             m_backend.anonKey(), u"--sign-in-file"_s, till.session}))
+    if (!till.driver.start(till.dir.path(),
+                           {u"--backend"_s, till.relay->url(), u"--anon-key"_s, m_backend.anonKey(),
+                            u"--sign-in-file"_s, till.session}))
         return false;
     // A till that joins the shop takes its data first; then the user selection.
     if (!till.driver.run(kLogIn, 120000)) {
@@ -446,14 +451,14 @@ void TestSharedLedger::tillsShareOneLedgerThroughFaults()
         const QMap<QString, QString> file = ledgerOfFile(till->dataFile());
         QVERIFY2(file == server, qPrintable(difference(file, server)));
     }
-    QCOMPARE(m_pg->exec(u"SELECT COUNT(*), COUNT(DISTINCT invoice_no) FROM transactions"_s)
-                 .text(0, 0),
-             m_pg->exec(u"SELECT COUNT(DISTINCT invoice_no) FROM transactions"_s).text(0, 0));
+    QCOMPARE(
+        m_pg->exec(u"SELECT COUNT(*), COUNT(DISTINCT invoice_no) FROM transactions"_s).text(0, 0),
+        m_pg->exec(u"SELECT COUNT(DISTINCT invoice_no) FROM transactions"_s).text(0, 0));
 
     // Another shop's account reads none of it, table by table.
     const QString strangerSession = m_tills.front()->dir.filePath(u"stranger.json"_s);
-    BackendClient stranger(BackendClient::Options{m_backend.url(), m_backend.anonKey(),
-                                                  strangerSession, {5000, 10000}});
+    BackendClient stranger(BackendClient::Options{
+        m_backend.url(), m_backend.anonKey(), strangerSession, {5000, 10000}});
     await(stranger.signInWithPassword(kStranger, kPassword));
     const QString strangerId = *stranger.currentUserId();
     for (const QString &table :

@@ -126,7 +126,7 @@ struct SyncTill
         sale.items = {{.productId = product, .name = product, .price = price, .qty = qty}};
         sale.paid = paid < 0 ? price * qty : paid;
         sale.paymentMethod = method;
-        return await(sales->createSale(sale));
+        return await(sales->createSale(sale)).saleId;
     }
 
     qint64 scalar(const QString &sql)

@@ -244,7 +244,8 @@ TcpRelay::TcpRelay()
 TcpRelay::~TcpRelay()
 {
     RelayCore *core = m_core;
-    QMetaObject::invokeMethod(core, [core] { delete core; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        core, [core] { delete core; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }

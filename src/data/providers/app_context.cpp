@@ -158,7 +158,6 @@ ReceiptPrinter &AppContext::receiptPrinter()
     return *m_receiptPrinter;
 }
 
-<<<<<<< HEAD
 SyncRepository &AppContext::syncRepository()
 {
     if (!m_syncRepository)
@@ -180,7 +179,8 @@ SyncService &AppContext::syncService()
                                                       syncStatus(), m_options.sync);
     }
     return *m_syncService;
-=======
+}
+
 Checkout &AppContext::checkout()
 {
     if (!m_checkout) {
@@ -188,7 +188,6 @@ Checkout &AppContext::checkout()
                                                 receiptPrinter(), m_options.platform.sounds);
     }
     return *m_checkout;
->>>>>>> main
 }
 
 ProductFilterNotifier &AppContext::productFilter()

@@ -1,10 +1,7 @@
 #pragma once
 
-<<<<<<< HEAD
-#include "data/db/tables/customers_table.h"
-=======
 #include "data/db/tables/cashiers_table.h"
->>>>>>> main
+#include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"

@@ -29,9 +29,9 @@ JoinShopScreen::JoinShopScreen(SyncStatus &status, KeyHub &keys,
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(MaterialIcon::label(u"cloud_download"_s, 64,
-                                          AppTheme::color(AppTheme::kPrimary), column),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        MaterialIcon::label(u"cloud_download"_s, 64, AppTheme::color(AppTheme::kPrimary), column),
+        0, Qt::AlignHCenter);
     auto *title = new QLabel(u"Menyiapkan data toko"_s, column);
     title->setProperty("role", u"title"_s);
     title->setAlignment(Qt::AlignCenter);
@@ -81,8 +81,8 @@ JoinShopScreen::JoinShopScreen(SyncStatus &status, KeyHub &keys,
 void JoinShopScreen::showState()
 {
     const SyncState &state = m_status.value();
-    const bool stalled = state.phase == SyncState::Phase::Offline ||
-                         state.phase == SyncState::Phase::Failing;
+    const bool stalled =
+        state.phase == SyncState::Phase::Offline || state.phase == SyncState::Phase::Failing;
     if (state.joinTotal > 0) {
         m_progress->setRange(0, 1000);
         m_progress->setValue(int(qMin<qint64>(1000, state.joinDone * 1000 / state.joinTotal)));
