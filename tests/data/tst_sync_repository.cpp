@@ -9,6 +9,8 @@
 #include "support/await_future.h"
 #include "support/temp_database.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(outbox(*db), QStringList());
         QCOMPARE(await(sync.waiting()).rows, 0);
 
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         // What was there before joining goes from the tables themselves.
         QCOMPARE(outbox(*db), QStringList());
         QCOMPARE(await(sync.waiting()).rows, 4); // customer, sale, line, movement
@@ -165,10 +167,10 @@ private Q_SLOTS:
         QCOMPARE(await(sync.waiting()).rows, 8);
 
         // Joining twice, or another shop on a file that has one, changes nothing.
-        await(sync.join(kShop, u"Kasir 9"_s));
+        await(sync.join(kShop, u"Kasir 9"_s, true));
         QCOMPARE(await(sync.identity()).deviceName, u"Kasir 1"_s);
         QVERIFY_THROWS_EXCEPTION(SyncRepository::ShopMismatch,
-                                 await(sync.join(kOtherShop, u"Kasir 1"_s)));
+                                 await(sync.join(kOtherShop, u"Kasir 1"_s, true)));
     }
 
     void windowsGoInTableOrderAndAcknowledgementsEmptyThem()
@@ -178,7 +180,7 @@ private Q_SLOTS:
         CustomerRepository customers(*db);
         SyncRepository sync(*db);
         sell(sales, u"INV-0"_s, 1000); // before joining: a backfilled row
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         const Customer budi = await(customers.createCustomer(u"Budi"_s));
         sell(sales, u"INV-1"_s, 12000, budi.id);
 
@@ -226,7 +228,7 @@ private Q_SLOTS:
     {
         TempDatabase db;
         SyncRepository sync(*db);
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         const QByteArray rows = page({saleRow(u"s1"_s, 10, 5000), saleRow(u"s2"_s, 12, 7000)});
         const SyncRepository::Applied first =
             await(sync.applyPulled(kShop, u"transactions"_s, rows));
@@ -251,7 +253,7 @@ private Q_SLOTS:
         TempDatabase db;
         SyncRepository sync(*db);
         CustomerRepository customers(*db);
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         const Customer ani = await(customers.createCustomer(u"Ani"_s));
         // The server still has the name another computer gave before.
         await(sync.applyPulled(kShop, u"customers"_s, page({customerRow(ani.id, u"Anita"_s, 20)})));
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QFETCH(bool, customerFirst);
         TempDatabase db;
         SyncRepository sync(*db);
-        await(sync.join(kShop, u"Kasir 2"_s));
+        await(sync.join(kShop, u"Kasir 2"_s, false));
         const QString cust = u"c-ani"_s;
         const QByteArray customer = page({customerRow(cust, u"Ani"_s, 5, 99)});
         const QByteArray sale = page({saleRow(u"s1"_s, 6, 35000, cust)});
@@ -303,7 +305,7 @@ private Q_SLOTS:
     {
         TempDatabase db;
         SyncRepository sync(*db);
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         QJsonObject broken = customerRow(u"c2"_s, u"X"_s, 8);
         broken.remove(u"name"_s);
         const SyncRepository::Applied applied = await(sync.applyPulled(
@@ -329,7 +331,7 @@ private Q_SLOTS:
         TempDatabase db;
         SaleRepository sales(*db);
         SyncRepository sync(*db);
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         sell(sales, u"INV-1"_s, 5000);
         const SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 10));
         QVERIFY(!window.isEmpty());
@@ -350,11 +352,85 @@ private Q_SLOTS:
         QCOMPARE(outbox(*db), QStringList());
     }
 
+    // The shop-wide settings travel, a picture as its bytes; this computer's
+    // own never leave, and never arrive either.
+    void onlyTheShopWideSettingsAreShared()
+    {
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 1"_s, true));
+        QImage qris(8, 8, QImage::Format_RGB32);
+        qris.fill(Qt::black);
+        const QString qrisPath = db.dir.filePath(u"qris.png"_s);
+        QVERIFY(qris.save(qrisPath));
+        exec(*db, u"INSERT INTO settings (key, value) VALUES ('store_name', 'Toko Sari'), "
+                  u"('printer_host', '10.0.0.9'), ('backup_folder', '/media/usb'), "
+                  u"('store_qris_image', '%1')"_s.arg(qrisPath));
+        QCOMPARE(outbox(*db),
+                 (QStringList{u"shop_settings:store_name"_s, u"shop_settings:store_qris_image"_s}));
+        const SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 10));
+        QCOMPARE(window.groups.size(), 1);
+        const QList<SyncRepository::OutRow> rows = window.groups.first().rows;
+        QCOMPARE(rows.first().values[u"value"_s].toString(), u"Toko Sari"_s);
+        QVERIFY(rows.first().values[u"updated_at"_s].toInteger() > 0);
+        QVERIFY(rows.last().values[u"value"_s].toString().startsWith(u"data:image/png;base64,"_s));
+
+        const auto setting = [](const QString &key, const QString &value, qint64 seq) {
+            return QJsonObject{{u"key"_s, key},
+                               {u"value"_s, value},
+                               {u"updated_at"_s, 1},
+                               {u"shop_id"_s, kShop},
+                               {u"server_seq"_s, seq}};
+        };
+        await(sync.acknowledge(kShop, u"shop_settings"_s, window.groups.first().seqs(), 0));
+        const SyncRepository::Applied applied = await(sync.applyPulled(
+            kShop, u"shop_settings"_s,
+            page({setting(u"tax_rate"_s, u"12"_s, 40), setting(u"device_id"_s, u"stolen"_s, 41),
+                  setting(u"owner_pin_hash"_s, u"0000"_s, 42),
+                  setting(u"store_logo"_s, rows.last().values[u"value"_s].toString(), 43),
+                  setting(u"store_banner"_s, u"data:image/png;base64,PHNjcmlwdD4="_s, 44)})));
+        QCOMPARE(applied.inserted, 2);
+        QCOMPARE(applied.skipped, 2);
+        QCOMPARE(applied.refused, 1); // not a picture
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM settings WHERE key = 'tax_rate' AND value = "
+                            u"'12'"_s),
+                 1);
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM settings WHERE value = 'stolen'"_s), 0);
+        QCOMPARE(count(*db, u"SELECT COUNT(*) FROM settings WHERE key = 'owner_pin_hash'"_s), 0);
+        // The picture is a file of this computer's, under a name of the program's.
+        const QString logo = await(db->run([](SQLite::Database &c) {
+            return QString::fromStdString(
+                c.execAndGet("SELECT value FROM settings WHERE key = 'store_logo'").getString());
+        }));
+        QCOMPARE(QFileInfo(logo).fileName(), u"store_logo.png"_s);
+        QCOMPARE(QImage(logo).size(), QSize(8, 8));
+        QCOMPARE(outbox(*db), QStringList());
+    }
+
+    // A computer joining a shop takes the shop's settings instead of sending
+    // its own over them; the shop's first computer sends its own.
+    void onlyTheFirstComputerSendsTheSettingsItHad_data()
+    {
+        QTest::addColumn<bool>("first");
+        QTest::newRow("the shop's first computer") << true;
+        QTest::newRow("one joining later") << false;
+    }
+
+    void onlyTheFirstComputerSendsTheSettingsItHad()
+    {
+        QFETCH(bool, first);
+        TempDatabase db;
+        SyncRepository sync(*db);
+        exec(*db, u"INSERT INTO settings (key, value) VALUES ('tax_rate', '12')"_s);
+        await(sync.join(kShop, u"Kasir 1"_s, first));
+        QCOMPARE(await(sync.waiting()).rows, first ? 1 : 0);
+    }
+
     void aBackupWithTheOutboxTriggersIsTheProgramsOwn()
     {
         TempDatabase db;
         SyncRepository sync(*db);
-        await(sync.join(kShop, u"Kasir 1"_s));
+        await(sync.join(kShop, u"Kasir 1"_s, true));
         QVERIFY(!sharedtables::outboxTriggers().empty());
         db.db.reset(); // closed, so the file can be checked as a backup is
         QCOMPARE(BackupFileCheck::verify(db.filePath()), 5);
@@ -367,5 +443,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncRepository)
+QTEST_MAIN(TestSyncRepository)
 #include "tst_sync_repository.moc"

@@ -9,6 +9,7 @@
 #include "data/db/tables/sync_state_table.h"
 #include "data/repositories/settings_repository.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -105,7 +106,8 @@ private Q_SLOTS:
         a->sell(u"INV-A-1"_s, u"p-teh"_s, 4000, 3);
         QVERIFY(waitUntil(
             [&] { return b->scalar(u"SELECT SUM(qty_change) FROM stock_movements"_s) == 7; }));
-        QVERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QList<QVariant> &args) {
+        // Announced like any write, so the lists showing stock read it again.
+        QTRY_VERIFY(std::any_of(heard.cbegin(), heard.cend(), [](const QList<QVariant> &args) {
             return args.first().value<TableSet>().contains(u"stock_movements"_s);
         }));
         QVERIFY(a->waitSynced());
@@ -244,6 +246,40 @@ private Q_SLOTS:
         QVERIFY(joining.last().text().startsWith(u"Mengambil data toko…"_s));
     }
 
+    // The shop-wide settings reach every computer, the QRIS picture as a file
+    // of its own there; each computer keeps its own printer and device id.
+    void theShopsSettingsReachEveryComputer()
+    {
+        auto a = till(kOwnerA);
+        auto b = till(kOwnerA);
+        SettingsRepository settingsA(*a->db);
+        SettingsRepository settingsB(*b->db);
+        await(settingsB.set(u"printer_host"_s, u"192.168.1.50"_s));
+        await(settingsB.set(u"tax_rate"_s, u"5"_s)); // a joining computer's own, not the shop's
+        a->service->start();
+        QVERIFY(a->waitSynced());
+        b->service->start();
+        QVERIFY(b->waitSynced());
+
+        QImage qris(16, 16, QImage::Format_RGB32);
+        qris.fill(Qt::darkBlue);
+        const QString path = a->dir.filePath(u"qris-toko.png"_s);
+        QVERIFY(qris.save(path));
+        await(settingsA.set(u"store_name"_s, u"Toko Sari Rejeki"_s));
+        await(settingsA.set(u"tax_rate"_s, u"11"_s));
+        await(settingsA.set(u"store_qris_image"_s, path));
+        QVERIFY(waitUntil([&] {
+            return await(settingsB.get(u"store_name"_s)) == u"Toko Sari Rejeki"_s &&
+                   await(settingsB.get(u"store_qris_image"_s)).has_value();
+        }));
+        QCOMPARE(await(settingsB.get(u"tax_rate"_s)), u"11"_s);
+        const QString there = *await(settingsB.get(u"store_qris_image"_s));
+        QVERIFY(there.startsWith(b->dir.path()));
+        QCOMPARE(QImage(there).pixelColor(3, 3), QColor(Qt::darkBlue));
+        QCOMPARE(await(settingsB.get(u"printer_host"_s)), u"192.168.1.50"_s);
+        QVERIFY(await(settingsB.deviceId()) != await(settingsA.deviceId()));
+    }
+
     // Records changed in place: the later change in the server's order wins
     // on every computer, hiding included.
     void theLastChangeOfARecordWins()
@@ -334,5 +370,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSyncService)
+QTEST_MAIN(TestSyncService)
 #include "tst_sync_service.moc"

@@ -9,6 +9,7 @@
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/setting_keys.h"
+#include "data/db/tables/settings_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/sync_devices_table.h"
 #include "data/db/tables/sync_outbox_table.h"
@@ -16,11 +17,18 @@
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +130,85 @@ void deviceSeen(SQLite::Database &db, const QJsonObject &row)
     st.exec();
 }
 
+// A picture of the shop travels as a data URL of its bytes, at most this large:
+// a photo from a camera is for the shop's own computer, not for every till.
+constexpr qint64 kMaxSharedPicture = 2 * 1024 * 1024;
+
+// The picture's kind by its first bytes; empty when it is none the program shows.
+QString pictureKind(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return u"png"_s;
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return u"jpeg"_s;
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return u"gif"_s;
+    if (bytes.startsWith("BM"))
+        return u"bmp"_s;
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return u"webp"_s;
+    return {};
+}
+
+// The shop's pictures from other computers live beside the data file.
+QString picturesFolder(SQLite::Database &db)
+{
+    const char *file = sqlite3_db_filename(db.getHandle(), "main");
+    return QFileInfo(QString::fromUtf8(file ? file : "")).absoluteDir().filePath(u"shop_images"_s);
+}
+
+std::optional<QJsonObject> settingLeaving(SQLite::Database &, const QJsonObject &row)
+{
+    const QString key = textOf(row, "key");
+    if (!SettingKeys::pictureKeys().contains(key))
+        return row;
+    QFile picture(textOf(row, "value"));
+    if (!picture.exists())
+        return std::nullopt; // a picture moved away: the others keep theirs
+    if (picture.size() > kMaxSharedPicture) {
+        throw std::runtime_error(
+            QString(u"Gambar terlalu besar untuk dibagikan (lebih dari 2 MB): "_s +
+                    QFileInfo(picture).fileName())
+                .toStdString());
+    }
+    if (!picture.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = picture.readAll();
+    const QString kind = pictureKind(bytes);
+    if (kind.isEmpty())
+        throw std::runtime_error("Berkas gambar tidak dikenali");
+    QJsonObject out = row;
+    out.insert(u"value"_s, QString(u"data:image/"_s + kind + u";base64,"_s +
+                                   QString::fromLatin1(bytes.toBase64())));
+    return out;
+}
+
+QJsonObject settingArriving(SQLite::Database &db, const QJsonObject &row)
+{
+    const QString key = textOf(row, "key");
+    if (!SettingKeys::pictureKeys().contains(key))
+        return row;
+    // Only a picture the program can show is written, under a name of ours.
+    const QString value = textOf(row, "value");
+    const qsizetype comma = value.indexOf(u',');
+    if (!value.startsWith(u"data:image/"_s) || comma < 0)
+        throw std::invalid_argument("Gambar toko tidak dapat dibaca");
+    const QByteArray bytes = QByteArray::fromBase64(value.mid(comma + 1).toLatin1());
+    const QString kind = pictureKind(bytes);
+    if (kind.isEmpty() || bytes.size() > kMaxSharedPicture)
+        throw std::invalid_argument("Gambar toko tidak dapat dibaca");
+    const QDir folder(picturesFolder(db));
+    if (!QDir().mkpath(folder.path()))
+        throw std::runtime_error("Folder gambar toko tidak dapat dibuat");
+    const QString path = folder.filePath(key + u'.' + kind);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("Gambar toko tidak dapat disimpan");
+    QJsonObject out = row;
+    out.insert(u"value"_s, path);
+    return out;
+}
+
 QString sqlQuoted(const QString &value)
 {
     QString escaped = value;
@@ -192,6 +279,22 @@ const std::vector<SharedTable> &all()
         customers.afterInsert = customerArrived;
         t.push_back(std::move(customers));
         t.push_back(changedInPlace(CashiersTable::info()));
+        // The shop-wide settings only; a computer's own (its id, printer,
+        // backup folder, set-up, owner PIN) never leave it.
+        SharedTable settings;
+        settings.server = u"shop_settings"_s;
+        settings.local = QString::fromLatin1(SettingsTable::kName);
+        settings.kind = Kind::ChangedInPlace;
+        settings.key = u"key"_s;
+        settings.conflict = u"shop_id,key"_s;
+        settings.columns = columnsOf(SettingsTable::info());
+        settings.filterColumn = u"key"_s;
+        settings.filterValues = SettingKeys::sharedKeys();
+        settings.stampColumn = u"updated_at"_s;
+        settings.firstComputerOnly = true;
+        settings.outgoing = settingLeaving;
+        settings.incoming = settingArriving;
+        t.push_back(std::move(settings));
 
         SharedTable sales = writtenOnce(TransactionsTable::info());
         sales.afterInsert = saleArrived;

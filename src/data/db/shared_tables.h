@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace SQLite {
@@ -31,6 +32,12 @@ struct SharedTable
     };
 
     using RowStep = std::function<void(SQLite::Database &db, const QJsonObject &row)>;
+    // A row on its way out: nothing leaves it unsent (its file is gone);
+    // throws when it cannot be sent (the reason is shown to the owner).
+    using Outgoing =
+        std::function<std::optional<QJsonObject>(SQLite::Database &db, const QJsonObject &row)>;
+    // A pulled row before it is stored; throws when the file cannot take it.
+    using Incoming = std::function<QJsonObject(SQLite::Database &db, const QJsonObject &row)>;
 
     QString server; // the server's table
     QString local;  // the table in this file
@@ -52,6 +59,11 @@ struct SharedTable
     QString stampColumn;
     // Sent through the outbox; false for a table the sync writes itself.
     bool viaOutbox = true;
+    // What the file held before it joined the shop is sent only by the shop's
+    // first computer: one that joins later takes the shop's (its settings).
+    bool firstComputerOnly = false;
+    Outgoing outgoing;
+    Incoming incoming;
     // What a row pulled from another computer changes beyond itself, run in
     // the same transaction right after the row was inserted here (never for a
     // row this file already held).

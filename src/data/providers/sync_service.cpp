@@ -332,7 +332,7 @@ QFuture<void> SyncService::joinShop(const QString &shopId)
             m_holdCounter = false;
         m_readHead.reset();
         showJoining();
-        return m_repo.join(shopId, u"Kasir %1"_s.arg(known + 1));
+        return m_repo.join(shopId, u"Kasir %1"_s.arg(known + 1), known == 0);
     });
 }
 

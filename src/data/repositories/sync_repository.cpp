@@ -185,7 +185,7 @@ public:
         if (!m_find->executeStep()) {
             m_find->tryReset();
             m_insert->tryReset();
-            bindValues(*m_insert, row);
+            bindValues(*m_insert, m_t.incoming ? m_t.incoming(m_db, row) : row);
             m_insert->exec();
             m_insert->tryReset();
             if (m_t.afterInsert)
@@ -199,7 +199,7 @@ public:
         if (changedHere(key.toString(), rowid))
             return Outcome::Skipped;
         m_update->tryReset();
-        bindValues(*m_update, row);
+        bindValues(*m_update, m_t.incoming ? m_t.incoming(m_db, row) : row);
         sql::bind(*m_update, int(m_t.columns.size() + 1), rowid);
         const int changed = m_update->exec();
         m_update->tryReset();
@@ -259,6 +259,21 @@ void deleteEntries(SQLite::Database &db, const QList<qint64> &seqs)
     }
 }
 
+// A row as it leaves, through its table's own step: nothing when it stays
+// (its file is gone, or it cannot go: then the owner is told why).
+std::optional<QJsonObject> leaving(SQLite::Database &db, const SharedTable &t, const QString &rowId,
+                                   const QJsonObject &values)
+{
+    if (!t.outgoing)
+        return values;
+    try {
+        return t.outgoing(db, values);
+    } catch (const std::exception &e) {
+        recordRefusal(db, t.server, rowId, u"push"_s, 0, {}, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QList<qint64> SyncRepository::OutGroup::seqs() const
@@ -299,9 +314,10 @@ QFuture<SyncRepository::Identity> SyncRepository::identity()
     return m_db.run([](SQLite::Database &db) { return identityOn(db); });
 }
 
-QFuture<void> SyncRepository::join(const QString &shopId, const QString &deviceName)
+QFuture<void> SyncRepository::join(const QString &shopId, const QString &deviceName,
+                                   bool firstOfShop)
 {
-    return m_db.transaction([shopId, deviceName](SQLite::Database &db) {
+    return m_db.transaction([shopId, deviceName, firstOfShop](SQLite::Database &db) {
         const Identity id = identityOn(db);
         if (id.shopId) {
             if (*id.shopId != shopId)
@@ -317,7 +333,7 @@ QFuture<void> SyncRepository::join(const QString &shopId, const QString &deviceN
                 "\"backfill_end\" = excluded.\"backfill_end\"");
         for (const SharedTable &t : sharedtables::all()) {
             qint64 end = 0;
-            if (t.viaOutbox) {
+            if (t.viaOutbox && (firstOfShop || !t.firstComputerOnly)) {
                 // What the file holds now goes from the table itself; whatever
                 // is written from here on, through the outbox.
                 SQLite::Statement last(db, sqlText(u"SELECT COALESCE(MAX(rowid), 0) FROM \""_s +
@@ -416,8 +432,13 @@ QFuture<SyncRepository::OutWindow> SyncRepository::nextWindow(const QString &sho
                 group.goneSeqs << seq;
                 continue;
             }
+            std::optional<QJsonObject> values = leaving(db, *t, rowId, rowValues(*reader, *t, 0));
+            if (!values) {
+                group.goneSeqs << seq;
+                continue;
+            }
             index.insert(rowId, group.rows.size());
-            group.rows.append(OutRow{rowId, {seq}, rowValues(*reader, *t, 0)});
+            group.rows.append(OutRow{rowId, {seq}, *values});
         }
 
         // The rows held before the file joined, table after table, while the
@@ -449,8 +470,11 @@ QFuture<SyncRepository::OutWindow> SyncRepository::nextWindow(const QString &sho
                 const QString rowId = QString::fromStdString(rows.getColumn(1).getString());
                 if (index.contains(rowId))
                     continue;
+                std::optional<QJsonObject> values = leaving(db, t, rowId, rowValues(rows, t, 1));
+                if (!values)
+                    continue;
                 index.insert(rowId, group.rows.size());
-                group.rows.append(OutRow{rowId, {}, rowValues(rows, t, 1)});
+                group.rows.append(OutRow{rowId, {}, *values});
             }
             taken += read;
             // A short read reached the end of what was here before joining.

@@ -110,10 +110,11 @@ public:
 
     // Joins the file to `shopId` (the owner's account): from now on every
     // write of a shared table is recorded for sending, and the rows the file
-    // holds already are sent from the tables themselves. Nothing to do when
-    // it has joined that shop already; ShopMismatch when the file belongs to
-    // another (its owner, or the shop it joined).
-    QFuture<void> join(const QString &shopId, const QString &deviceName);
+    // holds already are sent from the tables themselves (the shop-wide
+    // settings only by the shop's first computer). Nothing to do when it has
+    // joined that shop already; ShopMismatch when the file belongs to another
+    // (its owner, or the shop it joined).
+    QFuture<void> join(const QString &shopId, const QString &deviceName, bool firstOfShop);
     QFuture<void> markJoined(const QString &shopId);
     QFuture<void> setSharing(bool on);
     QFuture<void> setDeviceName(const QString &name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The keys of the "settings" table, in one place. Only the data layer names
 // them: screens give and take the typed records of SettingsRepository.
@@ -28,6 +29,21 @@ inline const QString kStoreQrisImage = QStringLiteral("store_qris_image");
 inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
+
+// Every key above: what the shop's computers share through its server.
+inline QStringList sharedKeys()
+{
+    return {kStoreName,      kStoreAddress, kStorePhone,       kStoreEmail,
+            kStoreWebsite,   kStoreType,    kStoreDescription, kStoreProfilePhoto,
+            kStoreLogo,      kStoreBanner,  kReceiptFooter,    kStoreBankAccount,
+            kStoreQrisImage, kTaxEnabled,   kTaxRate,          kLowStockThreshold};
+}
+// Those of them that name a picture on this computer: the picture itself is
+// what the other computers get.
+inline QStringList pictureKeys()
+{
+    return {kStoreProfilePhoto, kStoreLogo, kStoreBanner, kStoreQrisImage};
+}
 
 // ---- This computer's own. ----
 
