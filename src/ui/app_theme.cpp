@@ -160,6 +160,7 @@ QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; mi
 QLabel { background: transparent; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
+QLabel[role="subtitle"] { font-size: 15px; font-weight: 600; }
 QLabel[role="muted"] { color: @onSurfaceVariant; }
 QLabel[role="error"] { color: @error; }
 QLabel[role="caption"] { font-size: 12px; color: @onSurfaceVariant; }

@@ -12,6 +12,7 @@
 #include "data/providers/product_filter_notifier.h"
 #include "data/providers/receipt_printer.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/providers/sync_service.h"
@@ -104,6 +105,13 @@ ReportDateRangeNotifier &AppContext::reportDateRange()
     if (!m_reportDateRange)
         m_reportDateRange = std::make_unique<ReportDateRangeNotifier>();
     return *m_reportDateRange;
+}
+
+ReportDeviceFilter &AppContext::reportDevice()
+{
+    if (!m_reportDevice)
+        m_reportDevice = std::make_unique<ReportDeviceFilter>();
+    return *m_reportDevice;
 }
 
 SalesReportCache &AppContext::salesReports()

@@ -36,6 +36,7 @@ class CashierSession;
 class ComputedFlag;
 class HeldCartsNotifier;
 class ReportDateRangeNotifier;
+class ReportDeviceFilter;
 class ReportRepository;
 class SalesReportCache;
 class SettingsRepository;
@@ -112,6 +113,8 @@ public:
 
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
+    // Which of the shop's computers the reports and the sales history show.
+    ReportDeviceFilter &reportDevice();
     // The sales report of a range, shared by the screens that show it.
     SalesReportCache &salesReports();
 
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<HeldCartsNotifier> m_heldCarts;
     std::unique_ptr<Checkout> m_checkout;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
+    std::unique_ptr<ReportDeviceFilter> m_reportDevice;
     std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;

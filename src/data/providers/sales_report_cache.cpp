@@ -5,16 +5,19 @@
 
 namespace warmika {
 
-SalesReportCache::Handle SalesReportCache::report(const DateRange &range)
+SalesReportCache::Handle SalesReportCache::report(const DateRange &range,
+                                                  const std::optional<QString> &deviceId)
 {
     // Reports no screen holds any more are forgotten here.
     for (auto it = m_shown.begin(); it != m_shown.end();)
         it = it->second.expired() ? m_shown.erase(it) : std::next(it);
-    const std::pair<qint64, qint64> key{toStoredSeconds(range.start), toStoredSeconds(range.end)};
+    // A device id is never empty: "" stands for every computer.
+    const Key key{toStoredSeconds(range.start), toStoredSeconds(range.end),
+                  deviceId.value_or(QString())};
     if (Handle shown = m_shown[key].lock())
         return shown;
     auto read = std::make_shared<const QFuture<SalesReport>>(
-        m_reports.fetchSalesReport(range, kTopProducts));
+        m_reports.fetchSalesReport(range, kTopProducts, deviceId));
     m_shown[key] = read;
     return read;
 }

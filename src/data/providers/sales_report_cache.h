@@ -7,6 +7,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace warmika {
@@ -31,12 +33,14 @@ public:
     {
     }
 
-    // Keep the handle while the report is shown.
-    Handle report(const DateRange &range);
+    // Keep the handle while the report is shown. With a device id, the sales
+    // of that computer of the shop only.
+    Handle report(const DateRange &range, const std::optional<QString> &deviceId = std::nullopt);
 
 private:
+    using Key = std::tuple<qint64, qint64, QString>;
     ReportRepository &m_reports;
-    std::map<std::pair<qint64, qint64>, std::weak_ptr<const QFuture<SalesReport>>> m_shown;
+    std::map<Key, std::weak_ptr<const QFuture<SalesReport>>> m_shown;
 };
 
 } // namespace warmika

@@ -98,7 +98,20 @@ bool indexExists(SQLite::Database &db, const char *name)
 // The completed sales of [from, until) joined to their lines, as t and i, with
 // three parameters: the status, from and until. The index is named only when
 // the file has it: a file that could not take its speed indexes still reports.
-QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
+// " AND <column> = ?" when the sales of one computer are asked for.
+QString deviceCondition(const std::optional<QString> &device, const QString &column)
+{
+    return device ? u" AND "_s + column + u" = ?"_s : QString();
+}
+
+void bindDevice(SQLite::Statement &st, int index, const std::optional<QString> &device)
+{
+    if (device)
+        sql::bind(st, index, *device);
+}
+
+QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until,
+                                const std::optional<QString> &device)
 {
     bool idOrder = false;
     if (indexExists(db, kIdOrderIndex)) {
@@ -110,7 +123,8 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
     return u" FROM \"transactions\" AS t"_s +
            (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
            u" CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
-           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
+           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s +
+           deviceCondition(device, u"t.\"device_id\""_s);
 }
 
 // A sum of amounts as the file holds it. SQLite turns a product past the
@@ -141,14 +155,17 @@ auto withCheckedSums(Job job)
 // The figures of the completed sales of a range and, unless `topLimit` is 0,
 // its best sellers (all of them for a negative limit).
 SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint64 from,
-                            qint64 until, qsizetype topLimit)
+                            qint64 until, qsizetype topLimit, const std::optional<QString> &device)
 {
     SalesReport report;
     SalesSummary &summary = report.figures.summary;
-    SQLite::Statement sales(db, "SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                                " FROM \"transactions\" WHERE \"status\" = ?"
-                                " AND \"created_at\" >= ? AND \"created_at\" < ?");
+    SQLite::Statement sales =
+        sql::prepare(db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
+                         u" FROM \"transactions\" WHERE \"status\" = ?"
+                         u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                             deviceCondition(device, u"\"device_id\""_s));
     sql::bindAll(sales, {completed, from, until});
+    bindDevice(sales, 4, device);
     if (sales.executeStep()) {
         summary.totalSales = readAmount(sales, 0);
         summary.transactionCount = readInt(sales, 1);
@@ -158,12 +175,13 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     // Integer division truncates toward zero, also for a negative total.
     summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
 
-    const QString lines = completedSalesWithLines(db, from, until);
+    const QString lines = completedSalesWithLines(db, from, until, device);
     if (topLimit == 0) {
         SQLite::Statement profit = sql::prepare(
             db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
                     lines);
         sql::bindAll(profit, {completed, from, until});
+        bindDevice(profit, 4, device);
         if (profit.executeStep())
             report.figures.grossProfit = readAmount(profit, 0);
         return report;
@@ -184,7 +202,9 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
                 u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-    sql::bindAll(st, {completed, from, until, qint64(topLimit < 0 ? -1 : topLimit)});
+    sql::bindAll(st, {completed, from, until});
+    bindDevice(st, 4, device);
+    sql::bind(st, device ? 5 : 4, qint64(topLimit < 0 ? -1 : topLimit));
     while (st.executeStep()) {
         report.figures.grossProfit = readAmount(st, 0);
         report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
@@ -194,38 +214,44 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
 
 } // namespace
 
-QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range)
+QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range,
+                                                          const std::optional<QString> &deviceId)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, 0).figures;
+    return m_db.run(withCheckedSums([from, until, completed, deviceId](SQLite::Database &db) {
+        return readSalesReport(db, completed, from, until, 0, deviceId).figures;
     }));
 }
 
-QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit)
+QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit,
+                                                        const std::optional<QString> &deviceId)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed, topLimit](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, topLimit);
-    }));
+    return m_db.run(
+        withCheckedSums([from, until, completed, topLimit, deviceId](SQLite::Database &db) {
+            return readSalesReport(db, completed, from, until, topLimit, deviceId);
+        }));
 }
 
-QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)
+QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end,
+                                                      const std::optional<QString> &deviceId)
 {
     const qint64 from = toStoredSeconds(start);
     const qint64 until = toStoredSeconds(end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed](SQLite::Database &db) {
+    return m_db.run([from, until, completed, deviceId](SQLite::Database &db) {
         ReportData data;
         SQLite::Statement sales =
             sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
                                  u" FROM \"transactions\" WHERE \"status\" = ?"
-                                 u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s);
+                                 u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                                 deviceCondition(deviceId, u"\"device_id\""_s));
         sql::bindAll(sales, {completed, from, until});
+        bindDevice(sales, 4, deviceId);
         while (sales.executeStep())
             data.transactions.append(Transaction::fromRow(sales));
         if (data.transactions.isEmpty())
@@ -242,8 +268,10 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
             u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
                 u" FROM \"transaction_items\" AS i"
                 u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
-                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
+                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s +
+                deviceCondition(deviceId, u"t.\"device_id\""_s));
         sql::bindAll(lines, {completed, from, until});
+        bindDevice(lines, 4, deviceId);
         std::vector<qint64> rowids;
         while (lines.executeStep()) {
             rowids.push_back(readInt(lines, 0));
@@ -264,9 +292,10 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
     });
 }
 
-QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range)
+QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range,
+                                                      const std::optional<QString> &deviceId)
 {
-    return fetchReportData(range.start, range.end);
+    return fetchReportData(range.start, range.end, deviceId);
 }
 
 QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()

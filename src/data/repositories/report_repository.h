@@ -10,7 +10,10 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QString>
+
 #include <QList>
+#include <optional>
 
 namespace warmika {
 
@@ -30,19 +33,24 @@ public:
     }
 
     // Completed sales with `start` <= created_at < `end` and their lines. Void and
-    // refunded sales are left out, lines included.
-    QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end);
-    QFuture<ReportData> fetchReportData(const DateRange &range);
+    // refunded sales are left out, lines included. With a device id, only the
+    // sales made on that computer of the shop (every sale read here takes it).
+    QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end,
+                                        const std::optional<QString> &deviceId = std::nullopt);
+    QFuture<ReportData> fetchReportData(const DateRange &range,
+                                        const std::optional<QString> &deviceId = std::nullopt);
 
     // The figures of the same sales, summed by the database: the same results
     // as the calculations over fetchReportData without reading every line.
-    QFuture<SalesFigures> fetchSalesFigures(const DateRange &range);
+    QFuture<SalesFigures> fetchSalesFigures(const DateRange &range,
+                                            const std::optional<QString> &deviceId = std::nullopt);
     // The figures and the best sellers of the range in one read: the lines
     // are grouped by product and variant, most units first, equal units in
     // the order first sold, each named as its first line in the range was
     // sold; at most `topLimit` of them (negative: all). The gross profit is
     // summed from the same groups.
-    QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10);
+    QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10,
+                                          const std::optional<QString> &deviceId = std::nullopt);
 
     // Active, not hidden products in catalog order: one entry per product without
     // variants, one per variant still in use otherwise.

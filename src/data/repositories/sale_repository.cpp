@@ -198,18 +198,21 @@ QFuture<QList<TransactionItem>> SaleRepository::getTransactionItems(const QStrin
 
 QFuture<SaleRepository::SalesPage>
 SaleRepository::getTransactionsPage(const QString &invoiceSearch,
-                                    std::optional<SalesPosition> after, int limit)
+                                    std::optional<SalesPosition> after, int limit,
+                                    const std::optional<QString> &deviceId)
 {
     // LIKE's own wildcards in the typed text match themselves.
     QString pattern = invoiceSearch.trimmed();
     pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
     const int pageSize = std::max(limit, 1);
-    return m_db.run([pattern, after, pageSize](SQLite::Database &db) {
+    return m_db.run([pattern, after, pageSize, deviceId](SQLite::Database &db) {
         // The position starts the scan of the date index where the last page
         // ended (keyset paging), instead of counting past every newer sale.
         QString where;
         if (!pattern.isEmpty())
             where += u" AND \"invoice_no\" LIKE ? ESCAPE '\\'"_s;
+        if (deviceId)
+            where += u" AND \"device_id\" = ?"_s;
         if (after) {
             where += u" AND \"created_at\" <= ?"
                      u" AND (\"created_at\" < ? OR rowid < ?)"_s;
@@ -221,6 +224,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
         int at = 1;
         if (!pattern.isEmpty())
             sql::bind(st, at++, QString(u'%' + pattern + u'%'));
+        if (deviceId)
+            sql::bind(st, at++, *deviceId);
         if (after) {
             sql::bind(st, at++, after->createdAt);
             sql::bind(st, at++, after->createdAt);

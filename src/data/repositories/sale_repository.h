@@ -85,9 +85,11 @@ public:
     // `after` (none: the newest), only those whose invoice number contains
     // `invoiceSearch` (ignoring case) when it is not empty. Pages are found by
     // their position, so an old page costs no more than the first.
+    // With a device id, only the sales made on that computer of the shop.
     QFuture<SalesPage> getTransactionsPage(const QString &invoiceSearch = {},
                                            std::optional<SalesPosition> after = std::nullopt,
-                                           int limit = kRecentLimit);
+                                           int limit = kRecentLimit,
+                                           const std::optional<QString> &deviceId = std::nullopt);
 
     // The receipt of a stored sale exactly as sold, by the same builder as
     // createSale's: its own lines, totals and time, and the shop's identity

@@ -3,9 +3,12 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
+#include "data/providers/report_device_filter.h"
 #include "data/repositories/payment_method_label.h"
+#include "features/reports/computer_chooser.h"
 #include "ui/app_routes.h"
 #include "ui/app_theme.h"
+#include "ui/drop_down_box.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -14,6 +17,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +89,26 @@ public:
     const QList<Transaction> &sales() const { return m_sales; }
     const Transaction &at(int row) const { return m_sales.at(row); }
 
+    // The computer a sale was made on, once the shop has several: "Kasir 1".
+    void setComputerNames(QHash<QString, QString> names, bool shown)
+    {
+        m_names = std::move(names);
+        m_namesShown = shown;
+        if (!m_sales.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(m_sales.size()) - 1, 0));
+    }
+    QString computerOf(const Transaction &sale) const
+    {
+        return m_namesShown ? m_names.value(sale.deviceId) : QString();
+    }
+    // The time of the sale, and where it was made.
+    QString whenAndWhere(const Transaction &sale) const
+    {
+        const QString computer = computerOf(sale);
+        const QString when = formatTanggalJamKoma(sale.createdAt);
+        return computer.isEmpty() ? when : QString(when + u" · "_s + computer);
+    }
+
     void reset(QList<Transaction> sales)
     {
         beginResetModel();
@@ -115,8 +139,8 @@ public:
         case Qt::DisplayRole:
             return sale.invoiceNo;
         case Qt::AccessibleTextRole:
-            return QString(sale.invoiceNo + u", "_s + formatTanggalJamKoma(sale.createdAt) +
-                           u", "_s + formatRupiah(sale.total) + u", "_s + methodLabel(sale));
+            return QString(sale.invoiceNo + u", "_s + whenAndWhere(sale) + u", "_s +
+                           formatRupiah(sale.total) + u", "_s + methodLabel(sale));
         default:
             return {};
         }
@@ -124,6 +148,8 @@ public:
 
 private:
     QList<Transaction> m_sales;
+    QHash<QString, QString> m_names;
+    bool m_namesShown = false;
 };
 
 // One card per sale: the method's icon on a faint square of its colour, the
@@ -214,7 +240,9 @@ public:
         painter->setFont(AppTheme::font(13));
         painter->setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
         painter->drawText(QRectF(textLeft, card.top() + 40, textWidth, 22),
-                          Qt::AlignLeft | Qt::AlignVCenter, formatTanggalJamKoma(sale.createdAt));
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(m_model->whenAndWhere(sale),
+                                                            Qt::ElideRight, int(textWidth)));
 
         painter->setFont(MaterialIcon::font(20));
         painter->drawText(QRectF(chevronLeft, card.top(), 20, card.height()), Qt::AlignCenter,
@@ -262,6 +290,9 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
         QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     column->addWidget(m_search);
+    // One computer of the shop, or all; each card names its computer then.
+    m_computer = new ComputerChooser(m_context, body);
+    column->addWidget(m_computer);
     m_searchDelay.setSingleShot(true);
     m_searchDelay.setInterval(kSearchDelayMs);
     connect(&m_searchDelay, &QTimer::timeout, this, &SalesHistoryScreen::reload);
@@ -332,12 +363,18 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->addWidget(m_moreLoading);
     column->addSpacing(8);
 
-    setTabOrder(m_search, m_list);
+    setTabOrder(m_search, m_computer->box());
+    setTabOrder(m_computer->box(), m_list);
     setFocusProxy(m_search);
     m_search->setFocus();
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
+    connect(m_computer, &ComputerChooser::listed, this, [this] {
+        m_model->setComputerNames(m_computer->names(), m_computer->names().size() > 1);
+    });
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
+            &SalesHistoryScreen::reload);
     reload();
 }
 
@@ -380,8 +417,10 @@ void SalesHistoryScreen::reload()
     if (m_model->rowCount() == 0)
         m_stack->setCurrentWidget(m_spinner);
     const auto loaded = guarded::then(
-        m_context.saleRepository().getTransactionsPage(m_query), this,
-        [this, generation](const SaleRepository::SalesPage &page) {
+        m_context.saleRepository().getTransactionsPage(m_query, std::nullopt,
+                                                       SaleRepository::kRecentLimit,
+                                                       m_context.reportDevice().deviceId()),
+        this, [this, generation](const SaleRepository::SalesPage &page) {
             if (generation != m_generation)
                 return;
             const bool listHadFocus = m_list->hasFocus();
@@ -429,17 +468,18 @@ void SalesHistoryScreen::loadMore()
     const int generation = m_generation;
     // Found from where the last page ended, not by counting past every newer
     // sale, so the thousandth page comes as fast as the first.
-    const auto loaded =
-        guarded::then(m_context.saleRepository().getTransactionsPage(m_query, m_next), this,
-                      [this, generation](const SaleRepository::SalesPage &page) {
-                          if (generation != m_generation)
-                              return;
-                          m_loadingMore = false;
-                          m_moreLoading->hide();
-                          m_next = page.next;
-                          m_model->append(page.sales);
-                          loadMoreIfAtEnd();
-                      });
+    const auto loaded = guarded::then(
+        m_context.saleRepository().getTransactionsPage(
+            m_query, m_next, SaleRepository::kRecentLimit, m_context.reportDevice().deviceId()),
+        this, [this, generation](const SaleRepository::SalesPage &page) {
+            if (generation != m_generation)
+                return;
+            m_loadingMore = false;
+            m_moreLoading->hide();
+            m_next = page.next;
+            m_model->append(page.sales);
+            loadMoreIfAtEnd();
+        });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {
         if (generation != m_generation)
             return;

@@ -17,6 +17,7 @@ class QStackedWidget;
 namespace warmika {
 
 class AppContext;
+class ComputerChooser;
 class KasirAppBar;
 class Navigator;
 
@@ -40,6 +41,7 @@ public:
 
     KasirAppBar *appBar() const { return m_appBar; }
     QLineEdit *searchField() const { return m_search; }
+    ComputerChooser *computerChooser() const { return m_computer; }
     QListView *list() const { return m_list; }
     const QList<Transaction> &sales() const;
     bool isLoading() const;
@@ -70,6 +72,7 @@ private:
     KeyHub::Registration m_keys;
     KasirAppBar *m_appBar = nullptr;
     QLineEdit *m_search = nullptr;
+    ComputerChooser *m_computer = nullptr;
     QTimer m_searchDelay;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_spinner = nullptr;

@@ -3,9 +3,12 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/repositories/report_repository.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "ui/drop_down_box.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/progress_spinner.h"
@@ -41,6 +44,9 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     QVBoxLayout *col = column();
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
+    // One computer of the shop, or all of them.
+    m_computer = new ComputerChooser(m_context, this);
+    col->addWidget(m_computer);
 
     m_stack = new QStackedWidget(this);
     m_spinner = ProgressSpinner::centredPage(u"summaryLoading"_s, 40, m_stack);
@@ -81,13 +87,16 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     col->addStretch(1);
 
     setFocusProxy(m_selector);
-    setTabOrder(m_selector->chips().constLast(), m_export);
+    setTabOrder(m_selector->chips().constLast(), m_computer->box());
+    setTabOrder(m_computer->box(), m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     // The range is shared with the best sellers: a change there or here reads
     // the figures again.
     connect(&m_context.reportDateRange(), &ReportDateRangeNotifier::changed, this,
+            &SalesSummaryScreen::reload);
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
             &SalesSummaryScreen::reload);
     reload();
 }
@@ -134,19 +143,20 @@ void SalesSummaryScreen::reload()
     m_stack->setCurrentWidget(m_spinner);
     // The figures alone: the grouping of the lines by product is the best
     // sellers' work, not this screen's.
-    const auto loaded = guarded::then(
-        m_context.reportRepository().fetchSalesFigures(m_context.reportDateRange().value()), this,
-        [this, request](const SalesFigures &figures) {
-            if (request != m_request)
-                return;
-            m_shown = figures;
-            m_sales->setAmount(figures.summary.totalSales);
-            m_count->setText(QString::number(figures.summary.transactionCount));
-            m_average->setAmount(figures.summary.averagePerTransaction);
-            m_profit->setAmount(figures.grossProfit);
-            m_stack->setCurrentWidget(m_rows);
-            m_export->show();
-        });
+    const auto loaded =
+        guarded::then(m_context.reportRepository().fetchSalesFigures(
+                          m_context.reportDateRange().value(), m_context.reportDevice().deviceId()),
+                      this, [this, request](const SalesFigures &figures) {
+                          if (request != m_request)
+                              return;
+                          m_shown = figures;
+                          m_sales->setAmount(figures.summary.totalSales);
+                          m_count->setText(QString::number(figures.summary.transactionCount));
+                          m_average->setAmount(figures.summary.averagePerTransaction);
+                          m_profit->setAmount(figures.grossProfit);
+                          m_stack->setCurrentWidget(m_rows);
+                          m_export->show();
+                      });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

@@ -4,9 +4,12 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "ui/app_theme.h"
+#include "ui/drop_down_box.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/progress_spinner.h"
@@ -81,6 +84,9 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     QVBoxLayout *col = column();
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
+    // One computer of the shop, or all of them.
+    m_computer = new ComputerChooser(m_context, this);
+    col->addWidget(m_computer);
 
     m_stack = new QStackedWidget(this);
     m_spinner = ProgressSpinner::centredPage(u"topProductsLoading"_s, 40, m_stack);
@@ -99,11 +105,14 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     col->addStretch(1);
 
     setFocusProxy(m_selector);
-    setTabOrder(m_selector->chips().constLast(), m_export);
+    setTabOrder(m_selector->chips().constLast(), m_computer->box());
+    setTabOrder(m_computer->box(), m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     connect(&m_context.reportDateRange(), &ReportDateRangeNotifier::changed, this,
+            &TopProductsScreen::reload);
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
             &TopProductsScreen::reload);
     reload();
 }
@@ -146,7 +155,8 @@ void TopProductsScreen::reload()
     m_stack->setCurrentWidget(m_spinner);
     // One read serves the screen's ten and the export's fifty (and the sales
     // summary of the same range, when it is open too).
-    m_report = m_context.salesReports().report(m_context.reportDateRange().value());
+    m_report = m_context.salesReports().report(m_context.reportDateRange().value(),
+                                               m_context.reportDevice().deviceId());
     const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
         if (request == m_request)
             showEntries(report.topProducts.mid(0, kExported));

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace warmika {
 
 class AppContext;
+class ComputerChooser;
 class DateRangeSelector;
 class ExportMenu;
 class Navigator;
@@ -52,6 +53,7 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
+    ComputerChooser *m_computer = nullptr;
     ExportMenu *m_export = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_spinner = nullptr;

@@ -3,6 +3,7 @@
 #include "features/settings/backup_section.h"
 #include "features/settings/printer_section.h"
 #include "features/settings/security_section.h"
+#include "features/settings/sharing_section.h"
 #include "features/settings/store_branding_section.h"
 #include "features/settings/store_contact_section.h"
 #include "features/settings/store_identity_section.h"
@@ -23,6 +24,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new PrinterSection(context, navigator),
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),
+        new SharingSection(context),
         new BackupSection(context, navigator),
     };
     // A block whose route is not set is left out.
