@@ -161,10 +161,14 @@ QFuture<void> SyncService::setDeviceName(const QString &name)
 
 QFuture<int> SyncService::retryRefused()
 {
-    const std::optional<QString> user = m_client.currentUserId();
-    if (!user)
-        return QtFuture::makeReadyFuture(0);
-    const auto retried = m_repo.retryRefused(*user);
+    // Back into the file's own outbox, for the shop the file belongs to; they
+    // go when sharing runs for that shop.
+    const auto retried =
+        guarded::then(m_repo.identity(), this, [this](const SyncRepository::Identity &id) {
+            if (!id.shopId)
+                return QtFuture::makeReadyFuture(0);
+            return m_repo.retryRefused(*id.shopId);
+        });
     guarded::then(retried, this, [this](int) { syncNow(); });
     return retried;
 }

@@ -5,8 +5,10 @@
 #include "core/date_range.h"
 #include "core/formatters.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "features/reports/reports_screen.h"
@@ -18,9 +20,11 @@
 #include "report_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/date_range_dialog.h"
+#include "ui/drop_down_box.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListView>
@@ -448,6 +452,59 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 100, kWait);
         QVERIFY(history->hasMore());
+    }
+
+    // A shop of two computers: each sale names the computer it was made on,
+    // and the history and the sales summary show one computer or all, the
+    // choice made from the keyboard and shared by both.
+    void oneComputerOrAll()
+    {
+        ReportFixture f;
+        const Product kopi = f.addProduct(u"Kopi"_s);
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("INSERT INTO sync_devices (id, name, updated_at) VALUES "
+                    "('till-depan', 'Kasir Depan', 1), ('till-belakang', 'Kasir Belakang', 1)");
+        }));
+        const auto sellOn = [&](const QString &device, qint64 price, const QString &invoice) {
+            SaleRepository::NewSale sale;
+            sale.deviceId = device;
+            sale.invoiceNo = invoice;
+            sale.items = {{.productId = kopi.id, .name = kopi.name, .price = price, .qty = 1}};
+            sale.paid = price;
+            (void)await(f.context->saleRepository().createSale(sale));
+        };
+        sellOn(u"till-depan"_s, 10000, u"INV-D1"_s);
+        sellOn(u"till-belakang"_s, 4000, u"INV-B1"_s);
+        sellOn(u"till-belakang"_s, 6000, u"INV-B2"_s);
+
+        auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
+        QComboBox *choice = history->computerChooser()->box();
+        QTRY_VERIFY(choice->isVisible());
+        QCOMPARE(choice->count(), 3);
+        QCOMPARE(choice->itemText(0), u"Semua komputer"_s);
+        const QAbstractItemModel *model = history->list()->model();
+        QTRY_VERIFY(model->index(0, 0)
+                        .data(Qt::AccessibleTextRole)
+                        .toString()
+                        .contains(u" · Kasir Belakang"_s));
+
+        choice->setFocus();
+        const int belakang = choice->findText(u"Kasir Belakang"_s);
+        while (choice->currentIndex() != belakang)
+            QTest::keyClick(choice, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 2, kWait);
+        for (const Transaction &sale : history->sales())
+            QCOMPARE(sale.deviceId, u"till-belakang"_s);
+
+        // The summary opens on the same computer.
+        auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
+        QTRY_VERIFY_WITH_TIMEOUT(!summary->isLoading(), kWait);
+        QCOMPARE(summary->rowValue(u"Omzet"_s), formatRupiah(10000));
+        QCOMPARE(summary->rowValue(u"Jumlah Transaksi"_s), u"2"_s);
+        f.context->reportDevice().setDeviceId(std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(summary->rowValue(u"Omzet"_s), formatRupiah(20000), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
     }
 };
 
