@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(await(sync.nextWindow(kShop, 2)).groups.size(), 2);
 
         for (const auto &group : window.groups)
-            await(sync.acknowledge(kShop, group.table, group.seqs(), group.backfillTo));
+            await(sync.acknowledge(kShop, group.seqs(), {{group.table, group.backfillTo}}));
         QCOMPARE(await(sync.waiting()).rows, 0);
         QVERIFY(await(sync.nextWindow(kShop, 100)).isEmpty());
 
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(await(customers.getById(ani.id))->name, u"Ani"_s);
         // Once this computer's row went out, the server's later changes count.
         SyncRepository::OutWindow window = await(sync.nextWindow(kShop, 10));
-        await(sync.acknowledge(kShop, u"customers"_s, window.groups.first().seqs(), 0));
+        await(sync.acknowledge(kShop, window.groups.first().seqs()));
         await(sync.applyPulled(kShop, u"customers"_s, page({customerRow(ani.id, u"Anita"_s, 30)})));
         QCOMPARE(await(customers.getById(ani.id))->name, u"Anita"_s);
         QCOMPARE(outbox(*db), QStringList());
@@ -382,7 +382,7 @@ private Q_SLOTS:
                                {u"shop_id"_s, kShop},
                                {u"server_seq"_s, seq}};
         };
-        await(sync.acknowledge(kShop, u"shop_settings"_s, window.groups.first().seqs(), 0));
+        await(sync.acknowledge(kShop, window.groups.first().seqs()));
         const SyncRepository::Applied applied = await(sync.applyPulled(
             kShop, u"shop_settings"_s,
             page({setting(u"tax_rate"_s, u"12"_s, 40), setting(u"device_id"_s, u"stolen"_s, 41),

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -25,6 +26,12 @@ namespace {
 using Phase = SyncState::Phase;
 
 const QByteArray kWrittenOnce = "resolution=ignore-duplicates,return=minimal";
+// Between two reads of the others' rows while a backlog is being sent.
+constexpr int kBacklogPullMs = 5000;
+// After a job of a backlog (a window sent, a page taken in), the worker is left
+// to the counter this many times as long, up to kMaxPaceMs.
+constexpr qint64 kPaceFactor = 2;
+constexpr qint64 kMaxPaceMs = 200;
 const QByteArray kChangedInPlace = "resolution=merge-duplicates,return=minimal";
 
 // The server's refusal as PostgREST writes it: {code, message, details, hint}.
@@ -233,7 +240,15 @@ void SyncService::runCycle()
         });
     step = guarded::then(step, this, [this, shop] { return pushWindows(shop, 0); });
     step = guarded::then(step, this, [this, shop] { return heartbeat(shop); });
-    step = guarded::then(step, this, [this, shop] { return pullAll(shop); });
+    step = guarded::then(step, this, [this, shop] {
+        // While a backlog goes out, the others' rows are read every few
+        // seconds only: each read is a write of this file, and the counter
+        // shares the file with it.
+        if (m_backlog && m_sincePull.isValid() && m_sincePull.elapsed() < kBacklogPullMs)
+            return QtFuture::makeReadyFuture();
+        m_sincePull.start();
+        return pullAll(shop);
+    });
     step = guarded::then(step, this, [this] { endCycle(nullptr); });
     guarded::onFailed(step, this, [this](std::exception_ptr error) { endCycle(error); });
 }
@@ -342,18 +357,77 @@ QFuture<void> SyncService::joinShop(const QString &shopId)
 
 QFuture<void> SyncService::pushWindows(const QString &shopId, int windowsSent)
 {
-    if (windowsSent >= m_options.windowsPerCycle)
+    m_backlog = windowsSent >= m_options.windowsPerCycle;
+    if (m_backlog)
         return QtFuture::makeReadyFuture();
-    return guarded::then(m_repo.nextWindow(shopId, m_options.windowRows), this,
-                         [this, shopId, windowsSent](const SyncRepository::OutWindow &window) {
-                             if (window.isEmpty())
-                                 return QtFuture::makeReadyFuture();
-                             m_heartbeatDue = true;
-                             return guarded::then(pushGroups(shopId, window.groups, 0), this,
-                                                  [this, shopId, windowsSent] {
-                                                      return pushWindows(shopId, windowsSent + 1);
-                                                  });
-                         });
+    auto reading = std::make_shared<QElapsedTimer>();
+    reading->start();
+    return guarded::then(
+        m_repo.nextWindow(shopId, m_options.windowRows), this,
+        [this, shopId, windowsSent, reading](const SyncRepository::OutWindow &window) {
+            if (window.isEmpty())
+                return QtFuture::makeReadyFuture();
+            m_workerMs = reading->elapsed();
+            m_heartbeatDue = true;
+            m_acked = {};
+            const auto sent = withAcknowledged(shopId, pushGroups(shopId, window.groups, 0));
+            return guarded::then(sent, this, [this, shopId, windowsSent] {
+                // A backlog leaves the worker to the counter most of the
+                // time: a sale waits behind one job of the sync at most,
+                // and seldom.
+                return guarded::then(
+                    pause(paceAfter(m_workerMs)), this,
+                    [this, shopId, windowsSent] { return pushWindows(shopId, windowsSent + 1); });
+            });
+        });
+}
+
+int SyncService::paceAfter(qint64 workerMs)
+{
+    return int(std::min<qint64>(kMaxPaceMs, workerMs * kPaceFactor));
+}
+
+QFuture<void> SyncService::pause(int ms)
+{
+    if (ms <= 0)
+        return QtFuture::makeReadyFuture();
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QTimer::singleShot(ms, this, [promise] { promise->finish(); });
+    return promise->future();
+}
+
+QFuture<void> SyncService::withAcknowledged(const QString &shopId, QFuture<void> pushed)
+{
+    // What the server took is written in one transaction per window, also
+    // when a later request of the window failed: it is not sent again.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const auto settle = [this, shopId, promise](std::exception_ptr failure) {
+        const Acknowledged acked = std::exchange(m_acked, {});
+        if (acked.seqs.isEmpty() && acked.backfill.isEmpty()) {
+            if (failure)
+                promise->setException(failure);
+            promise->finish();
+            return;
+        }
+        auto writing = std::make_shared<QElapsedTimer>();
+        writing->start();
+        const auto written = m_repo.acknowledge(shopId, acked.seqs, acked.backfill);
+        guarded::then(written, this, [this, promise, failure, writing] {
+            m_workerMs += writing->elapsed();
+            if (failure)
+                promise->setException(failure);
+            promise->finish();
+        });
+        guarded::onFailed(written, this, [promise, failure](std::exception_ptr e) {
+            promise->setException(failure ? failure : e);
+            promise->finish();
+        });
+    };
+    guarded::then(pushed, this, [settle] { settle(nullptr); });
+    guarded::onFailed(pushed, this, [settle](std::exception_ptr e) { settle(e); });
+    return promise->future();
 }
 
 QFuture<void> SyncService::pushGroups(const QString &shopId,
@@ -370,10 +444,11 @@ QFuture<void> SyncService::pushGroups(const QString &shopId,
 
 QFuture<void> SyncService::pushGroup(const QString &shopId, const SyncRepository::OutGroup &group)
 {
-    const auto finish = [this, shopId, group] {
-        if (group.goneSeqs.isEmpty() && group.backfillTo == 0)
-            return QtFuture::makeReadyFuture();
-        return m_repo.acknowledge(shopId, group.table, group.goneSeqs, group.backfillTo);
+    const auto finish = [this, group] {
+        m_acked.seqs << group.goneSeqs;
+        if (group.backfillTo > 0)
+            m_acked.backfill.insert(group.table, group.backfillTo);
+        return QtFuture::makeReadyFuture();
     };
     if (group.rows.isEmpty())
         return finish();
@@ -403,9 +478,8 @@ QFuture<void> SyncService::sendRows(const QString &shopId, const QString &table,
                 SyncState state = m_status.value();
                 state.waiting = std::max<qint64>(0, state.waiting - rows.size());
                 publish(state);
-                if (seqs.isEmpty())
-                    return QtFuture::makeReadyFuture();
-                return m_repo.acknowledge(shopId, table, seqs, 0);
+                m_acked.seqs << seqs;
+                return QtFuture::makeReadyFuture();
             }
             const Refusal refusal = refusalOf(reply.body, reply.status);
             if (refusesRequest(reply.status, refusal)) {
@@ -560,9 +634,12 @@ QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table
                 state.joinTotal = std::max(state.joinTotal, state.joinDone);
                 publish(state);
             }
+            auto applying = std::make_shared<QElapsedTimer>();
+            applying->start();
             return guarded::then(
                 m_repo.applyPulled(shopId, table, reply.body), this,
-                [this, shopId, table](const SyncRepository::Applied &applied) -> QFuture<void> {
+                [this, shopId, table,
+                 applying](const SyncRepository::Applied &applied) -> QFuture<void> {
                     if (applied.inserted + applied.updated > 0)
                         Q_EMIT pulled(applied.inserted + applied.updated);
                     if (m_joining) {
@@ -576,7 +653,13 @@ QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table
                         ++m_tablesAtEnd;
                         return QtFuture::makeReadyFuture();
                     }
-                    return pullTable(shopId, table, applied.lastSeq, false);
+                    // While the counter is open, the next page waits its turn
+                    // too; a computer joining a shop takes it at once.
+                    const int wait = m_holdCounter ? 0 : paceAfter(applying->elapsed());
+                    const qint64 after = applied.lastSeq;
+                    return guarded::then(pause(wait), this, [this, shopId, table, after] {
+                        return pullTable(shopId, table, after, false);
+                    });
                 });
         });
 }

@@ -68,10 +68,15 @@ private:
     void endCycle(std::exception_ptr failure);
     void publish(SyncState state);
     void refreshWaiting();
+    // A future that ends after `ms`.
+    QFuture<void> pause(int ms);
+    static int paceAfter(qint64 workerMs);
     void showJoining();
 
     QFuture<void> joinShop(const QString &shopId);
     QFuture<void> pushWindows(const QString &shopId, int windowsSent);
+    // Resolves as `pushed` does, once the acknowledgements it collected are written.
+    QFuture<void> withAcknowledged(const QString &shopId, QFuture<void> pushed);
     QFuture<void> pushGroups(const QString &shopId, const QList<SyncRepository::OutGroup> &groups,
                              int index);
     QFuture<void> pushGroup(const QString &shopId, const SyncRepository::OutGroup &group);
@@ -102,6 +107,18 @@ private:
     // The server's head seen before the last complete read; reads are skipped
     // while it stays the same. Nothing until known; false: the server has none.
     std::optional<qint64> m_readHead;
+    // What the server took in the window under way.
+    struct Acknowledged
+    {
+        QList<qint64> seqs;
+        QHash<QString, qint64> backfill;
+    };
+    Acknowledged m_acked;
+    // More was left to send than one cycle takes.
+    bool m_backlog = false;
+    // How long the worker spent on the window under way.
+    qint64 m_workerMs = 0;
+    QElapsedTimer m_sincePull;
     bool m_headsOffered = true;
     // While joining: what each table had left at the first page of this read.
     QHash<QString, qint64> m_joinTotals;

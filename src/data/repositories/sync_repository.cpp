@@ -496,17 +496,18 @@ QFuture<SyncRepository::OutWindow> SyncRepository::nextWindow(const QString &sho
     });
 }
 
-QFuture<void> SyncRepository::acknowledge(const QString &shopId, const QString &table,
-                                          const QList<qint64> &seqs, qint64 backfillTo)
+QFuture<void> SyncRepository::acknowledge(const QString &shopId, const QList<qint64> &seqs,
+                                          const QHash<QString, qint64> &backfillTo)
 {
-    return m_db.transaction([shopId, table, seqs, backfillTo](SQLite::Database &db) {
+    return m_db.transaction([shopId, seqs, backfillTo](SQLite::Database &db) {
         requireShop(db, shopId);
         deleteEntries(db, seqs);
-        if (backfillTo > 0) {
-            SQLite::Statement st(db, "UPDATE \"sync_positions\" SET \"backfill_rowid\" = "
-                                     "MAX(\"backfill_rowid\", ?) WHERE \"table_name\" = ?");
-            sql::bindAll(st, {backfillTo, table});
+        SQLite::Statement st(db, "UPDATE \"sync_positions\" SET \"backfill_rowid\" = "
+                                 "MAX(\"backfill_rowid\", ?) WHERE \"table_name\" = ?");
+        for (auto it = backfillTo.cbegin(); it != backfillTo.cend(); ++it) {
+            sql::bindAll(st, {it.value(), it.key()});
             st.exec();
+            st.reset();
         }
     });
 }

@@ -122,9 +122,10 @@ public:
     // The next rows to send: the oldest `limit` outbox entries, then rows held
     // before the file joined, grouped by table in the shared tables' order.
     QFuture<OutWindow> nextWindow(const QString &shopId, int limit);
-    // The server has these rows: their entries go, the backfill moves on.
-    QFuture<void> acknowledge(const QString &shopId, const QString &table,
-                              const QList<qint64> &seqs, qint64 backfillTo);
+    // The server has these rows: their entries go, the backfill of each
+    // table named moves on to the rowid given, in one transaction.
+    QFuture<void> acknowledge(const QString &shopId, const QList<qint64> &seqs,
+                              const QHash<QString, qint64> &backfillTo = {});
     // The server refused this row: it is set aside with the reason.
     QFuture<void> setAside(const QString &shopId, const QString &table, const OutRow &row,
                            int status, const QString &code, const QString &message);

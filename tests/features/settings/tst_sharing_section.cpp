@@ -33,8 +33,9 @@ void exec(AppContext &context, const QString &sql)
 
 qint64 scalar(AppContext &context, const QString &sql)
 {
-    return await(context.database().run(
-        [sql](SQLite::Database &db) { return qint64(db.execAndGet(sql.toStdString()).getInt64()); }));
+    return await(context.database().run([sql](SQLite::Database &db) {
+        return qint64(db.execAndGet(sql.toStdString()).getInt64());
+    }));
 }
 
 // A file that joined the shop, with a second computer the server listed.
