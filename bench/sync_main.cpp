@@ -147,8 +147,10 @@ void addProducts(SyncTill &till, int count)
         SQLite::Statement p(db, "INSERT INTO products (id, name, cost_price, sell_price, "
                                 "created_at, updated_at) VALUES (?, ?, 500, 1000, 1, 1)");
         for (int i = 0; i < count; ++i) {
-            p.bind(1, "p" + std::to_string(i));
-            p.bind(2, "Barang " + std::to_string(i));
+            // Built through Qt: GCC 12 at -O3 misreads a literal plus
+            // std::to_string as an overflow.
+            p.bind(1, u"p%1"_s.arg(i).toStdString());
+            p.bind(2, u"Barang %1"_s.arg(i).toStdString());
             p.exec();
             p.reset();
         }
@@ -208,7 +210,8 @@ QStringList productIdsOf(const QString &file, int limit)
 qint64 countIn(const QString &file, const char *table)
 {
     SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
-    return db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64();
+    return db.execAndGet(QString(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).toStdString())
+        .getInt64();
 }
 
 } // namespace
@@ -217,7 +220,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({u"shop"_s, u"A generated shop's folder, for the joining figure."_s, u"dir"_s});
+    parser.addOption(
+        {u"shop"_s, u"A generated shop's folder, for the joining figure."_s, u"dir"_s});
     parser.addOption({u"sales"_s, u"Sales made offline."_s, u"n"_s, u"10000"_s});
     parser.addOption({u"online"_s, u"Sales timed from one till to the other."_s, u"n"_s, u"100"_s});
     parser.process(app);
@@ -297,9 +301,8 @@ int main(int argc, char *argv[])
     // Sales at the counter while the backlog goes out, one every 100 ms.
     QTimer counter;
     counter.setInterval(100);
-    QObject::connect(&counter, &QTimer::timeout, &app, [&] {
-        whileSending.push_back(timedSale(*c, products, 600000 + sold++));
-    });
+    QObject::connect(&counter, &QTimer::timeout, &app,
+                     [&] { whileSending.push_back(timedSale(*c, products, 600000 + sold++)); });
     counter.start();
     const bool sent = spinUntil(
         [&] { return c->status->value().waiting == 0 && c->phase() == SyncState::Phase::Synced; },
@@ -396,8 +399,8 @@ int main(int argc, char *argv[])
         joinCounter.stop();
         joinPause = pauses.stopMs();
         const double allMs = double(joining.elapsed());
-        std::printf("join: catalog and stock in %.1f s, everything in %.1f s%s\n",
-                    catalogMs / 1000, allMs / 1000, joined ? "" : " (not done)");
+        std::printf("join: catalog and stock in %.1f s, everything in %.1f s%s\n", catalogMs / 1000,
+                    allMs / 1000, joined ? "" : " (not done)");
         figures.add(u"join_large_shop_catalog_and_stock"_s, catalogMs, u"< 120000 ms"_s,
                     joined && catalogMs >= 0 && catalogMs < 120000);
         joiningRatio = median(whileJoining) / median(joinAlone);

@@ -10,6 +10,8 @@
 #include "data/repositories/settings_repository.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +120,41 @@ private Q_SLOTS:
         for (const SyncDevice &device : await(b->repo->devices()))
             names << device.name;
         QCOMPARE(names, (QStringList{u"Kasir 1"_s, u"Kasir 2"_s}));
+    }
+
+    // An idle till asks the server for its shop's head alone; once another
+    // till writes, the head moves and the tables are read again.
+    void anIdleTillReadsOnlyTheShopsHead()
+    {
+        auto a = till(kOwnerA);
+        auto b = till(kOwnerA);
+        addProduct(*a, u"p-teh"_s, u"Teh"_s, 4000, 10);
+        a->service->start();
+        QVERIFY(a->waitSynced());
+        b->service->start();
+        QVERIFY(b->waitSynced());
+        QVERIFY(waitUntil([&] { return ledgerOf(*a->db) == ledgerOf(*b->db); }));
+
+        QSignalSpy cycles(b->service.get(), &SyncService::cycleEnded);
+        QVERIFY(cycles.wait());
+        const qsizetype from = m_backend.log().size();
+        QVERIFY(waitUntil([&] { return cycles.size() >= 6; }));
+        const QString idle = m_backend.log().mid(from);
+        QVERIFY(idle.contains(u"GET /rest/v1/ledger_heads"_s));
+        QVERIFY2(!idle.contains(u"GET /rest/v1/transactions"_s), qPrintable(idle.right(600)));
+
+        const QString sale = a->sell(u"INV-A-9"_s, u"p-teh"_s, 4000);
+        QVERIFY(waitUntil([&] {
+            return b->scalar(u"SELECT COUNT(*) FROM transactions WHERE id = '%1'"_s.arg(sale)) == 1;
+        }));
+        // The head is the largest position of the shop's rows.
+        const QString shop = *a->client->currentUserId();
+        const auto head =
+            await(a->client->restAsUser(shop, "GET", u"ledger_heads"_s, u"select=server_seq"_s));
+        const auto last = await(a->client->restAsUser(
+            shop, "GET", u"transactions"_s, u"select=server_seq&order=server_seq.desc&limit=1"_s));
+        QVERIFY(QJsonDocument::fromJson(head.body).array().first()[u"server_seq"_s].toInteger() >=
+                QJsonDocument::fromJson(last.body).array().first()[u"server_seq"_s].toInteger());
     }
 
     // Two tills sold to one customer while apart, on credit too: once both

@@ -547,8 +547,19 @@ QFuture<void> SyncService::pullAll(const QString &shopId)
             });
     }
     return guarded::then(head, this, [this, shopId](std::optional<qint64> seen) {
-        if (seen && m_readHead && *seen == *m_readHead)
-            return QtFuture::makeReadyFuture();
+        if (seen && m_readHead && *seen == *m_readHead) {
+            // Nothing new of the shop's; the computers' own reports move no
+            // head, and are read now and then.
+            if (m_sinceDevices.isValid() && m_sinceDevices.elapsed() < m_options.heartbeatMs)
+                return QtFuture::makeReadyFuture();
+            m_sinceDevices.start();
+            return guarded::then(m_repo.pulledPositions(shopId), this,
+                                 [this, shopId](const QHash<QString, qint64> &positions) {
+                                     return pullTable(shopId, u"devices"_s,
+                                                      positions.value(u"devices"_s), false);
+                                 });
+        }
+        m_sinceDevices.start();
         return guarded::then(
             m_repo.pulledPositions(shopId), this,
             [this, shopId, seen](const QHash<QString, qint64> &positions) {

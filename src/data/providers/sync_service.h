@@ -119,6 +119,7 @@ private:
     // How long the worker spent on the window under way.
     qint64 m_workerMs = 0;
     QElapsedTimer m_sincePull;
+    QElapsedTimer m_sinceDevices;
     bool m_headsOffered = true;
     // While joining: what each table had left at the first page of this read.
     QHash<QString, qint64> m_joinTotals;
