@@ -187,11 +187,42 @@ double timedSale(SyncTill &till, const QStringList &products, int n)
     return ms;
 }
 
+// A sale of ten lines every `everyMs` at the counter of `till`, each timed,
+// while the sync does its work.
+class CounterSales : public QObject
+{
+public:
+    CounterSales(SyncTill &till, QStringList products, int firstInvoice, int everyMs)
+        : m_till(till)
+        , m_products(std::move(products))
+        , m_next(firstInvoice)
+    {
+        m_timer.setInterval(everyMs);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_times.push_back(timedSale(m_till, m_products, m_next++)); });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    const std::vector<double> &times() const { return m_times; }
+    int count() const { return int(m_times.size()); }
+
+private:
+    SyncTill &m_till;
+    QStringList m_products;
+    int m_next;
+    QTimer m_timer;
+    std::vector<double> m_times;
+};
+
+// A till signed in to `email`'s shop; with `file`, on a copy of that shop file
+// (copied before the till first opens its file).
 std::unique_ptr<SyncTill> tillOf(const DevBackendProcess &backend, const QString &email,
-                                 SyncOptions options = {})
+                                 SyncOptions options = {}, const QString &file = {})
 {
     auto till = std::make_unique<SyncTill>(backend.url(), backend.anonKey(), options,
                                            BackendClient::Timeouts{10000, 30000});
+    if (!file.isEmpty() && !QFile::copy(file, till->filePath()))
+        return nullptr;
     till->signIn(email, kPassword);
     return till;
 }
@@ -219,6 +250,7 @@ qint64 countIn(const QString &file, const char *table)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it comes, also into a file
     QCommandLineParser parser;
     parser.addOption(
         {u"shop"_s, u"A generated shop's folder, for the joining figure."_s, u"dir"_s});
@@ -296,18 +328,14 @@ int main(int argc, char *argv[])
     sending.start();
     pauses.start();
     await(c->service->setSharing(true));
-    std::vector<double> whileSending;
-    int sold = 0;
     // Sales at the counter while the backlog goes out, one every 100 ms.
-    QTimer counter;
-    counter.setInterval(100);
-    QObject::connect(&counter, &QTimer::timeout, &app,
-                     [&] { whileSending.push_back(timedSale(*c, products, 600000 + sold++)); });
-    counter.start();
+    CounterSales counterSales(*c, products, 600000, 100);
     const bool sent = spinUntil(
         [&] { return c->status->value().waiting == 0 && c->phase() == SyncState::Phase::Synced; },
         600000);
-    counter.stop();
+    counterSales.stop();
+    const std::vector<double> &whileSending = counterSales.times();
+    const int sold = counterSales.count();
     const double sendMs = double(sending.elapsed());
     const double sendingPause = pauses.stopMs();
     std::printf("offline: %d sales (%lld rows) sent in %.1f s%s\n", offlineSales,
@@ -328,13 +356,11 @@ int main(int argc, char *argv[])
         SyncOptions seeding;
         seeding.windowRows = 1000;
         seeding.windowsPerCycle = 50;
-        auto d = tillOf(backend, u"besar@bench.test"_s, seeding);
-        QFile::remove(d->filePath());
-        if (!QFile::copy(source, d->filePath())) {
+        auto d = tillOf(backend, u"besar@bench.test"_s, seeding, source);
+        if (!d) {
             std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
             return 1;
         }
-        d->signIn(u"besar@bench.test"_s, kPassword); // the copy's owner
         const QStringList sellable = productIdsOf(source, 500);
         // A sale of ten lines on the large shop's own file, before any
         // sharing, and then while the whole shop is sent.
@@ -345,16 +371,11 @@ int main(int argc, char *argv[])
         first.start();
         pauses.start();
         d->service->start();
-        std::vector<double> largeSending;
-        int largeSold = 0;
-        QTimer seller;
-        seller.setInterval(100);
-        QObject::connect(&seller, &QTimer::timeout, &app, [&] {
-            largeSending.push_back(timedSale(*d, sellable, 450000 + largeSold++));
-        });
-        seller.start();
+        CounterSales seller(*d, sellable, 450000, 100);
         const bool seeded = spinUntil([&] { return d->waitSynced(0); }, 3600000);
         seller.stop();
+        const std::vector<double> &largeSending = seller.times();
+        const int largeSold = seller.count();
         seedPause = pauses.stopMs();
         if (!seeded) {
             std::fprintf(stderr, "the large shop was not sent\n");
@@ -377,14 +398,8 @@ int main(int argc, char *argv[])
         joining.start();
         pauses.start();
         e->service->start();
-        std::vector<double> whileJoining;
-        int joiningSales = 0;
-        QTimer joinCounter;
-        joinCounter.setInterval(500);
-        QObject::connect(&joinCounter, &QTimer::timeout, &app, [&] {
-            whileJoining.push_back(timedSale(*e, sellable, 800000 + joiningSales++));
-        });
-        joinCounter.start();
+        CounterSales joinCounter(*e, sellable, 800000, 500);
+        const std::vector<double> &whileJoining = joinCounter.times();
         double catalogMs = -1;
         const bool joined = spinUntil(
             [&] {
@@ -406,7 +421,7 @@ int main(int argc, char *argv[])
         joiningRatio = median(whileJoining) / median(joinAlone);
         std::printf("create_sale_10_lines on the joining computer: %.2f ms alone, %.2f ms "
                     "while joining (%d sales), ratio %.2f\n",
-                    median(joinAlone), median(whileJoining), joiningSales, joiningRatio);
+                    median(joinAlone), median(whileJoining), joinCounter.count(), joiningRatio);
     }
 
     const double longestPause = std::max({onlinePause, sendingPause, seedPause, joinPause});

@@ -80,6 +80,22 @@ private:
                                extra);
     }
 
+    // Two tills of shop A, the first with a product of stock 10, both
+    // started and joined in turn.
+    std::pair<std::unique_ptr<SyncTill>, std::unique_ptr<SyncTill>> twoTills()
+    {
+        auto a = till(kOwnerA);
+        auto b = till(kOwnerA);
+        addProduct(*a, u"p-teh"_s, u"Teh"_s, 4000, 10);
+        a->service->start();
+        if (!a->waitSynced())
+            return {};
+        b->service->start();
+        if (!b->waitSynced())
+            return {};
+        return {std::move(a), std::move(b)};
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -93,15 +109,9 @@ private Q_SLOTS:
     // the other's live lists hear of it.
     void aSaleOnOneTillReachesTheOther()
     {
-        auto a = till(kOwnerA);
-        auto b = till(kOwnerA);
-        addProduct(*a, u"p-teh"_s, u"Teh"_s, 4000, 10);
-        a->service->start();
-        QVERIFY(a->waitSynced());
+        auto [a, b] = twoTills();
+        QVERIFY(a && b);
         QCOMPARE(a->status->value().waiting, 0);
-
-        b->service->start();
-        QVERIFY(b->waitSynced());
         QCOMPARE(b->scalar(u"SELECT SUM(qty_change) FROM stock_movements"_s), 10);
 
         QSignalSpy heard(b->db.get(), &AppDatabase::tablesChanged);
@@ -126,13 +136,8 @@ private Q_SLOTS:
     // till writes, the head moves and the tables are read again.
     void anIdleTillReadsOnlyTheShopsHead()
     {
-        auto a = till(kOwnerA);
-        auto b = till(kOwnerA);
-        addProduct(*a, u"p-teh"_s, u"Teh"_s, 4000, 10);
-        a->service->start();
-        QVERIFY(a->waitSynced());
-        b->service->start();
-        QVERIFY(b->waitSynced());
+        auto [a, b] = twoTills();
+        QVERIFY(a && b);
         QVERIFY(waitUntil([&] { return ledgerOf(*a->db) == ledgerOf(*b->db); }));
 
         QSignalSpy cycles(b->service.get(), &SyncService::cycleEnded);

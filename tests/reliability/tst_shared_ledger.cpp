@@ -382,13 +382,11 @@ void TestSharedLedger::tillsShareOneLedgerThroughFaults()
             break;
         }
         case Fault::DropReplies:
-            target.relay->dropReplies(2);
-            QVERIFY(sell(target));
-            QVERIFY(sell(target));
-            sales += 2;
-            break;
         case Fault::Duplicates:
-            target.relay->duplicateRequests(3);
+            if (fault == Fault::DropReplies)
+                target.relay->dropReplies(2);
+            else
+                target.relay->duplicateRequests(3);
             QVERIFY(sell(target));
             QVERIFY(sell(target));
             sales += 2;

@@ -51,6 +51,7 @@
 #include "data/providers/app_context.h"
 #include "data/providers/sync_status.h"
 #include "platform/testing/fake_directories.h"
+#include "support/quick_sync.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -509,14 +510,7 @@ int main(int argc, char *argv[])
         const int silence = parser.isSet(u"timeout"_s) ? parser.value(u"timeout"_s).toInt() : 1500;
         backend.timeouts = {silence, silence * 2};
         setup.backend = backend;
-        SyncOptions sync;
-        sync.pollMs = 200;
-        sync.pushDelayMs = 20;
-        sync.heartbeatMs = 2000;
-        sync.firstRetryMs = 200;
-        sync.maxRetryMs = 2000;
-        sync.unavailableRetryMs = 2000;
-        setup.sync = sync;
+        setup.sync = test::quickSync();
     } else {
         setup.offline = true;
     }

@@ -9,6 +9,7 @@
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/sync_repository.h"
 #include "support/await_future.h"
+#include "support/quick_sync.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,20 +24,6 @@
 #include <memory>
 
 namespace warmika::test {
-
-// A quick pace for tests: a sale goes out at once and is read by the others
-// within a fraction of a second; retries start after a tenth of a second.
-inline SyncOptions quickSync()
-{
-    SyncOptions o;
-    o.pollMs = 100;
-    o.pushDelayMs = 10;
-    o.heartbeatMs = 500;
-    o.firstRetryMs = 100;
-    o.maxRetryMs = 1000;
-    o.unavailableRetryMs = 1000;
-    return o;
-}
 
 // Spins the event loop until `done()` holds; false after `timeoutMs`. A
 // condition, never a fixed wait.

@@ -30,7 +30,7 @@ QString SyncState::text() const
     case Phase::SharingOff:
         return u"Berbagi data dimatikan di komputer ini"_s;
     case Phase::Unavailable:
-        return u"Server tidak menyediakan berbagi data"_s;
+        return u"Berbagi data tidak tersedia di server ini"_s;
     case Phase::OtherShop:
         return u"Data komputer ini milik akun toko lain"_s;
     case Phase::Joining:

@@ -29,18 +29,6 @@ constexpr int kRefreshEveryMs = 5000;
 // Refused rows shown at most; the count says how many there are.
 constexpr int kRefusalsShown = 8;
 
-QPushButton *sharingButton(const QString &objectName, const QString &label, const QString &icon,
-                           const QString &variant)
-{
-    auto *button = new QPushButton(label);
-    button->setObjectName(objectName);
-    button->setProperty("variant", variant);
-    button->setIcon(MaterialIcon::icon(icon, AppTheme::color(AppTheme::kPrimary), 20));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel *label(const QString &text, const QString &role, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -90,19 +78,8 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     , m_context(context)
 {
     setObjectName(u"sharingSection"_s);
-    auto *card = new QFrame(this);
-    card->setObjectName(u"sharingCard"_s);
-    card->setProperty("card", true);
-    body()->addWidget(card);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(10);
-
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(MaterialIcon::label(u"devices"_s, 22, AppTheme::color(AppTheme::kPrimary)));
-    header->addWidget(label(u"Berbagi Data Antar Komputer"_s, u"subtitle"_s, card), 1);
-    column->addLayout(header);
+    QVBoxLayout *column = addCard(u"sharingCard"_s, u"devices"_s, u"Berbagi Data Antar Komputer"_s);
+    QWidget *card = column->parentWidget();
     column->addWidget(label(u"Komputer kasir yang masuk dengan akun pemilik yang sama memakai satu "
                             u"data toko: produk, stok, pelanggan, utang, dan penjualan. Berjualan "
                             u"tetap jalan tanpa internet; data dikirim begitu tersambung."_s,
@@ -133,7 +110,7 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     m_name->setMaxLength(40);
     connect(m_name, &QLineEdit::returnPressed, this, &SharingSection::saveName);
     nameRow->addWidget(new FormField(u"Nama komputer ini"_s, m_name, card), 1);
-    m_saveName = sharingButton(u"saveDeviceName"_s, u"Simpan Nama"_s, u"save"_s, u"outlined"_s);
+    m_saveName = actionButton(u"saveDeviceName"_s, u"Simpan Nama"_s, u"save"_s, u"outlined"_s);
     connect(m_saveName, &QPushButton::clicked, this, &SharingSection::saveName);
     nameRow->addWidget(m_saveName, 0, Qt::AlignBottom);
     column->addLayout(nameRow);
@@ -159,7 +136,7 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     m_refusedRows->setSpacing(4);
     refused->addLayout(m_refusedRows);
     auto *retryRow = new QHBoxLayout;
-    m_retry = sharingButton(u"retryRefused"_s, u"Kirim Ulang"_s, u"replay"_s, u"outlined"_s);
+    m_retry = actionButton(u"retryRefused"_s, u"Kirim Ulang"_s, u"replay"_s, u"outlined"_s);
     connect(m_retry, &QPushButton::clicked, this, [this] {
         m_retry->setEnabled(false);
         const auto retried = m_context.syncService().retryRefused();
@@ -176,7 +153,7 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     column->addWidget(m_refusedBox);
 
     auto *actions = new QHBoxLayout;
-    m_syncNow = sharingButton(u"syncNow"_s, u"Sinkronkan Sekarang"_s, u"sync"_s, u"text"_s);
+    m_syncNow = actionButton(u"syncNow"_s, u"Sinkronkan Sekarang"_s, u"sync"_s, u"text"_s);
     connect(m_syncNow, &QPushButton::clicked, this, [this] {
         m_context.syncService().syncNow();
         refresh();
