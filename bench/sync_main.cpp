@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -44,7 +45,10 @@ namespace {
 const QString kPassword = u"rahasia123"_s;
 
 // The GUI thread's pauses: a timer asked to fire every millisecond, and the
-// longest time between two of its firings.
+// longest time between two of its firings. Two measures: the wall clock (what
+// the user meets, the machine's own scheduling included) and the GUI thread's
+// own processor time between two firings (the work of the program that held
+// the timer up, whatever the machine did meanwhile).
 class PauseMeter : public QObject
 {
 public:
@@ -54,29 +58,46 @@ public:
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last > 0)
+            const qint64 cpu = threadCpuNs();
+            if (m_last > 0) {
                 m_longest = std::max(m_longest, now - m_last);
+                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            }
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
-        m_longest = 0;
-        m_last = 0;
+        m_longest = m_longestCpu = m_last = 0;
         m_clock.start();
         m_timer.start();
     }
-    double stopMs()
+    struct Pause
+    {
+        double wallMs;
+        double workMs;
+    };
+    Pause stop()
     {
         m_timer.stop();
-        return double(m_longest) / 1e6;
+        return {double(m_longest) / 1e6, double(m_longestCpu) / 1e6};
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
 };
 
 // Runs the event loop until `done` holds, looking every 20 ms; the timers of
@@ -187,6 +208,20 @@ double timedSale(SyncTill &till, const QStringList &products, int n)
     return ms;
 }
 
+// The time a job that does nothing waits on the worker, in milliseconds.
+double timedNothing(SyncTill &till)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFutureWatcher<int> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(till.db->run([](SQLite::Database &) { return 0; }));
+    if (!watcher.isFinished())
+        loop.exec();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // A sale of ten lines every `everyMs` at the counter of `till`, each timed,
 // while the sync does its work.
 class CounterSales : public QObject
@@ -198,12 +233,16 @@ public:
         , m_next(firstInvoice)
     {
         m_timer.setInterval(everyMs);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_times.push_back(timedSale(m_till, m_products, m_next++)); });
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_waits.push_back(timedNothing(m_till));
+            m_times.push_back(timedSale(m_till, m_products, m_next++));
+        });
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
     const std::vector<double> &times() const { return m_times; }
+    // What a job that does nothing waited meanwhile: the worker's queue.
+    const std::vector<double> &waits() const { return m_waits; }
     int count() const { return int(m_times.size()); }
 
 private:
@@ -212,6 +251,7 @@ private:
     int m_next;
     QTimer m_timer;
     std::vector<double> m_times;
+    std::vector<double> m_waits;
 };
 
 // A till signed in to `email`'s shop; with `file`, on a copy of that shop file
@@ -293,6 +333,15 @@ int main(int argc, char *argv[])
     QStringList products;
     for (int i = 0; i < 200; ++i)
         products << u"p%1"_s.arg(i);
+    if (qEnvironmentVariableIsSet("EXP")) {
+        pauses.start();
+        QElapsedTimer idle;
+        idle.start();
+        spinUntil([&] { return idle.elapsed() > 15000; }, 20000);
+        const PauseMeter::Pause idlePause = pauses.stop();
+        std::printf("idle, synced: longest pause %.1f ms (work %.1f ms)\n", idlePause.wallMs,
+                    idlePause.workMs);
+    }
     std::vector<double> shown;
     pauses.start();
     for (int n = 0; n < onlineSales; ++n) {
@@ -306,7 +355,7 @@ int main(int argc, char *argv[])
         }
         shown.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double onlinePause = pauses.stopMs();
+    const PauseMeter::Pause onlinePause = pauses.stop();
     figures.add(u"sale_shown_on_other_till_p95"_s, percentile(shown, 0.95), u"< 5000 ms"_s,
                 percentile(shown, 0.95) < 5000);
     std::printf("online: %d sales, p50 %.0f ms, p95 %.0f ms, max %.0f ms\n", onlineSales,
@@ -335,9 +384,11 @@ int main(int argc, char *argv[])
         600000);
     counterSales.stop();
     const std::vector<double> &whileSending = counterSales.times();
+    std::printf("the worker's queue while sending: p50 %.2f ms, p90 %.2f ms\n",
+                median(counterSales.waits()), percentile(counterSales.waits(), 0.9));
     const int sold = counterSales.count();
     const double sendMs = double(sending.elapsed());
-    const double sendingPause = pauses.stopMs();
+    const PauseMeter::Pause sendingPause = pauses.stop();
     std::printf("offline: %d sales (%lld rows) sent in %.1f s%s\n", offlineSales,
                 static_cast<long long>(waiting), sendMs / 1000, sent ? "" : " (not all)");
     figures.add(u"offline_10000_sales_sent"_s, sendMs, u"< 60000 ms"_s, sent && sendMs < 60000);
@@ -347,9 +398,9 @@ int main(int argc, char *argv[])
                 median(alone), median(whileSending), sold, ratio);
 
     // 3. A new computer joins the large shop.
-    double joinPause = 0;
+    PauseMeter::Pause joinPause{0, 0};
     double joiningRatio = 0;
-    double seedPause = 0;
+    PauseMeter::Pause seedPause{0, 0};
     double largeRatio = 0;
     if (parser.isSet(u"shop"_s)) {
         const QString source = QDir(parser.value(u"shop"_s)).filePath(u"warmika.sqlite"_s);
@@ -376,7 +427,7 @@ int main(int argc, char *argv[])
         seller.stop();
         const std::vector<double> &largeSending = seller.times();
         const int largeSold = seller.count();
-        seedPause = pauses.stopMs();
+        seedPause = pauses.stop();
         if (!seeded) {
             std::fprintf(stderr, "the large shop was not sent\n");
             return 1;
@@ -412,7 +463,7 @@ int main(int argc, char *argv[])
             },
             3600000);
         joinCounter.stop();
-        joinPause = pauses.stopMs();
+        joinPause = pauses.stop();
         const double allMs = double(joining.elapsed());
         std::printf("join: catalog and stock in %.1f s, everything in %.1f s%s\n", catalogMs / 1000,
                     allMs / 1000, joined ? "" : " (not done)");
@@ -424,12 +475,19 @@ int main(int argc, char *argv[])
                     median(joinAlone), median(whileJoining), joinCounter.count(), joiningRatio);
     }
 
-    const double longestPause = std::max({onlinePause, sendingPause, seedPause, joinPause});
-    std::printf("GUI thread's longest pause: %.1f ms online, %.1f ms sending the offline sales, "
-                "%.1f ms sending the large shop, %.1f ms joining it\n",
-                onlinePause, sendingPause, seedPause, joinPause);
-    figures.add(u"gui_longest_pause_while_syncing"_s, longestPause, u"< 16 ms"_s,
-                longestPause < 16);
+    const double longestWall =
+        std::max({onlinePause.wallMs, sendingPause.wallMs, seedPause.wallMs, joinPause.wallMs});
+    const double longestWork =
+        std::max({onlinePause.workMs, sendingPause.workMs, seedPause.workMs, joinPause.workMs});
+    std::printf("GUI thread's longest pause (wall clock / its own work): %.1f / %.1f ms online, "
+                "%.1f / %.1f ms sending the offline sales, %.1f / %.1f ms sending the large "
+                "shop, %.1f / %.1f ms joining it\n",
+                onlinePause.wallMs, onlinePause.workMs, sendingPause.wallMs, sendingPause.workMs,
+                seedPause.wallMs, seedPause.workMs, joinPause.wallMs, joinPause.workMs);
+    figures.add(u"gui_longest_pause_while_syncing (work)"_s, longestWork, u"< 16 ms"_s,
+                longestWork < 16);
+    figures.add(u"gui_longest_pause_while_syncing (wall clock)"_s, longestWall, u"< 16 ms"_s,
+                longestWall < 16);
     // On the benchmark's large shop, as create_sale_10_lines of the data
     // benchmarks; the small shop's own figure is printed above.
     const double shownRatio = parser.isSet(u"shop"_s) ? largeRatio : ratio;

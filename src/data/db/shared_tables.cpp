@@ -259,6 +259,13 @@ QString SharedTable::conflictTarget() const
     return conflict.isEmpty() ? key : conflict;
 }
 
+bool SharedTable::isSalesRecord() const
+{
+    return server == QLatin1String(TransactionsTable::kName) ||
+           server == QLatin1String(TransactionItemsTable::kName) ||
+           server == QLatin1String(DrawerOpeningsTable::kName);
+}
+
 bool SharedTable::shares(const QString &filterValue) const
 {
     return filterColumn.isEmpty() || filterValues.contains(filterValue);

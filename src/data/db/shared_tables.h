@@ -73,6 +73,9 @@ struct SharedTable
 
     // PostgREST's on_conflict target.
     QString conflictTarget() const;
+    // A record of the shop's sales (a sale, its lines, a drawer opening): a
+    // computer joining the shop takes these after the catalog and the stock.
+    bool isSalesRecord() const;
     bool shares(const QString &filterValue) const;
 };
 

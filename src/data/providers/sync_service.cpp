@@ -60,6 +60,38 @@ bool refusesRequest(int status, const Refusal &refusal)
            refusal.code.startsWith(u"PGRST"_s);
 }
 
+// "Content-Range: 0-999/12345": the rows of the page, or -1 when it says none.
+qint64 rowsIn(const QByteArray &contentRange)
+{
+    const qsizetype dash = contentRange.indexOf('-');
+    const qsizetype slash = contentRange.indexOf('/');
+    if (dash < 0 || slash < dash)
+        return -1;
+    bool firstOk = false;
+    bool lastOk = false;
+    const qint64 from = contentRange.left(dash).trimmed().toLongLong(&firstOk);
+    const qint64 to = contentRange.mid(dash + 1, slash - dash - 1).trimmed().toLongLong(&lastOk);
+    return firstOk && lastOk ? to - from + 1 : -1;
+}
+
+// The position of the last row of a page, found in its bytes without reading
+// the page: the rows come in position order. A string holding the same words
+// has its quotes escaped, so it never matches. 0 when there is none.
+qint64 lastPositionIn(const QByteArray &page)
+{
+    static const QByteArray kKey = "\"server_seq\":";
+    const qsizetype at = page.lastIndexOf(kKey);
+    if (at < 0)
+        return 0;
+    qsizetype end = at + kKey.size();
+    while (end < page.size() &&
+           (page.at(end) == ' ' || (page.at(end) >= '0' && page.at(end) <= '9')))
+        ++end;
+    bool ok = false;
+    const qint64 seq = page.mid(at + kKey.size(), end - at - kKey.size()).trimmed().toLongLong(&ok);
+    return ok ? seq : 0;
+}
+
 // "Content-Range: 0-999/12345": the total, or 0 when the server gave none.
 qint64 totalOf(const QByteArray &contentRange)
 {
@@ -273,10 +305,12 @@ void SyncService::endCycle(std::exception_ptr failure)
             state.failure = stop.failure;
             if (stop.phase == Phase::Unavailable)
                 next = m_options.unavailableRetryMs;
-            else if (stop.phase == Phase::Failing)
+            // A wipe for a new owner may be under way: the file is read again.
+            else if (stop.phase == Phase::Failing || stop.phase == Phase::OtherShop)
                 next = m_options.maxRetryMs;
         } catch (const SyncRepository::ShopMismatch &) {
             state.phase = Phase::OtherShop;
+            next = m_options.maxRetryMs;
         } catch (const BackendException &e) {
             if (e.endsSession()) {
                 state.phase = Phase::Failing;
@@ -563,59 +597,69 @@ QFuture<void> SyncService::pullAll(const QString &shopId)
         return guarded::then(
             m_repo.pulledPositions(shopId), this,
             [this, shopId, seen](const QHash<QString, qint64> &positions) {
-                // Every table at once, one request each at a time: a joining
-                // computer takes the catalog while the sales still come.
-                const auto &tables = sharedtables::all();
-                auto promise = std::make_shared<QPromise<void>>();
-                promise->start();
-                auto left = std::make_shared<int>(int(tables.size()));
-                auto firstFailure = std::make_shared<std::exception_ptr>();
                 m_tablesAtEnd = 0;
                 m_joinTotals.clear();
                 m_joinBase = m_status.value().joinDone;
-                for (const SharedTable &t : tables) {
-                    const auto read = pullTable(shopId, t.server, positions.value(t.server), true);
-                    const auto done = [this, promise, left, firstFailure, seen, shopId] {
-                        if (--*left > 0)
-                            return;
-                        if (*firstFailure) {
-                            promise->setException(*firstFailure);
-                            promise->finish();
-                            return;
-                        }
-                        if (seen)
-                            m_readHead = seen;
-                        if (!m_joining || m_tablesAtEnd < int(sharedtables::all().size())) {
-                            promise->finish();
-                            return;
-                        }
-                        // Every table has been read to its end once: the
-                        // counter of a computer that joined may open.
-                        const auto marked = m_repo.markJoined(shopId);
-                        guarded::then(marked, this, [this, promise] {
-                            m_joining = false;
-                            m_holdCounter = false;
-                            promise->finish();
-                        });
-                        guarded::onFailed(marked, this, [promise](std::exception_ptr e) {
-                            promise->setException(e);
-                            promise->finish();
-                        });
-                    };
-                    guarded::then(read, this, done);
-                    guarded::onFailed(read, this, [firstFailure, done](std::exception_ptr e) {
-                        if (!*firstFailure)
-                            *firstFailure = e;
-                        done();
+                // A computer joining the shop takes the catalog, the stock and
+                // the customers first, the sales after them; otherwise every
+                // table at once.
+                QStringList first;
+                QStringList later;
+                for (const SharedTable &t : sharedtables::all())
+                    (m_joining && t.isSalesRecord() ? later : first) << t.server;
+                const auto firstWave = pullTables(shopId, positions, first);
+                const auto all = guarded::then(firstWave, this, [this, shopId, positions, later] {
+                    return pullTables(shopId, positions, later);
+                });
+                return guarded::then(all, this, [this, shopId, seen] {
+                    if (seen)
+                        m_readHead = seen;
+                    if (!m_joining || m_tablesAtEnd < int(sharedtables::all().size()))
+                        return QtFuture::makeReadyFuture();
+                    // Every table has been read to its end once: the counter
+                    // of a computer that joined may open.
+                    return guarded::then(m_repo.markJoined(shopId), this, [this] {
+                        m_joining = false;
+                        m_holdCounter = false;
                     });
-                }
-                return promise->future();
+                });
             });
     });
 }
 
-QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table, qint64 after,
-                                     bool first)
+QFuture<void> SyncService::pullTables(const QString &shopId,
+                                      const QHash<QString, qint64> &positions,
+                                      const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return QtFuture::makeReadyFuture();
+    // Each table its own chain of pages, all at once; the first failure is
+    // the outcome once every chain has ended.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto left = std::make_shared<int>(int(tables.size()));
+    auto firstFailure = std::make_shared<std::exception_ptr>();
+    for (const QString &table : tables) {
+        const auto read = pullTable(shopId, table, positions.value(table), true);
+        const auto done = [promise, left, firstFailure] {
+            if (--*left > 0)
+                return;
+            if (*firstFailure)
+                promise->setException(*firstFailure);
+            promise->finish();
+        };
+        guarded::then(read, this, done);
+        guarded::onFailed(read, this, [firstFailure, done](std::exception_ptr e) {
+            if (!*firstFailure)
+                *firstFailure = e;
+            done();
+        });
+    }
+    return promise->future();
+}
+
+QFuture<BackendClient::RestReply> SyncService::readPage(const QString &shopId, const QString &table,
+                                                        qint64 after, bool first)
 {
     QUrlQuery query;
     query.addQueryItem(u"select"_s, u"*"_s);
@@ -624,8 +668,15 @@ QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table
     query.addQueryItem(u"limit"_s, QString::number(m_options.pageRows));
     // While joining, the first page tells how much there is, for the progress.
     const QByteArray prefer = m_joining && first ? QByteArray("count=exact") : QByteArray();
-    const auto read = m_client.restAsUser(shopId, "GET", table, query.toString(QUrl::FullyEncoded),
-                                          std::nullopt, prefer);
+    return m_client.restAsUser(shopId, "GET", table, query.toString(QUrl::FullyEncoded),
+                               std::nullopt, prefer);
+}
+
+QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table, qint64 after,
+                                     bool first,
+                                     std::optional<QFuture<BackendClient::RestReply>> prefetched)
+{
+    const auto read = prefetched ? *prefetched : readPage(shopId, table, after, first);
     return guarded::then(
         read, this,
         [this, shopId, table, first](const BackendClient::RestReply &reply) -> QFuture<void> {
@@ -639,23 +690,33 @@ QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table
                 m_joinTotals.insert(table, totalOf(reply.contentRange));
                 SyncState state = m_status.value();
                 state.phase = Phase::Joining;
-                state.joinTotal = 0;
+                state.firstJoin = m_holdCounter;
+                // What came in earlier runs, and what is left by every table's count.
+                state.joinTotal = m_joinBase;
                 for (qint64 total : std::as_const(m_joinTotals))
                     state.joinTotal += total;
                 state.joinTotal = std::max(state.joinTotal, state.joinDone);
                 publish(state);
             }
+            // A computer waiting for the shop's data asks for the next page while
+            // this one is taken in; its last position is read from the reply's
+            // bytes and checked against what the page really held.
+            std::optional<QFuture<BackendClient::RestReply>> next;
+            const qint64 guessed = lastPositionIn(reply.body);
+            if (m_holdCounter && rowsIn(reply.contentRange) == m_options.pageRows && guessed > 0)
+                next = readPage(shopId, table, guessed, false);
             auto applying = std::make_shared<QElapsedTimer>();
             applying->start();
             return guarded::then(
                 m_repo.applyPulled(shopId, table, reply.body), this,
-                [this, shopId, table,
-                 applying](const SyncRepository::Applied &applied) -> QFuture<void> {
+                [this, shopId, table, applying, next,
+                 guessed](const SyncRepository::Applied &applied) -> QFuture<void> {
                     if (applied.inserted + applied.updated > 0)
                         Q_EMIT pulled(applied.inserted + applied.updated);
                     if (m_joining) {
                         SyncState state = m_status.value();
                         state.phase = Phase::Joining;
+                        state.firstJoin = m_holdCounter;
                         state.joinDone += applied.rows;
                         state.joinTotal = std::max(state.joinTotal, state.joinDone);
                         publish(state);
@@ -664,10 +725,12 @@ QFuture<void> SyncService::pullTable(const QString &shopId, const QString &table
                         ++m_tablesAtEnd;
                         return QtFuture::makeReadyFuture();
                     }
+                    const qint64 after = applied.lastSeq;
+                    if (next && guessed == after)
+                        return pullTable(shopId, table, after, false, next);
                     // While the counter is open, the next page waits its turn
                     // too; a computer joining a shop takes it at once.
                     const int wait = m_holdCounter ? 0 : paceAfter(applying->elapsed());
-                    const qint64 after = applied.lastSeq;
                     return guarded::then(pause(wait), this, [this, shopId, table, after] {
                         return pullTable(shopId, table, after, false);
                     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/backend_client.h"
 #include "data/providers/sync_options.h"
 #include "data/providers/sync_status.h"
 #include "data/repositories/sync_repository.h"
@@ -16,7 +17,6 @@
 namespace warmika {
 
 class AppDatabase;
-class BackendClient;
 
 // Shares this computer's rows with the shop's other computers through the
 // shop's server, in the background: selling never waits for it. One cycle at
@@ -84,7 +84,14 @@ private:
                            const QList<SyncRepository::OutRow> &rows, const QByteArray &body);
     QFuture<void> heartbeat(const QString &shopId);
     QFuture<void> pullAll(const QString &shopId);
-    QFuture<void> pullTable(const QString &shopId, const QString &table, qint64 after, bool first);
+    QFuture<void> pullTables(const QString &shopId, const QHash<QString, qint64> &positions,
+                             const QStringList &tables);
+    QFuture<BackendClient::RestReply> readPage(const QString &shopId, const QString &table,
+                                               qint64 after, bool first);
+    // The pages of one table from `after` on, the first one perhaps asked for
+    // already.
+    QFuture<void> pullTable(const QString &shopId, const QString &table, qint64 after, bool first,
+                            std::optional<QFuture<BackendClient::RestReply>> prefetched = {});
 
     AppDatabase &m_db;
     SyncRepository &m_repo;

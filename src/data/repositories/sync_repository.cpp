@@ -563,31 +563,50 @@ SyncRepository::applyPulled(const QString &shopId, const QString &table, const Q
         for (const QJsonValue &value : rows)
             applied.lastSeq = std::max(applied.lastSeq, value[u"server_seq"_s].toInteger());
         setStateValue(db, SyncStateTable::kApplying, u"1"_s);
-        PageApplier applier(db, t);
-        for (const QJsonValue &value : rows) {
-            const QJsonObject row = value.toObject();
-            // One row this file cannot take is set aside; the page goes on.
-            db.exec("SAVEPOINT pulled_row");
-            try {
-                switch (applier.take(row)) {
-                case PageApplier::Outcome::Inserted:
-                    ++applied.inserted;
-                    break;
-                case PageApplier::Outcome::Updated:
-                    ++applied.updated;
-                    break;
-                case PageApplier::Outcome::Skipped:
-                    ++applied.skipped;
-                    break;
+        const Applied counted = applied;
+        const auto applyRows = [&](bool rowByRow) {
+            Applied out = counted;
+            PageApplier applier(db, t);
+            for (const QJsonValue &value : rows) {
+                const QJsonObject row = value.toObject();
+                if (rowByRow)
+                    db.exec("SAVEPOINT pulled_row");
+                try {
+                    switch (applier.take(row)) {
+                    case PageApplier::Outcome::Inserted:
+                        ++out.inserted;
+                        break;
+                    case PageApplier::Outcome::Updated:
+                        ++out.updated;
+                        break;
+                    case PageApplier::Outcome::Skipped:
+                        ++out.skipped;
+                        break;
+                    }
+                    if (rowByRow)
+                        db.exec("RELEASE pulled_row");
+                } catch (const std::exception &e) {
+                    if (!rowByRow)
+                        throw;
+                    db.exec("ROLLBACK TO pulled_row");
+                    db.exec("RELEASE pulled_row");
+                    ++out.refused;
+                    recordRefusal(db, table, row.value(t.key).toVariant().toString(), u"pull"_s, 0,
+                                  {}, QString::fromUtf8(e.what()));
                 }
-                db.exec("RELEASE pulled_row");
-            } catch (const std::exception &e) {
-                db.exec("ROLLBACK TO pulled_row");
-                db.exec("RELEASE pulled_row");
-                ++applied.refused;
-                recordRefusal(db, table, row.value(t.key).toVariant().toString(), u"pull"_s, 0, {},
-                              QString::fromUtf8(e.what()));
             }
+            return out;
+        };
+        // The whole page at once; only a page with a row this file cannot take
+        // goes again row by row, that row set aside and the others taken in.
+        db.exec("SAVEPOINT pulled_page");
+        try {
+            applied = applyRows(false);
+            db.exec("RELEASE pulled_page");
+        } catch (const std::exception &) {
+            db.exec("ROLLBACK TO pulled_page");
+            db.exec("RELEASE pulled_page");
+            applied = applyRows(true);
         }
         removeStateValue(db, SyncStateTable::kApplying);
         SQLite::Statement position(
