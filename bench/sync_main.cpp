@@ -399,7 +399,6 @@ int main(int argc, char *argv[])
 
     // 3. A new computer joins the large shop.
     PauseMeter::Pause joinPause{0, 0};
-    double joiningRatio = 0;
     PauseMeter::Pause seedPause{0, 0};
     double largeRatio = 0;
     if (parser.isSet(u"shop"_s)) {
@@ -440,39 +439,29 @@ int main(int argc, char *argv[])
         const qint64 productCount = countIn(d->filePath(), "products");
         const qint64 movementCount = countIn(d->filePath(), "stock_movements");
 
+        // A new computer: nothing of its own, so its counter waits for the
+        // shop's data and nothing is sold there meanwhile.
         auto e = tillOf(backend, u"besar@bench.test"_s);
-        std::vector<double> joinAlone;
-        for (int n = 0; n < 30; ++n)
-            joinAlone.push_back(timedSale(*e, sellable, 700000 + n));
-        // Those sales count as its own: they are the computer's, not the shop's.
         QElapsedTimer joining;
         joining.start();
         pauses.start();
         e->service->start();
-        CounterSales joinCounter(*e, sellable, 800000, 500);
-        const std::vector<double> &whileJoining = joinCounter.times();
         double catalogMs = -1;
         const bool joined = spinUntil(
             [&] {
                 if (catalogMs < 0 &&
                     e->scalar(u"SELECT COUNT(*) FROM products"_s) >= productCount &&
-                    e->scalar(u"SELECT COUNT(*) FROM stock_movements"_s) >=
-                        movementCount + 10 * qint64(whileJoining.size() + joinAlone.size()) - 1)
+                    e->scalar(u"SELECT COUNT(*) FROM stock_movements"_s) >= movementCount)
                     catalogMs = double(joining.elapsed());
                 return catalogMs >= 0 && await(e->repo->identity()).joined;
             },
             3600000);
-        joinCounter.stop();
         joinPause = pauses.stop();
         const double allMs = double(joining.elapsed());
         std::printf("join: catalog and stock in %.1f s, everything in %.1f s%s\n", catalogMs / 1000,
                     allMs / 1000, joined ? "" : " (not done)");
         figures.add(u"join_large_shop_catalog_and_stock"_s, catalogMs, u"< 120000 ms"_s,
                     joined && catalogMs >= 0 && catalogMs < 120000);
-        joiningRatio = median(whileJoining) / median(joinAlone);
-        std::printf("create_sale_10_lines on the joining computer: %.2f ms alone, %.2f ms "
-                    "while joining (%d sales), ratio %.2f\n",
-                    median(joinAlone), median(whileJoining), joinCounter.count(), joiningRatio);
     }
 
     const double longestWall =
