@@ -17,6 +17,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/providers/app_context.h"
@@ -30,6 +31,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/reports/report_calculations.h"
+#include "features/stock/product_picker_sheet.h"
 #include "features/stock/stock_card_model.h"
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/stock_row_model.h"
@@ -148,6 +150,36 @@ std::string insertOf(const TableInfo &info)
            marks + ")";
 }
 
+// The catalog's search as the repository runs it: three letters or more
+// between the wildcards through the search index, then LIKE; shorter ones by
+// a scan. `limit` below 0 reads every match.
+void readProductsBare(SQLite::Database &bare, const std::string &products, const QString &typed,
+                      int limit)
+{
+    const std::optional<QString> match =
+        typed.isEmpty() ? std::nullopt : ProductSearchTable::matchQuery(typed);
+    std::string sql = "SELECT " + products +
+                      " FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1";
+    if (match)
+        sql += " AND rowid IN (SELECT rowid FROM \"product_search\" WHERE \"product_search\" "
+               "MATCH ?)";
+    if (!typed.isEmpty())
+        sql += " AND (\"name\" LIKE ? OR \"sku\" LIKE ?)";
+    sql += " ORDER BY rowid";
+    if (limit >= 0)
+        sql += " LIMIT " + std::to_string(limit);
+    SQLite::Statement st(bare, sql);
+    int index = 1;
+    if (match)
+        st.bind(index++, match->toStdString());
+    if (!typed.isEmpty()) {
+        const std::string pattern = QString(u'%' + typed + u'%').toStdString();
+        st.bind(index++, pattern);
+        st.bind(index++, pattern);
+    }
+    readAll(st);
+}
+
 // How often a live query has published.
 struct ChangeCounter
 {
@@ -258,18 +290,8 @@ void addCases(BenchShop &shop)
             });
         },
         [&bare, products](int n) {
-            const std::string pattern =
-                QString(u'%' + kProductSearches.at(n % kProductSearches.size()) + u'%')
-                    .toStdString();
-            return timed([&] {
-                SQLite::Statement st(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 AND (\"name\" LIKE ? OR "
-                                               "\"sku\" LIKE ?) ORDER BY rowid");
-                st.bind(1, pattern);
-                st.bind(2, pattern);
-                readAll(st);
-            });
+            const QString typed = kProductSearches.at(n % kProductSearches.size());
+            return timed([&] { readProductsBare(bare, products, typed, -1); });
         },
         [searchList] { searchList->reset(); });
 
@@ -287,7 +309,8 @@ void addCases(BenchShop &shop)
         "picker_keystroke", within(30),
         [&ctx, pickerList, pickerModel, pickerSeen](int n) {
             if (n == 0) {
-                *pickerList = ctx.productRepository().watchProducts(std::nullopt, std::nullopt);
+                *pickerList = ctx.productRepository().watchProducts(
+                    std::nullopt, std::nullopt, ProductPickerSheet::kRowsPerRead);
                 *pickerSeen = {};
                 QObject::connect(pickerList->get(), &LiveQueryBase::changed,
                                  [pickerSeen] { ++pickerSeen->count; });
@@ -298,7 +321,8 @@ void addCases(BenchShop &shop)
             return timed([&] {
                 (*pickerList)
                     ->setReader(ProductRepository::productListReader(
-                        std::nullopt, typed.isEmpty() ? std::nullopt : std::optional(typed)));
+                        std::nullopt, typed.isEmpty() ? std::nullopt : std::optional(typed),
+                        ProductPickerSheet::kRowsPerRead));
                 spinUntil([&] { return pickerSeen->count > before; });
                 if ((*pickerList)->hasError())
                     throw std::runtime_error((*pickerList)->errorText().toStdString());
@@ -307,23 +331,8 @@ void addCases(BenchShop &shop)
         },
         [&bare, products](int n) {
             const QString typed = kPickerKeystrokes.at(n % kPickerKeystrokes.size());
-            return timed([&] {
-                if (typed.isEmpty()) {
-                    SQLite::Statement st(bare, "SELECT " + products +
-                                                   " FROM \"products\" WHERE \"deleted_at\" IS "
-                                                   "NULL AND \"is_active\" = 1 ORDER BY rowid");
-                    readAll(st);
-                    return;
-                }
-                const std::string pattern = QString(u'%' + typed + u'%').toStdString();
-                SQLite::Statement st(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 AND (\"name\" LIKE ? OR "
-                                               "\"sku\" LIKE ?) ORDER BY rowid");
-                st.bind(1, pattern);
-                st.bind(2, pattern);
-                readAll(st);
-            });
+            return timed(
+                [&] { readProductsBare(bare, products, typed, ProductPickerSheet::kRowsPerRead); });
         },
         [pickerList, pickerModel] {
             pickerList->reset();
@@ -451,9 +460,9 @@ void addCases(BenchShop &shop)
                 for (qsizetype i = 1; i < ids.size(); ++i)
                     rows += ", (?)";
                 SQLite::Statement st(
-                    bare, "SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) "
-                          "FROM \"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" "
-                          "AND \"variant_id\" IS NULL) FROM (VALUES " +
+                    bare, "SELECT \"ids\".\"column1\", IFNULL((SELECT \"qty\" FROM "
+                          "\"stock_balances\" WHERE \"product_id\" = \"ids\".\"column1\" AND "
+                          "\"variant_id\" IS NULL), 0) FROM (VALUES " +
                               rows + ") AS \"ids\"");
                 for (qsizetype i = 0; i < ids.size(); ++i)
                     st.bind(int(i + 1), ids.at(i).toStdString());
@@ -646,24 +655,19 @@ void addCases(BenchShop &shop)
         });
 
     // ---- stock ----
-    const std::string lowStockGroups =
-        "SELECT \"product_id\", \"variant_id\", SUM(\"qty_change\") FROM \"stock_movements\" "
-        "GROUP BY \"product_id\", \"variant_id\"";
     addCase(
         "low_stock_list", within(500),
         [&ctx](int) { return timed([&] { await(ctx.stockRepository().lowStockEntries(5)); }); },
-        [&bare, lowStockGroups](int) {
+        [&bare](int) {
             return timed([&] {
-                SQLite::Statement groups(bare, lowStockGroups);
-                readAll(groups);
-                SQLite::Statement vs(bare, "SELECT \"id\", \"product_id\", \"name\" FROM "
-                                           "\"product_variants\" WHERE \"deleted_at\" IS NULL "
-                                           "ORDER BY rowid");
-                readAll(vs);
-                SQLite::Statement ps(bare, "SELECT \"id\", \"name\", \"has_variants\" FROM "
-                                           "\"products\" WHERE \"deleted_at\" IS NULL AND "
-                                           "\"is_active\" = 1 ORDER BY rowid");
-                readAll(ps);
+                SQLite::Statement st(
+                    bare, "SELECT p.\"name\", v.\"name\", b.\"qty\" FROM \"stock_balances\" AS "
+                          "b CROSS JOIN \"products\" AS p ON p.\"id\" = b.\"product_id\" LEFT "
+                          "JOIN \"product_variants\" AS v ON b.\"variant_id\" IS NOT NULL AND "
+                          "v.\"id\" = b.\"variant_id\" WHERE b.\"listed\" = 1 AND b.\"qty\" <= "
+                          "? ORDER BY b.\"qty\", p.rowid, v.rowid");
+                st.bind(1, 5);
+                readAll(st);
             });
         });
 
@@ -749,21 +753,8 @@ void addCases(BenchShop &shop)
     // ---- reports ----
     // What the stock report shows: the value of every listed product and
     // variant, summed by the database.
-    const std::string inventoryValue =
-        "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
-        " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
-        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
-        "  AND m.\"variant_id\" IS NULL) AS stock"
-        " FROM \"products\" AS p WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
-        " AND p.\"has_variants\" = 0"
-        " UNION ALL"
-        " SELECT v.\"cost_price\", (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
-        "  FROM \"stock_movements\" AS m WHERE m.\"product_id\" = p.\"id\""
-        "  AND m.\"variant_id\" = v.\"id\")"
-        " FROM \"products\" AS p JOIN \"product_variants\" AS v"
-        " ON v.\"product_id\" = p.\"id\" AND v.\"deleted_at\" IS NULL"
-        " WHERE p.\"deleted_at\" IS NULL AND p.\"is_active\" = 1"
-        " AND p.\"has_variants\" = 1) AS e";
+    const std::string inventoryValue = "SELECT COALESCE(SUM(\"qty\" * \"cost\"), 0) FROM "
+                                       "\"stock_balances\" WHERE \"listed\" = 1";
     addCase(
         "stock_value", within(300),
         [&ctx](int) {
@@ -788,19 +779,13 @@ void addCases(BenchShop &shop)
         },
         [&bare](int) {
             return timed([&] {
-                SQLite::Statement ps(bare, "SELECT \"id\", \"name\", \"cost_price\", "
-                                           "\"has_variants\" FROM \"products\" WHERE "
-                                           "\"deleted_at\" IS NULL AND \"is_active\" = 1 ORDER "
-                                           "BY rowid");
-                readAll(ps);
-                SQLite::Statement vs(bare, "SELECT \"id\", \"product_id\", \"name\", "
-                                           "\"cost_price\" FROM \"product_variants\" WHERE "
-                                           "\"deleted_at\" IS NULL ORDER BY rowid");
-                readAll(vs);
-                SQLite::Statement groups(bare, "SELECT \"product_id\", \"variant_id\", "
-                                               "SUM(\"qty_change\") FROM \"stock_movements\" "
-                                               "GROUP BY \"product_id\", \"variant_id\"");
-                readAll(groups);
+                SQLite::Statement st(
+                    bare, "SELECT p.\"name\", v.\"name\", b.\"qty\", b.\"cost\" FROM "
+                          "\"stock_balances\" AS b CROSS JOIN \"products\" AS p ON p.\"id\" = "
+                          "b.\"product_id\" LEFT JOIN \"product_variants\" AS v ON "
+                          "b.\"variant_id\" IS NOT NULL AND v.\"id\" = b.\"variant_id\" WHERE "
+                          "b.\"listed\" = 1 ORDER BY p.rowid, v.rowid");
+                readAll(st);
             });
         });
 
@@ -808,19 +793,16 @@ void addCases(BenchShop &shop)
     addCase(
         "slow_movers", within(1000),
         [&ctx, end](int) {
-            return timed([&] { await(ctx.reportRepository().slowMovingProducts(end)); });
+            return timed([&] { await(ctx.reportRepository().slowMovingNames(end)); });
         },
-        [&bare, products,
-         cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
+        [&bare, cutOff = end.toSecsSinceEpoch() - ReportRepository::kSlowMovingSeconds](int) {
             return timed([&] {
-                SQLite::Statement st(bare, "SELECT " + products +
-                                               " FROM \"products\" WHERE \"deleted_at\" IS NULL "
-                                               "AND \"is_active\" = 1 AND \"id\" NOT IN (SELECT "
-                                               "\"product_id\" FROM \"stock_movements\" WHERE "
-                                               "\"type\" = ? AND \"created_at\" >= ?) ORDER BY "
-                                               "rowid");
-                st.bind(1, "sale");
-                st.bind(2, int64_t(cutOff));
+                SQLite::Statement st(bare, "SELECT \"name\""
+                                           " FROM \"products\" WHERE \"deleted_at\" IS NULL "
+                                           "AND \"is_active\" = 1 AND \"id\" NOT IN (SELECT "
+                                           "\"product_id\" FROM \"stock_balances\" WHERE "
+                                           "\"last_sale_at\" >= ?) ORDER BY rowid");
+                st.bind(1, int64_t(cutOff));
                 readAll(st);
             });
         });
@@ -853,12 +835,15 @@ void addCases(BenchShop &shop)
                     run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
                         "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
                     // The same choice of the sales' order as the repository's.
-                    SQLite::Statement count(bare, "SELECT COUNT(*) FROM \"transactions\" WHERE "
-                                                  "\"created_at\" >= ? AND \"created_at\" < ?");
+                    SQLite::Statement count(bare,
+                                            "SELECT COUNT(*), (SELECT IFNULL(MAX(rowid), 0) "
+                                            "FROM \"transactions\") FROM \"transactions\" "
+                                            "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
                     count.bind(1, from);
                     count.bind(2, until);
                     const bool idOrder =
-                        count.executeStep() && count.getColumn(0).getInt64() >= 4000;
+                        count.executeStep() &&
+                        count.getColumn(0).getInt64() * 25 >= count.getColumn(1).getInt64();
                     run(std::string("WITH g AS MATERIALIZED (SELECT SUM(i.\"qty\") AS sold, "
                                     "SUM(i.\"line_total\") AS revenue, SUM(i.\"line_total\" - "
                                     "i.\"cost_snapshot\" * i.\"qty\") AS profit, MIN(i.rowid) AS "

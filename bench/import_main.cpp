@@ -153,9 +153,9 @@ Figures runOnce(const QString &shopFile, int rows)
     navigator.show();
     auto *list = new ProductListScreen(context, navigator);
     navigator.resetTo(list);
-    settle([&] { return !list->list()->isLoading() && !list->list()->products().isEmpty(); },
-           kSettleLimitMs);
-    const qsizetype listedBefore = list->list()->products().size();
+    auto *shown = list->findChild<ProductListView *>(u"productList"_s);
+    settle([&] { return !shown->products().isEmpty(); }, kSettleLimitMs);
+    const qsizetype listedBefore = shown->products().size();
 
     QElapsedTimer clock;
     clock.start();
@@ -188,7 +188,7 @@ Figures runOnce(const QString &shopFile, int rows)
     screen->startImport();
     settle([&] { return navigator.currentScreen() == list; }, kSettleLimitMs);
     figures.importMs = double(clock.nsecsElapsed()) / 1e6;
-    settle([&] { return list->list()->products().size() == listedBefore + preview.added; },
+    settle([&] { return shown->products().size() == listedBefore + preview.added; },
            kSettleLimitMs);
     figures.listedMs = double(clock.nsecsElapsed()) / 1e6;
     ticker.stop();

@@ -24,11 +24,13 @@
 #include "features/customers/row_list_view.h"
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -163,8 +165,10 @@ int main(int argc, char *argv[])
             auto *screen = new CashierScreen(ctx, navigator);
             navigator.resetTo(screen);
             navigator.show();
-            CashierProductGrid *grid = screen->grid();
-            settle([&] { return !grid->isLoading() && !grid->visibleTiles().isEmpty(); });
+            auto *grid = screen->findChild<CashierProductGrid *>(u"productGrid"_s);
+            const auto *gridPage = grid->findChild<ListPage *>(u"gridPage"_s);
+            const auto read = [gridPage] { return gridPage->state() != ListPage::State::Loading; };
+            settle([&] { return read() && !grid->visibleTiles().isEmpty(); });
             std::printf("  %lld products in the grid, %lld tiles made\n",
                         qint64(grid->products().size()), qint64(grid->visibleTiles().size()));
             report("cashier screen shown");
@@ -182,10 +186,9 @@ int main(int argc, char *argv[])
             if (!code.isEmpty())
                 screen->lookUpCode(code);
             filter.setSearchQuery(u"kop"_s);
-            settle([&] { return !grid->isLoading() && grid->products().size() < products.size(); });
+            settle([&] { return read() && grid->products().size() < products.size(); });
             filter.setSearchQuery(QString());
-            settle(
-                [&] { return !grid->isLoading() && grid->products().size() == products.size(); });
+            settle([&] { return read() && grid->products().size() == products.size(); });
             report("scan, search and back on the screen");
 
             // Let reads under way come back before the screen goes.
@@ -206,20 +209,24 @@ int main(int argc, char *argv[])
             timer.start();
             auto *list = new CustomerListScreen(ctx, navigator);
             navigator.push(list);
-            settle([&] { return !list->isLoading() && list->list()->rowCount() > 0; });
-            std::printf("  customer list: %d rows shown in %lld ms\n", list->list()->rowCount(),
+            const auto *page = list->findChild<ListPage *>(u"customerListPage"_s);
+            const auto *rows = list->findChild<RowListView *>(u"customerList"_s);
+            const auto shown = [page] { return page->state() != ListPage::State::Loading; };
+            settle([&] { return shown() && rows->rowCount() > 0; });
+            std::printf("  customer list: %d rows shown in %lld ms\n", rows->rowCount(),
                         timer.elapsed());
             timer.restart();
             list->setDebtFilter(true);
-            settle([&] { return !list->isLoading() && list->list()->rowCount() > 0; });
-            const int debtors = list->list()->rowCount();
+            settle([&] { return shown() && rows->rowCount() > 0; });
+            const int debtors = rows->rowCount();
             std::printf("  debt filter: %d debtors under %s shown in %lld ms\n", debtors,
-                        qPrintable(list->totalText()), timer.elapsed());
+                        qPrintable(list->findChild<QLabel *>(u"receivablesTotal"_s)->text()),
+                        timer.elapsed());
             timer.restart();
-            list->searchField()->setText(u"an 12"_s);
-            settle([&] { return !list->isLoading() && list->list()->rowCount() < debtors; });
-            std::printf("  search keystroke in it: %d rows shown in %lld ms\n",
-                        list->list()->rowCount(), timer.elapsed());
+            list->findChild<QLineEdit *>(u"customerSearch"_s)->setText(u"an 12"_s);
+            settle([&] { return shown() && rows->rowCount() < debtors; });
+            std::printf("  search keystroke in it: %d rows shown in %lld ms\n", rows->rowCount(),
+                        timer.elapsed());
             report("customer list, debt filter, search");
 
             const QString regular = await(ctx.database().run([](SQLite::Database &db) {
@@ -234,7 +241,8 @@ int main(int argc, char *argv[])
             navigator.push(detail);
             settle([&] { return detail->isLoaded(); });
             std::printf("  customer page: %d purchases shown in %lld ms\n",
-                        detail->history()->rowCount(), timer.elapsed());
+                        detail->findChild<RowListView *>(u"customerHistory"_s)->rowCount(),
+                        timer.elapsed());
             report("customer page");
 
             (void)await(ctx.database().run([](SQLite::Database &) { return 0; }));

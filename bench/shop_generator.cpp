@@ -1,6 +1,5 @@
 #include "shop_generator.h"
 
-#include "core/ids.h"
 #include "data/db/schema.h"
 #include "data/db/sql.h"
 #include "data/db/tables/categories_table.h"
@@ -29,19 +28,60 @@ using namespace Qt::StringLiterals;
 
 namespace warmika::bench {
 
-ShopSize ShopSize::small()
+namespace {
+
+struct Preset
 {
-    ShopSize s;
-    s.categories = 40;
-    s.products = 2000;
-    s.productsWithVariants = 200;
-    s.sales = 25000;
-    s.lines = 75000;
-    s.customers = 500;
-    s.purchases = 15000;
-    s.adjustments = 5000;
-    s.stockTakes = 2600;
-    return s;
+    const char *name;
+    ShopSize size;
+};
+
+const Preset kPresets[] = {
+    {"large", {}},
+    {"small",
+     {.products = 2000,
+      .productsWithVariants = 200,
+      .sales = 25000,
+      .lines = 75000,
+      .customers = 500,
+      .purchases = 15000,
+      .adjustments = 5000,
+      .stockTakes = 2600}},
+    {"minimarket",
+     {.products = 100000,
+      .productsWithVariants = 10000,
+      .sales = 400000,
+      .lines = 1200000,
+      .customers = 10000,
+      .purchases = 450000,
+      .adjustments = 150000,
+      .stockTakes = 80000}},
+    {"decade",
+     {.sales = 833000,
+      .lines = 2500000,
+      .purchases = 250000,
+      .adjustments = 80000,
+      .stockTakes = 46000,
+      .years = 10}},
+};
+
+} // namespace
+
+std::optional<ShopSize> ShopSize::preset(const QString &name)
+{
+    for (const Preset &preset : kPresets) {
+        if (name == QLatin1String(preset.name))
+            return preset.size;
+    }
+    return std::nullopt;
+}
+
+QStringList ShopSize::presetNames()
+{
+    QStringList names;
+    for (const Preset &preset : kPresets)
+        names << QLatin1String(preset.name);
+    return names;
 }
 
 QDateTime shopEnd()
@@ -94,6 +134,32 @@ const QStringList kGoods = {u"Mie Goreng"_s, u"Kopi Susu"_s,   u"Teh Manis"_s,  
                             u"Biskuit"_s,    u"Keripik"_s,     u"Shampo"_s,        u"Pasta Gigi"_s};
 const QStringList kSizes = {u"Kecil"_s, u"Sedang"_s, u"Besar"_s};
 
+// Version-4 UUIDs drawn from the generator's own seeded engine, so a preset is
+// written byte for byte the same on every run.
+class IdMaker
+{
+public:
+    explicit IdMaker(std::mt19937_64 &rng)
+        : m_rng(rng)
+    {
+    }
+
+    QString operator()()
+    {
+        quint64 high = m_rng();
+        quint64 low = m_rng();
+        high = (high & ~quint64(0xF000)) | quint64(0x4000);
+        low = (low & ~(quint64(0xC) << 60)) | (quint64(0x8) << 60);
+        const QString hex =
+            u"%1%2"_s.arg(high, 16, 16, QLatin1Char('0')).arg(low, 16, 16, QLatin1Char('0'));
+        return hex.left(8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) +
+               u'-' + hex.mid(20);
+    }
+
+private:
+    std::mt19937_64 &m_rng;
+};
+
 struct Item
 {
     QString productId;
@@ -118,11 +184,18 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     // as the program's first open builds them over an older shop's file.
     for (const schema::SpeedIndex &index : schema::speedIndexes())
         db.exec(std::string("DROP INDEX ") + index.name);
+    // So are the stock balances and the search index, which triggers would
+    // otherwise keep row by row.
+    schema::dropDerivedData(db);
     // Only the generator speeds up its own bulk load; the program sets no pragmas.
     db.exec("PRAGMA journal_mode = OFF");
     db.exec("PRAGMA synchronous = OFF");
 
     std::mt19937_64 rng(42);
+    // Ids from a second engine, so the rows' values do not depend on how many
+    // ids were drawn before them.
+    std::mt19937_64 idEngine(7);
+    IdMaker newId(idEngine);
     auto pick = [&rng](qint64 lo, qint64 hi) {
         return std::uniform_int_distribution<qint64>(lo, hi)(rng);
     };
@@ -254,7 +327,9 @@ GenerationTimes generateShop(const QString &path, const ShopSize &size)
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
     schema::createSpeedIndexes(db);
-    times.speedIndexes = double(timer.elapsed()) / 1000.0;
+    times.speedIndexes = double(timer.restart()) / 1000.0;
+    schema::buildDerivedData(db);
+    times.derivedData = double(timer.elapsed()) / 1000.0;
     return times;
 }
 

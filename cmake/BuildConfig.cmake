@@ -19,5 +19,8 @@ if(WARMIKA_ENV_FILE)
     endif()
     set(WARMIKA_SUPABASE_CONFIGURED true)
 endif()
+# The program's desktop-entry id (reverse domain), also its icon's and
+# metadata's name.
+set(WARMIKA_DESKTOP_ID id.warmika.Warmika)
 configure_file(${PROJECT_SOURCE_DIR}/src/core/build_config.h.in
                ${PROJECT_BINARY_DIR}/generated/core/build_config.h @ONLY)

@@ -18,8 +18,11 @@
 #include "features/receipt/receipt_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/sales_history_screen.h"
+#include "features/reports/shift_report_screen.h"
+#include "features/reports/z_reports_screen.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
+#include "features/shifts/shift_menu_sheet.h"
 #include "features/stock/low_stock_screen.h"
 #include "features/stock/stock_menu_screen.h"
 #include "features/update/update_info_screen.h"
@@ -77,6 +80,11 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.drawerOpenings = [&context, &navigator] {
         return new DrawerOpeningsScreen(context, navigator);
     };
+    routes.shiftMenu = [&context, &navigator] { return ShiftMenuSheet::show(context, navigator); };
+    routes.shiftReport = [&context, &navigator](const ShiftReport &report) {
+        return new ShiftReportScreen(context, navigator, report);
+    };
+    routes.zReports = [&context, &navigator] { return new ZReportsScreen(context, navigator); };
     routes.stockMenu = [&context, &navigator] { return new StockMenuScreen(context, navigator); };
     routes.lowStock = [&context, &navigator] { return new LowStockScreen(context, navigator); };
     routes.newProduct = [&context, &navigator] {

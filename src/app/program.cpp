@@ -5,6 +5,7 @@
 #include "app/data_file_gate.h"
 #include "app/data_folder_lock.h"
 #include "app/first_screens.h"
+#include "app/program_language.h"
 #include "app/splash_picture.h"
 #include "app/startup_sequence.h"
 #include "app/sync_sign.h"
@@ -20,6 +21,7 @@
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,8 +73,11 @@ int Program::run(QApplication &app, Setup setup)
     // Also names the settings folder, which stays where it is.
     QApplication::setApplicationName(u"Warmika"_s);
     QApplication::setApplicationVersion(QString::fromLatin1(buildconfig::kVersion));
+    // Ties the window to the installed menu entry, for its icon under Wayland.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(buildconfig::kDesktopId));
     AppTheme::applyLight(app);
-    QApplication::setWindowIcon(WarmikaApp::programIcon());
+    ProgramLanguage::install(app);
+    QApplication::setWindowIcon(ProgramIcon::icon());
 
     // Messages from the platform layer ("Teks disalin…") go to the window's
     // floating message once the window exists.

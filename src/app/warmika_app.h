@@ -21,9 +21,6 @@ public:
 
     Navigator &navigator() const { return *m_navigator; }
 
-    // The window icon: a till on the navy rounded square.
-    static QIcon programIcon();
-
 private:
     Navigator *m_navigator = nullptr;
 };

@@ -195,27 +195,31 @@ QByteArray EscPosBuilder::toAscii(const QString &text)
 
 QList<QByteArray> EscPosBuilder::wrap(const QByteArray &text, int width)
 {
+    // One pass over the text: each row looks back at most one row's width
+    // for its break, so a text of any length takes time in proportion to it.
     QList<QByteArray> rows;
     width = std::max(width, 1);
-    QByteArray rest = text;
-    while (rest.size() > width) {
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    while (size - start > width) {
         // Break at the last space that leaves a non-empty row.
-        qsizetype cut = rest.lastIndexOf(' ', width);
-        while (cut > 0 && rest.at(cut - 1) == ' ')
+        qsizetype cut = start + width;
+        while (cut > start && text.at(cut) != ' ')
             --cut;
-        if (cut <= 0) {
-            rows.append(rest.left(width));
-            rest = rest.mid(width);
+        while (cut > start && text.at(cut - 1) == ' ')
+            --cut;
+        if (cut <= start) {
+            rows.append(text.mid(start, width));
+            start += width;
         } else {
-            rows.append(rest.left(cut));
-            qsizetype next = cut;
-            while (next < rest.size() && rest.at(next) == ' ')
-                ++next;
-            rest = rest.mid(next);
+            rows.append(text.mid(start, cut - start));
+            start = cut;
+            while (start < size && text.at(start) == ' ')
+                ++start;
         }
     }
-    if (!rest.isEmpty() || rows.isEmpty())
-        rows.append(rest);
+    if (start < size || rows.isEmpty())
+        rows.append(text.mid(start));
     if (rows.size() == 1 && rows.first().isEmpty())
         rows.clear();
     return rows;

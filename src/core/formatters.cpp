@@ -52,22 +52,4 @@ QString formatDataSize(qint64 bytes)
     return indonesianLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
-std::optional<qint64> readAmount(const QString &digits)
-{
-    if (digits.isEmpty())
-        return 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-qint64 parseAmount(const QString &digits)
-{
-    return readAmount(digits).value_or(0);
-}
-
 } // namespace warmika

@@ -14,13 +14,6 @@ QLocale indonesianLocale();
 // "Rp 1.234.567"; a negative amount gets "-" in front of "Rp ".
 QString formatRupiah(qint64 amount);
 
-// The amount typed in a digits-only field. Empty, non-digits or a number too
-// big for the money type read as 0, never as a wrapped value.
-qint64 parseAmount(const QString &digits);
-// The same, telling apart what does not read: nothing for non-digits or a
-// number too big for the money type; 0 for an empty text.
-std::optional<qint64> readAmount(const QString &digits);
-
 // "5 Agu 2024 07:03" in the computer's local time zone.
 QString formatTanggalJam(const QDateTime &dateTime);
 

@@ -1,8 +1,10 @@
 #include "platform/desktop_pdf_printer.h"
 
+#include "platform/dialog_host.h"
 #include "platform/pdf_page_renderer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPageSize>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -51,6 +53,9 @@ QFuture<bool> DesktopPdfPrinter::printPdf(const QByteArray &pdf, const QString &
 
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
+    // "Cetak ke Berkas" offers a file in the current folder: the person's
+    // Documents, not wherever the program was started from.
+    QDir::setCurrent(DialogHost::documentsFolder());
     auto *dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(u"Cetak"_s);
@@ -66,6 +71,7 @@ QFuture<bool> DesktopPdfPrinter::printPdf(const QByteArray &pdf, const QString &
             }
             promise->finish();
         });
+    DialogHost::dimWhileOpen(dialog);
     dialog->open();
     return promise->future();
 }

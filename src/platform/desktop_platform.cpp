@@ -10,6 +10,7 @@
 #include "platform/desktop_sharer.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/device_printer_port.h"
+#include "platform/dialog_host.h"
 #include "platform/standard_directories.h"
 
 namespace warmika {
@@ -30,8 +31,7 @@ PlatformServices makeDesktopPlatform(std::shared_ptr<Sounds> sounds, QPixmap spl
     platform.sounds = std::move(sounds);
     platform.printerPort = std::make_shared<DevicePrinterPort>();
     platform.logoRasterizer = std::make_shared<DesktopLogoRasterizer>();
-    platform.filePicker = std::make_shared<DesktopFilePicker>(
-        [directories = platform.directories] { return directories->documentsDir(); });
+    platform.filePicker = std::make_shared<DesktopFilePicker>(&DialogHost::documentsFolder);
     platform.folderPicker = std::make_shared<DesktopFolderPicker>();
     return platform;
 }

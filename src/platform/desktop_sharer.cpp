@@ -1,6 +1,7 @@
 #include "platform/desktop_sharer.h"
 
 #include "core/guarded_future.h"
+#include "platform/dialog_host.h"
 #include "platform/directories.h"
 #include "platform/file_dialog_answer.h"
 
@@ -122,6 +123,7 @@ QFuture<Sharer::Outcome> DesktopSharer::shareFile(const QByteArray &bytes, const
         else
             succeed(promise, Outcome::Dismissed);
     });
+    DialogHost::dimWhileOpen(dialog);
     dialog->open();
     return promise->future();
 }
@@ -129,7 +131,8 @@ QFuture<Sharer::Outcome> DesktopSharer::shareFile(const QByteArray &bytes, const
 void DesktopSharer::saveCopy(const QByteArray &bytes, const QString &fileName,
                              const std::shared_ptr<QPromise<Outcome>> &promise)
 {
-    const QString suggested = QDir(m_directories->documentsDir()).filePath(fileName);
+    // The person's Documents folder: the data folder is the program's own.
+    const QString suggested = QDir(DialogHost::documentsFolder()).filePath(fileName);
     auto *dialog = new QFileDialog(QApplication::activeWindow(), u"Simpan Salinan"_s, suggested);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);

@@ -1,5 +1,7 @@
 #include "platform/file_dialog_answer.h"
 
+#include "platform/dialog_host.h"
+
 #include <QFileDialog>
 #include <QPromise>
 
@@ -20,6 +22,7 @@ QFuture<std::optional<QString>> askForOnePath(QFileDialog *dialog)
             promise->addResult(std::optional<QString>());
         promise->finish();
     });
+    DialogHost::dimWhileOpen(dialog);
     dialog->open();
     return promise->future();
 }

@@ -4,10 +4,10 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-bool UrlOpener::open(const QUrl &url)
+QFuture<bool> UrlOpener::open(const QUrl &url)
 {
     if (!isAllowed(url))
-        return false;
+        return QtFuture::makeReadyFuture(false);
     return openAllowed(url);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QUrl>
 
 namespace warmika {
@@ -12,15 +13,15 @@ class UrlOpener
 public:
     virtual ~UrlOpener() = default;
 
-    // True when the link was handed to the browser; false when it was refused
-    // or the desktop could not open it.
-    bool open(const QUrl &url);
+    // Resolves true when the link reached a browser; false when it was refused
+    // or the desktop could not open it (no browser, no handler).
+    QFuture<bool> open(const QUrl &url);
 
     static bool isAllowed(const QUrl &url);
 
 protected:
     // Called only with links that passed isAllowed().
-    virtual bool openAllowed(const QUrl &url) = 0;
+    virtual QFuture<bool> openAllowed(const QUrl &url) = 0;
 };
 
 } // namespace warmika

@@ -4,10 +4,12 @@
 
 namespace warmika {
 
-// A money field that holds digits only: anything else typed or pasted is
-// dropped on the spot. amount() reads it as whole Rupiah. A number too big for
-// the money type is not taken: the field keeps what it held and says so with
-// tooLarge().
+// A money field that holds the digits of a whole Rupiah amount of 0 or more.
+// A key that would make the text no amount (a letter, a comma) does nothing;
+// a pasted text is read as every amount entrance reads it (money::read), so
+// "Rp 15.000" becomes 15000 and "12,5" is not taken at all. amount() reads it
+// as whole Rupiah. A number too big for the money type is not taken either:
+// the field keeps what it held and says so with tooLarge().
 class AmountField : public QLineEdit
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ Q_SIGNALS:
     void tooLarge();
 
 private:
-    void keepDigits();
+    void keepAmount();
 
     QString m_accepted;
 };

@@ -12,6 +12,7 @@ namespace warmika {
 
 struct Customer;
 struct Receipt;
+struct ShiftReport;
 
 // How one area opens another area's screen. A feature never includes another
 // feature's files: it asks the navigator for a route here, and src/app
@@ -60,6 +61,13 @@ struct AppRoutes
     std::function<QWidget *()> ownerPinSection;
     // The record of cash drawer openings without a sale ("Printer Struk").
     std::function<QWidget *()> drawerOpenings;
+
+    // Shifts: the counter's shift menu (F11), shown over it (the sheet's
+    // content comes back, to close it again); a shift's "Laporan X" or
+    // "Laporan Z" on its own screen; the past Z reports.
+    std::function<QWidget *()> shiftMenu;
+    std::function<QWidget *(const ShiftReport &report)> shiftReport;
+    std::function<QWidget *()> zReports;
 
     // Stock: the stock menu ("Kelola Stok" on the product list) and the
     // low-stock list (also reached from the stock report).

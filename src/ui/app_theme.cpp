@@ -1,6 +1,7 @@
 #include "ui/app_theme.h"
 
 #include "ui/focus_ring.h"
+#include "ui/keyboard_policy.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -99,6 +100,7 @@ void AppTheme::applyLight(QApplication &app)
     app.setFont(font(14));
     app.setStyleSheet(lightStyleSheet());
     FocusRing::install(app);
+    KeyboardPolicy::install(app);
 }
 
 QString AppTheme::lightStyleSheet()
@@ -129,12 +131,87 @@ QPushButton[variant="tonal"] { background: @secondaryContainer; color: @navy; }
 QPushButton[variant="tonal"]:hover { background: #CAD6E8; }
 QPushButton[variant="danger"] { background: @error; color: #FFFFFF; }
 QPushButton[variant="danger"]:hover { background: #A31616; }
+QPushButton[tone="danger"], QPushButton[tone="danger"]:disabled { color: @error; }
 QPushButton[chip="true"] { background: @surface; color: @onSurfaceVariant;
     border: 1px solid @outline; border-radius: 8px; min-height: 32px; padding: 0 16px;
     font-size: 14px; font-weight: 500; }
-QPushButton[chip="true"]:hover { background: #F1F3F7; }
+QPushButton[chip="true"]:hover { background: @hover; }
 QPushButton[chip="true"]:checked { background: @secondaryContainer; color: @navy;
     border-color: @secondaryContainer; }
+
+QPushButton[look="menuEntry"] { background: transparent; border: none; border-radius: 12px;
+    min-height: 72px; padding: 0; text-align: left; }
+QPushButton[look="menuEntry"]:hover { background: rgba(26, 28, 32, 0.05); }
+QPushButton[look="menuEntry"]:pressed { background: rgba(26, 28, 32, 0.10); }
+QPushButton[look="menuEntry"]:focus { background: rgba(54, 97, 142, 0.10); }
+QPushButton[look="segment"] { background: @surface; color: @onSurfaceVariant;
+    border: 1px solid @outline; border-radius: 0; min-height: 44px; font-weight: 500; }
+QPushButton[look="segment"][edge="first"] { border-top-left-radius: 12px;
+    border-bottom-left-radius: 12px; }
+QPushButton[look="segment"][edge="last"] { border-top-right-radius: 12px;
+    border-bottom-right-radius: 12px; border-left: none; }
+QPushButton[look="segment"]:hover { background: @hover; }
+QPushButton[look="segment"]:checked { background: @secondaryContainer; color: @navy;
+    font-weight: 600; }
+QPushButton[look="methodSegment"] { background: @surface; color: @onSurface;
+    border: 1px solid @outline; border-radius: 0; min-height: 42px; max-height: 42px;
+    padding: 0 20px; font-size: 15px; font-weight: 500; }
+QPushButton[look="methodSegment"]:hover { background: @hover; }
+QPushButton[look="methodSegment"]:checked { background: @secondaryContainer; color: @navy;
+    font-weight: 600; }
+QPushButton[look="methodSegment"][edge="first"] { border-top-left-radius: 21px;
+    border-bottom-left-radius: 21px; }
+QPushButton[look="methodSegment"][edge="last"] { border-top-right-radius: 21px;
+    border-bottom-right-radius: 21px; }
+QPushButton[look="amountChip"] { min-height: 40px; max-height: 40px; padding: 0 16px;
+    border-radius: 20px; }
+QPushButton[look="rowAction"] { min-height: 40px; }
+QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
+    border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
+QPushButton[look="cardEntry"]:hover { background: @cardHover; }
+QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
+QWidget[look="backdrop"] { background: @backdrop; }
+QFrame[look="bottomBar"] { background: @surface; border-top: 1px solid @divider; }
+QPushButton[look="cartSummary"] { padding: 0 6px; min-height: 56px; text-align: left; }
+QLabel[look="chevronBadge"] { background: @surfaceDim; border-radius: 10px; }
+QLabel[look="chevronBadge"][active="true"] { background: @primaryContainer; }
+QWidget[look="scrim"] { background: rgba(0, 0, 0, 0.4); }
+QWidget[look="drawer"] { background: @surface; }
+QWidget[look="drawerHeader"] { background: @headerOrange; }
+QPushButton[look="drawerEntry"] { background: transparent; border: none; border-radius: 0;
+    min-height: 48px; padding: 0; text-align: left; }
+QPushButton[look="drawerEntry"]:hover { background: rgba(26, 28, 32, 0.06); }
+QPushButton[look="drawerEntry"]:pressed { background: rgba(26, 28, 32, 0.12); }
+QPushButton[look="drawerEntry"]:focus { background: rgba(26, 28, 32, 0.08); }
+/* The counter's product tile: a white card, its texts smaller on a narrow grid. */
+QFrame[look="productTile"] { background: @surface; border: 1px solid @divider;
+    border-radius: 12px; }
+QFrame[look="productTile"]:hover { border-color: @primary; }
+QWidget[look="tileName"] { font-size: 13px; font-weight: 500; color: @onSurface; }
+QWidget[look="tileStruckPrice"] { font-size: 11px; color: @outline;
+    text-decoration: line-through; }
+QWidget[look="tilePrice"] { font-size: 14px; font-weight: 700; color: @teal; }
+QWidget[look="tilePrice"][discounted="true"] { color: @error; }
+QWidget[look="tileStock"] { font-size: 12px; color: @onSurfaceVariant; }
+QWidget[look="tileStock"][low="true"] { color: @amber; font-weight: 500; }
+QWidget[look="tileName"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStruckPrice"][compact="true"] { font-size: 9px; }
+QWidget[look="tilePrice"][compact="true"] { font-size: 11px; }
+QWidget[look="tileStock"][compact="true"] { font-size: 10px; }
+/* A row the keyboard picks in a sheet: a tinted card round the one on. */
+QFrame[look="selectableRow"] { background: transparent; border: 1px solid transparent;
+    border-radius: 12px; }
+QFrame[look="selectableRow"][selected="true"] { background: @rowFocus; border-color: @rowFocusEdge; }
+/* A row of a picker sheet: a button laid out by hand, tinted under the keys. */
+QPushButton[look="pickerRow"] { text-align: left; padding: 0 8px; border-radius: 10px; }
+QPushButton[look="pickerRow"]:focus { background: @rowFocus; }
+/* A button that opens a chooser, drawn as the text field it stands for. */
+QPushButton[look="field"] { background: @surface; border: 1px solid @outline;
+    border-radius: 12px; min-height: 46px; padding: 0; text-align: left; }
+QPushButton[look="field"]:hover { background: @backdrop; }
+QPushButton[look="field"]:focus { border: 2px solid @primary; }
+QPushButton[look="field"][error="true"] { border: 1px solid @error; }
+QPushButton[look="field"][error="true"]:focus { border: 2px solid @error; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox, QDateEdit {
     background: @surface; border: 1px solid @outline; border-radius: 12px;
@@ -155,9 +232,18 @@ QComboBox QAbstractItemView { background: @surface; border: 1px solid @divider;
     outline: none; padding: 4px; }
 
 QFrame[card="true"] { background: @surface; border: 1px solid @divider; border-radius: 16px; }
+QFrame[card="alert"] { background: @errorSurface; border: 1px solid @errorOutline;
+    border-radius: 16px; }
+QFrame[look="rule"] { color: @divider; }
+QFrame[look="dropIndicator"] { background: @primary; border-radius: 1px; }
 QFrame[divider="true"] { background: @divider; border: none; max-height: 1px; min-height: 1px; }
 
 QLabel { background: transparent; }
+QLabel[look="iconBadge"] { background: @secondaryContainer; border-radius: 12px; }
+QLabel[look="emblem"] { background: @navy; border-radius: 12px; }
+QFrame[look="emblemLarge"] { background: @navy; border-radius: 24px; }
+QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
+    font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
 QLabel[role="subtitle"] { font-size: 15px; font-weight: 600; }
@@ -168,6 +254,8 @@ QLabel[role="caption"] { font-size: 12px; color: @onSurfaceVariant; }
 QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; }
 QToolButton:hover { background: rgba(26, 28, 32, 0.08); }
 QToolButton:pressed { background: rgba(26, 28, 32, 0.14); }
+QToolButton[look="plainBack"] { border: none; background: transparent; border-radius: 24px; }
+QToolButton[look="plainBack"]:hover { background: rgba(0, 0, 0, 0.06); }
 QToolButton[variant="onDark"]:hover { background: rgba(255, 255, 255, 0.14); }
 QToolButton[variant="onDark"]:pressed { background: rgba(255, 255, 255, 0.22); }
 
@@ -184,18 +272,52 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QMenu { background: @surface; border: 1px solid @divider; border-radius: 8px; padding: 6px 0; }
 QMenu::item { padding: 10px 28px 10px 20px; }
-QMenu::item:selected { background: #EEF1F6; }
+QMenu::item:selected { background: @menuSelected; }
 
 QListView, QTreeView, QTableView { background: @surface; border: none;
     alternate-background-color: @surfaceDim; outline: none;
     selection-background-color: @primaryContainer; selection-color: @onPrimaryContainer; }
+QListView[look="transparent"] { background: transparent; }
+QListView[look="denseRows"] { background: transparent; }
+QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
+    border-bottom: 1px solid @divider; }
+QTableView[look="plainCells"]::item { padding: 0 12px; border: none; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
+
+QLabel[role="accent"] { color: @primary; }
+QLabel[role="success"] { color: @green; }
+/* A sentence in place of a list: nothing there yet, or why it could not be read. */
+QLabel[look="listMessage"] { color: @onSurfaceVariant; font-size: 15px; padding: 24px; }
+QLabel[look="listDetail"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="listDetail"][struck="true"] { font-size: 12px; text-decoration: line-through; }
+QLabel[look="stockBadge"] { font-size: 13px; color: @onSurfaceVariant; }
+QLabel[look="stockBadge"][low="true"] { color: @amber; font-weight: 600; }
+QLabel[role="ink"] { color: @ink; }
+QLabel[look="statusChip"] { padding: 4px 10px; border-radius: 8px; font-size: 12px;
+    font-weight: 600; }
+QLabel[look="statusChip"][tone="success"] { background: @successContainer; color: @green; }
+QLabel[look="statusChip"][tone="error"] { background: @errorContainer; color: @error; }
 
 QProgressBar { border: none; background: @primaryContainer; border-radius: 2px;
     max-height: 4px; text-align: center; }
 QProgressBar::chunk { background: @primary; border-radius: 2px; }
 QCheckBox, QRadioButton { spacing: 10px; }
+
+QWidget[textSize="micro"] { font-size: 11px; }
+QWidget[textSize="caption"] { font-size: 12px; }
+QWidget[textSize="small"] { font-size: 13px; }
+QWidget[textSize="body"] { font-size: 15px; }
+QWidget[textSize="large"] { font-size: 16px; }
+QWidget[textSize="larger"] { font-size: 17px; }
+QWidget[textSize="title"] { font-size: 18px; }
+QWidget[textSize="figure"] { font-size: 20px; }
+QWidget[textSize="headline"] { font-size: 22px; }
+QWidget[textSize="display"] { font-size: 26px; }
+QWidget[textSize="hero"] { font-size: 28px; }
+QWidget[textWeight="medium"] { font-weight: 500; }
+QWidget[textWeight="semibold"] { font-weight: 600; }
+QWidget[textWeight="bold"] { font-weight: 700; }
 )CSS"_s;
 
     const std::pair<QString, QRgb> colours[] = {
@@ -212,10 +334,41 @@ QCheckBox, QRadioButton { spacing: 10px; }
         {u"@navy"_s, kNavy},
         {u"@outline"_s, kOutline},
         {u"@divider"_s, kDivider},
+        {u"@backdrop"_s, kBackdrop},
+        {u"@hover"_s, kHover},
+        {u"@teal"_s, kTeal},
+        {u"@amber"_s, kAmber},
+        {u"@headerOrange"_s, kHeaderOrange},
+        {u"@ink"_s, kInk},
+        {u"@successContainer"_s, kSuccessContainer},
+        {u"@errorContainer"_s, kErrorContainer},
+        {u"@green"_s, kGreen},
+        {u"@rowFocusEdge"_s, kRowFocusEdge},
+        {u"@rowFocus"_s, kRowFocus},
+        {u"@errorSurface"_s, kErrorSurface},
+        {u"@errorOutline"_s, kErrorOutline},
+        {u"@cardHover"_s, kCardHover},
+        {u"@menuSelected"_s, kMenuSelected},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)
         sheet.replace(token, css(rgb));
+
+    // The update screen's status: a card tinted with its colour, and its words.
+    const std::pair<QString, QRgb> statuses[] = {
+        {u"unknown"_s, kOnSurfaceVariant}, {u"update"_s, kAmberDark}, {u"latest"_s, kGreen}};
+    for (const auto &[status, rgb] : statuses) {
+        QColor faint = color(rgb);
+        faint.setAlphaF(0.08);
+        QColor edge = color(rgb);
+        edge.setAlphaF(0.30);
+        sheet += u"QFrame[look=\"statusCard\"][status=\"%1\"] { background: %2; "
+                 u"border: 1px solid %3; border-radius: %4px; }\n"
+                 u"QLabel[status=\"%1\"] { color: %5; }\n"_s
+                     .arg(status, faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
+                     .arg(kCardRadius)
+                     .arg(css(rgb));
+    }
     return sheet;
 }
 

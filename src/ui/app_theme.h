@@ -15,10 +15,22 @@ namespace warmika {
 // Widgets pick a look through dynamic properties the style sheet knows:
 //   QPushButton  "variant": (none) filled primary, "outlined", "text", "tonal",
 //                "danger" (filled red); "chip" = true for a checkable choice chip.
+//                "look": "menuEntry" (a tall row of a menu), "segment" (one
+//                part of a segmented choice; "edge": "first" or "last"),
+//                "field" (a chooser drawn as a text field).
 //   QToolButton  "variant": "onDark" for white icons on the navy bar.
-//   QFrame       "card" = true: white, radius 16, thin grey border.
+//   QFrame       "card" = true: white, radius 16, thin grey border; "alert":
+//                the same in a faint red.
 //   QLineEdit &c "error" = true: red border.
-//   QLabel       "role": "headline", "title", "muted", "error", "caption".
+//   QLabel       "role": "headline", "title", "muted", "error", "caption",
+//                "accent" (the primary colour); "look": "iconBadge" (a tinted
+//                rounded square behind an icon).
+//   QListView    "look": "transparent": the list shows the page behind it.
+//   any widget   "textSize": "micro" 11, "caption" 12, "small" 13, "body" 15,
+//                "large" 16, "larger" 17, "title" 18, "figure" 20,
+//                "headline" 22, "display" 26, "hero" 28 (pixels);
+//                "textWeight": "medium", "semibold", "bold". The type scale
+//                wins over a role's own size.
 // Set them before the widget is shown, or call AppTheme::setProperty, which
 // re-applies the style.
 class AppTheme
@@ -35,6 +47,12 @@ public:
     static constexpr QRgb kSecondaryContainer = 0xFFD8E2F1;
     static constexpr QRgb kError = 0xFFBA1A1A;
     static constexpr QRgb kErrorContainer = 0xFFFFDAD6;
+    static constexpr QRgb kOnErrorContainer = 0xFF410002;
+    // Behind a "done" or "on" mark.
+    static constexpr QRgb kSuccessContainer = 0xFFDDF3E4;
+    // A card that tells of money owed: a faint red with a red edge.
+    static constexpr QRgb kErrorSurface = 0xFFFFF4F2;
+    static constexpr QRgb kErrorOutline = 0xFFF6D5D0;
     static constexpr QRgb kSurface = 0xFFFFFFFF;
     static constexpr QRgb kSurfaceDim = 0xFFF3F5F9;
     static constexpr QRgb kOnSurface = 0xFF1A1C20;
@@ -43,6 +61,35 @@ public:
     // Dividers and card borders.
     static constexpr QRgb kDivider = 0xFFE0E3E8;
     static constexpr QRgb kInverseSurface = 0xFF2E3136;
+    // Behind the counter and the pages drawn on a tint, and a field's hover.
+    static constexpr QRgb kBackdrop = 0xFFF7F8FB;
+    // Under the pointer: chips, segments.
+    static constexpr QRgb kHover = 0xFFF1F3F7;
+    // A card under the pointer, and a menu's chosen item (a pressed card).
+    static constexpr QRgb kCardHover = 0xFFF6F8FB;
+    static constexpr QRgb kMenuSelected = 0xFFEEF1F6;
+    // The lines between the rows of a printed table.
+    static constexpr QRgb kTableRule = 0xFFB8BCC4;
+    // The row the keyboard is on in a list.
+    static constexpr QRgb kRowFocus = 0xFFE8EEF6;
+    static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;
+    // The owner's drawer: its orange head, and the black of its words.
+    static constexpr QRgb kHeaderOrange = 0xFFFF9800;
+    static constexpr QRgb kInk = 0xFF000000;
+    // Warnings: low stock, an update that waits.
+    static constexpr QRgb kAmber = 0xFFD97706;
+    static constexpr QRgb kAmberDark = 0xFFB45309;
+    // A warning that asks to stop and read.
+    static constexpr QRgb kOrange = 0xFFF57C00;
+    // The ways of payment in the sales history.
+    static constexpr QRgb kMethodCash = 0xFF16A34A;
+    static constexpr QRgb kMethodQris = 0xFF7C3AED;
+    static constexpr QRgb kMethodTransfer = 0xFF0369A1;
+    static constexpr QRgb kMethodCard = 0xFFB45309;
+    static constexpr QRgb kMethodCredit = 0xFFDC2626;
+    // Stock in and out on the stock card; the teal is also a tile's price.
+    static constexpr QRgb kTeal = 0xFF0F9D82;
+    static constexpr QRgb kRed = 0xFFDC2626;
 
     static constexpr int kButtonRadius = 12;
     static constexpr int kFieldRadius = 12;

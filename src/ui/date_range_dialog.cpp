@@ -89,16 +89,52 @@ DateRangeDialog::DateRangeDialog(QDate minimum, QDate maximum, DateRangeChoice i
         if (Navigator *navigator = Navigator::of(this))
             navigator->finish(this, choice());
     });
-    for (QDateEdit *field : {m_first, m_last})
+    for (QDateEdit *field : {m_first, m_last}) {
         field->installEventFilter(this);
+        // The calendar opens inside the dialog, not over its edge.
+        if (QCalendarWidget *calendar = field->calendarWidget())
+            calendar->window()->installEventFilter(this);
+    }
     setTabOrder(m_first, m_last);
     setTabOrder(m_last, m_cancel);
     setTabOrder(m_cancel, m_choose);
     m_first->setFocus();
 }
 
+void DateRangeDialog::placeCalendar(QWidget *popup) const
+{
+    // The dialog's white panel, or the dialog itself outside a navigator.
+    const QWidget *frame = this;
+    for (const QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (up->objectName() == u"overlayPanel"_s) {
+            frame = up;
+            break;
+        }
+    }
+    const QRect inside(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    const QRect window(this->window()->mapToGlobal(QPoint(0, 0)), this->window()->size());
+    QRect at = popup->geometry();
+    if (at.width() <= inside.width())
+        at.moveLeft(std::clamp(at.left(), inside.left(), inside.right() - at.width() + 1));
+    else
+        at.moveLeft(inside.left() + (inside.width() - at.width()) / 2);
+    // Below its field when there is room in the window, else above it.
+    if (at.bottom() > window.bottom()) {
+        const auto *field = qobject_cast<const QDateEdit *>(
+            m_first->calendarWidget()->window() == popup ? m_first : m_last);
+        const int fieldTop = field->mapToGlobal(QPoint(0, 0)).y();
+        at.moveTop(std::max(window.top(), fieldTop - at.height()));
+    }
+    popup->setGeometry(at);
+}
+
 bool DateRangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->isWindow()) {
+        placeCalendar(static_cast<QWidget *>(watched));
+        return false;
+    }
     auto *field = qobject_cast<QDateEdit *>(watched);
     if (field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

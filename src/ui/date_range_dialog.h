@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeCalendar(QWidget *popup) const;
+
     QDateEdit *m_first = nullptr;
     QDateEdit *m_last = nullptr;
     QPushButton *m_choose = nullptr;

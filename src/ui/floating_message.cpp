@@ -62,7 +62,19 @@ void FloatingMessage::reposition()
     const int textWidth = metrics.horizontalAdvance(m_label->text()) + 32 + 4;
     const int width = std::clamp(textWidth, std::min(344, maxWidth), maxWidth);
     const int height = std::max(48, heightForWidth(width));
-    setGeometry((area->width() - width) / 2, area->height() - height - 24, width, height);
+    QRect place((area->width() - width) / 2, area->height() - height - 24, width, height);
+    if (m_avoid) {
+        QList<QRect> keepClear = m_avoid();
+        // Lowest first, so the message climbs over each button it meets.
+        std::sort(keepClear.begin(), keepClear.end(),
+                  [](const QRect &a, const QRect &b) { return a.top() > b.top(); });
+        for (const QRect &button : std::as_const(keepClear)) {
+            if (place.intersects(button.adjusted(-8, -8, 8, 8)))
+                place.moveBottom(button.top() - 12);
+        }
+        place.moveTop(std::max(8, place.top()));
+    }
+    setGeometry(place);
 }
 
 } // namespace warmika

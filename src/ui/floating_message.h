@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 class QLabel;
 
@@ -24,10 +25,14 @@ public:
     QString text() const;
     bool isShowing() const { return isVisible(); }
 
-    // Keeps it at the bottom centre of the parent.
+    // Keeps it at the bottom centre of the parent, above the rectangles
+    // `avoid` gives (in the parent's coordinates): the main buttons stay
+    // in sight and can be pressed while a message shows.
     void reposition();
+    void setAvoid(std::function<QList<QRect>()> avoid) { m_avoid = std::move(avoid); }
 
 private:
+    std::function<QList<QRect>()> m_avoid;
     QLabel *m_label = nullptr;
     QTimer m_timer;
 };

@@ -3,6 +3,7 @@
 #include "ui/app_theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -123,6 +125,11 @@ bool FocusRing::wantsRing(const QWidget *widget)
         qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
         qobject_cast<const QPlainTextEdit *>(widget))
         return false;
+    // Lists and tables, and a scroll area that is a stop of its own (one
+    // without controls inside, scrolled by the arrow keys).
+    if (qobject_cast<const QAbstractItemView *>(widget) ||
+        qobject_cast<const QScrollArea *>(widget))
+        return true;
     return qobject_cast<const QAbstractButton *>(widget) != nullptr;
 }
 
@@ -145,9 +152,19 @@ int FocusRing::radiusFor(const QWidget *widget)
     return std::min(8, half);
 }
 
+void FocusRing::retarget()
+{
+    if (g_instance)
+        g_instance->focusChanged(QApplication::focusWidget());
+}
+
 void FocusRing::focusChanged(QWidget *now)
 {
-    m_target = wantsRing(now) ? now : nullptr;
+    const QVariant standIn = now ? now->property("focusRingTarget") : QVariant();
+    if (standIn.isValid())
+        m_target = qobject_cast<QWidget *>(standIn.value<QObject *>());
+    else
+        m_target = wantsRing(now) ? now : nullptr;
     update();
 }
 

@@ -2,6 +2,9 @@
 
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
+#include "ui/unsaved_typing.h"
+
+#include "core/guarded_future.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,9 +73,25 @@ KeyHub::Registration KeyHub::closeOnEscape(QWidget *screen)
     return add([this, guard](const QKeyEvent &key) {
         if (key.key() != Qt::Key_Escape || !guard || !m_navigator->isOnTop(guard))
             return false;
-        m_navigator->pop(guard);
+        leave(guard);
         return true;
     });
+}
+
+void KeyHub::leave(QWidget *route)
+{
+    const UnsavedTyping *typing = UnsavedTyping::of(route);
+    if (!typing || !typing->hasTyping()) {
+        m_navigator->pop(route);
+        return;
+    }
+    // A form with unsaved typing asks first; "Batal" (or Esc again) keeps it.
+    QPointer<Navigator> navigator(m_navigator);
+    guarded::then(UnsavedTyping::askToLeave(*m_navigator, route), route,
+                  [navigator, route](bool leave) {
+                      if (leave && navigator)
+                          navigator->pop(route);
+                  });
 }
 
 void KeyHub::remove(quint64 id)
@@ -129,7 +148,7 @@ bool KeyHub::dispatch(QObject *receiver, QKeyEvent *event)
     if ((escape || enter) && overlay && overlay->kind() == Navigator::RouteKind::Dialog) {
         if (escape) {
             if (overlay->isDismissible())
-                m_navigator->pop(overlay);
+                leave(overlay->content());
             event->accept();
             return true;
         }

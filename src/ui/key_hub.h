@@ -80,8 +80,9 @@ public:
     ~KeyHub() override;
 
     [[nodiscard]] Registration add(Handler handler);
-    // Esc goes back from `screen` while it is on top; a sheet or dialog above
-    // it takes Esc first. Keep the registration for as long as the screen.
+    // Esc goes back from `screen` while it is on top (asking first where it
+    // holds unsaved typing, see UnsavedTyping); a sheet or dialog above it
+    // takes Esc first. Keep the registration for as long as the screen.
     [[nodiscard]] Registration closeOnEscape(QWidget *screen);
     int handlerCount() const { return int(m_handlers.size()); }
 
@@ -96,6 +97,8 @@ private:
     };
 
     void remove(quint64 id);
+    // Esc on a route: closes it, asking first where a form holds typing.
+    void leave(QWidget *route);
     bool isRepeatDelivery(QObject *receiver, const QEvent *event) const;
     bool inScope(QObject *receiver) const;
     bool dispatch(QObject *receiver, QKeyEvent *event);

@@ -2,14 +2,18 @@
 
 #include "ui/dialog_card.h"
 #include "ui/fade_transition.h"
+#include "ui/floating_add_button.h"
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
+#include "ui/keyboard_policy.h"
 #include "ui/overlay_route.h"
+#include "ui/primary_button.h"
 #include "ui/status_sign.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +27,28 @@ Navigator::Navigator(QWidget *parent)
     m_keyHub = new KeyHub(this);
     m_message = new FloatingMessage(this);
     m_statusSign = new StatusSign(this);
+    // The main buttons of what is on top ("Selesai", "Impor", the add button)
+    // stay clear of the message.
+    m_message->setAvoid([this] {
+        QList<QRect> buttons;
+        const QWidget *host = m_routes.empty() ? nullptr : m_routes.back().host.data();
+        if (!host)
+            return buttons;
+        QList<QWidget *> found;
+        for (QWidget *button : host->findChildren<PrimaryButton *>())
+            found.append(button);
+        for (QWidget *button : host->findChildren<FloatingAddButton *>())
+            found.append(button);
+        for (QWidget *button : std::as_const(found)) {
+            if (button->isVisibleTo(this))
+                buttons.append(QRect(button->mapTo(this, QPoint(0, 0)), button->size()));
+        }
+        return buttons;
+    });
+    connect(this, &Navigator::routesChanged, m_message, [this] {
+        if (m_message->isShowing())
+            m_message->reposition();
+    });
 }
 
 Navigator::~Navigator()
@@ -404,6 +430,38 @@ void Navigator::resizeEvent(QResizeEvent *event)
     if (m_fade)
         m_fade->setGeometry(rect());
     m_message->reposition();
+}
+
+bool Navigator::focusNextPrevChild(bool next)
+{
+    // A busy button keeps the focus (see KeyboardPolicy).
+    if (KeyboardPolicy::keepsFocusOnDisabled())
+        return true;
+    // Tab goes round the controls of the screen on top, and only those. Qt's
+    // own order would jump from a screen with a focus proxy (its first field)
+    // straight to that proxy, past the controls before it (the back arrow, a
+    // picture), which could then never be reached.
+    QWidget *host = m_routes.empty() || m_routes.back().kind != RouteKind::Screen
+                        ? nullptr
+                        : m_routes.back().host.data();
+    QWidget *start = QApplication::focusWidget();
+    // Only Tab from a control of that screen; a focus that is lost (its
+    // widget hidden with the screen it was on) finds its place as Qt does.
+    if (!host || !start || (start != host && !host->isAncestorOf(start)) || !start->isVisible())
+        return QWidget::focusNextPrevChild(next);
+    QWidget *candidate = start;
+    for (int guard = 0; guard < 5000; ++guard) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (!candidate || candidate == start)
+            break;
+        if (host->isAncestorOf(candidate) && candidate->isVisibleTo(host) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) &&
+            !candidate->focusProxy() && !qobject_cast<QScrollArea *>(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 } // namespace warmika

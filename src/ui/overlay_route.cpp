@@ -1,6 +1,7 @@
 #include "ui/overlay_route.h"
 
 #include "ui/app_theme.h"
+#include "ui/keyboard_policy.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -154,6 +156,8 @@ void OverlayRoute::resizeEvent(QResizeEvent *)
 
 bool OverlayRoute::focusNextPrevChild(bool next)
 {
+    if (KeyboardPolicy::keepsFocusOnDisabled())
+        return true;
     // Tab stays inside the panel: the screen under the scrim is out of reach.
     QWidget *start = QApplication::focusWidget();
     if (!start || (start != this && !isAncestorOf(start)))
@@ -163,9 +167,11 @@ bool OverlayRoute::focusNextPrevChild(bool next)
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == start)
             break;
-        // The inner parts of the focused control (a date field's text) are
-        // not stops of their own: focusing them would keep the focus where it is.
-        if (start != this && start->isAncestorOf(candidate))
+        // The inner parts of a control (a date field's text) hand the focus to
+        // the control itself: they are not stops of their own, or Tab would
+        // keep the focus where it is. Containers (a scroll area) are no stops
+        // either: their controls are.
+        if (candidate->focusProxy() || qobject_cast<QScrollArea *>(candidate))
             continue;
         if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
             candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {

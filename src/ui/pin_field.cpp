@@ -60,4 +60,23 @@ void PinField::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+QString PinField::newPinProblem(const QString &pin, const QString &repeat)
+{
+    if (repeat.isEmpty())
+        return {};
+    if (pin.size() < kMinNewDigits)
+        return u"PIN minimal %1 digit."_s.arg(kMinNewDigits);
+    if (repeat == pin || (repeat.size() < pin.size() && pin.startsWith(repeat)))
+        return {};
+    return u"PIN tidak sama. Ketik ulang PIN yang sama."_s;
+}
+
+void PinField::explainNewPin(PinField *pin, PinField *repeat,
+                             std::function<void(const QString &)> show)
+{
+    const auto update = [pin, repeat, show] { show(newPinProblem(pin->text(), repeat->text())); };
+    QObject::connect(pin, &QLineEdit::textChanged, repeat, update);
+    QObject::connect(repeat, &QLineEdit::textChanged, repeat, update);
+}
+
 } // namespace warmika

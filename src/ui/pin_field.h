@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace warmika {
 
 // The one PIN field of the program: digits only (anything else is dropped as it
@@ -16,6 +18,13 @@ public:
     static constexpr int kMinNewDigits = 4;
 
     explicit PinField(QWidget *parent = nullptr);
+
+    // Why a new PIN typed twice cannot be taken, or empty when it can or when
+    // the repeat is still being typed: the button that stays grey says why.
+    static QString newPinProblem(const QString &pin, const QString &repeat);
+    // Tells `show` newPinProblem() of the two fields each time either changes.
+    static void explainNewPin(PinField *pin, PinField *repeat,
+                              std::function<void(const QString &)> show);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -12,6 +12,9 @@ namespace {
 constexpr int kTrackWidth = 52;
 constexpr int kTrackHeight = 32;
 constexpr int kRowHeight = 48;
+// Room inside the row for the focus ring, so it never runs over the label or
+// the track.
+constexpr int kInset = 10;
 
 } // namespace
 
@@ -28,7 +31,7 @@ ToggleSwitch::ToggleSwitch(const QString &label, QWidget *parent)
 
 QSize ToggleSwitch::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + kTrackWidth + 24, kRowHeight};
+    return {fontMetrics().horizontalAdvance(text()) + kTrackWidth + 24 + 2 * kInset, kRowHeight};
 }
 
 QSize ToggleSwitch::minimumSizeHint() const
@@ -46,12 +49,12 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRect textRect = rect().adjusted(0, 0, -(kTrackWidth + 12), 0);
+    const QRect textRect = rect().adjusted(kInset, 0, -(kTrackWidth + 12 + kInset), 0);
     painter.setPen(isEnabled() ? AppTheme::color(AppTheme::kOnSurface)
                                : AppTheme::color(AppTheme::kOutline));
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
 
-    const QRectF track(width() - kTrackWidth - 2, (height() - kTrackHeight) / 2.0, kTrackWidth,
+    const QRectF track(width() - kTrackWidth - kInset, (height() - kTrackHeight) / 2.0, kTrackWidth,
                        kTrackHeight);
     const bool on = isChecked();
     const QColor primary = AppTheme::color(AppTheme::kPrimary);

@@ -1,5 +1,8 @@
 #include "ui/virtual_tile_view.h"
 
+#include "ui/focus_ring.h"
+
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -36,8 +39,131 @@ VirtualTileView::~VirtualTileView() = default;
 void VirtualTileView::setKeys(QList<QString> keys)
 {
     m_keys = std::move(keys);
+    // The keyboard stays on its item when the list changes around it.
+    if (m_current >= 0) {
+        const auto at = m_keys.indexOf(m_currentKey);
+        m_current = at >= 0 ? int(at) : std::min(m_current, count() - 1);
+        m_currentKey = m_current >= 0 ? m_keys.at(m_current) : QString();
+    }
     updateScrollRange();
     layoutTiles();
+    markCurrent();
+}
+
+void VirtualTileView::setCurrentIndex(int index)
+{
+    m_current = count() == 0 ? -1 : std::clamp(index, 0, count() - 1);
+    m_currentKey = m_current >= 0 ? m_keys.at(m_current) : QString();
+    if (m_current >= 0)
+        scrollToIndex(m_current);
+    markCurrent();
+}
+
+QWidget *VirtualTileView::currentTile() const
+{
+    return m_current >= 0 ? m_tiles.value(m_currentKey) : nullptr;
+}
+
+void VirtualTileView::markCurrent()
+{
+    // The ring goes round the current tile while the view has the focus.
+    QWidget *tile = hasFocus() ? currentTile() : nullptr;
+    setProperty("focusRingTarget", QVariant::fromValue<QObject *>(tile));
+    FocusRing::retarget();
+}
+
+int VirtualTileView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / std::max(1, rowHeight()));
+}
+
+void VirtualTileView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int columns = m_geometry.columns;
+    const int at = std::max(m_current, 0);
+    int to = -2;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Up:
+        if (m_current < columns) {
+            event->accept();
+            Q_EMIT leftAbove();
+            return;
+        }
+        to = at - columns;
+        break;
+    case Qt::Key_Down:
+        // Down into a shorter last row lands on its last tile.
+        to = at + columns < count() ? at + columns
+                                    : (at / columns < (count() - 1) / columns ? count() - 1 : at);
+        break;
+    case Qt::Key_PageUp:
+        to = at - rowsPerPage() * columns;
+        break;
+    case Qt::Key_PageDown:
+        to = at + rowsPerPage() * columns;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = count() - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (m_current >= 0 && m_current < count())
+            Q_EMIT activated(m_current);
+        return;
+    case Qt::Key_Delete:
+        event->accept();
+        if (m_current >= 0 && m_current < count())
+            Q_EMIT deletePressed(m_current);
+        return;
+    default:
+        break;
+    }
+    if (to != -2) {
+        event->accept();
+        if (count() > 0)
+            setCurrentIndex(std::clamp(to, 0, count() - 1));
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) {
+        event->accept();
+        Q_EMIT typed(text);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void VirtualTileView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_current < 0 && count() > 0)
+        setCurrentIndex(0);
+    else if (m_current >= 0)
+        setCurrentIndex(m_current);
+    else
+        markCurrent();
+}
+
+void VirtualTileView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    markCurrent();
 }
 
 QSize VirtualTileView::tileSize() const
@@ -122,8 +248,9 @@ void VirtualTileView::scrollToIndex(int index)
     QScrollBar *bar = verticalScrollBar();
     if (rect.top() < bar->value())
         bar->setValue(rect.top() - m_geometry.padding.top());
-    else if (rect.bottom() > bar->value() + viewport()->height())
-        bar->setValue(rect.bottom() + m_geometry.padding.top() - viewport()->height());
+    else if (rect.bottom() > bar->value() + viewport()->height() - m_geometry.padding.bottom())
+        // Clear of the room under the rows too (a floating button sits there).
+        bar->setValue(rect.bottom() + m_geometry.padding.bottom() - viewport()->height());
 }
 
 void VirtualTileView::resizeEvent(QResizeEvent *event)
@@ -131,11 +258,13 @@ void VirtualTileView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
     layoutTiles();
+    markCurrent();
 }
 
 void VirtualTileView::scrollContentsBy(int, int)
 {
     layoutTiles();
+    markCurrent();
 }
 
 } // namespace warmika

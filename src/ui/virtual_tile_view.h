@@ -61,6 +61,14 @@ public:
     // Scrolls so the tile of `index` is in view, the top padding clear of it.
     void scrollToIndex(int index);
 
+    // The keyboard's place in the grid: the arrows, Home, End and the page
+    // keys move it, Enter or Space activate its tile. The view keeps the
+    // focus itself (its tiles come and go as they scroll) and the focus ring
+    // marks the current tile; Delete asks to remove it. -1 while there is none.
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    QWidget *currentTile() const;
+
     // The tiles that exist now, in order, and their keys.
     const QList<QWidget *> &tilesInView() const { return m_inView; }
     const QList<QString> &keysInView() const { return m_keysInView; }
@@ -79,6 +87,14 @@ public:
 Q_SIGNALS:
     // Tiles came into view or left it.
     void keysInViewChanged();
+    // Enter or Space on the current tile.
+    void activated(int index);
+    // Delete on the current tile.
+    void deletePressed(int index);
+    // Up from the first row.
+    void leftAbove();
+    // A printable key: the person is typing, not moving.
+    void typed(const QString &text);
 
 protected:
     // The tile of item `index`, a child of the viewport, made as it comes into view.
@@ -89,18 +105,25 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QRect tileRect(int index) const;
     int rowHeight() const;
     void updateScrollRange();
     void layoutTiles();
+    void markCurrent();
+    int rowsPerPage() const;
 
     Geometry m_geometry;
     QList<QString> m_keys;
     QHash<QString, QWidget *> m_tiles;
     QList<QWidget *> m_inView;
     QList<QString> m_keysInView;
+    int m_current = -1;
+    QString m_currentKey;
 };
 
 } // namespace warmika

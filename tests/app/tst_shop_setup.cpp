@@ -30,6 +30,8 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/payment_parts.h"
+#include "support/screen_parts.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/floating_add_button.h"
@@ -112,10 +114,10 @@ struct Shop
     {
         CashierScreen *screen = counter();
         QVERIFY(screen);
-        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
-        auto *drawer = qobject_cast<OwnerDrawer *>(screen->drawer());
+        QTest::mouseClick(part<QToolButton>(screen, u"drawerButton"_s), Qt::LeftButton);
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(screen, u"ownerDrawer"_s).value(0));
         QVERIFY(drawer);
-        QPushButton *entry = drawer->entry(label);
+        QPushButton *entry = titled<QPushButton>(drawer, label);
         QVERIFY2(entry, qPrintable(label));
         QTest::mouseClick(entry, Qt::LeftButton);
     }
@@ -260,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(original));
 
         // A sale.
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         search->setFocus();
         QTest::keyClicks(search, u"GULA1"_s);
         QTest::keyClick(search, Qt::Key_Return);
@@ -268,14 +270,14 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
-        QVERIFY(sheet->taxRow()->isVisibleTo(sheet));
-        QCOMPARE(sheet->taxRow()->labelText(), u"Pajak (11%)"_s);
+        QVERIFY(part<SummaryRow>(sheet, u"paymentTax"_s)->isVisibleTo(sheet));
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->labelText(), u"Pajak (11%)"_s);
         QCOMPARE(sheet->total(), 111000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
-        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(sheet->qrisImage()->hasImage());
-        QCOMPARE(sheet->qrisImage()->path(), copy);
-        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::qris), Qt::LeftButton);
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->hasImage());
+        QCOMPARE(part<ImageBox>(sheet, u"qrisImage"_s)->path(), copy);
+        QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
 
         auto *receipt = shop.waitForScreen<ReceiptScreen>();
         QVERIFY(receipt);
@@ -306,7 +308,7 @@ private Q_SLOTS:
             shop.context->customerRepository().createCustomer(u"Bu Sari"_s, u"0812 3456 7890"_s));
         CashierScreen *counter = shop.openCounter();
         QVERIFY(counter);
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         search->setFocus();
         QTest::keyClicks(search, u"BRS5"_s);
         QTest::keyClick(search, Qt::Key_Return);
@@ -316,9 +318,9 @@ private Q_SLOTS:
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = PaymentSheet::openSheet(*shop.navigator)) && sheet->isReady());
         sheet->setCustomer(sari);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        retype(sheet->amountField(), u"20000"_s);
-        QTest::keyClick(sheet->amountField(), Qt::Key_Return);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        retype(part<AmountField>(sheet, u"amountField"_s), u"20000"_s);
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Return);
         QTRY_VERIFY(shop.waitForScreen<ReceiptScreen>());
         shop.back();
         QTRY_COMPARE(shop.counter(), counter);
@@ -326,31 +328,32 @@ private Q_SLOTS:
         shop.takeDrawerEntry(u"Pelanggan"_s);
         auto *list = shop.waitForScreen<CustomerListScreen>();
         QVERIFY(list);
-        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
         // The counter's late "back to the search" after its receipt must not
         // take the keys into its own field, hidden under this screen.
         QVERIFY(settle(shop.context->database()));
-        QCOMPARE(QApplication::focusWidget(), list->searchField());
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
-        QTRY_VERIFY(list->list()->rows().size() == 1 &&
-                    list->list()->rows().constFirst().title == u"Bu Sari"_s);
+        QTRY_VERIFY(part<RowListView>(list, u"customerList"_s)->rows().size() == 1 &&
+                    part<RowListView>(list, u"customerList"_s)->rows().constFirst().title ==
+                        u"Bu Sari"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *detail = shop.waitForScreen<CustomerDetailScreen>();
         QVERIFY(detail);
         QTRY_VERIFY(detail->isLoaded());
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
+        QCOMPARE(part<QLabel>(detail, u"customerDebt"_s)->text(), u"Hutang: Rp 55.000"_s);
 
-        QTRY_COMPARE(QApplication::focusWidget(), detail->payButton());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QPushButton>(detail, u"recordPayment"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         DebtPaymentDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<DebtPaymentDialog *>(shop.topDialog())));
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<AmountField>(dialog, u"paymentAmount"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->saveButton());
+        QCOMPARE(QApplication::focusWidget(), part<PrimaryButton>(dialog, u"saveButton"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 0"_s);
-        QVERIFY(!detail->payButton()->isVisible());
+        QTRY_COMPARE(part<QLabel>(detail, u"customerDebt"_s)->text(), u"Hutang: Rp 0"_s);
+        QVERIFY(!part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
         QCOMPARE(await(shop.context->customerRepository().outstandingDebt(sari.id)), 0);
     }
 
@@ -367,8 +370,9 @@ private Q_SLOTS:
         QVERIFY(management);
         auto *warning = management->findChild<QWidget *>(u"pinWarning"_s);
         QTRY_VERIFY(warning->isVisible());
-        QVERIFY(!management->addButton()->isEnabled());
-        QCOMPARE(management->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
+        QVERIFY(!part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(management, u"addButton"_s)->toolTip(),
+                 u"Set PIN Pemilik terlebih dahulu"_s);
         shop.back();
 
         StoreSettingsScreen *settings = shop.openStoreSettings();
@@ -392,9 +396,9 @@ private Q_SLOTS:
         shop.takeDrawerEntry(u"Kelola Kasir"_s);
         management = shop.waitForScreen<CashierManagementScreen>();
         QVERIFY(management);
-        QTRY_VERIFY(management->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
         QVERIFY(!management->findChild<QWidget *>(u"pinWarning"_s)->isVisible());
-        QTest::mouseClick(management->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(management, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(shop.topDialog());
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"cashierName"_s);
         QTest::keyClicks(QApplication::focusWidget(), u"sari"_s);
@@ -428,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(onDuty.has_value());
         QCOMPARE(onDuty->name, u"Sari"_s);
         // A cashier on duty has no drawer.
-        QVERIFY(!shop.counter()->menuButton()->isVisible());
+        QVERIFY(!part<QToolButton>(shop.counter(), u"drawerButton"_s)->isVisible());
     }
 };
 

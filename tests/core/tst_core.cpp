@@ -1,9 +1,13 @@
 #include "core/clock.h"
+#include "core/escpos_builder.h"
 #include "core/formatters.h"
 #include "core/ids.h"
+#include "core/money_text.h"
 #include "core/pin_hash.h"
 #include "core/responsive.h"
 #include "core/whatsapp_link.h"
+#include "support/money_texts.h"
+#include "support/std_metatypes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -53,25 +57,116 @@ private Q_SLOTS:
         QCOMPARE(warmika::formatRupiah(amount), expected);
     }
 
-    void parseAmount_data()
+    // The one reading of an amount, for every entrance.
+    void readMoney_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qint64>("amount");
-        QTest::newRow("empty") << QString() << qint64(0);
-        QTest::newRow("digits") << u"50000"_s << qint64(50000);
-        QTest::newRow("leading zeros") << u"00120"_s << qint64(120);
-        QTest::newRow("largest") << u"9223372036854775807"_s << std::numeric_limits<qint64>::max();
-        QTest::newRow("one past the largest") << u"9223372036854775808"_s << qint64(0);
-        QTest::newRow("forty digits") << QString(40, u'9') << qint64(0);
-        QTest::newRow("sign") << u"-5"_s << qint64(0);
-        QTest::newRow("separators") << u"50.000"_s << qint64(0);
+        QTest::addColumn<std::optional<qint64>>("value");
+        for (const test::MoneyText &row : test::moneyTexts())
+            QTest::newRow(row.tag) << row.text << row.value;
     }
 
-    void parseAmount()
+    void readMoney()
     {
         QFETCH(QString, text);
-        QFETCH(qint64, amount);
-        QCOMPARE(warmika::parseAmount(text), amount);
+        QFETCH(std::optional<qint64>, value);
+        const money::Reading reading = money::read(text);
+        QCOMPARE(reading.value, value);
+        QCOMPARE(reading.problem == money::Reading::Problem::None, value.has_value());
+    }
+
+    // Why a text is refused: the fields say "too large" only when it is.
+    void readMoneyProblems_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("empty") << u"  "_s << int(money::Reading::Problem::Empty);
+        QTest::newRow("decimal") << u"12,5"_s << int(money::Reading::Problem::NotWhole);
+        QTest::newRow("grouped past the range")
+            << u"9.223.372.036.854.775.808"_s << int(money::Reading::Problem::TooLarge);
+        QTest::newRow("minus past the range")
+            << u"-9223372036854775809"_s << int(money::Reading::Problem::TooLarge);
+    }
+
+    void readMoneyProblems()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QCOMPARE(int(money::read(text).problem), problem);
+    }
+
+    // A stock figure takes the same texts, without the Rupiah marks.
+    void readCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("value");
+        QTest::newRow("minus") << u"-3"_s << std::optional<qint64>(-3);
+        QTest::newRow("plus") << u"+3"_s << std::optional<qint64>(3);
+        QTest::newRow("thousands") << u"1.000"_s << std::optional<qint64>(1000);
+        QTest::newRow("Rp") << u"Rp 100"_s << std::optional<qint64>();
+        QTest::newRow(",-") << u"100,-"_s << std::optional<qint64>();
+        QTest::newRow("half") << u"2,5"_s << std::optional<qint64>();
+    }
+
+    void readCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, value);
+        QCOMPARE(money::readCount(text).value, value);
+    }
+
+    // Printer rows: broken at the last space that fits, a word longer than
+    // a row cut, the spaces at a break dropped.
+    void wrapForThePrinter_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<QByteArray>>("rows");
+        QTest::newRow("empty") << QByteArray() << 5 << QList<QByteArray>{};
+        QTest::newRow("fits") << QByteArray("abc") << 5 << QList<QByteArray>{"abc"};
+        QTest::newRow("two words")
+            << QByteArray("hello world") << 5 << QList<QByteArray>{"hello", "world"};
+        QTest::newRow("spaces at the break")
+            << QByteArray("hello   world") << 5 << QList<QByteArray>{"hello", "world"};
+        QTest::newRow("a word too long")
+            << QByteArray("abcdefghij") << 4 << QList<QByteArray>{"abcd", "efgh", "ij"};
+        QTest::newRow("a space first")
+            << QByteArray(" lead") << 3 << QList<QByteArray>{" le", "ad"};
+        QTest::newRow("short words")
+            << QByteArray("a b c d") << 3 << QList<QByteArray>{"a b", "c d"};
+        QTest::newRow("spaces last") << QByteArray("word   ") << 4 << QList<QByteArray>{"word"};
+        QTest::newRow("only spaces")
+            << QByteArray("     ") << 2 << QList<QByteArray>{"  ", "  ", " "};
+    }
+
+    void wrapForThePrinter()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, width);
+        QFETCH(QList<QByteArray>, rows);
+        QCOMPARE(EscPosBuilder::wrap(text, width), rows);
+    }
+
+    // A text of megabytes wraps into rows that give back exactly its words.
+    void wrapOfAVeryLongText()
+    {
+        QByteArray text;
+        QList<QByteArray> words;
+        for (int n = 0; text.size() < 2 * 1024 * 1024; ++n) {
+            words << QByteArray(1 + n % 30, char('a' + n % 26));
+            text += words.last() + QByteArray(1 + n % 3, ' ');
+        }
+        text = text.trimmed();
+        QList<QByteArray> rejoined;
+        for (const QByteArray &row : EscPosBuilder::wrap(text, EscPosBuilder::kColumns58)) {
+            QVERIFY(row.size() <= EscPosBuilder::kColumns58);
+            QVERIFY(!row.startsWith(' ') && !row.endsWith(' '));
+            for (const QByteArray &word : row.split(' ')) {
+                if (!word.isEmpty())
+                    rejoined << word;
+            }
+        }
+        QCOMPARE(rejoined, words);
     }
 
     void formatDates_data()

@@ -165,14 +165,36 @@ private Q_SLOTS:
 
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
-        // The schema's ten, the side tables, and SQLite's own record of the
-        // outbox's numbers (AUTOINCREMENT).
-        QCOMPARE(tables, QStringList({u"cashiers"_s, u"categories"_s, u"customer_debt_payments"_s,
-                                      u"customers"_s, u"drawer_openings"_s, u"product_variants"_s,
-                                      u"products"_s, u"settings"_s, u"sqlite_sequence"_s,
-                                      u"stock_movements"_s, u"sync_devices"_s, u"sync_outbox"_s,
-                                      u"sync_positions"_s, u"sync_refusals"_s, u"sync_state"_s,
-                                      u"transaction_items"_s, u"transactions"_s}));
+        // The schema's tables, the record of drawer openings, the shifts'
+        // three, what the triggers keep (the stock balances and the search
+        // index, FTS5 keeping its index in three tables of its own), the
+        // sharing's side tables and SQLite's own record of the outbox's
+        // numbers (AUTOINCREMENT).
+        QCOMPARE(tables, QStringList({u"cash_movements"_s,
+                                      u"cashiers"_s,
+                                      u"categories"_s,
+                                      u"customer_debt_payments"_s,
+                                      u"customers"_s,
+                                      u"drawer_openings"_s,
+                                      u"product_search"_s,
+                                      u"product_search_config"_s,
+                                      u"product_search_data"_s,
+                                      u"product_search_idx"_s,
+                                      u"product_variants"_s,
+                                      u"products"_s,
+                                      u"settings"_s,
+                                      u"shifts"_s,
+                                      u"sqlite_sequence"_s,
+                                      u"stock_balances"_s,
+                                      u"stock_movements"_s,
+                                      u"sync_devices"_s,
+                                      u"sync_outbox"_s,
+                                      u"sync_positions"_s,
+                                      u"sync_refusals"_s,
+                                      u"sync_state"_s,
+                                      u"transaction_items"_s,
+                                      u"transactions"_s,
+                                      u"z_reports"_s}));
         QCOMPARE(userVersion(t.filePath()), 5);
 
         const QString indexSql = await(t->run([](SQLite::Database &db) {
@@ -240,7 +262,11 @@ private Q_SLOTS:
         QStringList expected;
         for (const schema::SpeedIndex &index : schema::speedIndexes())
             expected << QString::fromLatin1(index.name);
-        expected << u"idx_sync_outbox_row"_s; // the outbox's own, made with it
+        // The side tables' own, made with them, and the stock balances'.
+        expected << u"idx_cash_movements_shift"_s << u"idx_customer_debt_payments_shift"_s
+                 << u"idx_drawer_openings_shift"_s << u"idx_transactions_shift"_s
+                 << u"idx_z_reports_number"_s << u"idx_z_reports_shift"_s
+                 << u"idx_stock_balances_key"_s << u"idx_sync_outbox_row"_s;
         expected.sort();
         QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
 
@@ -330,12 +356,18 @@ private Q_SLOTS:
                      "INSERT INTO stock_movements VALUES ('m', 'p1', NULL, 3, 'initial', NULL, "
                      "NULL, NULL, 0, 'd')",
                      "INSERT INTO transactions VALUES ('t', 'INV', NULL, NULL, 1, 0, 0, 0, 1, 1, "
-                     "0, 'cash', 'completed', NULL, 0, 0, 'd', NULL)",
+                     "0, 'cash', 'completed', NULL, 0, 0, 'd', NULL, NULL)",
                      "INSERT INTO transaction_items VALUES ('i', 't', 'p1', NULL, 'Kopi', NULL, 1, "
                      "1, 1, 0, 1)",
                      "INSERT INTO cashiers VALUES ('k', 'Ani', 'h', 1, 0, 0, NULL)",
                      "INSERT INTO customers VALUES ('u', 'Budi', NULL, NULL, 0, 0, 0, NULL)",
-                     "INSERT INTO customer_debt_payments VALUES ('d', 'u', 't', 5, NULL, 0, 'd')",
+                     "INSERT INTO customer_debt_payments VALUES ('d', 'u', 't', 5, NULL, 0, 'd', "
+                     "'s')",
+                     "INSERT INTO shifts VALUES ('s', 'd', NULL, NULL, 0, NULL, 0, NULL)",
+                     "INSERT INTO cash_movements VALUES ('c', 's', 'd', 'in', 5, 'x', NULL, NULL, "
+                     "0)",
+                     "INSERT INTO z_reports VALUES ('z', 's', 'd', 1, 0, NULL, NULL, 0, 0, 0, "
+                     "NULL, 0, 0, NULL, NULL, '[]')",
                      "INSERT INTO settings VALUES ('store_name', 'Toko')",
                      "INSERT INTO settings VALUES ('device_id', 'dev')",
                  })
@@ -346,7 +378,8 @@ private Q_SLOTS:
         await(t->wipeBusinessData());
         for (const char *table :
              {"stock_movements", "transaction_items", "transactions", "product_variants",
-              "products", "categories", "customer_debt_payments", "customers", "cashiers"})
+              "products", "categories", "customer_debt_payments", "customers", "cashiers", "shifts",
+              "cash_movements", "z_reports"})
             QCOMPARE(countRows(*t, QLatin1String(table)), qint64(0));
         QCOMPARE(countRows(*t, u"settings"_s), qint64(2));
         QTRY_COMPARE(changed.size(), 1);

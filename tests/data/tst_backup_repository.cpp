@@ -3,11 +3,15 @@
 // or failed backup leaves behind (nothing).
 #include "data/db/app_database.h"
 #include "data/db/backup_file_check.h"
+#include "data/db/schema.h"
+#include "data/db/shared_tables.h"
 #include "data/db/tables/setting_keys.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/backup_retention.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/damaged_files.h"
@@ -275,20 +279,16 @@ private Q_SLOTS:
         QVERIFY(namesIn(m_db->dir.path()).filter(u".pulihkan"_s).isEmpty());
     }
 
-    // A backup of an earlier version is upgraded as it is put in place.
+    // A backup of an earlier version is upgraded as it is put in place, and
+    // gets the stock balances and the search index it was made without.
     void restoreOfAnOlderVersionIsUpgraded()
     {
         sell(1, 2);
         const BackupEntry backup = await(m_backups->backUp());
         {
             SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
-            // An older program made none of today's triggers.
-            std::vector<std::string> triggers;
-            SQLite::Statement named(old, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
-            while (named.executeStep())
-                triggers.push_back(named.getColumn(0).getString());
-            for (const std::string &name : triggers)
-                old.exec("DROP TRIGGER \"" + name + "\"");
+            schema::dropDerivedData(old);
+            sharedtables::dropOutboxTriggers(old); // an older program made none
             old.exec("DROP TABLE customer_debt_payments");
             old.exec("ALTER TABLE products DROP COLUMN discount_price");
             old.exec("PRAGMA user_version = 3");
@@ -299,6 +299,55 @@ private Q_SLOTS:
                  })),
                  AppDatabase::kSchemaVersion);
         QCOMPARE(salesIn(m_db->filePath()), invoices(1, 2));
+        QVERIFY(await(db().run([](SQLite::Database &c) {
+            return schema::derivedDataInPlace(c) && StockBalancesTable::wrongRows(c) == 0 &&
+                   c.execAndGet("SELECT SUM(qty) FROM stock_balances").getInt64() ==
+                       c.execAndGet("SELECT SUM(qty_change) FROM stock_movements").getInt64();
+        })));
+    }
+
+    // A backup holds the shifts and their Z reports, and comes back with
+    // them; one from before shifts existed comes back without, and the
+    // restored file takes shifts from its first opening.
+    void restoreWithAndWithoutTheShifts_data()
+    {
+        QTest::addColumn<bool>("withShifts");
+        QTest::newRow("a backup with shifts") << true;
+        QTest::newRow("a backup from before shifts") << false;
+    }
+
+    void restoreWithAndWithoutTheShifts()
+    {
+        QFETCH(bool, withShifts);
+        ShiftRepository shifts(db());
+        await(shifts.openShift({50000, std::nullopt, std::nullopt}));
+        sell(1, 2);
+        const ShiftReport z = await(shifts.closeShift({50000, std::nullopt, std::nullopt}));
+        const BackupEntry backup = await(m_backups->backUp());
+        if (!withShifts) {
+            SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *index : {"idx_transactions_shift", "idx_customer_debt_payments_shift",
+                                      "idx_drawer_openings_shift"})
+                old.exec(std::string("DROP INDEX ") + index);
+            for (const schema::AddedColumn &added : schema::addedColumns())
+                old.exec(std::string("ALTER TABLE ") + added.table + " DROP COLUMN " +
+                         added.column);
+            for (const char *table : {"shifts", "cash_movements", "z_reports"})
+                old.exec(std::string("DROP TABLE ") + table);
+        }
+        await(shifts.openShift({1000, std::nullopt, std::nullopt}));
+        sell(3, 3);
+
+        (void)await(m_backups->restore(backup.path));
+        QCOMPARE(salesIn(m_db->filePath()), invoices(1, 2));
+        QCOMPARE(await(shifts.getOpenShift()), std::nullopt);
+        const auto zReports = await(shifts.getZReports());
+        QCOMPARE(zReports.size(), withShifts ? 1 : 0);
+        if (withShifts)
+            QCOMPARE(await(shifts.getZReport(z.zReportId)), z);
+        await(shifts.openShift({2000, std::nullopt, std::nullopt}));
+        sell(4, 4);
+        QCOMPARE(await(shifts.getCurrentReport()).salesCount, 1);
     }
 
     void refusedFileChangesNothing_data()
@@ -315,6 +364,8 @@ private Q_SLOTS:
         QTest::newRow("a newer version") << u"newer"_s << BackupFileCheck::newerVersionMessage();
         QTest::newRow("a trigger of its own")
             << u"trigger"_s << BackupFileCheck::notABackupMessage();
+        QTest::newRow("a stock trigger that does something else")
+            << u"changed trigger"_s << BackupFileCheck::notABackupMessage();
     }
 
     // Refused with a message before anything is written: the data file, the
@@ -349,8 +400,20 @@ private Q_SLOTS:
                 QVERIFY(file.resize(file.size() / 2));
             } else if (kind == u"trigger"_s) {
                 SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                // Another program's file: without the outbox's triggers, which
+                // would hold on to the columns the statements take away.
+                sharedtables::dropOutboxTriggers(crafted);
                 crafted.exec("CREATE TRIGGER quiet_loss AFTER INSERT ON transactions BEGIN "
                              "DELETE FROM stock_movements; END");
+            } else if (kind == u"changed trigger"_s) {
+                // The program's own name does not make a trigger the program's.
+                SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                // Another program's file: without the outbox's triggers, which
+                // would hold on to the columns the statements take away.
+                sharedtables::dropOutboxTriggers(crafted);
+                crafted.exec("DROP TRIGGER stock_balances_movement_insert");
+                crafted.exec("CREATE TRIGGER stock_balances_movement_insert AFTER INSERT ON "
+                             "stock_movements BEGIN DELETE FROM transactions; END");
             } else {
                 SQLite::Database newer(chosen.toStdString(), SQLite::OPEN_READWRITE);
                 newer.exec("PRAGMA user_version = 6");
@@ -369,6 +432,214 @@ private Q_SLOTS:
         QCOMPARE(namesIn(m_db->dir.path()), dataFolderBefore);
         sell(4, 4);
         QCOMPARE(salesIn(m_db->filePath()), invoices(1, 4));
+    }
+
+    // A backup whose tables are not the program's, or whose values it cannot
+    // use, is refused with the reason before anything is replaced: the data
+    // file, the backup folder and the data folder stay as they were, and the
+    // shop goes on selling.
+    void refusedWithTheReason_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("says");
+        const auto mismatch = [](const QString &reason) {
+            return BackupFileCheck::mismatchMessage(reason);
+        };
+        const auto unusable = [](const QString &reason) {
+            return BackupFileCheck::unusableMessage(reason);
+        };
+        // Another definition of a table, emptied of its rows.
+        const auto redefine = [](const QString &table, const QString &columns) {
+            return QStringList{u"DROP TABLE \"%1\""_s.arg(table),
+                               u"CREATE TABLE \"%1\" (%2)"_s.arg(table, columns)};
+        };
+        const QString products =
+            u"id TEXT NOT NULL, name TEXT NOT NULL, sku TEXT NULL, category_id TEXT NULL, unit "
+            u"TEXT NOT NULL DEFAULT 'pcs', cost_price INTEGER NOT NULL, sell_price %1 NOT NULL, "
+            u"discount_price INTEGER NULL, has_variants INTEGER NOT NULL DEFAULT 0, image_path "
+            u"TEXT NULL, is_active INTEGER NOT NULL DEFAULT 1, created_at INTEGER NOT NULL, "
+            u"updated_at INTEGER NOT NULL, deleted_at INTEGER NULL%2, PRIMARY KEY (id)"_s;
+        const int current = AppDatabase::kSchemaVersion;
+
+        QTest::newRow("products without a selling price")
+            << current << QStringList{u"ALTER TABLE products DROP COLUMN sell_price"_s}
+            << mismatch(u"tabel \"products\" tidak punya kolom \"sell_price\""_s);
+        QTest::newRow("sales with a column renamed")
+            << current << QStringList{u"ALTER TABLE transactions RENAME COLUMN paid TO dibayar"_s}
+            << mismatch(u"tabel \"transactions\" tidak punya kolom \"paid\""_s);
+        QTest::newRow("sales with a column of their own")
+            << current
+            << redefine(u"transactions"_s,
+                        u"id TEXT NOT NULL, invoice_no TEXT NOT NULL, cashier_id TEXT NULL, "
+                        u"customer_id TEXT NULL, subtotal INTEGER NOT NULL, discount INTEGER NOT "
+                        u"NULL, tax INTEGER NOT NULL, rounding INTEGER NOT NULL, total INTEGER NOT "
+                        u"NULL, paid INTEGER NOT NULL, change INTEGER NOT NULL, payment_method "
+                        u"TEXT NOT NULL, status TEXT NOT NULL, note TEXT NULL, created_at INTEGER "
+                        u"NOT NULL, updated_at INTEGER NOT NULL, device_id TEXT NOT NULL, "
+                        u"synced_at INTEGER NULL, shift TEXT NOT NULL, PRIMARY KEY (id)"_s)
+            << mismatch(
+                   u"tabel \"transactions\" punya kolom wajib \"shift\" yang tidak dikenal program"_s);
+        QTest::newRow("a price held as text")
+            << current << redefine(u"products"_s, products.arg(u"TEXT"_s, QString()))
+            << mismatch(u"kolom \"sell_price\" di tabel \"products\" bertipe TEXT, seharusnya "
+                        u"INTEGER"_s);
+        QString noDefaultUnit = products.arg(u"INTEGER"_s, QString());
+        noDefaultUnit.replace(u"unit TEXT NOT NULL DEFAULT 'pcs'"_s, u"unit TEXT NOT NULL"_s);
+        QTest::newRow("a unit without its default")
+            << current << redefine(u"products"_s, noDefaultUnit)
+            << mismatch(u"kolom \"unit\" di tabel \"products\" tidak punya nilai bawaan"_s);
+        QTest::newRow("a rule of its own")
+            << current
+            << redefine(u"products"_s, products.arg(u"INTEGER"_s, u", CHECK (sell_price > 0)"_s))
+            << mismatch(u"tabel \"products\" punya aturan yang tidak dikenal program: CHECK "
+                        u"(sell_price>0)"_s);
+        QTest::newRow("a unique name")
+            << current << QStringList{u"CREATE UNIQUE INDEX nama_unik ON products (name)"_s}
+            << mismatch(u"tabel \"products\" punya indeks unik \"nama_unik\" yang tidak dikenal "
+                        u"program"_s);
+        QTest::newRow("no primary key")
+            << current
+            << redefine(u"categories"_s,
+                        u"id TEXT NOT NULL, name TEXT NOT NULL, sort_order INTEGER NOT NULL "
+                        u"DEFAULT 0, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
+                        u"deleted_at INTEGER NULL"_s)
+            << mismatch(u"kunci utama tabel \"categories\" berbeda"_s);
+        QTest::newRow("a setting that may be empty")
+            << current
+            << redefine(u"settings"_s, u"key TEXT NOT NULL, value TEXT NULL, PRIMARY KEY (key)"_s)
+            << mismatch(
+                   u"kolom \"value\" di tabel \"settings\" boleh kosong, seharusnya wajib diisi"_s);
+        QTest::newRow("the record of drawer openings of another shape")
+            << current
+            << redefine(u"drawer_openings"_s,
+                        u"id TEXT NOT NULL, opened_at TEXT NOT NULL, PRIMARY KEY (id)"_s)
+            << mismatch(u"kolom \"opened_at\" di tabel \"drawer_openings\" bertipe TEXT, "
+                        u"seharusnya INTEGER"_s);
+        // The upgrade adds the discount: a file of version 4 that has it
+        // already could not be upgraded.
+        QTest::newRow("version 4 with the discount already")
+            << 4 << QStringList()
+            << mismatch(u"kolom \"discount_price\" di tabel \"products\" sudah ada, padahal "
+                        u"berkas versi 4 belum memilikinya"_s);
+        // A version-1 file with a table of a later version in another shape:
+        // the upgrade keeps a table that is there.
+        QTest::newRow("version 1 with cashiers of its own")
+            << 1
+            << QStringList{u"DROP TABLE customer_debt_payments"_s, u"DROP TABLE customers"_s,
+                           u"ALTER TABLE products DROP COLUMN discount_price"_s,
+                           u"ALTER TABLE cashiers DROP COLUMN pin_hash"_s}
+            << mismatch(u"tabel \"cashiers\" tidak punya kolom \"pin_hash\""_s);
+        QTest::newRow("a name of 300 characters")
+            << current
+            << QStringList{u"UPDATE products SET name = printf('%.300c', 'x') WHERE id = 'p7'"_s}
+            << unusable(u"kolom \"name\" di tabel \"products\" berisi teks lebih dari 200 "
+                        u"karakter"_s);
+        QTest::newRow("a price in words")
+            << current
+            << QStringList{u"UPDATE products SET sell_price = 'seribu' WHERE id = 'p9'"_s}
+            << unusable(
+                   u"kolom \"sell_price\" di tabel \"products\" berisi nilai yang bukan angka bulat"_s);
+        QTest::newRow("a payment method the program does not know")
+            << current << QStringList{u"UPDATE transactions SET payment_method = 'emas'"_s}
+            << unusable(u"kolom \"payment_method\" di tabel \"transactions\" berisi nilai yang "
+                        u"tidak dikenal program"_s);
+    }
+
+    void refusedWithTheReason()
+    {
+        QFETCH(int, version);
+        QFETCH(QStringList, statements);
+        QFETCH(QString, says);
+        sell(1, 3);
+        const BackupEntry good = await(m_backups->backUp());
+        const QString chosen = QDir(folder()).filePath(u"warmika-2024-07-01.sqlite"_s);
+        QVERIFY(QFile::copy(good.path, chosen));
+        {
+            SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+            // Another program's file: without the outbox's triggers, which
+            // would hold on to the columns the statements take away.
+            sharedtables::dropOutboxTriggers(crafted);
+            for (const QString &statement : statements)
+                crafted.exec(statement.toStdString());
+            crafted.exec(u"PRAGMA user_version = %1"_s.arg(version).toStdString());
+        }
+        QVERIFY(settle(db()));
+        const QByteArray dataBefore = bytesOf(m_db->filePath());
+        const QMap<QString, QByteArray> folderBefore = folderBytes(folder());
+        const QStringList dataFolderBefore = namesIn(m_db->dir.path());
+
+        QCOMPARE(failureOf(m_backups->restore(chosen)), says);
+
+        QCOMPARE(bytesOf(m_db->filePath()), dataBefore);
+        QCOMPARE(folderBytes(folder()), folderBefore);
+        QCOMPARE(namesIn(m_db->dir.path()), dataFolderBefore);
+        sell(4, 4);
+        QCOMPARE(salesIn(m_db->filePath()), invoices(1, 4));
+    }
+
+    // A backup another program still has open, with rows in its "-wal"
+    // (copied as it was, without its "-shm"): refused before SQLite opens it,
+    // so nothing appears beside it, and nothing of it is half restored.
+    void backupWithALiveWalIsRefused()
+    {
+        sell(1, 2);
+        const BackupEntry good = await(m_backups->backUp());
+        const QString chosen = QDir(folder()).filePath(u"warmika-2024-07-01.sqlite"_s);
+        copyWithALiveWal(good.path, chosen);
+        QVERIFY(settle(db()));
+        const QByteArray dataBefore = bytesOf(m_db->filePath());
+        const QMap<QString, QByteArray> folderBefore = folderBytes(folder());
+        const QStringList dataFolderBefore = namesIn(m_db->dir.path());
+
+        QCOMPARE(failureOf(m_backups->restore(chosen)),
+                 BackupFileCheck::liveJournalMessage(u"warmika-2024-07-01.sqlite-wal"_s));
+        QCOMPARE(folderBytes(folder()), folderBefore); // no "-shm" beside it either
+        QCOMPARE(bytesOf(m_db->filePath()), dataBefore);
+        QCOMPARE(namesIn(m_db->dir.path()), dataFolderBefore);
+    }
+
+    // A backup that was written in WAL mode by another program (its journal
+    // folded in): restored whole, and the shop's file stays in the program's
+    // own rollback journal, so no "-wal" or "-shm" appears beside it or
+    // beside the backups made after.
+    void backupInWalModeKeepsTheShopsJournal()
+    {
+        sell(1, 2);
+        const BackupEntry good = await(m_backups->backUp());
+        const QString chosen = QDir(folder()).filePath(u"warmika-2024-07-01.sqlite"_s);
+        QVERIFY(QFile::copy(good.path, chosen));
+        {
+            SQLite::Database wal(chosen.toStdString(), SQLite::OPEN_READWRITE);
+            wal.exec("PRAGMA journal_mode = WAL");
+            wal.exec("DELETE FROM transaction_items WHERE transaction_id IN (SELECT id FROM "
+                     "transactions WHERE invoice_no = 'INV-0002')");
+            wal.exec("DELETE FROM stock_movements WHERE ref_id IN (SELECT id FROM transactions "
+                     "WHERE invoice_no = 'INV-0002')");
+            wal.exec("DELETE FROM transactions WHERE invoice_no = 'INV-0002'");
+        }
+        QVERIFY(!QFile::exists(chosen + u"-wal"_s));
+        const QByteArray chosenBytes = bytesOf(chosen);
+
+        (void)await(m_backups->restore(chosen));
+        QCOMPARE(salesIn(m_db->filePath()), invoices(1, 1));
+        QCOMPARE(await(db().run([](SQLite::Database &c) {
+                     return QString::fromStdString(c.execAndGet("PRAGMA journal_mode").getString());
+                 })),
+                 u"delete"_s);
+        sell(3, 3);
+        m_clock.setDay(QDate(2024, 8, 6));
+        const BackupEntry next = await(m_backups->backUp());
+        QCOMPARE(salesIn(next.path), QStringList(invoices(1, 1) << invoices(3, 3)));
+        QVERIFY(settle(db()));
+        for (const QString &folderPath : {m_db->dir.path(), folder()}) {
+            const QStringList names = namesIn(folderPath);
+            QVERIFY2(names.filter(u"-wal"_s).isEmpty() && names.filter(u"-shm"_s).isEmpty() &&
+                         names.filter(u".part"_s).isEmpty() &&
+                         names.filter(u".pulihkan"_s).isEmpty(),
+                     qPrintable(names.join(u' ')));
+        }
+        QCOMPARE(bytesOf(chosen), chosenBytes);
     }
 
     // Day after day for more than a year (the test's clock moved forward):

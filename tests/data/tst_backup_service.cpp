@@ -18,11 +18,13 @@
 #include "support/tea_sale.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -234,6 +236,63 @@ private Q_SLOTS:
         QVERIFY(!run.backups().unseenFailure());
         // The backup was taken before the computer was marked set up.
         QTRY_COMPARE(setUp.value(), std::optional<bool>(false));
+    }
+
+    // What a killed run left (a copy under way beside the data file and in
+    // the backup folder, a restore being prepared with its journal) goes as
+    // soon as the next run starts; a file that another running copy of the
+    // program is writing (its lock held by another process) stays until
+    // that copy is gone.
+    void leftoversOfAKilledRunGoAtTheStart()
+    {
+        testing::TestPlatform platform;
+        auto clock = morningOf(QDate(2024, 8, 5));
+        QString dataDir;
+        QString folder;
+        {
+            Run first(platform, clock);
+            dataDir = first.context->options().documentsDir();
+            folder = first.folder();
+        }
+        QVERIFY(QDir().mkpath(folder));
+        const QString data = QDir(dataDir).filePath(AppDatabase::kFileName);
+        const QStringList left = {
+            data + u".pulihkan"_s, data + u".pulihkan-journal"_s, data + u".backup-1a2b3c4d"_s,
+            QDir(folder).filePath(u"warmika-2024-08-04.sqlite.9f8e7d6c.part"_s)};
+        const QStringList writing = {
+            data + u".backup-77777777"_s,
+            QDir(folder).filePath(u"warmika-2024-08-05.sqlite.55555555.part"_s)};
+        for (const QString &path : left + writing) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 'x'));
+        }
+        // Another copy's writes, held by a process of its own.
+        std::vector<std::unique_ptr<QProcess>> holders;
+        for (const QString &path : writing) {
+            auto holder = std::make_unique<QProcess>();
+            holder->start(u"flock"_s, {path, u"-c"_s, u"echo held; exec cat"_s});
+            QVERIFY(holder->waitForReadyRead(10000));
+            QCOMPARE(holder->readAll(), QByteArray("held\n"));
+            holders.push_back(std::move(holder));
+        }
+
+        Run next(platform, clock);
+        next.backups().start();
+        for (const QString &path : left)
+            QTRY_VERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(await(next.backups().checkToday()));
+        QVERIFY(settle(next.context->database()));
+        for (const QString &path : writing)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+
+        for (const auto &holder : holders) {
+            holder->closeWriteChannel();
+            QVERIFY(holder->waitForFinished(10000));
+        }
+        QCOMPARE(await(next.context->backupRepository().clearLeftovers()), 2);
+        for (const QString &path : writing)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
     }
 };
 

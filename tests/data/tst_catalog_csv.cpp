@@ -1,6 +1,8 @@
+#include "data/db/text_limits.h"
 #include "data/repositories/catalog_csv.h"
 #include "support/std_metatypes.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 #include <optional>
@@ -33,47 +35,6 @@ class TestCatalogCsv : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void parseWhole_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("rupiah");
-        QTest::addColumn<std::optional<qint64>>("expected");
-        const std::optional<qint64> none;
-        QTest::newRow("digits") << u"15000"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("thousands") << u"15.000"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("millions") << u"1.234.567"_s << true << std::optional<qint64>(1234567);
-        QTest::newRow("Rp space") << u"Rp 15.000"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("Rp joined") << u"Rp15.000"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("Rp. lower") << u"rp. 15.000"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("Rp ,00") << u"Rp 15.000,00"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("Rp ,-") << u"Rp 15.000,-"_s << true << std::optional<qint64>(15000);
-        QTest::newRow("non-breaking")
-            << u"\u00A0Rp\u00A015.000 "_s << true << std::optional<qint64>(15000);
-        QTest::newRow("minus kept") << u"-Rp 5.000"_s << true << std::optional<qint64>(-5000);
-        QTest::newRow("stock minus") << u"-3"_s << false << std::optional<qint64>(-3);
-        QTest::newRow("stock thousands") << u"1.000"_s << false << std::optional<qint64>(1000);
-        QTest::newRow("decimal comma") << u"6.500,50"_s << true << none;
-        QTest::newRow("half") << u"12,5"_s << true << none;
-        QTest::newRow("decimal point") << u"15000.50"_s << true << none;
-        QTest::newRow("english thousands") << u"1,000"_s << true << none;
-        QTest::newRow("short group") << u"15.00"_s << true << none;
-        QTest::newRow("long group") << u"1.2345"_s << true << none;
-        QTest::newRow("text") << u"gratis"_s << true << none;
-        QTest::newRow("Rp alone") << u"Rp"_s << true << none;
-        QTest::newRow("empty") << QString() << true << none;
-        QTest::newRow("Rp on stock") << u"Rp 100"_s << false << none;
-        QTest::newRow("too large") << u"99999999999999999999"_s << true << none;
-        QTest::newRow("inner space") << u"15 000"_s << true << none;
-    }
-
-    void parseWhole()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, rupiah);
-        QFETCH(std::optional<qint64>, expected);
-        QCOMPARE(CatalogCsv::parseWhole(text, rupiah), expected);
-    }
-
     // Whatever a cell holds, protecting and unprotecting gives it back, and a
     // protected cell never starts with a character that makes a formula.
     void protectedCellsRoundTrip_data()
@@ -162,6 +123,18 @@ private Q_SLOTS:
         QTest::newRow("huge stock")
             << u"Teh;X;;;0;1000;;2.000.000"_s
             << u"Stok \"2.000.000\": Harus angka bulat -1.000.000 sampai 1.000.000"_s;
+        const QString longName(TextLimits::kProductName + 1, u'n');
+        QTest::newRow("name past its limit")
+            << longName + u";X;;;0;1000;;"_s << u"Nama paling banyak 200 karakter"_s;
+        QTest::newRow("texts past their limits")
+            << u"Teh;"_s + QString(TextLimits::kCode + 1, u's') + u';' +
+                   QString(TextLimits::kCategoryName + 1, u'k') + u';' +
+                   QString(TextLimits::kUnit + 1, u'u') + u";0;1000;;"_s
+            << u"SKU paling banyak 100 karakter; Satuan paling banyak 50 karakter; Kategori "
+               u"paling banyak 100 karakter"_s;
+        QTest::newRow("a price of a thousand characters")
+            << u"Teh;X;;;0;"_s + QString(1000, u'x') + u";;"_s
+            << u"Harga jual \""_s + QString(40, u'x') + u"…\": Harus angka bulat ≥ 0"_s;
         QTest::newRow("several")
             << u";X;;;0;;;x"_s
             << u"Nama wajib diisi; Harga jual: Wajib diisi; Stok \"x\": Harus angka bulat"_s;
@@ -199,6 +172,15 @@ private Q_SLOTS:
                                  << u"File bukan teks UTF-8."_s;
         QTest::newRow("utf-16") << QByteArray("\xFF\xFEN\0a\0", 6)
                                 << u"File disimpan sebagai UTF-16."_s;
+        const QString header = u"Nama;Harga Jual\nKopi;1000\n"_s;
+        QTest::newRow("utf-16 without a mark")
+            << QByteArray(reinterpret_cast<const char *>(header.utf16()), header.size() * 2)
+            << u"File disimpan sebagai UTF-16."_s;
+        const QByteArray bigEndian = QStringEncoder(QStringEncoder::Utf16BE).encode(header);
+        QTest::newRow("utf-16 big-endian without a mark")
+            << bigEndian << u"File disimpan sebagai UTF-16."_s;
+        QTest::newRow("a picture")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << u"File bukan teks CSV."_s;
         QTest::newRow("too large")
             << QByteArray(CatalogCsv::kMaxFileBytes + 1, 'x') << u"File terlalu besar"_s;
     }

@@ -5,19 +5,26 @@
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/money_texts.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <limits>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -315,6 +322,132 @@ private Q_SLOTS:
         QCOMPARE(movementsOf(byName(u"Nol"_s).id).size(), 0);
     }
 
+    // Every way of writing an amount, in each price column of a file: a row is
+    // stored with exactly the amount every other entrance reads, or refused
+    // with its line; never stored as 0 or without its discount.
+    void amountsReadAsEveryEntranceReadsThem()
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        struct Expected
+        {
+            QString sku;
+            std::optional<qint64> cost; // nothing: the row is refused
+            std::optional<qint64> sell;
+            std::optional<std::optional<qint64>> discount;
+        };
+        QString rows;
+        QList<Expected> expected;
+        int line = 1;
+        for (const MoneyText &t : moneyTexts()) {
+            const QString n = QString::number(line);
+            const std::optional<qint64> v = t.value;
+            const bool blank = t.text.trimmed().isEmpty();
+            rows += u"Modal %1;M%1;;pcs;%2;1000;;\n"_s.arg(n, t.text);
+            expected.append({u"M"_s + n,
+                             blank ? std::optional<qint64>(0) : (v && *v >= 0 ? v : std::nullopt),
+                             1000, std::optional<qint64>()});
+            rows += u"Jual %1;J%1;;pcs;0;%2;;\n"_s.arg(n, t.text);
+            expected.append(
+                {u"J"_s + n, 0, v && *v >= 0 ? v : std::nullopt, std::optional<qint64>()});
+            rows += u"Diskon %1;D%1;;pcs;0;%2;%3;\n"_s.arg(n).arg(max).arg(t.text);
+            std::optional<std::optional<qint64>> discount;
+            if (blank)
+                discount = std::optional<qint64>();
+            else if (v && *v >= 1 && *v < max)
+                discount = v;
+            expected.append({u"D"_s + n, 0, max, discount});
+            ++line;
+        }
+        const CatalogImport::Preview preview =
+            await(m_products->previewCatalogImport(writeRows(rows)));
+        QList<int> refusedLines;
+        for (int i = 0; i < expected.size(); ++i) {
+            const Expected &e = expected.at(i);
+            if (!e.cost || !e.sell || !e.discount)
+                refusedLines << i + 2;
+        }
+        QList<int> problemLines;
+        for (const CatalogCsv::Problem &problem : preview.problems)
+            problemLines << problem.line;
+        QCOMPARE(problemLines, refusedLines);
+        (void)await(m_products->importCatalog(preview.rows));
+
+        QHash<QString, Product> bySku;
+        for (const Product &p : await(m_products->getProducts()))
+            bySku.insert(p.sku.value_or(QString()), p);
+        for (const Expected &e : expected) {
+            if (!e.cost || !e.sell || !e.discount) {
+                QVERIFY2(!bySku.contains(e.sku), qPrintable(e.sku));
+                continue;
+            }
+            QVERIFY2(bySku.contains(e.sku), qPrintable(e.sku));
+            const Product &p = bySku.value(e.sku);
+            QCOMPARE(p.costPrice, *e.cost);
+            QCOMPARE(p.sellPrice, *e.sell);
+            QCOMPARE(p.discountPrice, *e.discount);
+        }
+    }
+
+    // A row that differs from its product in one cell alone is an update and
+    // stores that cell; the same row again changes nothing.
+    void oneChangedCellIsAnUpdate_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("changed");
+        const QString same = u"Kopi;KP;Minuman;pcs;5000;10000;9000;4"_s;
+        QTest::newRow("nothing") << same << QString();
+        QTest::newRow("name") << u"Kopi Susu;KP;Minuman;pcs;5000;10000;9000;4"_s << u"name"_s;
+        QTest::newRow("category") << u"Kopi;KP;Snack;pcs;5000;10000;9000;4"_s << u"category"_s;
+        QTest::newRow("unit") << u"Kopi;KP;Minuman;gelas;5000;10000;9000;4"_s << u"unit"_s;
+        QTest::newRow("cost") << u"Kopi;KP;Minuman;pcs;5500;10000;9000;4"_s << u"cost"_s;
+        QTest::newRow("sell") << u"Kopi;KP;Minuman;pcs;5000;12000;9000;4"_s << u"sell"_s;
+        QTest::newRow("discount") << u"Kopi;KP;Minuman;pcs;5000;10000;8000;4"_s << u"discount"_s;
+        QTest::newRow("no discount") << u"Kopi;KP;Minuman;pcs;5000;10000;;4"_s << u"discount"_s;
+        QTest::newRow("stock") << u"Kopi;KP;Minuman;pcs;5000;10000;9000;7"_s << u"stock"_s;
+    }
+
+    void oneChangedCellIsAnUpdate()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, changed);
+        const Category drinks = await(m_products->createCategory(u"Minuman"_s));
+        (void)await(m_products->createCategory(u"Snack"_s));
+        const Product kopi = await(m_products->createProduct({.name = u"Kopi"_s,
+                                                              .sku = u"KP"_s,
+                                                              .categoryId = drinks.id,
+                                                              .unit = u"pcs"_s,
+                                                              .costPrice = 5000,
+                                                              .sellPrice = 10000,
+                                                              .discountPrice = 9000,
+                                                              .openingStock = 4}));
+        const QString path = writeRows(row + u"\n"_s);
+        const CatalogImport::Preview preview = await(m_products->previewCatalogImport(path));
+        QCOMPARE(preview.problems.size(), 0);
+        QCOMPARE(preview.updated, changed.isEmpty() ? 0 : 1);
+        QCOMPARE(preview.unchanged, changed.isEmpty() ? 1 : 0);
+        const CatalogImport::Result result = await(m_products->importCatalog(preview.rows));
+        QCOMPARE(result.updated, preview.updated);
+
+        const Product now = *await(m_products->getProductById(kopi.id));
+        const CatalogCsv::Row &wanted = preview.rows.at(0);
+        QCOMPARE(now.name, wanted.name);
+        QCOMPARE(now.unit, wanted.unit);
+        QCOMPARE(now.costPrice, wanted.costPrice);
+        QCOMPARE(now.sellPrice, wanted.sellPrice);
+        QCOMPARE(now.discountPrice, wanted.discountPrice);
+        QCOMPARE(now.categoryId.has_value(), true);
+        QCOMPARE(*now.categoryId == drinks.id, changed != u"category"_s);
+        QCOMPARE(await(m_stock->stockOnHand(kopi.id)), *wanted.stock);
+        if (changed.isEmpty())
+            QCOMPARE(now, kopi);
+        else
+            QVERIFY(now.updatedAt >= kopi.updatedAt);
+        if (changed == u"sell"_s)
+            QCOMPARE(now.sellPrice, 12000);
+        // Imported again: nothing left to change.
+        QCOMPARE(await(m_products->previewCatalogImport(path)).unchanged, 1);
+    }
+
     void emptySkuAlwaysAddsAProduct()
     {
         add(u"Kerupuk"_s, std::nullopt, 10000);
@@ -426,6 +559,56 @@ private Q_SLOTS:
         const QString failure = failureOf(
             m_products->previewCatalogImport(QDir(m_db->dir.path()).filePath(u"tidak-ada.csv"_s)));
         QVERIFY2(failure.startsWith(u"File tidak bisa dibuka: "_s), qPrintable(failure));
+    }
+
+    // What is no catalog file however it is named: refused at once, without
+    // reading on, and the shop's work goes on meanwhile.
+    void filesThatAreNoCatalog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reasonStart");
+        const QString device = u"Yang dipilih bukan file biasa"_s;
+        QTest::newRow("a named pipe nobody writes") << u"fifo"_s << device;
+        QTest::newRow("/dev/zero") << u"zero"_s << device;
+        QTest::newRow("a folder") << u"folder"_s << u"Yang dipilih adalah folder"_s;
+        QTest::newRow("past the limit") << u"large"_s << u"File terlalu besar"_s;
+    }
+
+    void filesThatAreNoCatalog()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reasonStart);
+        QString path = QDir(m_db->dir.path()).filePath(u"katalog.csv"_s);
+        if (kind == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == u"zero"_s) {
+            path = u"/dev/zero"_s;
+        } else if (kind == u"folder"_s) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            // A valid header, then more rows than any shop has.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Nama;Harga Jual\n");
+            const QByteArray row = "Kopi;1000\n";
+            const QByteArray block = row.repeated(100000);
+            while (file.size() <= CatalogCsv::kMaxFileBytes)
+                file.write(block);
+        }
+        const QFuture<CatalogImport::Preview> preview = m_products->previewCatalogImport(path);
+        // The worker is not kept waiting by the file.
+        const bool workerFree = waitFor(m_db->db->run([](SQLite::Database &) {}));
+        const QString failure = failureOf(preview, 30000);
+        if (kind == u"fifo"_s) {
+            // A reader still waiting in the pipe is let go, so the test ends.
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            QVERIFY(settle(**m_db));
+        }
+        QVERIFY(workerFree);
+        QVERIFY2(failure.startsWith(reasonStart), qPrintable(failure));
+        QCOMPARE(dump(**m_db, "products"), QStringList());
     }
 };
 

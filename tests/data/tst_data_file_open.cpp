@@ -1,6 +1,8 @@
 #include "data/db/app_database.h"
 #include "data/db/database_error.h"
 #include "data/db/schema.h"
+#include "data/repositories/sale_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "support/await_future.h"
 #include "support/damaged_files.h"
 #include "support/temp_database.h"
@@ -177,7 +179,9 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 17); // the schema's ten, the side tables and SQLite's sqlite_sequence
+                 25); // the schema's ten, the record of drawer openings, the shifts'
+                      // three, the stock balances, the search index with its three
+                      // tables, the sharing's five side tables and sqlite_sequence
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used
@@ -200,6 +204,68 @@ private Q_SLOTS:
                      return c.execAndGet("SELECT COUNT(*) FROM products").getInt();
                  })),
                  10);
+    }
+
+    // A file written before shifts existed gets their tables and the shift
+    // columns on its next opening, its rows as they were; one that cannot
+    // take them (here a table holds the name of one of their indexes) gets
+    // none of it and still sells, outside any shift.
+    void shiftsComeWithTheOpeningOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("an older file") << false;
+        QTest::newRow("a file that cannot take them") << true;
+    }
+
+    void shiftsComeWithTheOpeningOrNotAtAll()
+    {
+        QFETCH(bool, blocked);
+        QTemporaryDir dir;
+        writeShop(dir.path(), 3);
+        const QString path = QDir(dir.path()).filePath(AppDatabase::kFileName);
+        {
+            SQLite::Database raw(path.toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *index : {"idx_transactions_shift", "idx_customer_debt_payments_shift",
+                                      "idx_drawer_openings_shift"})
+                raw.exec(std::string("DROP INDEX ") + index);
+            for (const schema::AddedColumn &added : schema::addedColumns()) {
+                raw.exec(std::string("ALTER TABLE ") + added.table + " DROP COLUMN " +
+                         added.column);
+            }
+            raw.exec("DROP TABLE shifts");
+            raw.exec("DROP TABLE cash_movements");
+            raw.exec("DROP TABLE z_reports");
+            raw.exec("INSERT INTO transactions VALUES ('t', 'INV', NULL, NULL, 1, 0, 0, 0, 1, 1, "
+                     "0, 'cash', 'completed', NULL, 0, 0, 'd', NULL)");
+            if (blocked)
+                raw.exec("CREATE TABLE idx_z_reports_shift (x)");
+        }
+        AppDatabase db([d = dir.path()] { return d; });
+        QVERIFY(!await(db.open()));
+        const auto has = [&db](const char *sql) {
+            return await(db.run([sql](SQLite::Database &c) { return c.execAndGet(sql).getInt(); }));
+        };
+        const int shiftTables = has("SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                                    "('shifts', 'cash_movements', 'z_reports')");
+        const int shiftColumns =
+            has("SELECT (SELECT COUNT(*) FROM pragma_table_info('transactions') "
+                "WHERE name = 'shift_id') + (SELECT COUNT(*) FROM "
+                "pragma_table_info('customer_debt_payments') WHERE name = "
+                "'shift_id') + (SELECT COUNT(*) FROM "
+                "pragma_table_info('drawer_openings') WHERE name = 'shift_id')");
+        QCOMPARE(shiftTables, blocked ? 0 : 3);
+        QCOMPARE(shiftColumns, blocked ? 0 : 3);
+        QCOMPARE(has("SELECT COUNT(*) FROM transactions"), 1);
+
+        SaleRepository sales(db);
+        await(sales.createSale(
+            {.invoiceNo = u"INV-2"_s,
+             .items = {{u"p1"_s, std::nullopt, u"Kopi"_s, std::nullopt, 5000, 3000, 1}},
+             .paid = 5000}));
+        QCOMPARE(has("SELECT COUNT(*) FROM transactions"), 2);
+        ShiftRepository shifts(db);
+        const QString opened = failureOf(shifts.openShift({0, std::nullopt, std::nullopt}));
+        QCOMPARE(opened, blocked ? ShiftRepository::kNoShiftTables : QString());
     }
 
     // Missing indexes are announced once, while they are built; a file that

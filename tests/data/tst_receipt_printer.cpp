@@ -13,6 +13,7 @@
 #include "data/repositories/receipt_escpos_writer.h"
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "platform/desktop_logo_rasterizer.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
@@ -413,6 +414,45 @@ private Q_SLOTS:
         QVERIFY(out.pulsesAt.isEmpty()); // a reprint never opens the drawer
     }
 
+    // A Z report on 58 mm paper: every fact and every line of every section,
+    // the amounts flush right within the line, totals in bold, then cut; no
+    // printer set up prints nothing.
+    void shiftReportOnTheCountersPrinter()
+    {
+        Shop shop;
+        ShiftRepository shifts(shop.context->database());
+        await(shifts.openShift({150000, std::nullopt, std::nullopt}));
+        await(shifts.recordCashMovement(
+            {CashDirection::out, 20000, u"Bayar pemasok es batu"_s, std::nullopt}));
+        const ShiftReport z = await(shifts.closeShift({125000, std::nullopt, std::nullopt}));
+        QCOMPARE(await(shop.printer().printShiftReport(z)), false);
+
+        shop.useUsbPrinter();
+        QCOMPARE(await(shop.printer().printShiftReport(z)), true);
+        const Printout out = shop.printed();
+        QVERIFY(out.unknown.isEmpty());
+        QCOMPARE(out.partialCuts, 1);
+        QVERIFY(out.pulsesAt.isEmpty());
+        const QStringList rows = out.readable();
+        QCOMPARE(rows.at(0), u"Toko"_s);
+        QCOMPARE(rows.at(1), u"LAPORAN Z #1"_s);
+        for (const PrintedRow &row : out.rows)
+            QVERIFY2(row.text.size() <= 32, row.text.constData());
+        for (const auto &[label, value] : z.facts())
+            QVERIFY2(
+                rows.contains(QString::fromLatin1(EscPosBuilder::toAscii(label + u": "_s + value))),
+                qPrintable(label));
+        const QString joined = rows.join(u' ');
+        for (const ShiftReportLine &line : z.lines) {
+            QVERIFY2(joined.contains(QString::fromLatin1(EscPosBuilder::toAscii(line.label))),
+                     qPrintable(line.label));
+        }
+        QVERIFY(rows.contains(u"Kas seharusnya Rp 130.000"_s));
+        QVERIFY(out.find("Kas seharusnya")->bold);
+        QVERIFY(rows.contains(u"Selisih Kurang Rp 5.000"_s));
+        QVERIFY(out.find("Kas keluar")->text.endsWith("-Rp 20.000"));
+    }
+
     // After a sale: the receipt when "Cetak otomatis" is on, the drawer pulse
     // for a cash sale when "Buka laci kas" is on; nothing otherwise.
     void afterSale_data()
@@ -452,6 +492,38 @@ private Q_SLOTS:
         QCOMPARE(out.partialCuts, receiptPrinted ? 1 : 0);
         QCOMPARE(out.pulsesAt, drawerOpened ? QList<int>{0} : QList<int>{});
         QCOMPARE(shop.openings(), qint64(0)); // a sale's drawer is not an opening without one
+    }
+
+    // A stored setup the printer form would refuse (settings written by an
+    // older program, or by hand): every job says what is wrong in the form's
+    // words, never a bare exception name.
+    void storedSetupTheFormWouldRefuse_data()
+    {
+        QTest::addColumn<SettingValues>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("host with a space")
+            << SettingValues{{SettingKeys::kPrinterConnection, u"network"_s},
+                             {SettingKeys::kPrinterHost, u"printer kasir"_s},
+                             {SettingKeys::kPrinterAutoPrint, u"true"_s}}
+            << u"Alamat printer jaringan tidak valid."_s;
+        QTest::newRow("relative usb device")
+            << SettingValues{{SettingKeys::kPrinterConnection, u"usb"_s},
+                             {SettingKeys::kPrinterUsbDevice, u"lp0"_s},
+                             {SettingKeys::kPrinterAutoPrint, u"true"_s}}
+            << u"Perangkat printer USB harus berupa alamat lengkap, mis. /dev/usb/lp0."_s;
+    }
+
+    void storedSetupTheFormWouldRefuse()
+    {
+        QFETCH(SettingValues, stored);
+        QFETCH(QString, message);
+        Shop shop;
+        shop.store(stored);
+        QCOMPARE(failureOf(shop.printer().printReceipt(sampleReceipt())), message);
+        QCOMPARE(failureOf(shop.printer().afterSale(sampleReceipt())), message);
+        QCOMPARE(failureOf(shop.printer().openDrawer()), message);
+        QCOMPARE(failureOf(shop.printer().printTest(PrinterSetup{})),
+                 ReceiptPrinter::kChooseConnection);
     }
 
     // A network printer that takes the connection but never reads: the job
@@ -507,6 +579,23 @@ private Q_SLOTS:
         await(shop.printer().openDrawer());
         QTRY_COMPARE(list->value().size(), 3);
         QCOMPARE(list->value().at(0).onDuty(), u"Pemilik"_s);
+
+        // Opened during a shift, the opening carries it and the shift's
+        // report counts it; the ones before stay outside any shift.
+        ShiftRepository shifts(shop.context->database());
+        const Shift shift = await(shifts.openShift({0, std::nullopt, std::nullopt}));
+        await(shop.printer().openDrawer());
+        QCOMPARE(count(shop.context->database(),
+                       "SELECT COUNT(*) FROM drawer_openings WHERE shift_id IS NULL"),
+                 qint64(3));
+        QCOMPARE(await(shop.context->database().run([](SQLite::Database &c) {
+                     return QString::fromStdString(
+                         c.execAndGet("SELECT shift_id FROM drawer_openings WHERE shift_id IS "
+                                      "NOT NULL")
+                             .getString());
+                 })),
+                 shift.id);
+        QCOMPARE(await(shifts.getCurrentReport()).line(u"drawer_openings"_s)->count, qint64(1));
     }
 
     // An opening that cannot be recorded does not open the drawer; one the

@@ -2,6 +2,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -435,6 +436,44 @@ private Q_SLOTS:
     // Page after page, newest first, the same order as the first 100 and every
     // sale once, also where many sales share one second (ties by file order),
     // whatever the page size.
+    // The history of one person, or all, with the names of who served; a
+    // removed cashier's sales keep the name, the owner's name none.
+    void historyOfOnePerson()
+    {
+        CashierRepository cashiers(db());
+        Cashier ani;
+        ani.id = await(cashiers.createCashier(u"Ani"_s, u"1234"_s));
+        ani.name = u"Ani"_s;
+        for (int n = 1; n <= 5; ++n) {
+            await(
+                m_sales->createSale({.invoiceNo = u"INV-%1"_s.arg(n),
+                                     .items = {line(u"a"_s, 1000, 1)},
+                                     .paid = 1000,
+                                     .servedBy = n % 2 == 0 ? std::optional(ani) : std::nullopt}));
+        }
+        await(cashiers.softDeleteCashier(ani.id));
+        const auto invoicesOf = [](const SaleRepository::SalesPage &page) {
+            QStringList out;
+            for (const Transaction &sale : page.sales)
+                out << sale.invoiceNo;
+            return out;
+        };
+        const SaleRepository::SalesPage all = await(m_sales->getTransactionsPage());
+        QCOMPARE(all.sales.size(), 5);
+        QCOMPARE(all.cashierNames, (QHash<QString, QString>{{ani.id, u"Ani"_s}}));
+        const SaleRepository::SalesPage hers =
+            await(m_sales->getTransactionsPage({}, std::nullopt, 1, SalesPerson::cashier(ani.id)));
+        QCOMPARE(invoicesOf(hers), QStringList{u"INV-4"_s});
+        QVERIFY(hers.next);
+        QCOMPARE(invoicesOf(await(
+                     m_sales->getTransactionsPage({}, hers.next, 1, SalesPerson::cashier(ani.id)))),
+                 QStringList{u"INV-2"_s});
+        const SaleRepository::SalesPage owners =
+            await(m_sales->getTransactionsPage(u"INV"_s, std::nullopt, 100, SalesPerson::owner()));
+        QCOMPARE(invoicesOf(owners), (QStringList{u"INV-5"_s, u"INV-3"_s, u"INV-1"_s}));
+        QVERIFY(owners.cashierNames.isEmpty());
+    }
+
     void pagesWalkTheWholeHistory_data()
     {
         QTest::addColumn<int>("pageSize");
@@ -500,7 +539,7 @@ private Q_SLOTS:
     // The receipt createSale answers is built in the sale's own job from the
     // rows it stored: the figures, lines and time as stored, the shop as the
     // settings hold it, who served. Reopened from the history it is the same
-    // receipt, but for who served (sales do not record it).
+    // receipt, who served included: the sale records its cashier.
     void saleReceiptIsWhatWasStored()
     {
         SettingsRepository settings(db());
@@ -514,7 +553,7 @@ private Q_SLOTS:
         shirt.name = u"Kaos - Merah"_s;
 
         Cashier budi;
-        budi.id = u"c1"_s;
+        budi.id = await(CashierRepository(db()).createCashier(u"Budi"_s, u"1234"_s));
         budi.name = u"Budi"_s;
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
@@ -549,11 +588,8 @@ private Q_SLOTS:
         const Transaction stored = await(m_sales->getRecentTransactions()).constFirst();
         QCOMPARE(r.saleId, stored.id);
         QCOMPARE(r.dateTime, stored.createdAt);
-        QCOMPARE(stored.cashierId, std::nullopt);
-        Receipt reopened = await(m_sales->getSaleReceipt(r.saleId));
-        QCOMPARE(reopened.cashierName, std::nullopt);
-        reopened.cashierName = r.cashierName;
-        QCOMPARE(reopened, r);
+        QCOMPARE(stored.cashierId, std::optional(budi.id));
+        QCOMPARE(await(m_sales->getSaleReceipt(r.saleId)), r);
     }
 
     void saleReceiptDefaults_data()

@@ -7,6 +7,7 @@
 #include "data/repositories/stock_repository.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/low_stock_texts.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -30,14 +31,6 @@ QList<qint64> balancesOf(const QList<StockCardRow> &rows)
     QList<qint64> out;
     for (const StockCardRow &row : rows)
         out << row.balance;
-    return out;
-}
-
-QStringList entryTexts(const QList<LowStockEntry> &entries)
-{
-    QStringList out;
-    for (const LowStockEntry &e : entries)
-        out << e.name + u'=' + QString::number(e.stock);
     return out;
 }
 

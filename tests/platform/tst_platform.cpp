@@ -1,22 +1,31 @@
 #include "platform/build_program_version.h"
+#include "platform/desktop_file_picker.h"
+#include "platform/desktop_pdf_printer.h"
 #include "platform/desktop_sharer.h"
 #include "platform/desktop_url_opener.h"
+#include "platform/dialog_host.h"
 #include "platform/pdf_page_renderer.h"
 #include "platform/picture_file_check.h"
 #include "platform/private_folder.h"
+#include "platform/testing/fake_directories.h"
 #include "platform/testing/test_platform.h"
 
 #include "core/build_config.h"
 #include "support/await_future.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +91,8 @@ private Q_SLOTS:
     void urlOpenerPassesOnlyWebLinks_data();
     void urlOpenerPassesOnlyWebLinks();
     void desktopOpenerReportsTheDesktopsAnswer();
+    void desktopOpenerTakesTheLaunchersExit_data();
+    void desktopOpenerTakesTheLaunchersExit();
     void pdfPagesAreDrawnOnePerPage_data();
     void pdfPagesAreDrawnOnePerPage();
     void sharedFileNamesStayInTheirFolder_data();
@@ -92,6 +103,8 @@ private Q_SLOTS:
     void pictureFileCheck();
     void versionComesFromTheBuild();
     void testPlatformRecords();
+    void systemDialogsDimTheWindowAndStartInDocuments_data();
+    void systemDialogsDimTheWindowAndStartInDocuments();
 };
 
 void TestPlatform::urlOpenerPassesOnlyWebLinks_data()
@@ -113,7 +126,7 @@ void TestPlatform::urlOpenerPassesOnlyWebLinks()
     QFETCH(QString, url);
     QFETCH(bool, opened);
     testing::RecordingUrlOpener opener;
-    QCOMPARE(opener.open(QUrl(url)), opened);
+    QCOMPARE(test::await(opener.open(QUrl(url))), opened);
     QCOMPARE(opener.opened.size(), opened ? 1 : 0);
 }
 
@@ -121,15 +134,66 @@ void TestPlatform::desktopOpenerReportsTheDesktopsAnswer()
 {
     QList<QUrl> handed;
     bool answer = false;
-    DesktopUrlOpener opener([&](const QUrl &url) {
-        handed.append(url);
-        return answer;
-    });
-    QVERIFY(!opener.open(QUrl(u"https://example.com"_s))); // no browser
+    DesktopUrlOpener opener({.launcher = {}, .open = [&](const QUrl &url) {
+                                 handed.append(url);
+                                 return answer;
+                             }});
+    QVERIFY(!test::await(opener.open(QUrl(u"https://example.com"_s)))); // no browser
     answer = true;
-    QVERIFY(opener.open(QUrl(u"https://example.com"_s)));
-    QVERIFY(!opener.open(QUrl(u"smb://server/share"_s)));
+    QVERIFY(test::await(opener.open(QUrl(u"https://example.com"_s))));
+    QVERIFY(!test::await(opener.open(QUrl(u"smb://server/share"_s))));
     QCOMPARE(handed.size(), 2);
+}
+
+void TestPlatform::desktopOpenerTakesTheLaunchersExit_data()
+{
+    QTest::addColumn<QString>("script"); // empty: no such program
+    QTest::addColumn<bool>("opened");
+    // The rows that end wait for the exit however slow the machine: only the
+    // opener that never ends meets the patience.
+    QTest::addColumn<int>("patienceMs");
+    QTest::newRow("opened") << u"exit 0"_s << true << 120000;
+    // What xdg-open says on a machine without a browser.
+    QTest::newRow("no method available")
+        << u"echo 'xdg-open: no method available for opening' >&2; exit 3"_s << false << 120000;
+    QTest::newRow("action failed") << u"exit 4"_s << false << 120000;
+    QTest::newRow("crashed") << u"kill -9 $$"_s << false << 120000;
+    QTest::newRow("no launcher") << QString() << false << 120000;
+    // A browser started in the foreground keeps its opener running.
+    QTest::newRow("still running") << u"read line"_s << true << 200;
+}
+
+void TestPlatform::desktopOpenerTakesTheLaunchersExit()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, opened);
+    QFETCH(int, patienceMs);
+    QTemporaryDir dir;
+    const QString launcher = dir.filePath(u"opener"_s);
+    QFile file(dir.filePath(u"link"_s));
+    if (!script.isEmpty()) {
+        QFile program(launcher);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/link\"\n" + script.toUtf8() +
+                      "\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    bool fallback = false;
+    DesktopUrlOpener opener({.launcher = launcher,
+                             .open =
+                                 [&fallback](const QUrl &) {
+                                     fallback = true;
+                                     return true;
+                                 },
+                             .patience = std::chrono::milliseconds(patienceMs)});
+    const QUrl link(u"https://wa.me/6281234567890?text=Struk%20Toko"_s);
+    QCOMPARE(test::await(opener.open(link)), opened);
+    QVERIFY(!fallback);
+    if (!script.isEmpty()) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), link.toString(QUrl::FullyEncoded));
+    }
 }
 
 void TestPlatform::pdfPagesAreDrawnOnePerPage_data()
@@ -340,4 +404,87 @@ void TestPlatform::testPlatformRecords()
 }
 
 QTEST_MAIN(TestPlatform)
+namespace {
+
+template <typename Dialog>
+Dialog *openDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QWidget *scrimOver(const QWidget *window)
+{
+    auto *scrim = window->findChild<QWidget *>(u"dialogScrim"_s);
+    return scrim && scrim->isVisible() ? scrim : nullptr;
+}
+
+} // namespace
+
+void TestPlatform::systemDialogsDimTheWindowAndStartInDocuments_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("open a file") << u"open"_s;
+    QTest::newRow("save a copy") << u"save"_s;
+    QTest::newRow("print") << u"print"_s;
+}
+
+// Open, save and print come up over the dimmed window and start in the
+// person's Documents folder, not in the program's data folder.
+void TestPlatform::systemDialogsDimTheWindowAndStartInDocuments()
+{
+    QFETCH(QString, which);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto directories = std::make_shared<testing::FakeDirectories>();
+    const QString documents = QDir(DialogHost::documentsFolder()).absolutePath();
+    QVERIFY(documents != QDir(directories->documentsDir()).absolutePath());
+
+    QDialog *dialog = nullptr;
+    QFuture<void> done;
+    if (which == u"open"_s) {
+        DesktopFilePicker picker(&DialogHost::documentsFolder);
+        done = picker.pickFile(u"Pilih File"_s, u"CSV (*.csv)"_s).then([](auto) {});
+        QTRY_VERIFY((dialog = openDialog<QFileDialog>()));
+        QCOMPARE(static_cast<QFileDialog *>(dialog)->directory().absolutePath(), documents);
+    } else if (which == u"save"_s) {
+        DesktopSharer sharer(directories);
+        done = sharer.shareFile("%PDF", u"struk.pdf"_s, u"application/pdf"_s).then([](auto) {});
+        QDialog *choice = nullptr;
+        QTRY_VERIFY((choice = openDialog<QDialog>()));
+        QVERIFY(scrimOver(&window));
+        QPushButton *save = nullptr;
+        for (QPushButton *button : choice->findChildren<QPushButton *>()) {
+            if (button->text() == u"Simpan salinan…"_s)
+                save = button;
+        }
+        QVERIFY(save);
+        save->click();
+        QTRY_VERIFY((dialog = openDialog<QFileDialog>()));
+        QCOMPARE(static_cast<QFileDialog *>(dialog)->directory().absolutePath(), documents);
+    } else {
+        DesktopPdfPrinter printer;
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&pdf);
+            QPainter painter(&writer);
+            painter.drawText(100, 100, u"Struk"_s);
+        }
+        done = printer.printPdf(pdf.data(), u"struk"_s).then([](bool) {});
+        QTRY_VERIFY((dialog = openDialog<QPrintDialog>()));
+        QCOMPARE(QDir::currentPath(), documents);
+    }
+    QVERIFY(scrimOver(&window));
+    dialog->reject();
+    QTRY_VERIFY(done.isFinished());
+    QTRY_VERIFY(!scrimOver(&window));
+}
+
 #include "tst_platform.moc"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +176,20 @@ QStringList DriverProcess::confirmedInvoices() const
             invoices << line.mid(10);
     }
     return invoices;
+}
+
+qint64 DriverProcess::peakMemoryKib() const
+{
+    if (!isRunning())
+        return -1;
+    QFile status(u"/proc/%1/status"_s.arg(m_process->processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 } // namespace warmika::test

@@ -54,6 +54,9 @@ public:
     bool isRunning() const;
     // The process id while it runs (0 otherwise).
     qint64 processId() const { return m_process ? m_process->processId() : 0; }
+    // The most memory the running program has held so far (VmHWM), in KiB;
+    // -1 when it does not run.
+    qint64 peakMemoryKib() const;
 
     const QStringList &lines() const { return m_lines; }
     QString lastFailure() const { return m_lastFailure; }

@@ -110,18 +110,29 @@ InvariantReport checkSaleInvariants(const QString &databasePath)
     return report;
 }
 
-InvariantReport checkCopyOfDataFile(const QString &dataDir)
+QString copyOfDataFile(const QString &dataDir, const QTemporaryDir &scratch, QString &failure)
 {
-    QTemporaryDir scratch;
     const QString copy = scratch.filePath(u"warmika.sqlite"_s);
     const QString source = QDir(dataDir).filePath(u"warmika.sqlite"_s);
-    InvariantReport report;
     if (!QFile::copy(source, copy)) {
-        report.violations << u"the file cannot be copied: "_s + source;
-        return report;
+        failure = u"the file cannot be copied: "_s + source;
+        return {};
     }
     if (QFile::exists(source + u"-journal"_s))
         QFile::copy(source + u"-journal"_s, copy + u"-journal"_s);
+    return copy;
+}
+
+InvariantReport checkCopyOfDataFile(const QString &dataDir)
+{
+    QTemporaryDir scratch;
+    QString failure;
+    const QString copy = copyOfDataFile(dataDir, scratch, failure);
+    if (copy.isEmpty()) {
+        InvariantReport report;
+        report.violations << failure;
+        return report;
+    }
     return checkSaleInvariants(copy);
 }
 

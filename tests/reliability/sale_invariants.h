@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTemporaryDir;
+
 namespace warmika::test {
 
 // What a stored shop must always hold, whatever stopped the program:
@@ -34,5 +36,9 @@ InvariantReport checkSaleInvariants(const QString &databasePath);
 // Checks a copy of the data folder's file (with its journal), leaving the file
 // itself for the program to open next.
 InvariantReport checkCopyOfDataFile(const QString &dataDir);
+
+// The data folder's file copied with its journal into `scratch`; its path, or
+// empty (with the reason in `failure`) when it cannot be copied.
+QString copyOfDataFile(const QString &dataDir, const QTemporaryDir &scratch, QString &failure);
 
 } // namespace warmika::test

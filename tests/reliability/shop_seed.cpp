@@ -16,6 +16,30 @@ using namespace Qt::StringLiterals;
 
 namespace warmika::test {
 
+namespace {
+
+void setUp(SettingsRepository &settings)
+{
+    await(settings.markDeviceSetup());
+    await(settings.setOwnerPin(SeededShop::kOwnerPin));
+}
+
+} // namespace
+
+bool setUpTheComputer(const QString &dataDir)
+{
+    try {
+        AppContext::Options options;
+        options.documentsDir = [dataDir] { return dataDir; };
+        AppContext context(std::move(options));
+        setUp(context.settingsRepository());
+    } catch (const std::exception &e) {
+        QTest::qFail(e.what(), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
 {
     SeededShop shop;
@@ -24,8 +48,7 @@ SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
         options.documentsDir = [dataDir] { return dataDir; };
         AppContext context(std::move(options));
         SettingsRepository &settings = context.settingsRepository();
-        await(settings.markDeviceSetup());
-        await(settings.setOwnerPin(SeededShop::kOwnerPin));
+        setUp(settings);
         await(settings.set(u"tax_enabled"_s, u"true"_s));
         await(settings.set(u"tax_rate"_s, u"11"_s));
         await(settings.deviceId());

@@ -35,4 +35,9 @@ struct SeedOptions
 // returns an empty shop when a step fails.
 SeededShop seedShop(const QString &dataDir, const SeedOptions &options = {});
 
+// Makes the file in `dataDir` (an older shop's, say) the one of a set-up
+// computer with the owner PIN of SeededShop, upgraded by the opening; false
+// with a failed test.
+bool setUpTheComputer(const QString &dataDir);
+
 } // namespace warmika::test

@@ -7,6 +7,7 @@
 #include "data/db/app_database.h"
 #include "data/db/backup_file_check.h"
 #include "data/db/schema.h"
+#include "data/db/shared_tables.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/backup_entry.h"
 #include "data/repositories/backup_repository.h"
@@ -16,8 +17,10 @@
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
 #include "reliability/scratch_mount.h"
+#include "reliability/shift_invariants.h"
 #include "reliability/shop_seed.h"
 #include "support/await_future.h"
+#include "support/damaged_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,12 +31,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -58,15 +64,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
-}
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char &c : bytes)
-        c = char(generator.bounded(256));
-    return bytes;
 }
 
 int envNumber(const char *name, int fallback)
@@ -97,6 +94,118 @@ void pauseMicroseconds(qint64 micros)
     timer.start();
     while (timer.nsecsElapsed() < micros * 1000) {
     }
+}
+
+// From the counter to the import preview of `path`, chosen in the desktop's
+// file dialog as the owner does.
+QStringList importFrom(const QString &path)
+{
+    return {u"click drawerButton"_s,   u"click drawerProducts"_s, u"wait productListScreen"_s,
+            u"click importProducts"_s, u"wait fileNameEdit"_s,    u"click fileNameEdit"_s,
+            u"paste "_s + path,        u"key Return"_s,           u"wait productImportScreen"_s};
+}
+
+// From the counter to the list of backups in the store settings.
+const QStringList kBackupList = {u"click drawerButton"_s, u"click drawerStoreSettings"_s,
+                                 u"wait backupSection"_s, u"wait backupRows"_s};
+
+QString backupFolderOf(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(BackupRepository::kDefaultFolderName);
+}
+
+// Today's backup: the program makes none of its own while it is there.
+QString todaysBackupIn(const QString &dataDir)
+{
+    return QDir(backupFolderOf(dataDir)).filePath(BackupEntry::dailyFileName(QDate::currentDate()));
+}
+
+// Every row of every table, as text: what "nothing changed" is checked against.
+QStringList rowsOf(const QString &path)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    QStringList rows;
+    // The shop's own rows: what triggers derive from them (the stock balances,
+    // the search index and its tables) follow every sale.
+    SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "<> 'stock_balances' AND name NOT LIKE 'product\\_search%' "
+                                 "ESCAPE '\\' ORDER BY name");
+    while (tables.executeStep()) {
+        const std::string table = tables.getColumn(0).getString();
+        SQLite::Statement st(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        while (st.executeStep()) {
+            QStringList cells{QString::fromStdString(table)};
+            for (int i = 0; i < st.getColumnCount(); ++i)
+                cells << QString::fromStdString(st.getColumn(i).getString());
+            rows << cells.join(u'|');
+        }
+    }
+    return rows;
+}
+
+QString settingIn(const QString &path, const char *key)
+{
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement st(db, "SELECT value FROM settings WHERE key = ?");
+    st.bind(1, key);
+    return st.executeStep() ? QString::fromStdString(st.getColumn(0).getString()) : QString();
+}
+
+// The files of a folder whose names match, with their sizes.
+qint64 bytesOfFiles(const QString &folder, const QStringList &patterns, QStringList *names)
+{
+    qint64 total = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden)) {
+        total += file.size();
+        if (names)
+            *names << file.fileName();
+    }
+    return total;
+}
+
+// What a killed restore or backup may leave beside the data file and in the
+// backup folder.
+const QStringList kDataFolderLeftovers = {u"warmika.sqlite.pulihkan*"_s,
+                                          u"warmika.sqlite.backup-*"_s};
+const QStringList kBackupFolderLeftovers = {u"*.part"_s};
+
+// How much of them is there now; their names go to `names`.
+qint64 leftoverBytes(const QString &dataDir, QStringList *names = nullptr)
+{
+    return bytesOfFiles(dataDir, kDataFolderLeftovers, names) +
+           bytesOfFiles(backupFolderOf(dataDir), kBackupFolderLeftovers, names);
+}
+
+// The next start after a kill: once its window shows, what the kill left
+// must go at once. Returns how long that took, or -1 with a failed test.
+qint64 startAndSweep(DriverProcess &next, const QString &dataDir, const QStringList &left)
+{
+    if (!next.start(dataDir) || next.waitForPrefix(u"WINDOW"_s) < 0) {
+        QTest::qFail("the next start shows no window", __FILE__, __LINE__);
+        return -1;
+    }
+    QElapsedTimer sweep;
+    sweep.start();
+    if (!QTest::qWaitFor([&] { return leftoverBytes(dataDir) == 0; }, 10000)) {
+        QTest::qFail(qPrintable(u"left after the next start: "_s + left.join(u' ')), __FILE__,
+                     __LINE__);
+        return -1;
+    }
+    return sweep.elapsed();
+}
+
+// A large shop of an older version, set up for the counter and opened once
+// (upgraded, indexed), with its name.
+bool largeShopAt(const QString &dataDir, const QString &storeName)
+{
+    writeVersion1Shop(dataFile(dataDir), 15000);
+    if (!setUpTheComputer(dataDir))
+        return false;
+    SQLite::Database db(dataFile(dataDir).toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement st(db, "UPDATE settings SET value = ? WHERE key = 'store_name'");
+    st.bind(1, storeName.toStdString());
+    st.exec();
+    return true;
 }
 
 enum class BadFile {
@@ -139,6 +248,14 @@ private Q_SLOTS:
     void closingMakesTheDaysBackup();
     void noBackupOnANearlyFullDisk();
     void restoreInTheProgram();
+    void killDuringShiftClosing();
+    void importedAmountsAndLongNames();
+    void catalogFileThatNeverEnds_data();
+    void catalogFileThatNeverEnds();
+    void restoreRefusedWithItsReason_data();
+    void restoreRefusedWithItsReason();
+    void killDuringARestore();
+    void killDuringTheClosingBackup();
 
 private:
     // Starts the driver on a seeded shop and logs in; false with a failed test.
@@ -919,11 +1036,12 @@ void TestReliability::restoreInTheProgram()
     const QStringList settings{u"click drawerButton"_s, u"click drawerStoreSettings"_s,
                                u"wait backupSection"_s, u"wait backupRows"_s};
     sellItem(0);
-    QVERIFY2(
-        driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s, u"settle"_s,
-                                          u"key Escape"_s, u"wait cashierScreen"_s}),
-        qPrintable(driver.lastFailure()));
+    QVERIFY2(driver.run(settings + QStringList{u"click backUpNow"_s, u"wait backupRows"_s}),
+             qPrintable(driver.lastFailure()));
+    // The section tells the backup's end only while it is open: leave it after that.
     QVERIFY(driver.waitForPrefix(u"MESSAGE Data berhasil dicadangkan"_s) >= 0);
+    QVERIFY2(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}),
+             qPrintable(driver.lastFailure()));
     sellItem(1);
     QVERIFY2(driver.run(settings + QStringList{u"click restoreBackup"_s, u"click confirmAction"_s,
                                                u"wait userSelectionScreen"_s}),
@@ -943,6 +1061,319 @@ void TestReliability::restoreInTheProgram()
     const InvariantReport kept = checkSaleInvariants(folder.filePath(before.first()));
     QCOMPARE(kept.sales, 2);
     QCOMPARE(kept.missing(sold), QStringList());
+}
+
+// A catalog file as spreadsheets write it: prices with a sign and as
+// "Rp 1.000" are imported as those amounts (never as 0), a name of 10 MB and
+// a decimal price are refused with their reasons, and the counter goes on
+// selling what was imported at its usual pace.
+void TestReliability::importedAmountsAndLongNames()
+{
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QTemporaryDir files;
+    const QString csv = files.filePath(u"katalog.csv"_s);
+    const QByteArray longName(10 * 1024 * 1024, 'N');
+    writeBytes(csv, "Nama;SKU;Kategori;Satuan;Harga Modal;Harga Jual;Harga Diskon;Stok\n"
+                    "Kopi Plus;PLUS1;Minuman;pcs;+2000;+5000;+4500;12\n"
+                    "Barang 1;BRG01;;pcs;Rp 1.000;Rp 3.000;;\n" +
+                        longName +
+                        ";LONG1;;pcs;1000;2000;;\n"
+                        "Kopi Setengah;HALF1;;pcs;1000;12,5;;\n");
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    QElapsedTimer preview;
+    preview.start();
+    QVERIFY2(driver.run(importFrom(csv) + QStringList{u"wait importButton"_s, u"text importAdded"_s,
+                                                      u"text importUpdated"_s,
+                                                      u"text importUnreadable"_s}),
+             qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    const qint64 previewMs = preview.elapsed();
+    QVERIFY(driver.lines().contains(u"TEXT importAdded 1"_s));
+    QVERIFY(driver.lines().contains(u"TEXT importUpdated 1"_s));
+    QVERIFY(driver.lines().contains(u"TEXT importUnreadable 2"_s));
+    const int from = int(driver.lines().size());
+    QVERIFY(driver.run({u"click importButton"_s, u"wait productListScreen"_s, u"key Escape"_s,
+                        u"wait cashierScreen"_s}));
+    QVERIFY(driver.waitForPrefix(u"MESSAGE Impor selesai: 1 produk ditambahkan, 1 diperbarui."_s,
+                                 10000, from) >= 0);
+    QElapsedTimer sale;
+    sale.start();
+    const bool sold = sell(driver, cartAndPay({u"PLUS1"_s, u"BRG01"_s}));
+    QVERIFY2(sold, qPrintable(driver.lines().mid(from).join(u'\n')));
+    const qint64 saleMs = sale.elapsed();
+    const qint64 peakKib = driver.peakMemoryKib();
+    QCOMPARE(driver.quit(), 0);
+
+    SQLite::Database db(dataFile(dir.path()).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement st(db, "SELECT sku, cost_price, sell_price, discount_price, length(name) "
+                             "FROM products WHERE sku IN ('PLUS1', 'BRG01', 'LONG1', 'HALF1') "
+                             "ORDER BY sku");
+    QStringList stored;
+    while (st.executeStep()) {
+        stored << QStringList{QString::fromStdString(st.getColumn(0).getString()),
+                              QString::number(st.getColumn(1).getInt64()),
+                              QString::number(st.getColumn(2).getInt64()),
+                              QString::fromStdString(st.getColumn(3).getString()),
+                              QString::number(st.getColumn(4).getInt())}
+                      .join(u' ');
+    }
+    QCOMPARE(stored, (QStringList{u"BRG01 1000 3000  8"_s, u"PLUS1 2000 5000 4500 9"_s}));
+    const InvariantReport report = checkSaleInvariants(dataFile(dir.path()));
+    QCOMPARE(report.violations, QStringList());
+    QCOMPARE(report.sales, 1);
+    qInfo("import of a 10 MB file: preview shown %lld ms after the start of the steps, the sale "
+          "%lld ms, the program's peak memory %lld MiB",
+          previewMs, saleMs, peakKib / 1024);
+}
+
+void TestReliability::catalogFileThatNeverEnds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe nobody writes") << u"fifo"_s;
+    QTest::newRow("/dev/zero") << u"zero"_s;
+}
+
+// A "catalog" that never ends, chosen in the file dialog: refused at once
+// with its reason, the counter sells meanwhile, and the program does not grow.
+void TestReliability::catalogFileThatNeverEnds()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QTemporaryDir files;
+    QString path = u"/dev/zero"_s;
+    if (kind == u"fifo"_s) {
+        path = files.filePath(u"katalog.csv"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    QElapsedTimer refused;
+    refused.start();
+    const bool told =
+        driver.run(importFrom(path) + QStringList{u"wait importState"_s, u"text importState"_s});
+    const qint64 refusedMs = refused.elapsed();
+    // A reader still waiting in the pipe is let go, so the test ends whatever happened.
+    if (kind == u"fifo"_s) {
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    QVERIFY2(told, qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    QVERIFY2(driver.lines().contains(u"TEXT importState Gagal membaca file: Yang dipilih bukan "
+                                     u"file biasa (mis. perangkat atau pipa), jadi tidak bisa "
+                                     u"dibaca sebagai daftar produk."_s),
+             qPrintable(driver.lines().join(u'\n')));
+    QVERIFY(driver.run(
+        {u"key Escape"_s, u"wait productListScreen"_s, u"key Escape"_s, u"wait cashierScreen"_s}));
+    QVERIFY(sell(driver, cartAndPay({m_shop.items.at(3).code})));
+    const qint64 peakKib = driver.peakMemoryKib();
+    QCOMPARE(driver.quit(), 0);
+    QVERIFY2(peakKib < 512 * 1024, qPrintable(QString::number(peakKib)));
+    QCOMPARE(checkSaleInvariants(dataFile(dir.path())).sales, 1);
+    qInfo("%s: refused %lld ms after the steps began, the program's peak memory %lld MiB",
+          qPrintable(kind), refusedMs, peakKib / 1024);
+}
+
+void TestReliability::restoreRefusedWithItsReason_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("products without a selling price")
+        << u"no price"_s
+        << BackupFileCheck::mismatchMessage(
+               u"tabel \"products\" tidak punya kolom \"sell_price\""_s);
+    QTest::newRow("sales with a column of their own")
+        << u"other columns"_s
+        << BackupFileCheck::mismatchMessage(
+               u"tabel \"transactions\" punya kolom wajib \"shift\" yang tidak dikenal program"_s);
+    QTest::newRow("a live -wal beside it")
+        << u"wal"_s
+        << BackupFileCheck::liveJournalMessage(BackupEntry::dailyFileName(QDate::currentDate()) +
+                                               u"-wal"_s);
+}
+
+// "Pulihkan" on a backup the program could not work with: refused in the
+// owner's words, the shop's data and the backup folder as they were (no
+// "-shm" beside the backup), and the counter sells on.
+void TestReliability::restoreRefusedWithItsReason()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    const QString backup = todaysBackupIn(dir.path());
+    QVERIFY(QDir().mkpath(backupFolderOf(dir.path())));
+    if (kind == u"wal"_s) {
+        copyWithALiveWal(dataFile(dir.path()), backup);
+    } else {
+        QVERIFY(QFile::copy(dataFile(dir.path()), backup));
+        SQLite::Database crafted(backup.toStdString(), SQLite::OPEN_READWRITE);
+        // Another program's file: none of the outbox's triggers, which would
+        // hold on to the columns taken away.
+        sharedtables::dropOutboxTriggers(crafted);
+        if (kind == u"no price"_s) {
+            crafted.exec("ALTER TABLE products DROP COLUMN sell_price");
+        } else {
+            crafted.exec("DROP TABLE transactions");
+            crafted.exec("CREATE TABLE transactions (id TEXT NOT NULL, invoice_no TEXT NOT NULL, "
+                         "cashier_id TEXT NULL, customer_id TEXT NULL, subtotal INTEGER NOT NULL, "
+                         "discount INTEGER NOT NULL, tax INTEGER NOT NULL, rounding INTEGER NOT "
+                         "NULL, total INTEGER NOT NULL, paid INTEGER NOT NULL, change INTEGER NOT "
+                         "NULL, payment_method TEXT NOT NULL, status TEXT NOT NULL, note TEXT "
+                         "NULL, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
+                         "device_id TEXT NOT NULL, synced_at INTEGER NULL, shift TEXT NOT NULL, "
+                         "PRIMARY KEY (id))");
+        }
+    }
+    const QStringList rowsBefore = rowsOf(dataFile(dir.path()));
+    const QStringList folderBefore =
+        QDir(backupFolderOf(dir.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray backupBytes = fileBytes(backup);
+
+    DriverProcess driver;
+    if (!startAtCounter(driver, dir.path()))
+        return;
+    const int from = int(driver.lines().size());
+    QVERIFY2(
+        driver.run(kBackupList + QStringList{u"click restoreBackup"_s, u"click confirmAction"_s,
+                                             u"settle"_s, u"wait backupRows"_s}),
+        qPrintable(driver.lastFailure() + u"\n"_s + driver.lines().join(u'\n')));
+    QVERIFY2(driver.waitForPrefix(u"MESSAGE Gagal memulihkan: "_s + says, 10000, from) >= 0,
+             qPrintable(driver.lines().mid(from).join(u'\n')));
+    QVERIFY(!driver.lines().mid(from).contains(u"SCREEN userSelectionScreen"_s));
+    // While the program runs on: the backup and its folder as they were.
+    QCOMPARE(QDir(backupFolderOf(dir.path())).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             folderBefore);
+    QCOMPARE(fileBytes(backup), backupBytes);
+    QCOMPARE(QDir(dir.path()).entryList({u"*.pulihkan*"_s}, QDir::Files | QDir::Hidden),
+             QStringList());
+    QVERIFY(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}));
+    QVERIFY(sell(driver, cartAndPay({m_shop.items.at(2).code})));
+    QCOMPARE(driver.quit(), 0);
+
+    // The shop's rows as they were, and the sale made after the refusal.
+    const QStringList rowsAfter = rowsOf(dataFile(dir.path()));
+    for (const QString &row : rowsBefore)
+        QVERIFY2(rowsAfter.contains(row), qPrintable(row.left(200)));
+    QCOMPARE(checkSaleInvariants(dataFile(dir.path())).sales, 1);
+    QCOMPARE(settingIn(dataFile(dir.path()), "backup_failure"), QString());
+}
+
+// Killed while a backup of a large shop is restored: the data file is the
+// old one or the restored one, whole; what the kill left beside it (the
+// restore's copy and journal, a copy half written into the backup folder)
+// is gone as soon as the next start has opened the file.
+void TestReliability::killDuringARestore()
+{
+    const int kills = envNumber("WARMIKA_RESTORE_KILLS", 3);
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 3);
+    int oldFile = 0;
+    int restored = 0;
+    qint64 largestLeftover = 0;
+    qint64 slowestSweepMs = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        QTemporaryDir dir;
+        QVERIFY(largeShopAt(dir.path(), u"Toko Sebelum"_s));
+        {
+            // Upgraded and indexed beforehand; its copy is today's backup.
+            AppDatabase db([d = dir.path()] { return d; });
+            QVERIFY(!await(db.open()));
+        }
+        QVERIFY(QDir().mkpath(backupFolderOf(dir.path())));
+        const QString backup = todaysBackupIn(dir.path());
+        QVERIFY(QFile::copy(dataFile(dir.path()), backup));
+        {
+            SQLite::Database db(backup.toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("UPDATE settings SET value = 'Toko Cadangan' WHERE key = 'store_name'");
+        }
+
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        QVERIFY(driver.run(kBackupList + QStringList{u"click restoreBackup"_s}));
+        driver.send(u"click confirmAction"_s);
+        QVERIFY(driver.waitForPrefix(
+                    u"OK "_s + QString::number(int(kLogIn.size()) + int(kBackupList.size()) + 2),
+                    10000) >= 0);
+        // The restore of this shop takes about 150 ms (Debug build).
+        pauseMicroseconds(qint64(rng.bounded(200000)));
+        driver.kill();
+
+        QStringList left;
+        largestLeftover = std::max(largestLeftover, leftoverBytes(dir.path(), &left));
+        const InvariantReport report = checkCopyOfDataFile(dir.path());
+        QCOMPARE(report.violations, QStringList());
+        QCOMPARE(report.sales, 15000);
+
+        DriverProcess next;
+        const qint64 sweptMs = startAndSweep(next, dir.path(), left);
+        if (sweptMs < 0)
+            return;
+        slowestSweepMs = std::max(slowestSweepMs, sweptMs);
+        QVERIFY(next.run({u"settle"_s, u"quit"_s}));
+        QCOMPARE(next.waitForExit(), 0);
+        const QString name = settingIn(dataFile(dir.path()), "store_name");
+        QVERIFY2(name == u"Toko Sebelum"_s || name == u"Toko Cadangan"_s, qPrintable(name));
+        (name == u"Toko Sebelum"_s ? oldFile : restored)++;
+        QCOMPARE(checkSaleInvariants(dataFile(dir.path())).sales, 15000);
+        QCOMPARE(QDir(dir.path()).entryList({u"*-wal"_s, u"*-shm"_s}, QDir::Files), QStringList());
+    }
+    qInfo("restore kills %d: the old file %d, the restored one %d; left by a kill at most %lld "
+          "MiB, gone %lld ms after the next start's window showed",
+          kills, oldFile, restored, largestLeftover / (1024 * 1024), slowestSweepMs);
+}
+
+// Killed while the closing backup of a large shop is written: the partial
+// copy beside the data file (or in the backup folder) is gone as soon as the
+// next start has opened the file, and the day's backup is whole.
+void TestReliability::killDuringTheClosingBackup()
+{
+    const int kills = envNumber("WARMIKA_CLOSING_KILLS", 3);
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 4);
+    qint64 largestLeftover = 0;
+    qint64 slowestSweepMs = 0;
+    int leftSomething = 0;
+    for (int kill = 1; kill <= kills; ++kill) {
+        QTemporaryDir dir;
+        QVERIFY(largeShopAt(dir.path(), u"Toko Besar"_s));
+        const QString daily = todaysBackupIn(dir.path());
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        // The day's own backup first, then a sale that the closing must save.
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(daily); }, 60000));
+        QVERIFY(driver.run({u"settle"_s}));
+        QVERIFY(sell(driver, cartAndPay({u"SKU7"_s})));
+        QVERIFY(driver.run({u"key Escape"_s, u"wait cashierScreen"_s}));
+        // From the close on: the check of what changed, the copy beside the
+        // data file (about the first 20 ms here, Debug build), the copy in
+        // the folder (until about 45 ms).
+        QVERIFY(driver.run({u"close"_s}));
+        pauseMicroseconds(qint64(rng.bounded(60000)));
+        driver.kill();
+
+        QStringList left;
+        largestLeftover = std::max(largestLeftover, leftoverBytes(dir.path(), &left));
+        leftSomething += left.isEmpty() ? 0 : 1;
+        QCOMPARE(checkCopyOfDataFile(dir.path()).violations, QStringList());
+
+        DriverProcess next;
+        const qint64 sweptMs = startAndSweep(next, dir.path(), left);
+        if (sweptMs < 0)
+            return;
+        slowestSweepMs = std::max(slowestSweepMs, sweptMs);
+        QVERIFY(next.run({u"settle"_s, u"quit"_s}));
+        QCOMPARE(next.waitForExit(), 0);
+        QCOMPARE(BackupFileCheck::verify(daily), AppDatabase::kSchemaVersion);
+        QCOMPARE(checkSaleInvariants(dataFile(dir.path())).sales, 15001);
+    }
+    qInfo("closing backup kills %d: %d left a partial copy, at most %lld MiB, gone %lld ms "
+          "after the next start's window showed",
+          kills, leftSomething, largestLeftover / (1024 * 1024), slowestSweepMs);
 }
 
 void TestReliability::fileCutUnderTheRunningProgram_data()
@@ -985,16 +1416,106 @@ void TestReliability::fileCutUnderTheRunningProgram()
     const int from = int(driver.lines().size());
     // A lookup, a search over the whole catalog and the day's report.
     driver.send({u"scan ISI2999"_s, u"settle"_s, u"key F3"_s, u"type Isi 29"_s, u"settle"_s,
-                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s, u"wait dashboardError"_s,
-                 u"text dashboardError"_s, u"echo still here"_s});
+                 u"key Escape"_s, u"key F10"_s, u"click drawerReports"_s,
+                 u"wait dashboardMessage"_s, u"text dashboardMessage"_s, u"echo still here"_s});
     QVERIFY2(driver.waitForPrefix(u"ECHO still here"_s, 30000, from) >= 0,
              qPrintable(driver.lines().mid(from).join(u'\n') + driver.standardError().right(2000)));
     QVERIFY(driver.isRunning());
     const int error =
-        driver.waitForPrefix(u"TEXT dashboardError Gagal memuat dashboard: "_s, 0, from);
+        driver.waitForPrefix(u"TEXT dashboardMessage Gagal memuat dashboard: "_s, 0, from);
     QVERIFY2(error >= 0, qPrintable(driver.lines().mid(from).join(u'\n')));
     driver.send(u"quit"_s);
     QCOMPARE(driver.waitForExit(), 0);
+}
+
+// Rounds of shifts, each round's closing killed at a random moment after its
+// confirmation: a shift is then either still open or closed with its whole Z
+// report, never half; the next start goes on from there (closes the open one
+// in the next round, or opens a new one).
+void TestReliability::killDuringShiftClosing()
+{
+    const int rounds = envNumber("WARMIKA_SHIFT_KILLS", 4);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QVERIFY(!m_shop.items.isEmpty());
+    QRandomGenerator rng(envNumber("WARMIKA_KILL_SEED", 20240601) + 2);
+
+    QStringList violations;
+    int closedByTheKilled = 0;
+    int leftOpen = 0;
+    int shown = 0;
+    // Always read from a copy: the file stays as the kill left it for the
+    // next start to deal with.
+    ShiftInvariantReport before = checkShiftsInCopyOfDataFile(dir.path());
+    for (int round = 1; round <= rounds; ++round) {
+        const bool open = before.shifts > before.closed;
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        if (!open) {
+            QVERIFY2(driver.run({u"key F11"_s, u"click openShiftEntry"_s, u"wait openShiftDialog"_s,
+                                 u"type "_s + QString::number(50000 * (1 + rng.bounded(4))),
+                                 u"key Return"_s, u"wait shiftMenuButton"_s, u"settle"_s}),
+                     qPrintable(driver.lastFailure()));
+        }
+        for (int sale = int(rng.bounded(3)); sale > 0; --sale) {
+            const QString code = m_shop.items.at(int(rng.bounded(m_shop.items.size()))).code;
+            const auto method = Method(rng.bounded(3));
+            const QString customer = m_shop.customers.at(int(rng.bounded(m_shop.customers.size())));
+            QVERIFY(sell(driver, cartAndPay({code, code}) +
+                                     choose(method, customer, qint64(rng.bounded(3)) * 5000)));
+            const int from = int(driver.lines().size());
+            driver.send(u"key Escape"_s);
+            QVERIFY(driver.waitForPrefix(u"SCREEN cashierScreen"_s, 10000, from) >= 0);
+        }
+        if (rng.bounded(2) == 0) {
+            QVERIFY2(driver.run({u"key F11"_s, u"click cashInEntry"_s, u"wait cashMovementDialog"_s,
+                                 u"type 20000"_s, u"key Tab"_s, u"type Kembalian"_s,
+                                 u"key Return"_s, u"settle"_s}),
+                     qPrintable(driver.lastFailure()));
+        }
+        QVERIFY2(driver.run({u"key F11"_s, u"click closeShiftEntry"_s, u"wait closeShiftScreen"_s,
+                             u"wait line_expected"_s,
+                             u"type "_s + QString::number(10000 * rng.bounded(40)),
+                             u"click closeShiftButton"_s, u"wait confirmAction"_s}),
+                 qPrintable(driver.lastFailure()));
+        const int from = int(driver.lines().size());
+        driver.send(u"click confirmAction"_s);
+        QVERIFY(driver.waitForPrefix(u"OK "_s, 10000, from) >= 0);
+        // Right away a quarter of the time, else within the closing's few
+        // milliseconds.
+        if (rng.bounded(4) != 0)
+            pauseMicroseconds(qint64(rng.bounded(40000)));
+        driver.kill();
+        const bool reportShown = driver.waitForPrefix(u"SCREEN shiftReportScreen"_s, 0, from) >= 0;
+
+        const ShiftInvariantReport after = checkShiftsInCopyOfDataFile(dir.path());
+        for (const QString &v : after.violations)
+            violations << u"round %1: %2"_s.arg(round).arg(v);
+        const bool closed = after.closed == before.closed + 1;
+        if (!closed && after.closed != before.closed)
+            violations << u"round %1: %2 closings stored at once"_s.arg(round).arg(after.closed -
+                                                                                   before.closed);
+        if (reportShown && !closed)
+            violations << u"round %1: the Z report showed but is not in the file"_s.arg(round);
+        (closed ? closedByTheKilled : leftOpen)++;
+        shown += reportShown ? 1 : 0;
+        before = after;
+    }
+
+    // The next start after the last kill opens the file and closes normally.
+    DriverProcess last;
+    if (!startAtCounter(last, dir.path()))
+        return;
+    QCOMPARE(last.quit(), 0);
+    const ShiftInvariantReport final = checkShiftInvariants(dataFile(dir.path()));
+    violations << final.violations;
+    QCOMPARE(final.closed, before.closed);
+
+    qInfo("closing kills %d: closed with their Z report %d (the report shown before the kill "
+          "%d), left open %d, violations %d",
+          rounds, closedByTheKilled, shown, leftOpen, int(violations.size()));
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestReliability)

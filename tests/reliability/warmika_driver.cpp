@@ -220,11 +220,20 @@ private:
 
     QWidget *focusTarget() const
     {
+        // A desktop dialog of its own (the file dialog) takes the keys while
+        // it is open, whether or not the window system made it active.
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal->focusWidget() ? modal->focusWidget() : modal;
         if (QWidget *focus = QApplication::focusWidget())
             return focus;
         if (QWidget *active = QApplication::activeWindow())
             return active;
-        return m_navigator ? m_navigator->window() : nullptr;
+        // No window is active once such a dialog has gone: the keys go where
+        // the program's window keeps its focus, as they would on a desktop.
+        if (!m_navigator)
+            return nullptr;
+        QWidget *window = m_navigator->window();
+        return window->focusWidget() ? window->focusWidget() : window;
     }
 
     QString topmostName() const

@@ -6,6 +6,8 @@
 #include "support/pg_cluster.h"
 
 #include "core/ids.h"
+#include "data/db/schema.h"
+#include "data/db/tables/cash_movements_table.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -13,9 +15,11 @@
 #include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
+#include "data/db/tables/z_reports_table.h"
 #include "ledger_schema.h"
 #include "pg_connection.h"
 
@@ -109,6 +113,9 @@ const QList<SharedTable> &sharedTables()
         {"stock_movements", Kind::WrittenOnce, "id", false},
         {"customer_debt_payments", Kind::WrittenOnce, "id", false},
         {"drawer_openings", Kind::WrittenOnce, "id", false},
+        {"shifts", Kind::WrittenOnce, "id", false},
+        {"cash_movements", Kind::WrittenOnce, "id", false},
+        {"z_reports", Kind::WrittenOnce, "id", false},
     };
     return tables;
 }
@@ -250,8 +257,12 @@ private:
             return {u"rows_waiting"_s, u"99"_s};
         if (name == u"transaction_items"_s)
             return {u"qty"_s, u"99"_s};
-        if (name == u"drawer_openings"_s)
+        if (name == u"drawer_openings"_s || name == u"shifts"_s)
             return {u"cashier_name"_s, u"changed"_s};
+        if (name == u"cash_movements"_s)
+            return {u"reason"_s, u"changed"_s};
+        if (name == u"z_reports"_s)
+            return {u"lines"_s, u"changed"_s};
         if (name == u"stock_movements"_s)
             return {u"qty_change"_s, u"99"_s};
         if (name == u"customer_debt_payments"_s)
@@ -318,7 +329,9 @@ private Q_SLOTS:
               &warmika::ProductVariantsTable::info(), &warmika::CustomersTable::info(),
               &warmika::CashiersTable::info(), &warmika::TransactionsTable::info(),
               &warmika::TransactionItemsTable::info(), &warmika::StockMovementsTable::info(),
-              &warmika::CustomerDebtPaymentsTable::info(), &warmika::DrawerOpeningsTable::info()}) {
+              &warmika::CustomerDebtPaymentsTable::info(), &warmika::DrawerOpeningsTable::info(),
+              &warmika::ShiftsTable::info(), &warmika::CashMovementsTable::info(),
+              &warmika::ZReportsTable::info()}) {
             QTest::newRow(info->name) << QByteArray(info->createSql) << QByteArray(info->name);
         }
     }
@@ -327,16 +340,30 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, createSql);
         QFETCH(QByteArray, table);
+        // The table as the till has it once opened: created, then the
+        // columns it adds when missing, which come after the shop and the
+        // position on the server.
         SQLite::Database local(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         local.exec(createSql.constData());
+        int added = 0;
+        for (const warmika::schema::AddedColumn &column : warmika::schema::addedColumns()) {
+            if (table != column.table)
+                continue;
+            local.exec(std::string("ALTER TABLE \"") + column.table + "\" ADD COLUMN \"" +
+                       column.column + "\" " + column.type + " NULL");
+            ++added;
+        }
         SQLite::Statement info(local, "SELECT name, type, \"notnull\", coalesce(dflt_value, '') "
                                       "FROM pragma_table_info(?)");
         info.bind(1, table.constData());
 
         QList<ServerColumn> server = serverColumns(*m_admin, QString::fromLatin1(table));
-        QVERIFY(server.size() >= 2);
+        QVERIFY(server.size() >= 2 + added);
+        const QList<ServerColumn> later = server.mid(server.size() - added);
+        server = server.mid(0, server.size() - added);
         const ServerColumn position = server.takeLast();
         const ServerColumn shop = server.takeLast();
+        server += later;
         QCOMPARE(shop.name, u"shop_id"_s);
         QCOMPARE(shop.defaultValue, u"auth.uid()"_s);
         QCOMPARE(position.name, u"server_seq"_s);

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -35,6 +37,23 @@ inline void overwriteMiddlePage(const QString &path, quint32 seed)
     QVERIFY(pages > 4);
     QVERIFY(file.seek((pages / 2) * page));
     QCOMPARE(file.write(randomBytes(page, seed)), qint64(page));
+}
+
+// `target`: the shop at `source` as another program leaves it while it still
+// has the file open in WAL mode, copied with its "-wal" (rows not folded into
+// the file yet) and without its "-shm".
+inline void copyWithALiveWal(const QString &source, const QString &target)
+{
+    QTemporaryDir elsewhere;
+    const QString live = elsewhere.filePath(QStringLiteral("toko.sqlite"));
+    QVERIFY(QFile::copy(source, live));
+    SQLite::Database writer(live.toStdString(), SQLite::OPEN_READWRITE);
+    writer.exec("PRAGMA journal_mode = WAL");
+    writer.exec("PRAGMA wal_autocheckpoint = 0");
+    writer.exec("UPDATE settings SET value = value || ' (WAL)'");
+    QVERIFY(QFile::copy(live, target));
+    QVERIFY(QFile::copy(live + QStringLiteral("-wal"), target + QStringLiteral("-wal")));
+    QVERIFY(QFileInfo(target + QStringLiteral("-wal")).size() > 0);
 }
 
 } // namespace warmika::test

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSaveFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
@@ -433,6 +435,68 @@ private Q_SLOTS:
         const HttpResult result = http("GET", u"/rest/v1/app_config?select=key,value"_s);
         QCOMPARE(result.status, 200);
         QCOMPARE(result.array(), QJsonArray{});
+    }
+
+    // The update screen's link leads to the package itself, as a browser
+    // fetches it (no key), and to nothing else.
+    void packageIsServedForDownload()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"warmika_9.9.9_amd64.deb"_s);
+        const auto writePackage = [&path](char seed) {
+            QByteArray bytes;
+            for (int i = 0; i < 300000; ++i)
+                bytes.append(char(seed + i * 7 % 251));
+            QSaveFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                           file.commit()
+                       ? bytes
+                       : QByteArray();
+        };
+        const QByteArray first = writePackage(1);
+        QVERIFY(!first.isEmpty());
+        QVERIFY2(m_backend.start({u"--latest-version"_s, u"9.9.9"_s, u"--package"_s, path},
+                                 m_backend.dataDir()),
+                 qPrintable(m_backend.errorText()));
+
+        const HttpResult rows =
+            http("GET", u"/rest/v1/app_config?select=key,value&key=eq.latest_download_url"_s);
+        QCOMPARE(rows.status, 200);
+        const QString link = rows.array().at(0)[u"value"_s].toString();
+        QCOMPARE(link, m_backend.url() + u"/downloads/warmika_9.9.9_amd64.deb"_s);
+
+        const HttpResult download = follow(link);
+        QCOMPARE(download.status, 200);
+        QCOMPARE(download.body, first);
+        QCOMPARE(download.header("Content-Type"),
+                 QByteArray("application/vnd.debian.binary-package"));
+        QCOMPARE(download.header("Content-Disposition"),
+                 QByteArray("attachment; filename=\"warmika_9.9.9_amd64.deb\""));
+
+        // A package built again is served as it is now.
+        const QByteArray second = writePackage(2);
+        QVERIFY(!second.isEmpty());
+        QCOMPARE(follow(link).body, second);
+
+        for (const QString &other : {u"/downloads/other.deb"_s, u"/downloads/dev-backend.sqlite"_s,
+                                     u"/downloads/..%2Fdev-backend.sqlite"_s, u"/downloads/"_s})
+            QCOMPARE(follow(m_backend.url() + other).status, 404);
+
+        // An address given on the command line is the one published.
+        QVERIFY(m_backend.start(
+            {u"--download-url"_s, u"https://example.com/a.deb"_s, u"--package"_s, path},
+            m_backend.dataDir()));
+        QCOMPARE(http("GET", u"/rest/v1/app_config?select=key,value"_s)
+                     .array()
+                     .at(0)[u"value"_s]
+                     .toString(),
+                 u"https://example.com/a.deb"_s);
+
+        // A package that is not there is refused at the start.
+        QVERIFY(!m_backend.start({u"--package"_s, dir.filePath(u"missing.deb"_s)},
+                                 m_backend.dataDir()));
+        QVERIFY2(m_backend.log().contains(u"cannot read the package"_s),
+                 qPrintable(m_backend.log()));
     }
 
     void demoAccountIsResetOnEachStart()

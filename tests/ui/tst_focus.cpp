@@ -2,19 +2,28 @@
 // Enter on a focused button and the first field of an overlay.
 #include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
+#include "ui/date_range_dialog.h"
 #include "ui/dialog_card.h"
+#include "ui/drop_down_box.h"
 #include "ui/focus_ring.h"
 #include "ui/key_hub.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -67,6 +76,10 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton();
     void handlerTakingEnterWinsOverTheButton();
     void overlayFocusesTheContentsFocusProxy();
+    void wheelChangesAControlOnlyWithTheFocus_data();
+    void wheelChangesAControlOnlyWithTheFocus();
+    void calendarOpensInsideTheDialog_data();
+    void calendarOpensInsideTheDialog();
 
 private:
     template <typename T>
@@ -292,6 +305,126 @@ void TestFocus::overlayFocusesTheContentsFocusProxy()
     content->setFocusProxy(name);
     m_navigator->showDialog<int>(content);
     QTRY_COMPARE(QApplication::focusWidget(), name);
+}
+
+namespace {
+
+// One notch of the wheel over the middle of `widget`, down the page.
+void wheelOver(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+} // namespace
+
+void TestFocus::wheelChangesAControlOnlyWithTheFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("drop-down") << u"dropDown"_s;
+    QTest::newRow("spin box") << u"spinBox"_s;
+    QTest::newRow("date field") << u"dateField"_s;
+    QTest::newRow("slider") << u"slider"_s;
+}
+
+void TestFocus::wheelChangesAControlOnlyWithTheFocus()
+{
+    QFETCH(QString, kind);
+    // A long page with the control in its middle, like the store settings.
+    auto *screen = new QWidget;
+    auto *outer = new QVBoxLayout(screen);
+    auto *scroll = new QScrollArea(screen);
+    scroll->setObjectName(u"page"_s);
+    scroll->setWidgetResizable(true);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addSpacing(700);
+    QWidget *control = nullptr;
+    std::function<QString()> value;
+    if (kind == u"dropDown"_s) {
+        auto *box = new DropDownBox(page);
+        box->addItems({u"Tidak ada"_s, u"USB"_s, u"Serial (RS-232)"_s});
+        value = [box] { return box->currentText(); };
+        control = box;
+    } else if (kind == u"spinBox"_s) {
+        auto *box = new QSpinBox(page);
+        box->setValue(5);
+        value = [box] { return box->text(); };
+        control = box;
+    } else if (kind == u"dateField"_s) {
+        auto *box = new QDateEdit(QDate(2024, 8, 5), page);
+        value = [box] { return box->date().toString(Qt::ISODate); };
+        control = box;
+    } else {
+        auto *slider = new QSlider(Qt::Horizontal, page);
+        slider->setRange(0, 10);
+        slider->setValue(5);
+        value = [slider] { return QString::number(slider->value()); };
+        control = slider;
+    }
+    column->addWidget(control);
+    auto *other = new QPushButton(u"Simpan"_s, page);
+    column->addWidget(other);
+    column->addSpacing(700);
+    scroll->setWidget(page);
+    outer->addWidget(scroll);
+    m_navigator->push(screen);
+    QTRY_VERIFY(m_navigator->isOnTop(screen));
+    scroll->ensureWidgetVisible(control);
+    other->setFocus();
+    const QString before = value();
+    const int place = scroll->verticalScrollBar()->value();
+
+    // Under the pointer but without the focus: the page scrolls, the value stays.
+    wheelOver(control);
+    QCOMPARE(value(), before);
+    QVERIFY(scroll->verticalScrollBar()->value() > place);
+    QVERIFY(!control->hasFocus());
+    QVERIFY(control->focusPolicy() & Qt::TabFocus);
+
+    // Chosen by Tab it takes the wheel as it should.
+    control->setFocus(Qt::TabFocusReason);
+    wheelOver(control);
+    QVERIFY(value() != before);
+}
+
+void TestFocus::calendarOpensInsideTheDialog_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(480, 800);
+    QTest::newRow("low") << QSize(800, 420);
+}
+
+void TestFocus::calendarOpensInsideTheDialog()
+{
+    QFETCH(QSize, window);
+    m_navigator->resize(window);
+    const QDate today(2024, 8, 5);
+    auto *dialog = new DateRangeDialog(QDate(2022, 1, 1), today, {today.addDays(-6), today});
+    m_navigator->showDialog<DateRangeChoice>(dialog);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->firstField());
+    const QWidget *panel = m_navigator->topmostOverlay()->panel();
+    const QRect inside(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    const QRect all(m_navigator->mapToGlobal(QPoint(0, 0)), m_navigator->size());
+    for (QDateEdit *field : {dialog->firstField(), dialog->lastField()}) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+        QWidget *popup = field->calendarWidget()->window();
+        QTRY_VERIFY(popup->isVisible());
+        const QRect at = popup->geometry();
+        QVERIFY2(at.left() >= inside.left() && at.right() <= inside.right(),
+                 qPrintable(u"%1..%2 in %3..%4"_s.arg(at.left())
+                                .arg(at.right())
+                                .arg(inside.left())
+                                .arg(inside.right())));
+        QVERIFY(at.top() >= all.top() && at.bottom() <= all.bottom());
+        QTest::keyClick(field->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(m_navigator->topmostContent(), dialog);
+    }
 }
 
 QTEST_MAIN(TestFocus)

@@ -4,6 +4,7 @@
 #include "ui/key_hub.h"
 #include "ui/navigator.h"
 #include "ui/overlay_route.h"
+#include "ui/primary_button.h"
 
 #include "support/await_future.h"
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void tabStaysInsideOverlay();
     void chosenFieldIsFocusedWhenTheWindowShows();
     void floatingMessageShowsForItsDuration();
+    void floatingMessageLeavesTheMainButtonsInSight_data();
+    void floatingMessageLeavesTheMainButtonsInSight();
     void sheetSitsAtBottomDialogInMiddle();
 
 private:
@@ -395,6 +398,42 @@ void TestNavigator::floatingMessageShowsForItsDuration()
     QVERIFY(message->isShowing());
     const QObjectList order = m_navigator->children();
     QVERIFY(order.indexOf(message) > order.indexOf(m_navigator->topmostOverlay()));
+}
+
+void TestNavigator::floatingMessageLeavesTheMainButtonsInSight_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("screen, wide") << QSize(1280, 800) << false;
+    QTest::newRow("screen, narrow") << QSize(480, 800) << false;
+    QTest::newRow("sheet, wide") << QSize(1280, 800) << true;
+    QTest::newRow("sheet, narrow") << QSize(480, 800) << true;
+}
+
+void TestNavigator::floatingMessageLeavesTheMainButtonsInSight()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, sheet);
+    m_navigator->resize(window);
+    // The main button at the foot, as "Impor" and "Selesai" are.
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto *main = new PrimaryButton(
+        u"Selesai"_s, [] {}, page);
+    column->addWidget(main);
+    if (sheet)
+        m_navigator->showSheet<int>(page);
+    else
+        m_navigator->push(page);
+    QTRY_VERIFY(main->isVisible());
+    m_navigator->showMessage(u"Gagal menyimpan transaksi: disk penuh, coba lagi sebentar lagi"_s);
+    FloatingMessage *message = m_navigator->floatingMessage();
+    QVERIFY(message->isShowing());
+    const QRect button(main->mapTo(m_navigator, QPoint(0, 0)), main->size());
+    QVERIFY2(!message->geometry().intersects(button),
+             qPrintable(u"%1 over %2"_s.arg(message->geometry().bottom()).arg(button.top())));
+    QVERIFY(message->geometry().top() >= 0);
 }
 
 void TestNavigator::sheetSitsAtBottomDialogInMiddle()

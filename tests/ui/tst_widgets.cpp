@@ -1,4 +1,8 @@
+#include "core/money_text.h"
+#include "support/money_texts.h"
 #include "support/picture_barrier.h"
+#include "support/std_metatypes.h"
+#include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
 #include "ui/kasir_app_bar.h"
@@ -6,13 +10,16 @@
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/program_icon.h"
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
 #include "ui/status_sign.h"
 #include "ui/summary_row.h"
+#include "ui/toggle_switch.h"
 #include "ui/virtual_tile_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -94,17 +102,22 @@ private Q_SLOTS:
     void primaryButtonEnabledExactlyWithAction();
     void secondaryButtonShowsIconLabelBadge();
     void summaryRowFormatsRupiah_data();
+    void amountFieldReadsAsEveryEntrance_data();
+    void amountFieldReadsAsEveryEntrance();
+    void amountFieldTypedKeyByKey();
     void summaryRowFormatsRupiah();
     void appBarStartsWithSyncSign();
     void appBarSignFollowsTheWindow();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
+    void programIconIsTheTillOnNavyAtEverySize();
     void tileViewMakesOnlyTheTilesInView_data();
     void tileViewMakesOnlyTheTilesInView();
     void tileViewKeepsTilesOfItemsStillListed();
     void backgroundDecodeShowsThePictureOrThePlaceholder_data();
     void backgroundDecodeShowsThePictureOrThePlaceholder();
     void backgroundDecodeOfAnOldPathIsDropped();
+    void switchLeavesRoomForTheFocusRing();
 };
 
 void TestWidgets::stepperProposesNeighbours_data()
@@ -206,6 +219,59 @@ void TestWidgets::secondaryButtonShowsIconLabelBadge()
     QVERIFY(!hold.keyBadge());
 }
 
+// Every way of writing an amount, pasted into an amount field: taken as every
+// other entrance takes it (shown as its digits), or not taken at all; never
+// the digits of a decimal or of a negative amount.
+void TestWidgets::amountFieldReadsAsEveryEntrance_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("value");
+    for (const test::MoneyText &row : test::moneyTexts())
+        QTest::newRow(row.tag) << row.text << row.value;
+}
+
+void TestWidgets::amountFieldReadsAsEveryEntrance()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, value);
+    AmountField field;
+    field.show();
+    field.setFocus();
+    QSignalSpy tooLarge(&field, &AmountField::tooLarge);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    if (value && *value >= 0) {
+        QCOMPARE(field.amount(), *value);
+        QCOMPARE(money::read(field.text()).value, value);
+    } else {
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(field.amount(), 0);
+    }
+    const bool pastTheRange = money::read(text).problem == money::Reading::Problem::TooLarge;
+    QCOMPARE(tooLarge.size(), pastTheRange ? 1 : 0);
+}
+
+// Typed by a person: a key that makes no amount does nothing, digits go where
+// the cursor is, and a number that no longer fits stays at the last one that did.
+void TestWidgets::amountFieldTypedKeyByKey()
+{
+    AmountField field;
+    field.show();
+    field.setFocus();
+    QTest::keyClicks(&field, u"1a5,0.0-0"_s);
+    QCOMPARE(field.text(), u"15000"_s);
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_Right);
+    QTest::keyClicks(&field, u"2"_s);
+    QCOMPARE(field.text(), u"125000"_s);
+    QCOMPARE(field.cursorPosition(), 2);
+    QSignalSpy tooLarge(&field, &AmountField::tooLarge);
+    field.clear();
+    QTest::keyClicks(&field, QString(25, u'9'));
+    QCOMPARE(field.text(), QString(18, u'9'));
+    QCOMPARE(tooLarge.size(), 7);
+}
+
 void TestWidgets::summaryRowFormatsRupiah_data()
 {
     QTest::addColumn<qint64>("amount");
@@ -305,6 +371,50 @@ void TestWidgets::iconFontDrawsLigatures()
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixelColor(x, y).alpha() > 128;
     QVERIFY(inked > 60);
+}
+
+void TestWidgets::programIconIsTheTillOnNavyAtEverySize()
+{
+    const QColor navy = AppTheme::color(AppTheme::kNavy);
+    for (const int size : ProgramIcon::standardSizes()) {
+        const QImage image = ProgramIcon::pixmap(size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // the rounded corner
+        QVERIFY2(sameColour(image.pixelColor(size / 10, size / 2), navy),
+                 qPrintable(QString::number(size)));
+        int white = 0;
+        for (int y = size / 4; y < size * 3 / 4; ++y)
+            for (int x = size / 4; x < size * 3 / 4; ++x)
+                white += image.pixelColor(x, y).lightness() > 200;
+        QVERIFY2(white > size * size / 40, qPrintable(QString::number(size)));
+    }
+
+    // The scalable copy: well-formed, the tile in navy, and the till's outline
+    // (not the glyph's name spelt out in letters) inside it.
+    QXmlStreamReader svg(ProgramIcon::svg());
+    QString fill;
+    QString outline;
+    while (svg.readNextStartElement()) {
+        if (svg.name() == u"rect"_s)
+            fill = svg.attributes().value(u"fill"_s).toString();
+        if (svg.name() == u"path"_s)
+            outline = svg.attributes().value(u"d"_s).toString();
+        if (svg.name() != u"svg"_s)
+            svg.skipCurrentElement();
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QCOMPARE(fill, navy.name());
+    static const QRegularExpression kNumber(u"-?[0-9.]+"_s);
+    QList<double> xs;
+    QList<double> ys;
+    auto it = kNumber.globalMatch(outline);
+    for (int i = 0; it.hasNext(); ++i)
+        (i % 2 ? ys : xs).append(it.next().captured().toDouble());
+    QVERIFY(xs.size() > 20);
+    QVERIFY(*std::min_element(xs.cbegin(), xs.cend()) > 30);
+    QVERIFY(*std::max_element(xs.cbegin(), xs.cend()) < 226);
+    QVERIFY(*std::min_element(ys.cbegin(), ys.cend()) > 30);
+    QVERIFY(*std::max_element(ys.cbegin(), ys.cend()) < 226);
 }
 
 void TestWidgets::tileViewMakesOnlyTheTilesInView_data()
@@ -478,4 +588,27 @@ void TestWidgets::backgroundDecodeOfAnOldPathIsDropped()
 }
 
 QTEST_MAIN(TestWidgets)
+// The ring is drawn inside the row: the label and the track stay clear of it.
+void TestWidgets::switchLeavesRoomForTheFocusRing()
+{
+    ToggleSwitch toggle(u"Punya varian"_s);
+    toggle.resize(toggle.sizeHint());
+    const QImage picture = toggle.grab().toImage();
+    const QColor background = picture.pixelColor(0, 0);
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixelColor(x, y) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    const int ring = 3; // its 2 px and the white line inside
+    QVERIFY2(left >= ring + 4, qPrintable(QString::number(left)));
+    QVERIFY2(picture.width() - 1 - right >= ring + 4, qPrintable(QString::number(right)));
+}
+
 #include "tst_widgets.moc"

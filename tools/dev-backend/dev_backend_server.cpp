@@ -8,6 +8,8 @@
 #include "user_record.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QJsonArray>
@@ -180,6 +182,9 @@ DevBackendServer::DevBackendServer(DevBackendStore &store, Options options, PgRe
         m_server.route(u"/dev/faults"_s, Method::Get | Method::Post,
                        [this](const QHttpServerRequest &r) { return faults(r); });
     }
+    m_server.route(
+        u"/downloads/<arg>"_s, Method::Get,
+        [this](const QString &name, const QHttpServerRequest &) { return download(name); });
     m_server.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
         json({{u"message"_s, u"no Route matched with those values"_s}}, 404)
             .write(std::move(responder));
@@ -207,6 +212,33 @@ quint16 DevBackendServer::listen(quint16 port)
     if (bound != 0)
         m_baseUrl = u"http://127.0.0.1:%1"_s.arg(bound);
     return bound;
+}
+
+QString DevBackendServer::packageUrl() const
+{
+    if (m_options.packageFile.isEmpty() || m_baseUrl.isEmpty())
+        return {};
+    return m_baseUrl + u"/downloads/"_s +
+           QString::fromLatin1(
+               QUrl::toPercentEncoding(QFileInfo(m_options.packageFile).fileName()));
+}
+
+// Read on each request, so a package built again is served as it is now.
+QHttpServerResponse DevBackendServer::download(const QString &name)
+{
+    const QFileInfo info(m_options.packageFile);
+    QFile file(info.filePath());
+    if (m_options.packageFile.isEmpty() || name != info.fileName() ||
+        !file.open(QIODevice::ReadOnly))
+        return json({{u"message"_s, u"no such file"_s}}, 404);
+    const QByteArray type = info.suffix() == u"deb"_s ? "application/vnd.debian.binary-package"
+                                                      : "application/octet-stream";
+    QHttpServerResponse response(type, file.readAll());
+    // A browser saves it under its own name instead of showing it.
+    QString saved = info.fileName();
+    saved.remove(u'"');
+    response.setHeader("Content-Disposition", "attachment; filename=\"" + saved.toUtf8() + '"');
+    return response;
 }
 
 QString DevBackendServer::anonKey()

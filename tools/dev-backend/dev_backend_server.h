@@ -22,6 +22,7 @@ struct UserRecord;
 // sign-out, the current user, and the tables under /rest/v1. E-mails go to the
 // log. Without a PostgreSQL behind it, /rest/v1 serves reads of `app_config`
 // from the store; with one, every table of the migrations through `rest`.
+// It can also serve one file for download (the package the update screen links to).
 class DevBackendServer : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
         qint64 jwtExpirySeconds = 3600;
         // Serves /dev/faults and honours the X-Dev-Fault header, for tests only.
         bool allowFaults = false;
+        // A file served at /downloads/<its name>, such as a built package, so
+        // that the update screen's download link leads somewhere.
+        QString packageFile;
     };
 
     DevBackendServer(DevBackendStore &store, Options options, PgRestLayer *rest = nullptr,
@@ -41,6 +45,8 @@ public:
     // Listens on 127.0.0.1 only; 0 picks a free port. Returns the port, 0 on failure.
     quint16 listen(quint16 port);
     QString baseUrl() const { return m_baseUrl; }
+    // Where the package file is served; empty without one.
+    QString packageUrl() const;
     // The public key: an HS256 JWT with role "anon", made once and kept.
     QString anonKey();
     // A confirmed account with this password, made or updated. Returns an error
@@ -63,6 +69,7 @@ private:
     // Replies lost after the server committed, on request of a test.
     QHttpServerResponse faults(const QHttpServerRequest &request);
     bool shouldDropReply(const QHttpServerRequest &request);
+    QHttpServerResponse download(const QString &name);
 
     QHttpServerResponse passwordGrant(const QHttpServerRequest &request, const QJsonObject &body);
     QHttpServerResponse refreshGrant(const QHttpServerRequest &request, const QJsonObject &body);

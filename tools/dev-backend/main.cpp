@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -72,6 +73,11 @@ int main(int argc, char *argv[])
                                            u"V"_s);
     const QCommandLineOption urlOption(u"download-url"_s, u"app_config latest_download_url."_s,
                                        u"URL"_s);
+    const QCommandLineOption packageOption(
+        u"package"_s,
+        u"Serve FILE at /downloads/<its name> and publish that address as "
+        "latest_download_url, unless --download-url is given."_s,
+        u"FILE"_s);
     const QCommandLineOption demoOption(
         u"demo-account"_s, u"Create (or reset) a confirmed account; may be repeated."_s,
         u"EMAIL:PASSWORD"_s);
@@ -87,7 +93,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption faultsOption(
         u"allow-faults"_s, u"Tests only: serve /dev/faults to drop replies after commit."_s);
     parser.addOptions({portOption, dataOption, autoconfirmOption, versionOption, urlOption,
-                       demoOption, expiryOption, postgresOption, migrateOption, faultsOption});
+                       packageOption, demoOption, expiryOption, postgresOption, migrateOption,
+                       faultsOption});
     parser.process(app);
 
     if (!parser.isSet(dataOption))
@@ -102,6 +109,9 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(migrateOption) && !parser.isSet(postgresOption))
         return fail(u"--apply-migrations needs --postgres"_s);
+    const QString packageFile = parser.value(packageOption);
+    if (!packageFile.isEmpty() && !QFileInfo(packageFile).isReadable())
+        return fail(u"cannot read the package "_s + packageFile);
 
     const QDir dataDir(parser.value(dataOption));
     if (!dataDir.mkpath(u"."_s))
@@ -114,7 +124,7 @@ int main(int argc, char *argv[])
         const auto configValue = [&](const QCommandLineOption &option) {
             return parser.isSet(option) ? std::optional(parser.value(option)) : std::nullopt;
         };
-        const QList<QPair<QString, std::optional<QString>>> config{
+        QList<QPair<QString, std::optional<QString>>> config{
             {u"latest_version"_s, configValue(versionOption)},
             {u"latest_download_url"_s, configValue(urlOption)}};
 
@@ -129,6 +139,24 @@ int main(int argc, char *argv[])
                 restSource += u"; migrations applied now: "_s +
                               (applied.isEmpty() ? u"none"_s : applied.join(u", "_s));
             }
+        }
+
+        DevBackendServer::Options options;
+        options.autoconfirm = parser.isSet(autoconfirmOption);
+        options.jwtExpirySeconds = expiry;
+        options.allowFaults = parser.isSet(faultsOption);
+        if (!packageFile.isEmpty())
+            options.packageFile = QFileInfo(packageFile).absoluteFilePath();
+        DevBackendServer server(store, options, rest.get());
+
+        const quint16 bound = server.listen(static_cast<quint16>(port));
+        if (bound == 0)
+            return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(port));
+
+        // The package's address is known once the port is.
+        if (!packageFile.isEmpty() && !parser.isSet(urlOption))
+            config[1].second = server.packageUrl();
+        if (rest) {
             rest->setAppConfig(config);
         } else {
             QList<QPair<QString, QString>> rows;
@@ -138,16 +166,6 @@ int main(int argc, char *argv[])
             }
             store.replaceAppConfig(rows);
         }
-
-        DevBackendServer::Options options;
-        options.autoconfirm = parser.isSet(autoconfirmOption);
-        options.jwtExpirySeconds = expiry;
-        options.allowFaults = parser.isSet(faultsOption);
-        DevBackendServer server(store, options, rest.get());
-
-        const quint16 bound = server.listen(static_cast<quint16>(port));
-        if (bound == 0)
-            return fail(u"cannot listen on 127.0.0.1:%1"_s.arg(port));
 
         const QStringList demoAccounts = parser.values(demoOption);
         for (const QString &value : demoAccounts) {

@@ -3,10 +3,12 @@
 #include "data/db/data_file_check.h"
 #include "data/db/database_worker.h"
 #include "data/db/schema.h"
+#include "data/db/sql.h"
 #include "data/db/tables/settings_table.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 
@@ -14,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace warmika {
@@ -32,6 +35,11 @@ constexpr qint64 kWholeCheckLimit = 256ll * 1024 * 1024;
 // Checking a file this large takes a moment the user notices, so the first
 // screen says what is going on.
 constexpr qint64 kAnnouncedCheckSize = 64ll * 1024 * 1024;
+
+std::atomic<quint64> g_connections{0};
+thread_local quint64 t_connectionSerial = 0;
+// Rows written per table through this thread's connection since it opened.
+thread_local QHash<QByteArray, quint64> t_rowsWritten;
 
 void checkWholeFile(SQLite::Database &db, const QString &path)
 {
@@ -54,6 +62,7 @@ DatabaseWorker::~DatabaseWorker() = default;
 void DatabaseWorker::onUpdate(void *self, int, const char *, const char *table, long long)
 {
     static_cast<DatabaseWorker *>(self)->m_changed.insert(QString::fromUtf8(table));
+    ++t_rowsWritten[QByteArray(table)];
 }
 
 std::exception_ptr DatabaseWorker::translated(const SQLite::Exception &error) const
@@ -93,6 +102,10 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
         // A large sort (a year of sale lines grouped by product) may use a
         // second thread; small ones never start it.
         db->exec("PRAGMA threads = 2");
+        // A row replaced by INSERT OR REPLACE (a synced row written again, say)
+        // then goes through the delete triggers, so the stock balances and the
+        // search index forget what it held before.
+        db->exec("PRAGMA recursive_triggers = ON");
         // The header and the schema: a foreign or damaged first page fails here.
         (void)db->execAndGet("SELECT COUNT(*) FROM sqlite_master");
         if (wholeCheck) {
@@ -116,6 +129,19 @@ std::unique_ptr<SQLite::Database> DatabaseWorker::openFile()
                 schema::createSpeedIndexes(*db);
             } catch (const std::exception &) {
             }
+        }
+        // The same for the stock balances and the search index: without them
+        // the reads sum the ledger and scan the catalog, as they did before.
+        // Checked against the rows they come from whenever the whole file is
+        // checked (or a program stopped while writing it).
+        try {
+            if (!schema::derivedDataInPlace(*db)) {
+                Q_EMIT preparingData();
+                schema::buildDerivedData(*db);
+            } else if (wholeCheck) {
+                schema::repairDerivedData(*db);
+            }
+        } catch (const std::exception &) {
         }
         return db;
     } catch (const DatabaseError &error) {
@@ -146,6 +172,8 @@ SQLite::Database &DatabaseWorker::connection()
         auto db = openFile();
         sqlite3_update_hook(db->getHandle(), &DatabaseWorker::onUpdate, this);
         m_db = std::move(db);
+        t_connectionSerial = ++g_connections;
+        t_rowsWritten.clear();
         m_isOpen.store(true);
         Q_EMIT opened();
     } catch (...) {
@@ -216,6 +244,10 @@ TableSet DatabaseWorker::execute(const std::function<void(SQLite::Database &)> &
     } catch (...) {
         error = std::current_exception();
     }
+    // A DELETE without WHERE skips the update hook: the tables a job names
+    // count as written, whether it went through or not.
+    for (const QString &table : alsoTouches)
+        ++t_rowsWritten[table.toUtf8()];
     if (error) {
         fail(error);
         // Outside a transaction each write committed on its own, so what was
@@ -307,6 +339,8 @@ void DatabaseWorker::abandonSteps()
 void DatabaseWorker::dropConnection()
 {
     abandonSteps();
+    sql::forgetStatements();
+    t_connectionSerial = 0;
     m_db.reset();
     m_isOpen.store(false);
 }
@@ -346,6 +380,16 @@ AppDatabase::~AppDatabase()
         Qt::QueuedConnection);
     thread->wait();
     delete thread;
+}
+
+quint64 AppDatabase::connectionSerial()
+{
+    return t_connectionSerial;
+}
+
+quint64 AppDatabase::rowsWrittenTo(const char *table)
+{
+    return t_rowsWritten.value(QByteArray::fromRawData(table, qsizetype(qstrlen(table))));
 }
 
 bool AppDatabase::isOpen() const
@@ -449,11 +493,24 @@ void AppDatabase::replaceFile(std::function<void(SQLite::Database &)> before,
 namespace {
 // Children before the tables they refer to.
 const char *const kBusinessTables[] = {
-    "stock_movements",        "transaction_items", "transactions",
-    "product_variants",       "products",          "categories",
-    "customer_debt_payments", "customers",         "cashiers",
-    "drawer_openings",        "sync_outbox",       "sync_positions",
-    "sync_refusals",          "sync_devices",      "sync_state",
+    "stock_movements",
+    "transaction_items",
+    "transactions",
+    "product_variants",
+    "products",
+    "categories",
+    "customer_debt_payments",
+    "customers",
+    "cashiers",
+    "drawer_openings",
+    "z_reports",
+    "cash_movements",
+    "shifts",
+    "sync_outbox",
+    "sync_positions",
+    "sync_refusals",
+    "sync_devices",
+    "sync_state",
 };
 } // namespace
 
@@ -475,8 +532,12 @@ TableSet AppDatabase::allTables()
 void AppDatabase::wipeBusinessTables(SQLite::Database &db)
 {
     SQLite::Transaction tx(db);
+    // Without their triggers the tables are emptied at once instead of row
+    // by row; what the triggers keep is emptied with them.
+    schema::beforeWipe(db);
     for (const char *t : kBusinessTables)
         db.exec(std::string("DELETE FROM \"") + t + "\"");
+    schema::afterWipe(db);
     tx.commit();
 }
 

@@ -64,6 +64,18 @@ public:
     explicit AppDatabase(std::function<QString()> documentsDir, QObject *parent = nullptr);
     ~AppDatabase() override;
 
+    // On a worker's thread: a number of its own that changes whenever the
+    // connection is opened anew (at the start, after reopen(), after
+    // replaceFile()); 0 on any other thread and while no file is open. A job
+    // may keep what it read for later jobs under this number.
+    static quint64 connectionSerial();
+    // On a worker's thread: how many rows its connection has inserted,
+    // changed or deleted in `table` since it opened (rolled back ones
+    // included), so a job can tell that a table it read before is unchanged.
+    // Rows written by another connection are not counted (PRAGMA
+    // data_version tells of those).
+    static quint64 rowsWrittenTo(const char *table);
+
     // Opens the file now instead of on the first job, so the first screen can
     // tell a file that cannot be used from one that is only slow to open.
     // Resolves with nothing once the file is open, or with why it cannot be

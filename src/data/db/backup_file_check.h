@@ -21,9 +21,30 @@ public:
     // The same checks over a connection already open on `path`.
     static int verifyOpen(SQLite::Database &db, const QString &path);
 
+    // What a backup chosen for a restore must pass before anything of it is
+    // read: a regular file, not empty, an SQLite file by its header, and
+    // nothing of it in a journal beside it (a "-wal" with content, or a
+    // rollback journal of a write that did not finish): the main file alone
+    // would then be a different file from the one SQLite shows. SQLite does
+    // not open the file here, so nothing (no "-shm") appears beside it.
+    static void checkBeforeCopy(const QString &path);
+    // The checks of verifyOpen() and, for a restore, the tables
+    // (schemacheck::tableProblem at the file's version), over a private copy
+    // of the backup; `shownPath` is the backup's own path for the messages.
+    // Returns the schema version.
+    static int verifyForRestore(SQLite::Database &copy, const QString &shownPath);
+    // The copy once upgraded: its tables at the current version and every
+    // value in them (schemacheck::valueProblem).
+    static void verifyUpgraded(SQLite::Database &copy, const QString &shownPath);
+
     static QString notABackupMessage();
     static QString damagedMessage();
     static QString newerVersionMessage();
+    static QString liveJournalMessage(const QString &journalName);
+    // "Isi berkas cadangan tidak cocok dengan program ini: <reason>."
+    static QString mismatchMessage(const QString &reason);
+    // "Isi berkas cadangan tidak bisa dipakai: <reason>."
+    static QString unusableMessage(const QString &reason);
 };
 
 } // namespace warmika

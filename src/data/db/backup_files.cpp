@@ -3,6 +3,7 @@
 #include "core/ids.h"
 #include "data/db/database_error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +186,53 @@ void GrowingWriteOut::nudge()
         ::close(std::exchange(m_fd, -1));
 }
 
+FileMark::FileMark(int fd, bool held)
+    : m_fd(fd)
+    , m_held(held)
+{
+}
+
+FileMark::FileMark(const QString &path)
+    : m_fd(::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC))
+{
+    m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+FileMark::~FileMark()
+{
+    // Closing drops the lock. The file's other descriptors (SQLite's) are
+    // not touched: a flock is not one of the record locks SQLite keeps.
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::unique_ptr<FileMark> FileMark::create(const QString &path)
+{
+    const int fd =
+        ::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail(errno, QFileInfo(path).absolutePath());
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    return std::unique_ptr<FileMark>(new FileMark(fd, held));
+}
+
+bool removeIfAbandoned(const QString &path, qint64 unmarkedAgeSeconds)
+{
+    Descriptor file{::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info;
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK || errno == EINTR)
+            return false; // its writer still runs
+        // No locks here: only what is old enough is taken for left over.
+        if (QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTimeUtc()) <=
+            unmarkedAgeSeconds)
+            return false;
+    }
+    return ::unlink(nativeName(path).constData()) == 0;
+}
+
 void commit(const QString &from, const QString &to)
 {
     syncFile(from);
@@ -204,15 +253,24 @@ bool moveOnSameDisk(const QString &from, const QString &to)
 bool copy(const QString &from, const QString &to,
           const std::function<bool(qint64 done, qint64 total)> &keepGoing)
 {
-    Descriptor source{::open(nativeName(from).constData(), O_RDONLY | O_CLOEXEC)};
+    // Without waiting, and only a regular file: a pipe never holds the copy.
+    Descriptor source{::open(nativeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (source.fd < 0)
         fail(errno, from);
+    struct stat info;
+    if (::fstat(source.fd, &info) != 0)
+        fail(errno, from);
+    if (!S_ISREG(info.st_mode)) {
+        throw DatabaseError(DatabaseError::Kind::Other,
+                            u"Bukan berkas biasa (folder, perangkat atau pipa): %1"_s.arg(
+                                QDir::toNativeSeparators(from)),
+                            from);
+    }
     const QString folder = QFileInfo(to).absolutePath();
-    Descriptor target{
-        ::open(nativeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    Descriptor target{::open(nativeName(to).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
     if (target.fd < 0)
         fail(errno, folder);
-    const qint64 total = QFileInfo(from).size();
+    const qint64 total = info.st_size;
     qint64 done = 0;
     std::vector<char> piece(kCopyPiece);
     try {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // What a backup does with files, outside SQLite: made to last before they
 // count (synced to the disk, renamed in one step), and failures told in the
@@ -44,6 +45,41 @@ private:
     qint64 m_started = 0;
 };
 
+// A file this program is writing and does not count yet (a copy under way, a
+// backup being checked, a file being prepared for a restore), marked for as
+// long as the object lives with a lock the system drops when the process
+// ends, however it ends. A start that finds such a file unmarked knows that
+// its writer is gone (removeIfAbandoned); a file another running copy writes
+// is marked and stays.
+class FileMark
+{
+public:
+    // Creates `path`, which must not exist yet, empty and marked. Fails as
+    // fail() does when it cannot be made.
+    static std::unique_ptr<FileMark> create(const QString &path);
+    // Marks the existing file at `path`; the mark follows the file when it is
+    // renamed.
+    explicit FileMark(const QString &path);
+    ~FileMark();
+    FileMark(const FileMark &) = delete;
+    FileMark &operator=(const FileMark &) = delete;
+
+    // False on a file system that keeps no such locks (some network
+    // folders): the file is then left to the age rule of removeIfAbandoned.
+    bool isHeld() const { return m_held; }
+
+private:
+    FileMark(int fd, bool held);
+
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+// Removes the leftover at `path` when no running program marks it. A file
+// whose mark cannot be told (a file system without the locks) goes only once
+// it is older than `unmarkedAgeSeconds`. True when it was removed.
+bool removeIfAbandoned(const QString &path, qint64 unmarkedAgeSeconds);
+
 // Puts the finished file `from` in place of `to` for good: `from` synced, then
 // renamed over `to` in one step (an older `to` is replaced whole or not at
 // all), then the folder synced.
@@ -52,9 +88,11 @@ void commit(const QString &from, const QString &to);
 // Renames `from` to `to`; false when they lie on different disks.
 bool moveOnSameDisk(const QString &from, const QString &to);
 
-// Copies `from` into the new file `to`, piece by piece; `keepGoing(done, total)`
-// is asked after every piece, and false stops the copy and removes `to`.
-// Returns whether the copy is complete.
+// Copies the regular file `from` into `to`, a new and empty file its caller
+// marks (FileMark::create), piece by piece; `keepGoing(done, total)` is asked
+// after every piece, and false stops the copy and removes `to`. A pipe or a
+// device is refused before anything is read. Returns whether the copy is
+// complete.
 bool copy(const QString &from, const QString &to,
           const std::function<bool(qint64 done, qint64 total)> &keepGoing);
 

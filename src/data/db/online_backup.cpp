@@ -18,7 +18,9 @@ namespace warmika {
 OnlineBackup::OnlineBackup(SQLite::Database &source, const QString &path)
     : m_path(path)
 {
-    if (QFileInfo::exists(path))
+    // New, or made empty and marked by its maker (backupfiles::FileMark).
+    const QFileInfo existing(path);
+    if (existing.exists() && (!existing.isFile() || existing.size() > 0))
         backupfiles::fail(EEXIST, path);
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_target,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -98,6 +100,23 @@ void OnlineBackup::close()
     m_backup = nullptr;
     if (finished != SQLITE_OK)
         fail(finished);
+    // The pages carry the source's journal mode: a copy of a file in WAL mode
+    // would make whoever opens it (its check, a restore) leave -wal and -shm
+    // files beside it. A copy is always in the program's own rollback mode.
+    char **mode = nullptr;
+    int rows = 0;
+    int columns = 0;
+    if (sqlite3_get_table(m_target, "PRAGMA journal_mode", &mode, &rows, &columns, nullptr) ==
+            SQLITE_OK &&
+        rows == 1 && mode[1] != nullptr && qstricmp(mode[1], "wal") == 0) {
+        const int set =
+            sqlite3_exec(m_target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        if (set != SQLITE_OK) {
+            sqlite3_free_table(mode);
+            fail(set);
+        }
+    }
+    sqlite3_free_table(mode);
     const int closed = sqlite3_close(m_target);
     if (closed != SQLITE_OK)
         fail(closed);

@@ -18,12 +18,14 @@ namespace warmika {
 // step. Never a file copy: that could catch a page in the middle of a write.
 //
 // The copy is written without a journal and without syncing: it counts only
-// once its maker has checked it and put it in place (backupfiles::commit).
+// once its maker has checked it and put it in place (backupfiles::commit). It
+// is in rollback-journal mode whatever the source's mode is.
 class OnlineBackup
 {
 public:
-    // Creates `path`, which must not exist yet; throws a DatabaseError in the
-    // owner's words when it cannot be made.
+    // Writes into `path`, which must not exist yet or be empty (made and
+    // marked by the caller); throws a DatabaseError in the owner's words when
+    // it cannot be made.
     OnlineBackup(SQLite::Database &source, const QString &path);
     // An unfinished copy is abandoned; removing its file is the caller's.
     ~OnlineBackup();

@@ -3,14 +3,18 @@
 #include "data/db/app_database.h"
 #include "data/db/database_error.h"
 #include "data/db/shared_tables.h"
+#include "data/db/tables/cash_movements_table.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/drawer_openings_table.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
+#include "data/db/tables/shifts_table.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/sync_devices_table.h"
 #include "data/db/tables/sync_outbox_table.h"
@@ -19,6 +23,7 @@
 #include "data/db/tables/sync_state_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
+#include "data/db/tables/z_reports_table.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -41,9 +46,91 @@ void createAll(SQLite::Database &db)
     db.exec("CREATE INDEX idx_products_sku ON products (sku)");
 }
 
+const std::vector<AddedColumn> &addedColumns()
+{
+    static const std::vector<AddedColumn> columns = {
+        {TransactionsTable::kName, "shift_id", "TEXT"},
+        {CustomerDebtPaymentsTable::kName, "shift_id", "TEXT"},
+        {DrawerOpeningsTable::kName, "shift_id", "TEXT"},
+    };
+    return columns;
+}
+
+namespace {
+
+bool hasColumn(SQLite::Database &db, const char *table, const char *column)
+{
+    SQLite::Statement st(db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    st.bind(1, table);
+    st.bind(2, column);
+    return st.executeStep();
+}
+
+// A savepoint, not a transaction: the caller may already be inside one.
+class SavePoint
+{
+public:
+    explicit SavePoint(SQLite::Database &db)
+        : m_db(db)
+    {
+        m_db.exec("SAVEPOINT side_tables");
+    }
+    ~SavePoint()
+    {
+        if (m_open) {
+            try {
+                m_db.exec("ROLLBACK TO side_tables");
+                m_db.exec("RELEASE side_tables");
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    SavePoint(const SavePoint &) = delete;
+    SavePoint &operator=(const SavePoint &) = delete;
+    void release()
+    {
+        m_db.exec("RELEASE side_tables");
+        m_open = false;
+    }
+
+private:
+    SQLite::Database &m_db;
+    bool m_open = true;
+};
+
+} // namespace
+
 void createSideTables(SQLite::Database &db)
 {
-    db.exec(DrawerOpeningsTable::info().createSql);
+    SavePoint savePoint(db);
+    for (const TableInfo *table : {&DrawerOpeningsTable::info(), &ShiftsTable::info(),
+                                   &CashMovementsTable::info(), &ZReportsTable::info()}) {
+        db.exec(table->createSql);
+    }
+    for (const AddedColumn &added : addedColumns()) {
+        if (!hasColumn(db, added.table, added.column)) {
+            db.exec(QByteArray("ALTER TABLE \"")
+                        .append(added.table)
+                        .append("\" ADD COLUMN \"")
+                        .append(added.column)
+                        .append("\" ")
+                        .append(added.type)
+                        .append(" NULL")
+                        .constData());
+        }
+    }
+    db.exec(ZReportsTable::kUniqueShift);
+    db.exec(ZReportsTable::kUniqueNumber);
+    // The rows of one shift: only rows made in a shift are in these indexes,
+    // so a shop's years of sales before shifts cost nothing.
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_transactions_shift\" ON \"transactions\" "
+            "(\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_customer_debt_payments_shift\" ON "
+            "\"customer_debt_payments\" (\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_drawer_openings_shift\" ON \"drawer_openings\" "
+            "(\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
+    db.exec("CREATE INDEX IF NOT EXISTS \"idx_cash_movements_shift\" ON \"cash_movements\" "
+            "(\"shift_id\")");
     for (const TableInfo *table :
          {&SyncStateTable::info(), &SyncOutboxTable::info(), &SyncPositionsTable::info(),
           &SyncRefusalsTable::info(), &SyncDevicesTable::info()}) {
@@ -51,6 +138,7 @@ void createSideTables(SQLite::Database &db)
     }
     db.exec(SyncOutboxTable::kRowIndexSql);
     sharedtables::createOutboxTriggers(db);
+    savePoint.release();
 }
 
 const std::vector<SpeedIndex> &speedIndexes()
@@ -123,6 +211,65 @@ void createSpeedIndexes(SQLite::Database &db)
     tx.commit();
 }
 
+bool derivedDataInPlace(SQLite::Database &db)
+{
+    return StockBalancesTable::inPlace(db) && ProductSearchTable::inPlace(db);
+}
+
+void buildDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    if (!StockBalancesTable::inPlace(db))
+        StockBalancesTable::build(db);
+    if (!ProductSearchTable::inPlace(db))
+        ProductSearchTable::build(db);
+    tx.commit();
+}
+
+bool repairDerivedData(SQLite::Database &db)
+{
+    SQLite::Transaction tx(db);
+    bool wrong = false;
+    // The stock figures; the newest sales only with the full comparison,
+    // which would more than double the time every opening of a file of a
+    // few hundred megabytes takes.
+    if (StockBalancesTable::wrongRows(db, false) > 0) {
+        StockBalancesTable::rebuild(db);
+        wrong = true;
+    }
+    if (!ProductSearchTable::isRight(db)) {
+        ProductSearchTable::rebuild(db);
+        wrong = true;
+    }
+    tx.commit();
+    return wrong;
+}
+
+void dropDerivedData(SQLite::Database &db)
+{
+    beforeWipe(db);
+    db.exec("DROP TABLE IF EXISTS \"stock_balances\"");
+    db.exec("DROP TABLE IF EXISTS \"product_search\"");
+}
+
+void beforeWipe(SQLite::Database &db)
+{
+    StockBalancesTable::dropTriggers(db);
+    ProductSearchTable::dropTriggers(db);
+}
+
+void afterWipe(SQLite::Database &db)
+{
+    if (StockBalancesTable::exists(db)) {
+        db.exec("DELETE FROM \"stock_balances\"");
+        StockBalancesTable::createTriggers(db);
+    }
+    if (ProductSearchTable::exists(db)) {
+        ProductSearchTable::clear(db);
+        ProductSearchTable::createTriggers(db);
+    }
+}
+
 static void upgrade(SQLite::Database &db, int from)
 {
     if (from < 2)
@@ -133,6 +280,20 @@ static void upgrade(SQLite::Database &db, int from)
         db.exec(CustomerDebtPaymentsTable::info().createSql);
     if (from < 5)
         db.exec("ALTER TABLE products ADD COLUMN \"discount_price\" INTEGER NULL");
+}
+
+void createAsOfVersion(SQLite::Database &db, int version)
+{
+    createAll(db);
+    // upgrade(), undone from its last step back.
+    if (version < 5)
+        db.exec("ALTER TABLE products DROP COLUMN \"discount_price\"");
+    if (version < 4)
+        db.exec("DROP TABLE customer_debt_payments");
+    if (version < 3)
+        db.exec("DROP TABLE customers");
+    if (version < 2)
+        db.exec("DROP TABLE cashiers");
 }
 
 // A file without a schema version is new to us: it must hold no tables.
@@ -183,6 +344,8 @@ void migrate(SQLite::Database &db)
     // Also for files already at the current version: they were written before
     // these indexes existed.
     createSpeedIndexes(db);
+    if (!derivedDataInPlace(db))
+        buildDerivedData(db);
 }
 
 } // namespace warmika::schema

@@ -412,12 +412,17 @@ void createOutboxTriggers(SQLite::Database &db)
         upToDate = upToDate && existing.value(trigger.name) == trigger.sql;
     if (upToDate)
         return; // the usual opening: nothing is written
-    SQLite::Transaction tx(db);
+    // Inside the caller's savepoint: all the triggers change, or none.
     for (auto it = existing.cbegin(); it != existing.cend(); ++it)
         db.exec(QString(u"DROP TRIGGER IF EXISTS \""_s + it.key() + u'"').toStdString());
     for (const Trigger &trigger : wanted)
         db.exec(trigger.sql.toStdString());
-    tx.commit();
+}
+
+void dropOutboxTriggers(SQLite::Database &db)
+{
+    for (const Trigger &trigger : outboxTriggers())
+        db.exec(QString(u"DROP TRIGGER IF EXISTS \""_s + trigger.name + u'"').toStdString());
 }
 
 bool isOwnTrigger(const QString &name, const QString &sql)

@@ -94,7 +94,8 @@ QJsonValue jsonValueOf(const SQLite::Column &column);
 
 // The triggers that fill the outbox: inert until the file has joined a shop
 // (sync_state holds shop_id) and while pulled rows are applied. Made on every
-// opening beside the side tables; a trigger whose text changed is made anew.
+// opening beside the side tables, inside the caller's transaction or
+// savepoint; a trigger whose text changed is made anew.
 struct Trigger
 {
     QString name;
@@ -102,6 +103,9 @@ struct Trigger
 };
 std::vector<Trigger> outboxTriggers();
 void createOutboxTriggers(SQLite::Database &db);
+// Takes them away, as a file an older program wrote has none (made anew on
+// the next opening).
+void dropOutboxTriggers(SQLite::Database &db);
 // A trigger this program makes, word for word: a backup holding it is ours.
 bool isOwnTrigger(const QString &name, const QString &sql);
 

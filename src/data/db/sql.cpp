@@ -1,8 +1,13 @@
 #include "data/db/sql.h"
 
+#include "data/db/app_database.h"
+
+#include <QScopeGuard>
 #include <QStringList>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +20,37 @@ QString quoted(const char *name)
     return u'"' + QLatin1String(name) + u'"';
 }
 
+// The inserts of a worker's connection, prepared once: a sale writes twenty
+// rows of three tables, and preparing an insert compiles the triggers of its
+// table as well. Held only on a worker's thread, and let go before its
+// connection closes (forgetStatements).
+struct PreparedInsert
+{
+    quint64 connection = 0;
+    QString text;
+    std::unique_ptr<SQLite::Statement> statement;
+};
+constexpr size_t kInsertsKept = 32;
+thread_local std::vector<PreparedInsert> t_inserts;
+
+SQLite::Statement &preparedInsert(SQLite::Database &db, quint64 connection, const QString &text)
+{
+    for (PreparedInsert &kept : t_inserts) {
+        if (kept.connection == connection && kept.text == text)
+            return *kept.statement;
+    }
+    if (t_inserts.size() >= kInsertsKept)
+        t_inserts.erase(t_inserts.begin());
+    t_inserts.push_back({connection, text, std::make_unique<SQLite::Statement>(prepare(db, text))});
+    return *t_inserts.back().statement;
+}
+
 } // namespace
+
+void forgetStatements()
+{
+    t_inserts.clear();
+}
 
 void bind(SQLite::Statement &statement, int index, const SqlValue &value)
 {
@@ -68,9 +103,23 @@ void insertRow(SQLite::Database &db, const TableInfo &table, const ColumnValues 
         columns << quoted(v.column);
         marks << u"?"_s;
     }
-    SQLite::Statement st =
-        prepare(db, u"INSERT INTO "_s + quoted(table.name) + u" ("_s + columns.join(u", "_s) +
-                        u") VALUES ("_s + marks.join(u", "_s) + u')');
+    const QString text = u"INSERT INTO "_s + quoted(table.name) + u" ("_s + columns.join(u", "_s) +
+                         u") VALUES ("_s + marks.join(u", "_s) + u')';
+    const quint64 connection = AppDatabase::connectionSerial();
+    if (connection == 0) {
+        SQLite::Statement st = prepare(db, text);
+        int index = 1;
+        for (const ColumnValue &v : values)
+            bind(st, index++, v.value);
+        st.exec();
+        return;
+    }
+    SQLite::Statement &st = preparedInsert(db, connection, text);
+    // Ready for the next row however this one ends.
+    const auto ready = qScopeGuard([&st] {
+        st.tryReset();
+        st.clearBindings();
+    });
     int index = 1;
     for (const ColumnValue &v : values)
         bind(st, index++, v.value);

@@ -23,6 +23,11 @@ SQLite::Statement prepare(SQLite::Database &db, const QString &sql);
 // SQL runs, naming the column.
 void insertRow(SQLite::Database &db, const TableInfo &table, const ColumnValues &values);
 
+// On a worker's thread the inserts stay prepared for the next row of the same
+// columns; they are let go here, which the worker does before its connection
+// closes.
+void forgetStatements();
+
 // INSERT ... ON CONFLICT (primary key) DO UPDATE of the given columns.
 void insertOrUpdate(SQLite::Database &db, const TableInfo &table, const ColumnValues &values);
 

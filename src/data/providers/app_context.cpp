@@ -13,6 +13,7 @@
 #include "data/providers/receipt_printer.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/report_device_filter.h"
+#include "data/providers/report_person_notifier.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/providers/sync_service.h"
@@ -26,6 +27,7 @@
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "data/repositories/sync_repository.h"
 #include "data/repositories/update_info_repository.h"
@@ -114,6 +116,13 @@ ReportDeviceFilter &AppContext::reportDevice()
     return *m_reportDevice;
 }
 
+ReportPersonNotifier &AppContext::reportPerson()
+{
+    if (!m_reportPerson)
+        m_reportPerson = std::make_unique<ReportPersonNotifier>();
+    return *m_reportPerson;
+}
+
 SalesReportCache &AppContext::salesReports()
 {
     if (!m_salesReports)
@@ -154,6 +163,13 @@ PrinterRepository &AppContext::printerRepository()
     if (!m_printerRepository)
         m_printerRepository = std::make_unique<PrinterRepository>(database());
     return *m_printerRepository;
+}
+
+ShiftRepository &AppContext::shiftRepository()
+{
+    if (!m_shiftRepository)
+        m_shiftRepository = std::make_unique<ShiftRepository>(database());
+    return *m_shiftRepository;
 }
 
 ReceiptPrinter &AppContext::receiptPrinter()
@@ -263,6 +279,8 @@ void AppContext::forgetRunStateAfterRestore()
     }
     if (m_cashierSession)
         m_cashierSession->enterAsOwner();
+    if (m_reportPerson)
+        m_reportPerson->setPerson(SalesPerson::everyone());
     for (ProductFilterNotifier *filter : {m_productFilter.get(), m_cashierProductFilter.get()}) {
         if (filter)
             filter->setCategoryId(std::nullopt);

@@ -37,9 +37,11 @@ class ComputedFlag;
 class HeldCartsNotifier;
 class ReportDateRangeNotifier;
 class ReportDeviceFilter;
+class ReportPersonNotifier;
 class ReportRepository;
 class SalesReportCache;
 class SettingsRepository;
+class ShiftRepository;
 class UpdateInfoRepository;
 
 // The registry of shared objects: one per process, created before the first
@@ -94,6 +96,8 @@ public:
     SyncRepository &syncRepository();
     SyncService &syncService();
     SyncStatus &syncStatus();
+    // This computer's shifts, their cash and their Z reports.
+    ShiftRepository &shiftRepository();
     // The counter's receipt printer and cash drawer, over the platform's port.
     ReceiptPrinter &receiptPrinter();
     // The sale of the cart: recorded, taken out of the cart, printed.
@@ -115,6 +119,8 @@ public:
     ReportDateRangeNotifier &reportDateRange();
     // Which of the shop's computers the reports and the sales history show.
     ReportDeviceFilter &reportDevice();
+    // Whose sales the sales reports show; shared like the range.
+    ReportPersonNotifier &reportPerson();
     // The sales report of a range, shared by the screens that show it.
     SalesReportCache &salesReports();
 
@@ -151,6 +157,7 @@ private:
     std::unique_ptr<CustomerRepository> m_customerRepository;
     std::unique_ptr<BackupRepository> m_backupRepository;
     std::unique_ptr<PrinterRepository> m_printerRepository;
+    std::unique_ptr<ShiftRepository> m_shiftRepository;
     std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
     std::unique_ptr<ProductFilterNotifier> m_productFilter;
     std::unique_ptr<ProductFilterNotifier> m_cashierProductFilter;
@@ -160,6 +167,7 @@ private:
     std::unique_ptr<Checkout> m_checkout;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
     std::unique_ptr<ReportDeviceFilter> m_reportDevice;
+    std::unique_ptr<ReportPersonNotifier> m_reportPerson;
     std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;

@@ -52,14 +52,17 @@ void BackupService::start()
     m_started = true;
     // Only once the file is open: a build that never opens it (no backend)
     // makes no backup either, and a file that cannot be opened has its own
-    // screen.
+    // screen. What a killed run left goes first, before the day's backup
+    // makes new files of the same kinds.
     connect(&m_db, &AppDatabase::opened, this, [this] {
         // Another connection (a restored file): its changes count from zero.
         m_last.reset();
+        (void)m_backups.clearLeftovers();
         ensureLoaded();
         (void)checkToday();
     });
     if (m_db.isOpen()) {
+        (void)m_backups.clearLeftovers();
         ensureLoaded();
         (void)checkToday();
     }

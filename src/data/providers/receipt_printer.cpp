@@ -5,21 +5,26 @@
 #include "data/providers/cashier_session.h"
 #include "data/repositories/printer_repository.h"
 #include "data/repositories/receipt_escpos_writer.h"
+#include "data/repositories/shift_report_escpos_writer.h"
 #include "platform/logo_rasterizer.h"
 #include "platform/printer_port.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace warmika {
 
 namespace {
 
-template <typename T>
-QFuture<T> failed(const std::exception &error)
+// Taken by value of its own type: a std::exception parameter would keep only
+// the base of the copy it rethrows, and the owner would read "std::exception".
+template <typename T, typename E>
+QFuture<T> failed(E error)
 {
-    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(error));
+    static_assert(std::is_base_of_v<std::exception, E>);
+    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(std::move(error)));
 }
 
 } // namespace
@@ -49,6 +54,17 @@ QFuture<bool> ReceiptPrinter::printReceipt(const Receipt &receipt)
             if (!setup.isSetUp())
                 return QtFuture::makeReadyFuture(false);
             return guarded::then(printOn(setup, receipt, false), this, [] { return true; });
+        });
+}
+
+QFuture<bool> ReceiptPrinter::printShiftReport(const ShiftReport &report)
+{
+    return guarded::then(
+        m_repository.getSetup(), this, [this, report](const PrinterSetup &setup) -> QFuture<bool> {
+            if (!setup.isSetUp())
+                return QtFuture::makeReadyFuture(false);
+            const QByteArray bytes = ShiftReportEscPosWriter::render(report, setup.columns());
+            return guarded::then(send(setup, bytes), this, [] { return true; });
         });
 }
 

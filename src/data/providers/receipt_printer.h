@@ -2,6 +2,7 @@
 
 #include "data/repositories/printer_setup.h"
 #include "data/repositories/receipt.h"
+#include "data/repositories/shift_report.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -37,6 +38,10 @@ public:
     // The receipt on the counter's printer: true once printed, false when no
     // printer is set up (the caller offers the print dialog instead).
     QFuture<bool> printReceipt(const Receipt &receipt);
+
+    // A shift's "Laporan X" or "Laporan Z" on the counter's printer, as
+    // printReceipt: false when no printer is set up.
+    QFuture<bool> printShiftReport(const ShiftReport &report);
 
     // What follows a recorded sale: the receipt printed when "Cetak otomatis
     // setelah transaksi" is on, the drawer opened for a cash sale when "Buka

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "core/date_range.h"
+#include "data/repositories/sales_person.h"
 #include "data/repositories/sales_report.h"
 
 #include <QFuture>
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <tuple>
-#include <utility>
 
 namespace warmika {
 
 class ReportRepository;
 
-// The best sellers' report of a date range while a screen shows it: a second
+// The best sellers' report of a date range (of one person, or all) while a
+// screen shows it: a second
 // request for the same range (the range chosen again while its read is under
 // way) gets the read already started instead of grouping the year's lines
 // again. The report goes when the last holder lets go, so opening the screen
@@ -33,12 +33,14 @@ public:
     {
     }
 
-    // Keep the handle while the report is shown. With a device id, the sales
-    // of that computer of the shop only.
-    Handle report(const DateRange &range, const std::optional<QString> &deviceId = std::nullopt);
+    // Keep the handle while the report is shown.
+    Handle report(const DateRange &range, const SalesPerson &person = SalesPerson::everyone());
 
 private:
-    using Key = std::tuple<qint64, qint64, QString>;
+    // The range's ends, the person's kind and cashier, the computer ("" for
+    // every one).
+    using Key = std::tuple<qint64, qint64, int, QString, QString>;
+
     ReportRepository &m_reports;
     std::map<Key, std::weak_ptr<const QFuture<SalesReport>>> m_shown;
 };

@@ -7,6 +7,7 @@
 #include "data/db/backup_file_check.h"
 #include "data/db/backup_files.h"
 #include "data/db/database_error.h"
+#include "data/db/file_work.h"
 #include "data/db/online_backup.h"
 #include "data/db/schema.h"
 #include "data/repositories/backup_retention.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <QStorageInfo>
-#include <QThreadPool>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -27,7 +27,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
-#include <type_traits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -43,45 +43,13 @@ constexpr qint64 kRoomLeftAfterCopy = 32ll * 1024 * 1024;
 // then, so the steps are only there to report progress.
 constexpr int kRestoreCopyPages = 1024;
 
-// What is left of a stopped run (a temporary copy) is removed once older than
-// this.
-constexpr qint64 kStaleSeconds = 24 * 60 * 60;
+// Beside the data file: the backup's copy, checked and upgraded before it
+// takes the data file's place in one rename.
+const QString kIncomingSuffix = QStringLiteral(".pulihkan");
 
-// Work with the backup folder, off the database worker. Never deleted: a copy
-// still running to a slow flashdisk when the program closes is abandoned, not
-// waited for (it stops at its next piece, see backUp()).
-QThreadPool *backupPool()
-{
-    static QThreadPool *const pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(2);
-        return threads;
-    }();
-    return pool;
-}
-
-// `work()` on the backup thread; its value or its failure comes back in the
-// future.
-template <typename Fn>
-auto onBackupThread(Fn work) -> QFuture<std::invoke_result_t<Fn &>>
-{
-    using T = std::invoke_result_t<Fn &>;
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
-    backupPool()->start([promise, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<T>)
-                work();
-            else
-                promise->addResult(work());
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
+// A leftover on a file system that keeps no file locks is taken for one only
+// once this old: its writer might still be at work.
+constexpr qint64 kUnmarkedLeftoverSeconds = 24 * 60 * 60;
 
 BackupFolder backupFolderOn(SQLite::Database &db)
 {
@@ -111,17 +79,32 @@ void prepareBackupFolder(const BackupFolder &folder)
         backupfiles::fail(EACCES, QFileInfo(folder.path).absolutePath());
 }
 
-// By the computer's own clock: how old a leftover is has nothing to do with
-// which day's backup is due.
-void removeStale(const QString &folder, const QStringList &patterns)
+// What a stopped run left in `folder` under one of `patterns`: files whose
+// writer has gone (backupfiles::FileMark), and their journals. A file another
+// running copy is writing is marked and stays. Returns how many went.
+int removeLeftovers(const QString &folder, const QStringList &patterns)
 {
-    const QDateTime now = nowUtc();
+    int removed = 0;
     const QFileInfoList files = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden);
     for (const QFileInfo &file : files) {
-        if (file.lastModified().secsTo(now) > kStaleSeconds)
-            QFile::remove(file.absoluteFilePath());
+        const QString path = file.absoluteFilePath();
+        if (!backupfiles::removeIfAbandoned(path, kUnmarkedLeftoverSeconds))
+            continue;
+        ++removed;
+        for (const QString &side : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(path + side);
     }
+    return removed;
 }
+
+// The leftovers beside the data file: a copy under way to the backup folder,
+// a file being prepared for a restore.
+QStringList dataFolderLeftovers(const QString &dataFileName)
+{
+    return {dataFileName + u".backup-*"_s, dataFileName + kIncomingSuffix};
+}
+
+const QStringList kBackupFolderLeftovers = {u"warmika-*.sqlite.*.part"_s};
 
 // The finished backups among the folder's files, in no particular order.
 QList<BackupEntry> entriesIn(const QString &folder)
@@ -160,7 +143,7 @@ void pruneBackupFolder(const QString &folder)
 {
     for (const BackupEntry &old : BackupRetention::toRemove(entriesIn(folder)))
         QFile::remove(old.path);
-    removeStale(folder, {u"warmika-*.sqlite.*.part"_s});
+    removeLeftovers(folder, kBackupFolderLeftovers);
 }
 
 // Where a copy is written in the folder before it counts: its own name, so
@@ -191,7 +174,7 @@ void writeWholeCopy(SQLite::Database &db, const QString &target,
                     const std::function<void(double)> &progress)
 {
     const QString part = partNameFor(target);
-    QFile::remove(part);
+    const auto mark = backupfiles::FileMark::create(part);
     try {
         {
             OnlineBackup copy(db, part);
@@ -216,6 +199,9 @@ struct BackupRun
     BackupFolder folder;
     QString staging;
     QString target;
+    // Goes after the copy and its file: the mark outlives every descriptor
+    // SQLite has on the file.
+    std::unique_ptr<backupfiles::FileMark> mark;
     std::unique_ptr<OnlineBackup> copy;
     std::unique_ptr<backupfiles::GrowingWriteOut> writeOut;
     std::atomic<bool> settled = false;
@@ -276,8 +262,9 @@ void startBackup(BackupRun &run, SQLite::Database &db)
     // worker never wait for a slow flashdisk or a network folder.
     const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
     checkRoomForCopy(dataFile);
-    removeStale(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s});
+    removeLeftovers(dataFile.absolutePath(), {dataFile.fileName() + u".backup-*"_s});
     run.staging = dataFile.absoluteFilePath() + u".backup-"_s + newId().left(8);
+    run.mark = backupfiles::FileMark::create(run.staging);
     run.copy = std::make_unique<OnlineBackup>(db, run.staging);
     run.writeOut = std::make_unique<backupfiles::GrowingWriteOut>(run.staging);
 }
@@ -288,7 +275,10 @@ void finishBackup(const std::shared_ptr<BackupRun> &run)
     QPromise<BackupEntry> &promise = run->promise;
     const QString part = partNameFor(run->target);
     try {
+        // Moved, the staging copy keeps its mark; copied, the copy gets one.
+        std::unique_ptr<backupfiles::FileMark> partMark;
         if (!backupfiles::moveOnSameDisk(run->staging, part)) {
+            partMark = backupfiles::FileMark::create(part);
             const bool complete =
                 backupfiles::copy(run->staging, part, [&promise](qint64 done, qint64 total) {
                     promise.setProgressValue(80 + int(15 * done / std::max<qint64>(total, 1)));
@@ -322,6 +312,35 @@ void finishBackup(const std::shared_ptr<BackupRun> &run)
     }
 }
 
+// The copy for a restore and what SQLite made beside it.
+void discardIncoming(const QString &incoming)
+{
+    for (const QString &side : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(incoming + side);
+}
+
+// The backup's copy made ready to be the data file, or refused with the
+// reason: checked (tables, columns, what the program relies on), in the
+// program's own journal mode, upgraded, checked again with every value, and
+// given this computer's backup folder.
+void prepareIncoming(const QString &incoming, const QString &source, const QString &keptFolder)
+{
+    SQLite::Database copy(incoming.toStdString(), SQLite::OPEN_READWRITE);
+    (void)BackupFileCheck::verifyForRestore(copy, source);
+    // A backup in WAL mode would turn the shop's file into one: the data file
+    // keeps the rollback journal the program makes its files with.
+    if (QString::fromStdString(copy.execAndGet("PRAGMA journal_mode").getString())
+            .compare(u"delete"_s, Qt::CaseInsensitive) != 0)
+        (void)copy.execAndGet("PRAGMA journal_mode = DELETE");
+    schema::bringToCurrentVersion(copy);
+    schema::createSideTables(copy);
+    BackupFileCheck::verifyUpgraded(copy, source);
+    // The folder belongs to this computer, not to the day of the backup; and
+    // an old failure is no news.
+    SettingsRepository::writeBackupFolder(copy, keptFolder);
+    SettingsRepository::forgetBackupFailure(copy);
+}
+
 } // namespace
 
 QFuture<BackupFolder> BackupRepository::folder()
@@ -340,8 +359,8 @@ QFuture<void> BackupRepository::setFolder(const QString &path)
         return m_db.run(write);
     // Tried off the worker: a slow flashdisk never holds a sale up.
     AppDatabase &database = m_db;
-    return guarded::then(onBackupThread([chosen] { backupfiles::probeWritable(chosen); }),
-                         &database, [&database, write] { return database.run(write); });
+    return guarded::then(filework::run([chosen] { backupfiles::probeWritable(chosen); }), &database,
+                         [&database, write] { return database.run(write); });
 }
 
 QFuture<BackupListing> BackupRepository::listBackups()
@@ -349,7 +368,7 @@ QFuture<BackupListing> BackupRepository::listBackups()
     // The folder from the file, then the folder itself off the worker: a slow
     // flashdisk never holds a sale up.
     return guarded::then(folder(), [](const BackupFolder &where) {
-        return onBackupThread([where] { return listBackupFolder(where); });
+        return filework::run([where] { return listBackupFolder(where); });
     });
 }
 
@@ -379,7 +398,7 @@ QFuture<BackupEntry> BackupRepository::backUp(int pagesPerStep)
                 run->copy->close();
                 run->copy.reset();
                 run->promise.setProgressValue(80);
-                backupPool()->start([run] { finishBackup(run); });
+                filework::startOnPool([run] { finishBackup(run); });
                 return false;
             } catch (...) {
                 run->discardCopy();
@@ -408,54 +427,56 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
     const QString source = QFileInfo(backupPath).absoluteFilePath();
     const QDateTime now = m_clock().toLocalTime();
     auto madeBefore = std::make_shared<std::optional<BackupEntry>>();
-    auto keptFolder = std::make_shared<QString>();
+    // The copy of the backup, marked while it is prepared.
+    auto incomingMark = std::make_shared<std::unique_ptr<backupfiles::FileMark>>();
 
     m_db.replaceFile(
         [=](SQLite::Database &db) {
-            // Refused here, nothing has been written anywhere.
-            (void)BackupFileCheck::verify(source);
-            promise->setProgressValue(10);
-            const BackupFolder folder = backupFolderOn(db);
-            prepareBackupFolder(folder);
-            *keptFolder = SettingsRepository::readBackupFolder(db);
-            const QString target =
-                QDir(folder.path).filePath(BackupEntry::beforeRestoreFileName(now));
-            writeWholeCopy(db, target, [&promise](double done) {
-                promise->setProgressValue(10 + int(done * 60));
-            });
-            *madeBefore = BackupEntry::fromFile(target);
-            if (!*madeBefore)
-                backupfiles::fail(ENOENT, folder.path);
-            promise->setProgressValue(70);
-        },
-        [=](const QString &dataPath) {
-            // Prepared in full beside the data file, then renamed over it in
-            // one step: a stop half-way leaves the old file or the new one.
-            const QString incoming = dataPath + u".pulihkan"_s;
-            const auto discard = [&incoming] {
-                QFile::remove(incoming);
-                QFile::remove(incoming + u"-journal"_s);
-            };
-            discard();
+            // The bytes of the backup are copied once, and everything after
+            // looks at that copy only: what is checked is what is put in
+            // place. Refused here, the copy goes and nothing else has been
+            // written anywhere.
+            BackupFileCheck::checkBeforeCopy(source);
+            const QString incoming = QString::fromStdString(db.getFilename()) + kIncomingSuffix;
+            discardIncoming(incoming);
+            *incomingMark = backupfiles::FileMark::create(incoming);
             try {
                 backupfiles::copy(source, incoming, [&promise](qint64 done, qint64 total) {
-                    promise->setProgressValue(70 + int(20 * done / std::max<qint64>(total, 1)));
+                    promise->setProgressValue(int(30 * done / std::max<qint64>(total, 1)));
                     return true;
                 });
-                {
-                    SQLite::Database copy(incoming.toStdString(), SQLite::OPEN_READWRITE);
-                    (void)BackupFileCheck::verifyOpen(copy, incoming);
-                    schema::bringToCurrentVersion(copy);
-                    // The folder belongs to this computer, not to the day of
-                    // the backup; and an old failure is no news.
-                    SettingsRepository::writeBackupFolder(copy, *keptFolder);
-                    SettingsRepository::forgetBackupFailure(copy);
-                }
-                backupfiles::commit(incoming, dataPath);
+                prepareIncoming(incoming, source, SettingsRepository::readBackupFolder(db));
+                promise->setProgressValue(40);
+
+                const BackupFolder folder = backupFolderOn(db);
+                prepareBackupFolder(folder);
+                const QString target =
+                    QDir(folder.path).filePath(BackupEntry::beforeRestoreFileName(now));
+                writeWholeCopy(db, target, [&promise](double done) {
+                    promise->setProgressValue(40 + int(done * 55));
+                });
+                *madeBefore = BackupEntry::fromFile(target);
+                if (!*madeBefore)
+                    backupfiles::fail(ENOENT, folder.path);
             } catch (...) {
-                discard();
+                discardIncoming(incoming);
+                incomingMark->reset();
                 throw;
             }
+            promise->setProgressValue(95);
+        },
+        [=](const QString &dataPath) {
+            // Renamed over the data file in one step: a stop half-way leaves
+            // the old file or the new one.
+            const QString incoming = dataPath + kIncomingSuffix;
+            try {
+                backupfiles::commit(incoming, dataPath);
+            } catch (...) {
+                discardIncoming(incoming);
+                incomingMark->reset();
+                throw;
+            }
+            incomingMark->reset();
         },
         [promise, madeBefore](std::exception_ptr failure) {
             if (failure) {
@@ -467,6 +488,25 @@ QFuture<BackupEntry> BackupRepository::restore(const QString &backupPath)
             promise->finish();
         });
     return future;
+}
+
+QFuture<int> BackupRepository::clearLeftovers()
+{
+    // Beside the data file on the worker, where such files are made, so none
+    // is made meanwhile; in the backup folder off it.
+    using Found = std::pair<int, QString>;
+    const QFuture<Found> here = m_db.run([](SQLite::Database &db) {
+        const QFileInfo dataFile(QString::fromStdString(db.getFilename()));
+        return Found{
+            removeLeftovers(dataFile.absolutePath(), dataFolderLeftovers(dataFile.fileName())),
+            backupFolderOn(db).path};
+    });
+    return guarded::then(here, [](const Found &found) {
+        return guarded::then(filework::run([folder = found.second] {
+                                 return removeLeftovers(folder, kBackupFolderLeftovers);
+                             }),
+                             [removed = found.first](int there) { return removed + there; });
+    });
 }
 
 QFuture<qint64> BackupRepository::changeCount()

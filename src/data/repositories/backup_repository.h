@@ -82,6 +82,12 @@ public:
     // as it is now. Resolves with the copy made before the restore.
     QFuture<BackupEntry> restore(const QString &backupPath);
 
+    // Removes at once what a run that was killed left: a copy under way
+    // beside the data file or in the backup folder, a file being prepared
+    // for a restore (with its journal). A file another running copy of the
+    // program is writing is marked and stays. Resolves with how many went.
+    QFuture<int> clearLeftovers();
+
     // How many rows this run's connection has written: a backup at closing is
     // needed only when it has moved since the last one.
     QFuture<qint64> changeCount();

@@ -12,11 +12,14 @@ namespace warmika {
 
 namespace {
 
-QList<Cashier> readCashiers(SQLite::Database &db, bool activeOnly)
+enum class Which { Active, NotRemoved, Every };
+
+QList<Cashier> readCashiers(SQLite::Database &db, Which which)
 {
-    QString text = u"SELECT "_s + selectList(CashiersTable::info()) +
-                   u" FROM cashiers WHERE deleted_at IS NULL"_s;
-    if (activeOnly)
+    QString text = u"SELECT "_s + selectList(CashiersTable::info()) + u" FROM cashiers"_s;
+    if (which != Which::Every)
+        text += u" WHERE deleted_at IS NULL"_s;
+    if (which == Which::Active)
         text += u" AND active = 1"_s;
     text += u" ORDER BY name"_s;
     SQLite::Statement st = sql::prepare(db, text);
@@ -32,14 +35,19 @@ std::unique_ptr<LiveQuery<QList<Cashier>>> CashierRepository::watchActiveCashier
 {
     return std::make_unique<LiveQuery<QList<Cashier>>>(
         &m_db, TableSet{QLatin1String(CashiersTable::kName)},
-        [](SQLite::Database &db) { return readCashiers(db, true); }, parent);
+        [](SQLite::Database &db) { return readCashiers(db, Which::Active); }, parent);
 }
 
 std::unique_ptr<LiveQuery<QList<Cashier>>> CashierRepository::watchAllCashiers(QObject *parent)
 {
     return std::make_unique<LiveQuery<QList<Cashier>>>(
         &m_db, TableSet{QLatin1String(CashiersTable::kName)},
-        [](SQLite::Database &db) { return readCashiers(db, false); }, parent);
+        [](SQLite::Database &db) { return readCashiers(db, Which::NotRemoved); }, parent);
+}
+
+QFuture<QList<Cashier>> CashierRepository::getEveryCashier()
+{
+    return m_db.run([](SQLite::Database &db) { return readCashiers(db, Which::Every); });
 }
 
 QFuture<QString> CashierRepository::createCashier(const QString &name, const QString &pin)

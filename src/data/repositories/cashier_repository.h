@@ -27,6 +27,9 @@ public:
     std::unique_ptr<LiveQuery<QList<Cashier>>> watchActiveCashiers(QObject *parent = nullptr);
     // Not removed, by name.
     std::unique_ptr<LiveQuery<QList<Cashier>>> watchAllCashiers(QObject *parent = nullptr);
+    // Every cashier ever made, removed ones too, by name: whose sales a
+    // report can show.
+    QFuture<QList<Cashier>> getEveryCashier();
 
     QFuture<QString> createCashier(const QString &name, const QString &pin);
     QFuture<void> updateName(const QString &id, const QString &name);

@@ -1,5 +1,7 @@
 #include "data/repositories/catalog_csv.h"
 
+#include "core/money_text.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/stock_repository.h"
 
@@ -7,11 +9,18 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -178,11 +187,34 @@ QList<CsvRecord> splitRecords(const QString &text, QChar separator)
     return records;
 }
 
+// Text in UTF-16 without a byte-order mark: every other byte of its Latin
+// letters and digits is zero, which a CSV file in UTF-8 never holds.
+bool looksLikeUtf16(const QByteArray &bytes)
+{
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (sample < 2)
+        return false;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenZeros += bytes.at(i) == '\0';
+        oddZeros += bytes.at(i + 1) == '\0';
+    }
+    const qsizetype pairs = sample / 2;
+    return std::max(evenZeros, oddZeros) * 2 > pairs;
+}
+
 QString decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || looksLikeUtf16(bytes)) {
         throw std::runtime_error("File disimpan sebagai UTF-16. Simpan ulang dari program "
                                  "spreadsheet sebagai \"CSV UTF-8\".");
+    }
+    // Not text at all (a picture, a spreadsheet's own file): no line of it
+    // can be read.
+    if (bytes.contains('\0')) {
+        throw std::runtime_error("File bukan teks CSV. Pilih file CSV, atau simpan ulang dari "
+                                 "program spreadsheet sebagai \"CSV UTF-8\".");
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
@@ -197,19 +229,7 @@ QString decode(const QByteArray &bytes)
 
 QString quotedValue(const QString &raw)
 {
-    return u" \""_s + raw + u'"';
-}
-
-// The texts the form would have held, for its rules: a price the spreadsheet
-// wrote as "Rp 15.000" is the form's "15000"; anything else goes as written
-// and fails the form's check.
-QString formText(const QString &raw)
-{
-    if (raw.isEmpty())
-        return raw;
-    if (const auto value = CatalogCsv::parseWhole(raw, true))
-        return QString::number(*value);
-    return raw;
+    return u" \""_s + CatalogCsv::shownInReason(raw) + u'"';
 }
 
 // What one cell of a column holds, for the message: `Harga jual "12,5"`.
@@ -245,40 +265,10 @@ const QStringList &CatalogCsv::headers()
     return list;
 }
 
-std::optional<qint64> CatalogCsv::parseWhole(const QString &text, bool rupiah)
+QString CatalogCsv::shownInReason(const QString &cell)
 {
-    QString t = text.trimmed();
-    bool negative = false;
-    const auto takeSign = [&] {
-        if (!negative && t.startsWith(u'-')) {
-            negative = true;
-            t = t.mid(1).trimmed();
-        }
-    };
-    takeSign();
-    if (rupiah && t.startsWith(u"rp"_s, Qt::CaseInsensitive)) {
-        t = t.mid(2);
-        if (t.startsWith(u'.'))
-            t = t.mid(1);
-        t = t.trimmed();
-        takeSign();
-    }
-    // Whole Rupiah in the Indonesian accounting style: ",-" or ",00" after
-    // the thousands. Other decimals are refused, not rounded.
-    if (rupiah && t.endsWith(u",-"_s))
-        t.chop(2);
-    else if (t.endsWith(u",00"_s))
-        t.chop(3);
-    static const QRegularExpression plain(u"^[0-9]+$"_s);
-    static const QRegularExpression grouped(u"^[0-9]{1,3}(\\.[0-9]{3})+$"_s);
-    if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
-        return std::nullopt;
-    t.remove(u'.');
-    bool ok = false;
-    const qint64 value = t.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return negative ? -value : value;
+    constexpr qsizetype kShown = 40;
+    return cell.size() <= kShown ? cell : cell.left(kShown) + QChar(0x2026);
 }
 
 QString CatalogCsv::protectCell(const QString &text)
@@ -297,23 +287,56 @@ QString CatalogCsv::unprotectCell(const QString &text)
     return text;
 }
 
+QByteArray CatalogCsv::readFileBytes(const QString &path)
+{
+    const auto fail = [&path](const QString &what, int errorNumber) {
+        throw std::runtime_error(QString(what + QDir::toNativeSeparators(path) + u" ("_s +
+                                         QString::fromLocal8Bit(std::strerror(errorNumber)) + u')')
+                                     .toStdString());
+    };
+    // Opened without waiting, so a named pipe with no writer cannot hold the
+    // reader; then only a regular file is read: a pipe, a device such as
+    // /dev/zero or a folder is no catalog, however it was named.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(u"File tidak bisa dibuka: "_s, errno);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        fail(u"File tidak bisa dibuka: "_s, errno);
+    if (S_ISDIR(info.st_mode))
+        throw std::runtime_error("Yang dipilih adalah folder, bukan file CSV.");
+    if (!S_ISREG(info.st_mode)) {
+        throw std::runtime_error("Yang dipilih bukan file biasa (mis. perangkat atau pipa), "
+                                 "jadi tidak bisa dibaca sebagai daftar produk.");
+    }
+    // The limit holds for what is read, not for the size the file claims: a
+    // file that grows while it is read stops one byte past it.
+    QByteArray bytes;
+    constexpr qsizetype kPiece = 1024 * 1024;
+    for (;;) {
+        const qsizetype room = kMaxFileBytes + 1 - bytes.size();
+        if (room <= 0)
+            throw std::runtime_error(tooLargeText());
+        const qsizetype start = bytes.size();
+        bytes.resize(start + std::min(kPiece, room));
+        const ssize_t got = ::read(fd, bytes.data() + start, size_t(bytes.size() - start));
+        if (got < 0) {
+            bytes.resize(start);
+            if (errno == EINTR)
+                continue;
+            fail(u"File tidak bisa dibaca: "_s, errno);
+        }
+        bytes.resize(start + got);
+        if (got == 0)
+            break;
+    }
+    return bytes;
+}
+
 CatalogCsv::Contents CatalogCsv::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QString(u"File tidak bisa dibuka: "_s +
-                                         QDir::toNativeSeparators(path) + u" ("_s +
-                                         file.errorString() + u')')
-                                     .toStdString());
-    }
-    if (file.size() > kMaxFileBytes)
-        throw std::runtime_error(tooLargeText());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(
-            QString(u"File tidak bisa dibaca: "_s + file.errorString()).toStdString());
-    }
-    return read(bytes);
+    return read(readFileBytes(path));
 }
 
 CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
@@ -402,26 +425,38 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
         const QString discount = cell(ColDiscount);
         ProductFormRules::Texts texts;
         texts.name = row.name;
-        texts.costPrice = formText(cost);
-        texts.sellPrice = formText(sell);
-        texts.discountPrice = formText(discount);
+        texts.sku = sku;
+        // Any unit of a file is one the owner typed, as "Lainnya" takes it.
+        texts.customUnitShown = true;
+        texts.customUnit = row.unit;
+        texts.costPrice = cost;
+        texts.sellPrice = sell;
+        texts.discountPrice = discount;
         const ProductFormRules::Errors errors = ProductFormRules::validate(texts);
         if (!errors.name.isEmpty())
             reasons << errors.name;
+        if (!errors.sku.isEmpty())
+            reasons << errors.sku;
+        if (!errors.customUnit.isEmpty())
+            reasons << errors.customUnit;
+        if (category.size() > TextLimits::kCategoryName)
+            reasons << TextLimits::tooLongMessage(u"Kategori"_s, TextLimits::kCategoryName);
         if (!errors.costPrice.isEmpty())
             reasons << cellLabel(u"Harga modal"_s, cost) + u": "_s + errors.costPrice;
         if (!errors.sellPrice.isEmpty())
             reasons << cellLabel(u"Harga jual"_s, sell) + u": "_s + errors.sellPrice;
         if (!errors.discountPrice.isEmpty())
             reasons << cellLabel(u"Harga diskon"_s, discount) + u": "_s + errors.discountPrice;
-        row.costPrice = parseWhole(cost, true).value_or(0);
-        row.sellPrice = parseWhole(sell, true).value_or(0);
+        // Read as the form's rules read them: a row they pass holds exactly
+        // these amounts.
+        row.costPrice = ProductFormRules::parsePrice(cost).value_or(0);
+        row.sellPrice = ProductFormRules::parsePrice(sell).value_or(0);
         if (!discount.isEmpty())
-            row.discountPrice = parseWhole(discount, true);
+            row.discountPrice = ProductFormRules::parsePrice(discount);
 
         const QString stock = cell(ColStock);
         if (!stock.isEmpty()) {
-            const auto value = parseWhole(stock, false);
+            const auto value = money::readCount(stock).value;
             if (!value)
                 reasons << cellLabel(u"Stok"_s, stock) + u": Harus angka bulat"_s;
             else if (*value < -StockRepository::kMaxEntryQuantity ||
@@ -436,7 +471,7 @@ CatalogCsv::Contents CatalogCsv::read(const QByteArray &bytes)
         if (row.sku) {
             const auto seen = skuLines.constFind(*row.sku);
             if (seen != skuLines.cend())
-                reasons << u"SKU \""_s + *row.sku + u"\" sudah dipakai di baris "_s +
+                reasons << u"SKU \""_s + shownInReason(*row.sku) + u"\" sudah dipakai di baris "_s +
                                QString::number(*seen);
             else
                 skuLines.insert(*row.sku, row.line);

@@ -80,18 +80,20 @@ public:
     // UTF-8 text, or no first line with at least the name and selling price
     // columns. Everything else is a Problem of its row.
     static Contents read(const QByteArray &bytes);
-    // The same for the file at `path`; a file that cannot be opened fails too.
+    // The same for the file at `path`, read with readFileBytes().
     static Contents readFile(const QString &path);
+    // The bytes of the file at `path`: only a regular file, and never more
+    // than kMaxFileBytes of it (a larger one fails as too large). A pipe, a
+    // device or a folder fails at once, as does a file that cannot be opened.
+    static QByteArray readFileBytes(const QString &path);
     // The file for `rows`: UTF-8 with a byte-order mark (so a spreadsheet
     // reads the names right), cells separated by kSeparator and quoted where
     // needed, lines ending in CR LF.
     static QByteArray write(const QList<ExportRow> &rows);
 
-    // A whole number as a shop's spreadsheet writes it: "15000", "15.000"
-    // ("." between thousands), and with `rupiah` also "Rp 15.000", "Rp15.000,00"
-    // or "Rp 15.000,-". An optional minus sign is kept. Nothing for decimals
-    // ("12,5", "15000.50"), text or a number too large to hold.
-    static std::optional<qint64> parseWhole(const QString &text, bool rupiah);
+    // A cell as a reason quotes it: a long one cut to its first characters
+    // and "…", so a row's reason stays one a list can show.
+    static QString shownInReason(const QString &cell);
 
     // A text cell that a spreadsheet would run as a formula when the file is
     // opened ("=", "+", "-", "@", tab or CR first) is written with an

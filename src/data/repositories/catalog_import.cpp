@@ -120,7 +120,7 @@ ImportPlan makePlan(SQLite::Database &db, const QList<CatalogCsv::Row> &rows,
             }
             if (found > 1) {
                 plan.problems.append(
-                    {row.line, u"SKU \""_s + *row.sku +
+                    {row.line, u"SKU \""_s + CatalogCsv::shownInReason(*row.sku) +
                                    u"\" dimiliki lebih dari satu produk di toko; ubah dulu "
                                    u"SKU salah satunya"_s});
                 done(i + 1);

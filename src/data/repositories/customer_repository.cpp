@@ -8,6 +8,7 @@
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_ledger.h"
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +184,9 @@ QFuture<qint64> CustomerRepository::recordDebtPayment(qint64 amount, const QStri
         row.note = std::optional<QString>();
         row.createdAt = nowUtc();
         row.deviceId = deviceId.isEmpty() ? deviceIdOn(db) : deviceId;
+        // Repaid in cash into the drawer of the shift open on its computer.
+        if (const std::optional<Shift> shift = shiftledger::shiftToStamp(db, row.deviceId.get()))
+            row.shiftId = std::optional<QString>(shift->id);
         sql::insert(db, CustomerDebtPaymentsTable::info(), row);
         return balanceOn(db, customerId);
     });

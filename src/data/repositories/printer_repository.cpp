@@ -6,6 +6,7 @@
 #include "data/db/sql.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_ledger.h"
 
 #include <stdexcept>
 
@@ -41,6 +42,8 @@ QFuture<PrinterSetup> PrinterRepository::recordDrawerOpening(const std::optional
         row.cashierId = onDuty ? std::optional<QString>(onDuty->id) : std::nullopt;
         row.cashierName = onDuty ? std::optional<QString>(onDuty->name) : std::nullopt;
         row.deviceId = deviceIdOn(db);
+        if (const std::optional<QString> shift = shiftledger::openShiftIdOn(db))
+            row.shiftId = std::optional<QString>(shift);
         sql::insert(db, DrawerOpeningsTable::info(), row);
         return setup;
     });

@@ -1,6 +1,7 @@
 #include "data/repositories/product_form_rules.h"
 
-#include <QRegularExpression>
+#include "core/money_text.h"
+#include "data/db/text_limits.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,35 +17,35 @@ const QStringList &ProductFormRules::units()
     return list;
 }
 
-std::optional<qint64> ProductFormRules::parseInteger(const QString &text)
+std::optional<qint64> ProductFormRules::parsePrice(const QString &text)
 {
-    static const QRegularExpression pattern(u"^[+-]?[0-9]+$"_s);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return money::read(text).value;
 }
 
 ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 {
     Errors errors;
+    // The form's fields take no more than the limits; a catalog row may.
     if (texts.name.trimmed().isEmpty())
         errors.name = u"Nama wajib diisi"_s;
+    else if (texts.name.trimmed().size() > TextLimits::kProductName)
+        errors.name = TextLimits::tooLongMessage(u"Nama"_s, TextLimits::kProductName);
+    if (texts.sku.trimmed().size() > TextLimits::kCode)
+        errors.sku = TextLimits::tooLongMessage(u"SKU"_s, TextLimits::kCode);
     if (texts.customUnitShown && texts.customUnit.trimmed().isEmpty())
         errors.customUnit = u"Satuan wajib diisi"_s;
+    else if (texts.customUnitShown && texts.customUnit.trimmed().size() > TextLimits::kUnit)
+        errors.customUnit = TextLimits::tooLongMessage(u"Satuan"_s, TextLimits::kUnit);
 
     const QString cost = texts.costPrice.trimmed();
     if (!cost.isEmpty()) {
-        const auto value = parseInteger(cost);
+        const auto value = parsePrice(cost);
         if (!value || *value < 0)
             errors.costPrice = u"Harus angka bulat ≥ 0"_s;
     }
 
     const QString sell = texts.sellPrice.trimmed();
-    const auto sellValue = parseInteger(sell);
+    const auto sellValue = parsePrice(sell);
     if (sell.isEmpty())
         errors.sellPrice = u"Wajib diisi"_s;
     else if (!sellValue || *sellValue < 0)
@@ -52,7 +53,7 @@ ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 
     const QString discount = texts.discountPrice.trimmed();
     if (!discount.isEmpty()) {
-        const auto value = parseInteger(discount);
+        const auto value = parsePrice(discount);
         if (!value || *value < 1)
             errors.discountPrice = u"Harus angka bulat > 0"_s;
         else if (sellValue && *value >= *sellValue)
@@ -63,7 +64,7 @@ ProductFormRules::Errors ProductFormRules::validate(const Texts &texts)
 
 qint64 ProductFormRules::initialStock(const QString &text)
 {
-    return parseInteger(text.trimmed()).value_or(0);
+    return money::readCount(text).value.value_or(0);
 }
 
 } // namespace warmika

@@ -17,6 +17,7 @@ public:
     struct Texts
     {
         QString name;
+        QString sku;
         bool customUnitShown = false;
         QString customUnit;
         QString costPrice;
@@ -28,6 +29,7 @@ public:
     struct Errors
     {
         QString name;
+        QString sku;
         QString customUnit;
         QString costPrice;
         QString sellPrice;
@@ -35,7 +37,7 @@ public:
 
         bool isEmpty() const
         {
-            return name.isEmpty() && customUnit.isEmpty() && costPrice.isEmpty() &&
+            return name.isEmpty() && sku.isEmpty() && customUnit.isEmpty() && costPrice.isEmpty() &&
                    sellPrice.isEmpty() && discountPrice.isEmpty();
         }
     };
@@ -47,15 +49,15 @@ public:
     // The units offered, in order; "Lainnya" last.
     static const QStringList &units();
 
-    // A whole number written in digits with an optional sign ("12", "-3",
-    // "+5"); nothing for "12.5", "1.000", "Rp 5000" or a number too large to
-    // hold. The text is taken as given: trim it first.
-    static std::optional<qint64> parseInteger(const QString &text);
+    // A price as the fields take it (money::read): "15000", "15.000",
+    // "Rp 15.000", "+5000"; nothing for decimals, text or a number too large
+    // to hold.
+    static std::optional<qint64> parsePrice(const QString &text);
 
     static Errors validate(const Texts &texts);
 
-    // The opening stock to write: the number in the field, 0 when it is empty
-    // or not a whole number.
+    // The opening stock to write: the number in the field (money::readCount),
+    // 0 when it is empty or not a whole number.
     static qint64 initialStock(const QString &text);
 };
 

@@ -1,14 +1,19 @@
 #include "data/repositories/product_repository.h"
 
 #include "core/clock.h"
+#include "core/guarded_future.h"
 #include "core/ids.h"
 #include "data/db/app_database.h"
+#include "data/db/file_work.h"
 #include "data/db/sql.h"
+#include "data/db/tables/product_search_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/stock_movement_writer.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -105,14 +110,76 @@ QFuture<void> ProductRepository::reorderCategories(const QStringList &idsInOrder
 
 // ---- products ----
 
-ProductRepository::ProductList
-ProductRepository::readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
-                                const std::optional<QString> &searchQuery)
+namespace {
+
+// What a read of the products can take again: the whole catalog (the counter's
+// grid with nothing typed) and the last few lists read. A search then picks
+// its products out of the catalog instead of reading their rows, and a second
+// list of the same filter shares the first one's, so a catalog of a hundred
+// thousand products is held once. Kept only while nothing has been written to
+// the products since they were read through this connection (the search index
+// changes only with them), nor anything to the file through another (its data
+// version); a list other than the catalog only while a list still shows it.
+struct FileState
 {
-    QString text =
-        selectFrom(ProductsTable::info()) + u"WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
+    quint64 connection = 0;
+    quint64 changes = 0;
+    qint64 dataVersion = 0;
+
+    bool operator==(const FileState &) const = default;
+};
+
+struct ListRead
+{
+    FileState state;
+    std::optional<QString> categoryId;
+    QString searchQuery;
+    int limit = -1;
+    ProductRepository::ProductList products;
+};
+
+struct CatalogRead
+{
+    FileState state;
+    ProductRepository::ProductList products;
+    std::vector<qint64> rowids; // of the products, ascending
+};
+
+constexpr size_t kListsKept = 4;
+thread_local std::vector<ListRead> t_lists;
+thread_local std::optional<CatalogRead> t_catalog;
+
+FileState fileState(SQLite::Database &db)
+{
+    FileState state;
+    state.connection = AppDatabase::connectionSerial();
+    if (state.connection == 0)
+        return state;
+    state.changes = AppDatabase::rowsWrittenTo(ProductsTable::kName);
+    state.dataVersion = db.execAndGet("PRAGMA data_version").getInt64();
+    return state;
+}
+
+// The listed products that match, in catalog order: `columns` of each row.
+SQLite::Statement selectProducts(SQLite::Database &db, const QString &columns,
+                                 const std::optional<QString> &categoryId, const QString &search,
+                                 int limit)
+{
+    QString text = u"SELECT "_s + columns +
+                   u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"_s;
     const bool byCategory = categoryId.has_value();
-    const bool bySearch = searchQuery.has_value() && !searchQuery->isEmpty();
+    const bool bySearch = !search.isEmpty();
+    // Three letters or more between the wildcards are looked up in the search
+    // index, which names the products that may match; LIKE then decides, so
+    // the result is the same as without the index, case and wildcards
+    // included. One or two letters (which a trigram index cannot answer) and
+    // a file without the index scan the catalog.
+    const std::optional<QString> match = bySearch && ProductSearchTable::usable(db)
+                                             ? ProductSearchTable::matchQuery(search)
+                                             : std::nullopt;
+    if (match)
+        text += u" AND rowid IN (SELECT rowid FROM \"product_search\" WHERE \"product_search\" "
+                u"MATCH ?)"_s;
     if (byCategory)
         text += u" AND \"category_id\" = ?"_s;
     // The text goes into the pattern as typed: untrimmed, with "%" and "_" as
@@ -120,34 +187,114 @@ ProductRepository::readProducts(SQLite::Database &db, const std::optional<QStrin
     if (bySearch)
         text += u" AND (\"name\" LIKE ? OR \"sku\" LIKE ?)"_s;
     text += u" ORDER BY rowid"_s;
+    if (limit >= 0)
+        text += u" LIMIT ?"_s;
 
     SQLite::Statement st = sql::prepare(db, text);
     int index = 1;
+    if (match)
+        sql::bind(st, index++, *match);
     if (byCategory)
         sql::bind(st, index++, *categoryId);
     if (bySearch) {
-        const QString pattern = u'%' + *searchQuery + u'%';
+        const QString pattern = u'%' + search + u'%';
         sql::bind(st, index++, pattern);
         sql::bind(st, index++, pattern);
     }
-    return readRecords<Product>(st);
+    if (limit >= 0)
+        sql::bind(st, index++, qint64(limit));
+    return st;
+}
+
+CatalogRead readCatalog(SQLite::Database &db, const FileState &state)
+{
+    CatalogRead catalog{state, {}, {}};
+    const int rowidColumn = int(ProductsTable::info().columns.size());
+    SQLite::Statement st = selectProducts(db, selectList(ProductsTable::info()) + u", rowid"_s,
+                                          std::nullopt, QString(), -1);
+    while (st.executeStep()) {
+        catalog.products.append(Product::fromRow(st));
+        catalog.rowids.push_back(readInt(st, rowidColumn));
+    }
+    return catalog;
+}
+
+// The matching products taken from the catalog by their place in the file;
+// nothing when one of them is not in it.
+std::optional<ProductRepository::ProductList>
+pickFromCatalog(SQLite::Database &db, const CatalogRead &catalog,
+                const std::optional<QString> &categoryId, const QString &search, int limit)
+{
+    SQLite::Statement st = selectProducts(db, u"rowid"_s, categoryId, search, limit);
+    ProductRepository::ProductList products;
+    auto from = catalog.rowids.cbegin();
+    while (st.executeStep()) {
+        const qint64 rowid = readInt(st, 0);
+        from = std::lower_bound(from, catalog.rowids.cend(), rowid);
+        if (from == catalog.rowids.cend() || *from != rowid)
+            return std::nullopt;
+        products.append(catalog.products.at(from - catalog.rowids.cbegin()));
+    }
+    return products;
+}
+
+} // namespace
+
+ProductRepository::ProductList
+ProductRepository::readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
+                                const std::optional<QString> &searchQuery, int limit)
+{
+    const QString search = searchQuery.value_or(QString());
+    const FileState now = fileState(db);
+    if (now.connection == 0) {
+        SQLite::Statement st =
+            selectProducts(db, selectList(ProductsTable::info()), categoryId, search, limit);
+        return readRecords<Product>(st);
+    }
+    if (t_catalog && !(t_catalog->state == now))
+        t_catalog.reset();
+    std::erase_if(t_lists, [&now](const ListRead &kept) {
+        return kept.products.isDetached() || !(kept.state == now);
+    });
+
+    if (!categoryId && search.isEmpty() && limit < 0) {
+        if (!t_catalog)
+            t_catalog = readCatalog(db, now);
+        return t_catalog->products;
+    }
+    for (const ListRead &kept : t_lists) {
+        if (kept.categoryId == categoryId && kept.searchQuery == search && kept.limit == limit)
+            return kept.products;
+    }
+    std::optional<ProductList> products;
+    if (t_catalog)
+        products = pickFromCatalog(db, *t_catalog, categoryId, search, limit);
+    if (!products) {
+        SQLite::Statement st =
+            selectProducts(db, selectList(ProductsTable::info()), categoryId, search, limit);
+        products = readRecords<Product>(st);
+    }
+    if (t_lists.size() >= kListsKept)
+        t_lists.erase(t_lists.begin());
+    t_lists.push_back({now, categoryId, search, limit, *products});
+    return *products;
 }
 
 LiveQuery<ProductRepository::ProductList>::Reader
 ProductRepository::productListReader(std::optional<QString> categoryId,
-                                     std::optional<QString> searchQuery)
+                                     std::optional<QString> searchQuery, int limit)
 {
-    return [categoryId = std::move(categoryId), searchQuery = std::move(searchQuery)](
-               SQLite::Database &db) { return readProducts(db, categoryId, searchQuery); };
+    return [categoryId = std::move(categoryId), searchQuery = std::move(searchQuery), limit](
+               SQLite::Database &db) { return readProducts(db, categoryId, searchQuery, limit); };
 }
 
 std::unique_ptr<LiveQuery<ProductRepository::ProductList>>
 ProductRepository::watchProducts(std::optional<QString> categoryId,
-                                 std::optional<QString> searchQuery)
+                                 std::optional<QString> searchQuery, int limit)
 {
     return std::make_unique<LiveQuery<ProductList>>(
         &m_db, TableSet{kProducts},
-        productListReader(std::move(categoryId), std::move(searchQuery)));
+        productListReader(std::move(categoryId), std::move(searchQuery), limit));
 }
 
 QFuture<ProductRepository::ProductList> ProductRepository::getProducts()
@@ -235,10 +382,15 @@ QFuture<void> ProductRepository::softDeleteProduct(const QString &id)
 
 QFuture<CatalogImport::Preview> ProductRepository::previewCatalogImport(const QString &path)
 {
-    // Read on the worker too: a file on a slow disk must not hold the window.
-    return m_db.run([path](SQLite::Database &db) {
-        return CatalogImport::preview(db, CatalogCsv::readFile(path));
-    });
+    // Read and checked off the worker: a file on a slow disk holds up neither
+    // the window nor a sale. Only matching the rows with the shop runs there.
+    AppDatabase &database = m_db;
+    return guarded::then(filework::run([path] { return CatalogCsv::readFile(path); }), &database,
+                         [&database](const CatalogCsv::Contents &contents) {
+                             return database.run([contents](SQLite::Database &db) {
+                                 return CatalogImport::preview(db, contents);
+                             });
+                         });
 }
 
 QFuture<CatalogImport::Result> ProductRepository::importCatalog(const QList<CatalogCsv::Row> &rows)

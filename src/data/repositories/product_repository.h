@@ -97,10 +97,11 @@ public:
     QFuture<void> reorderCategories(const QStringList &idsInOrder);
 
     // Active products not hidden, optionally within a category and matching a
-    // search text (name or SKU LIKE %text%), in catalog order.
+    // search text (name or SKU LIKE %text%), in catalog order; the first
+    // `limit` of them when it is 0 or more.
     std::unique_ptr<LiveQuery<ProductList>>
     watchProducts(std::optional<QString> categoryId = std::nullopt,
-                  std::optional<QString> searchQuery = std::nullopt);
+                  std::optional<QString> searchQuery = std::nullopt, int limit = -1);
     QFuture<ProductList> getProducts();
     // Hidden and inactive products included.
     QFuture<std::optional<Product>> getProductById(const QString &id);
@@ -131,12 +132,15 @@ public:
 
     // The read behind watchProducts and getProducts, for live lists whose filter
     // changes (LiveQuery::setReader). An empty search text means no search.
+    // With a `limit` of 0 or more, only the first that many products are read
+    // (a list that shows its first rows at once and reads on as it scrolls).
     static LiveQuery<ProductList>::Reader productListReader(std::optional<QString> categoryId,
-                                                            std::optional<QString> searchQuery);
+                                                            std::optional<QString> searchQuery,
+                                                            int limit = -1);
 
     // The same read inside a job already on the worker.
     static ProductList readProducts(SQLite::Database &db, const std::optional<QString> &categoryId,
-                                    const std::optional<QString> &searchQuery);
+                                    const std::optional<QString> &searchQuery, int limit = -1);
 
 private:
     AppDatabase &m_db;

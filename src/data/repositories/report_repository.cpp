@@ -5,6 +5,7 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/stock_balances_table.h"
 
 #include <QHash>
 
@@ -81,11 +82,13 @@ StockOnHand stockOnHand(SQLite::Database &db)
     return stock;
 }
 
-// From this many sales in a range on, its lines are read with the sales taken
-// in the order of their id: one pass over the id index, each line page read
-// once. Fewer sales are found through the date index one by one, which costs
-// one random page of the lines per sale.
-constexpr qint64 kIdOrderFromSales = 4000;
+// From this share of the file's sales in a range on (one in 25), its lines are
+// read with the sales taken in the order of their id: one pass over the id
+// index of every sale, each line page read once. Fewer sales are found through
+// the date index one by one, which costs one random page of the lines per sale
+// but nothing per sale outside the range. A fixed count would send the month
+// of a shop of ten years through all its sales.
+constexpr qint64 kIdOrderShare = 25;
 constexpr const char *kIdOrderIndex = "idx_transactions_id_status_created_at";
 
 bool indexExists(SQLite::Database &db, const char *name)
@@ -98,33 +101,22 @@ bool indexExists(SQLite::Database &db, const char *name)
 // The completed sales of [from, until) joined to their lines, as t and i, with
 // three parameters: the status, from and until. The index is named only when
 // the file has it: a file that could not take its speed indexes still reports.
-// " AND <column> = ?" when the sales of one computer are asked for.
-QString deviceCondition(const std::optional<QString> &device, const QString &column)
-{
-    return device ? u" AND "_s + column + u" = ?"_s : QString();
-}
-
-void bindDevice(SQLite::Statement &st, int index, const std::optional<QString> &device)
-{
-    if (device)
-        sql::bind(st, index, *device);
-}
-
-QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until,
-                                const std::optional<QString> &device)
+QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
 {
     bool idOrder = false;
     if (indexExists(db, kIdOrderIndex)) {
-        SQLite::Statement count(db, "SELECT COUNT(*) FROM \"transactions\""
+        // Sales are never deleted in daily use, so the highest rowid counts
+        // the file's sales without a pass over them.
+        SQLite::Statement count(db, "SELECT COUNT(*), (SELECT IFNULL(MAX(rowid), 0) FROM"
+                                    " \"transactions\") FROM \"transactions\""
                                     " WHERE \"created_at\" >= ? AND \"created_at\" < ?");
         sql::bindAll(count, {from, until});
-        idOrder = count.executeStep() && readInt(count, 0) >= kIdOrderFromSales;
+        idOrder = count.executeStep() && readInt(count, 0) * kIdOrderShare >= readInt(count, 1);
     }
     return u" FROM \"transactions\" AS t"_s +
            (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
            u" CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
-           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s +
-           deviceCondition(device, u"t.\"device_id\""_s);
+           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
 }
 
 // A sum of amounts as the file holds it. SQLite turns a product past the
@@ -152,20 +144,31 @@ auto withCheckedSums(Job job)
     };
 }
 
-// The figures of the completed sales of a range and, unless `topLimit` is 0,
-// its best sellers (all of them for a negative limit).
+// Binds the range's three values, then the person's when it has one, then
+// `more`.
+void bindRange(SQLite::Statement &st, const QString &completed, qint64 from, qint64 until,
+               const SalesPerson &person, std::initializer_list<SqlValue> more = {})
+{
+    sql::bindAll(st, {completed, from, until});
+    int at = 4;
+    for (const SqlValue &value : person.parameters())
+        sql::bind(st, at++, value);
+    for (const SqlValue &value : more)
+        sql::bind(st, at++, value);
+}
+
+// The figures of the completed sales of a range (of one person, or all) and,
+// unless `topLimit` is 0, its best sellers (all of them for a negative limit).
 SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint64 from,
-                            qint64 until, qsizetype topLimit, const std::optional<QString> &device)
+                            qint64 until, qsizetype topLimit, const SalesPerson &person)
 {
     SalesReport report;
     SalesSummary &summary = report.figures.summary;
-    SQLite::Statement sales =
-        sql::prepare(db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*)"
-                         u" FROM \"transactions\" WHERE \"status\" = ?"
-                         u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
-                             deviceCondition(device, u"\"device_id\""_s));
-    sql::bindAll(sales, {completed, from, until});
-    bindDevice(sales, 4, device);
+    SQLite::Statement sales = sql::prepare(
+        db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
+            u"\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                person.condition(u"\"cashier_id\""_s));
+    bindRange(sales, completed, from, until, person);
     if (sales.executeStep()) {
         summary.totalSales = readAmount(sales, 0);
         summary.transactionCount = readInt(sales, 1);
@@ -175,13 +178,13 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     // Integer division truncates toward zero, also for a negative total.
     summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
 
-    const QString lines = completedSalesWithLines(db, from, until, device);
+    const QString lines =
+        completedSalesWithLines(db, from, until) + person.condition(u"t.\"cashier_id\""_s);
     if (topLimit == 0) {
         SQLite::Statement profit = sql::prepare(
             db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
                     lines);
-        sql::bindAll(profit, {completed, from, until});
-        bindDevice(profit, 4, device);
+        bindRange(profit, completed, from, until, person);
         if (profit.executeStep())
             report.figures.grossProfit = readAmount(profit, 0);
         return report;
@@ -202,9 +205,7 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
                 u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-    sql::bindAll(st, {completed, from, until});
-    bindDevice(st, 4, device);
-    sql::bind(st, device ? 5 : 4, qint64(topLimit < 0 ? -1 : topLimit));
+    bindRange(st, completed, from, until, person, {qint64(topLimit < 0 ? -1 : topLimit)});
     while (st.executeStep()) {
         report.figures.grossProfit = readAmount(st, 0);
         report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
@@ -212,46 +213,66 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
     return report;
 }
 
+// The listed products without a sale at or after `cutOff`, in catalog order,
+// with the given columns. Slow means no sale since then: the balances keep
+// every key's newest sale, and without them a range of recent sale movements
+// answers. Only sales count as movement: stock in, adjustments and
+// stock-takes do not.
+SQLite::Statement slowMovers(SQLite::Database &db, const QString &columns, qint64 cutOff)
+{
+    const bool balances = StockBalancesTable::usable(db);
+    SQLite::Statement st = sql::prepare(
+        db, u"SELECT "_s + columns +
+                u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
+                u" AND \"id\" NOT IN ("_s +
+                (balances ? u"SELECT \"product_id\" FROM \"stock_balances\" WHERE"
+                            u" \"last_sale_at\" >= ?2"_s
+                          : u"SELECT \"product_id\" FROM \"stock_movements\""
+                            u" WHERE \"type\" = ?1 AND \"created_at\" >= ?2"_s) +
+                u") ORDER BY rowid"_s);
+    if (!balances)
+        sql::bind(st, 1, toStored(StockMovementType::sale));
+    sql::bind(st, 2, cutOff);
+    return st;
+}
+
 } // namespace
 
 QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range,
-                                                          const std::optional<QString> &deviceId)
+                                                          const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed, deviceId](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, 0, deviceId).figures;
+    return m_db.run(withCheckedSums([from, until, completed, person](SQLite::Database &db) {
+        return readSalesReport(db, completed, from, until, 0, person).figures;
     }));
 }
 
 QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, qsizetype topLimit,
-                                                        const std::optional<QString> &deviceId)
+                                                        const SalesPerson &person)
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
     const QString completed = toStored(TransactionStatus::completed);
     return m_db.run(
-        withCheckedSums([from, until, completed, topLimit, deviceId](SQLite::Database &db) {
-            return readSalesReport(db, completed, from, until, topLimit, deviceId);
+        withCheckedSums([from, until, completed, topLimit, person](SQLite::Database &db) {
+            return readSalesReport(db, completed, from, until, topLimit, person);
         }));
 }
 
-QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end,
-                                                      const std::optional<QString> &deviceId)
+QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)
 {
     const qint64 from = toStoredSeconds(start);
     const qint64 until = toStoredSeconds(end);
     const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed, deviceId](SQLite::Database &db) {
+    return m_db.run([from, until, completed](SQLite::Database &db) {
         ReportData data;
         SQLite::Statement sales =
             sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
                                  u" FROM \"transactions\" WHERE \"status\" = ?"
-                                 u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
-                                 deviceCondition(deviceId, u"\"device_id\""_s));
+                                 u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s);
         sql::bindAll(sales, {completed, from, until});
-        bindDevice(sales, 4, deviceId);
         while (sales.executeStep())
             data.transactions.append(Transaction::fromRow(sales));
         if (data.transactions.isEmpty())
@@ -268,10 +289,8 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
             u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
                 u" FROM \"transaction_items\" AS i"
                 u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
-                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s +
-                deviceCondition(deviceId, u"t.\"device_id\""_s));
+                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
         sql::bindAll(lines, {completed, from, until});
-        bindDevice(lines, 4, deviceId);
         std::vector<qint64> rowids;
         while (lines.executeStep()) {
             rowids.push_back(readInt(lines, 0));
@@ -292,15 +311,32 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
     });
 }
 
-QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range,
-                                                      const std::optional<QString> &deviceId)
+QFuture<ReportData> ReportRepository::fetchReportData(const DateRange &range)
 {
-    return fetchReportData(range.start, range.end, deviceId);
+    return fetchReportData(range.start, range.end);
 }
 
 QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 {
     return m_db.run([](SQLite::Database &db) {
+        if (StockBalancesTable::usable(db)) {
+            // The listed balances with their cost, named, in catalog order:
+            // the product's place, then the variant's.
+            SQLite::Statement st(
+                db, "SELECT p.\"name\", v.\"name\", b.\"qty\", b.\"cost\" FROM"
+                    " \"stock_balances\" AS b CROSS JOIN \"products\" AS p ON p.\"id\" ="
+                    " b.\"product_id\" LEFT JOIN \"product_variants\" AS v ON b.\"variant_id\" IS"
+                    " NOT NULL AND v.\"id\" = b.\"variant_id\" WHERE b.\"listed\" = 1"
+                    " ORDER BY p.rowid, v.rowid");
+            QList<StockValueEntry> entries;
+            while (st.executeStep()) {
+                const std::optional<QString> variant = readOptText(st, 1);
+                const QString product = readText(st, 0);
+                entries.append({variant ? QString(product + u" - "_s + *variant) : product,
+                                readInt(st, 2), readInt(st, 3)});
+            }
+            return entries;
+        }
         const QList<CostedName> products = listedProducts(db);
         const QHash<QString, QList<CostedName>> variants = variantsByProduct(db);
         const StockOnHand stock = stockOnHand(db);
@@ -325,8 +361,15 @@ QFuture<QList<StockValueEntry>> ReportRepository::stockValueEntries()
 QFuture<qint64> ReportRepository::totalInventoryValue()
 {
     return m_db.run(withCheckedSums([](SQLite::Database &db) {
-        // The entries of stockValueEntries, each stock summed from the ledger's
-        // index: a product's own movements (no variant) or one variant's.
+        // The entries of stockValueEntries are the listed balances, each kept
+        // with its cost price.
+        if (StockBalancesTable::usable(db)) {
+            SQLite::Statement st(db, "SELECT COALESCE(SUM(\"qty\" * \"cost\"), 0) FROM"
+                                     " \"stock_balances\" WHERE \"listed\" = 1");
+            return st.executeStep() ? readAmount(st, 0) : qint64(0);
+        }
+        // Without them, each stock summed from the ledger's index: a
+        // product's own movements (no variant) or one variant's.
         SQLite::Statement st(
             db, "SELECT COALESCE(SUM(e.stock * e.cost), 0) FROM ("
                 " SELECT p.\"cost_price\" AS cost, (SELECT COALESCE(SUM(m.\"qty_change\"), 0)"
@@ -349,24 +392,30 @@ QFuture<qint64> ReportRepository::totalInventoryValue()
 QFuture<QList<Product>> ReportRepository::slowMovingProducts(const QDateTime &now)
 {
     const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
-    const QString sale = toStored(StockMovementType::sale);
-    return m_db.run([cutOff, sale](SQLite::Database &db) {
-        // Slow means no sale at or after the cut-off, which a range of recent
-        // sale movements answers; the newest sale of every product would take a
-        // pass over the whole ledger. Only sales count as movement: stock in,
-        // adjustments and stock-takes do not.
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT "_s + selectList(ProductsTable::info()) +
-                    u" FROM \"products\" WHERE \"deleted_at\" IS NULL AND \"is_active\" = 1"
-                    u" AND \"id\" NOT IN (SELECT \"product_id\" FROM \"stock_movements\""
-                    u" WHERE \"type\" = ? AND \"created_at\" >= ?)"
-                    u" ORDER BY rowid"_s);
-        sql::bindAll(st, {sale, cutOff});
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, selectList(ProductsTable::info()), cutOff);
         QList<Product> slow;
         while (st.executeStep())
             slow.append(Product::fromRow(st));
         return slow;
     });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames(const QDateTime &now)
+{
+    const qint64 cutOff = toStoredSeconds(now) - kSlowMovingSeconds;
+    return m_db.run([cutOff](SQLite::Database &db) {
+        SQLite::Statement st = slowMovers(db, u"\"name\""_s, cutOff);
+        QStringList names;
+        while (st.executeStep())
+            names.append(readText(st, 0));
+        return names;
+    });
+}
+
+QFuture<QStringList> ReportRepository::slowMovingNames()
+{
+    return slowMovingNames(nowUtc());
 }
 
 QFuture<QList<Product>> ReportRepository::slowMovingProducts()

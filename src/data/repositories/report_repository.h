@@ -4,16 +4,14 @@
 #include "data/db/tables/products_table.h"
 #include "data/repositories/report_data.h"
 #include "data/repositories/sales_figures.h"
+#include "data/repositories/sales_person.h"
 #include "data/repositories/sales_report.h"
 #include "data/repositories/stock_value_entry.h"
 #include "data/repositories/top_product_entry.h"
 
 #include <QDateTime>
 #include <QFuture>
-#include <QString>
-
 #include <QList>
-#include <optional>
 
 namespace warmika {
 
@@ -33,24 +31,22 @@ public:
     }
 
     // Completed sales with `start` <= created_at < `end` and their lines. Void and
-    // refunded sales are left out, lines included. With a device id, only the
-    // sales made on that computer of the shop (every sale read here takes it).
-    QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end,
-                                        const std::optional<QString> &deviceId = std::nullopt);
-    QFuture<ReportData> fetchReportData(const DateRange &range,
-                                        const std::optional<QString> &deviceId = std::nullopt);
+    // refunded sales are left out, lines included.
+    QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end);
+    QFuture<ReportData> fetchReportData(const DateRange &range);
 
     // The figures of the same sales, summed by the database: the same results
     // as the calculations over fetchReportData without reading every line.
+    // Only `person`'s sales when it names one.
     QFuture<SalesFigures> fetchSalesFigures(const DateRange &range,
-                                            const std::optional<QString> &deviceId = std::nullopt);
+                                            const SalesPerson &person = SalesPerson::everyone());
     // The figures and the best sellers of the range in one read: the lines
     // are grouped by product and variant, most units first, equal units in
     // the order first sold, each named as its first line in the range was
     // sold; at most `topLimit` of them (negative: all). The gross profit is
     // summed from the same groups.
     QFuture<SalesReport> fetchSalesReport(const DateRange &range, qsizetype topLimit = 10,
-                                          const std::optional<QString> &deviceId = std::nullopt);
+                                          const SalesPerson &person = SalesPerson::everyone());
 
     // Active, not hidden products in catalog order: one entry per product without
     // variants, one per variant still in use otherwise.
@@ -62,6 +58,10 @@ public:
     // in catalog order.
     QFuture<QList<Product>> slowMovingProducts(const QDateTime &now);
     QFuture<QList<Product>> slowMovingProducts();
+    // Their names alone, which is what the stock report lists: a large
+    // catalog's slow movers are most of it.
+    QFuture<QStringList> slowMovingNames(const QDateTime &now);
+    QFuture<QStringList> slowMovingNames();
 
 private:
     AppDatabase &m_db;

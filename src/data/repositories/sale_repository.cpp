@@ -10,6 +10,7 @@
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_ledger.h"
 #include "data/repositories/stock_movement_writer.h"
 
 #include <QFuture>
@@ -57,6 +58,18 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
+// The cashier who served a stored sale, by the name they have now (hidden
+// ones too); none for the owner or a cashier this file does not hold.
+std::optional<QString> servedByName(SQLite::Database &db, const QString &saleId)
+{
+    SQLite::Statement st(db, "SELECT c.\"name\" FROM \"transactions\" t JOIN \"cashiers\" c ON "
+                             "c.\"id\" = t.\"cashier_id\" WHERE t.\"id\" = ?");
+    sql::bind(st, 1, saleId);
+    if (!st.executeStep())
+        return std::nullopt;
+    return readText(st, 0);
+}
+
 // A stored sale's receipt, read in the caller's job.
 Receipt readReceipt(SQLite::Database &db, const QString &saleId,
                     const std::optional<QString> &cashierName, ReceiptService::Occasion occasion)
@@ -78,7 +91,29 @@ Receipt readReceipt(SQLite::Database &db, const QString &saleId,
                                           occasion);
 }
 
+// The open shift of the sale's computer the sale goes into, or none. With
+// "Wajib buka shift" on, a sale needs one, and a cashier sells only in a
+// shift of their own (the owner may sell in anyone's): the count at its
+// closing answers for the person who opened it.
+std::optional<Shift> shiftFor(SQLite::Database &db, const QString &deviceId,
+                              const std::optional<Cashier> &servedBy)
+{
+    const std::optional<Shift> shift = shiftledger::shiftToStamp(db, deviceId);
+    if (!SettingsRepository::read<ShiftSettings>(db).requireOpenShift)
+        return shift;
+    if (!shift)
+        throw std::runtime_error(SaleRepository::kNoShift.toStdString());
+    if (servedBy && shift->cashierId != servedBy->id)
+        throw std::runtime_error(SaleRepository::notYourShiftMessage(*shift).toStdString());
+    return shift;
+}
+
 } // namespace
+
+QString SaleRepository::notYourShiftMessage(const Shift &open)
+{
+    return u"Shift yang terbuka milik %1. Lakukan serah terima shift dulu."_s.arg(open.person());
+}
 
 QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 {
@@ -100,10 +135,14 @@ QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
 
     return m_db.transaction([sale, amounts, saleId, now](SQLite::Database &db) {
         const QString deviceId = sale.deviceId.isEmpty() ? deviceIdOn(db) : sale.deviceId;
+        const std::optional<Shift> shift = shiftFor(db, deviceId, sale.servedBy);
         TransactionsCompanion header;
         header.id = saleId;
         header.invoiceNo = sale.invoiceNo;
-        header.cashierId = std::optional<QString>();
+        header.cashierId =
+            sale.servedBy ? std::optional<QString>(sale.servedBy->id) : std::optional<QString>();
+        if (shift)
+            header.shiftId = std::optional<QString>(shift->id);
         header.customerId = sale.customerId;
         header.subtotal = amounts.subtotal;
         header.discount = qint64(0);
@@ -166,6 +205,8 @@ QFuture<Receipt> SaleRepository::createSale(const NewSale &sale)
             debt.note = std::optional<QString>();
             debt.createdAt = now;
             debt.deviceId = deviceId;
+            if (shift)
+                debt.shiftId = std::optional<QString>(shift->id);
             sql::insert(db, CustomerDebtPaymentsTable::info(), debt);
         }
         const std::optional<QString> cashierName =
@@ -199,20 +240,19 @@ QFuture<QList<TransactionItem>> SaleRepository::getTransactionItems(const QStrin
 QFuture<SaleRepository::SalesPage>
 SaleRepository::getTransactionsPage(const QString &invoiceSearch,
                                     std::optional<SalesPosition> after, int limit,
-                                    const std::optional<QString> &deviceId)
+                                    const SalesPerson &person)
 {
     // LIKE's own wildcards in the typed text match themselves.
     QString pattern = invoiceSearch.trimmed();
     pattern.replace(u'\\', u"\\\\"_s).replace(u'%', u"\\%"_s).replace(u'_', u"\\_"_s);
     const int pageSize = std::max(limit, 1);
-    return m_db.run([pattern, after, pageSize, deviceId](SQLite::Database &db) {
+    return m_db.run([pattern, after, pageSize, person](SQLite::Database &db) {
         // The position starts the scan of the date index where the last page
         // ended (keyset paging), instead of counting past every newer sale.
         QString where;
         if (!pattern.isEmpty())
             where += u" AND \"invoice_no\" LIKE ? ESCAPE '\\'"_s;
-        if (deviceId)
-            where += u" AND \"device_id\" = ?"_s;
+        where += person.condition(u"\"cashier_id\""_s);
         if (after) {
             where += u" AND \"created_at\" <= ?"
                      u" AND (\"created_at\" < ? OR rowid < ?)"_s;
@@ -224,8 +264,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
         int at = 1;
         if (!pattern.isEmpty())
             sql::bind(st, at++, QString(u'%' + pattern + u'%'));
-        if (deviceId)
-            sql::bind(st, at++, *deviceId);
+        for (const SqlValue &value : person.parameters())
+            sql::bind(st, at++, value);
         if (after) {
             sql::bind(st, at++, after->createdAt);
             sql::bind(st, at++, after->createdAt);
@@ -244,6 +284,14 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
             lastRowid = readInt(st, 0);
             page.sales.append(Transaction::fromRow(st, 1));
         }
+        // A shop has a handful of cashiers: all their names in one read.
+        SQLite::Statement names(db, "SELECT \"id\", \"name\" FROM \"cashiers\"");
+        while (names.executeStep()) {
+            const QString id = readText(names, 0);
+            if (std::any_of(page.sales.cbegin(), page.sales.cend(),
+                            [&id](const Transaction &sale) { return sale.cashierId == id; }))
+                page.cashierNames.insert(id, readText(names, 1));
+        }
         return page;
     });
 }
@@ -251,7 +299,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
 QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
 {
     return m_db.run([transactionId](SQLite::Database &db) {
-        return readReceipt(db, transactionId, std::nullopt, ReceiptService::Occasion::Reopened);
+        return readReceipt(db, transactionId, servedByName(db, transactionId),
+                           ReceiptService::Occasion::Reopened);
     });
 }
 

@@ -3,12 +3,15 @@
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
+#include "data/db/tables/shifts_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
 #include "data/repositories/sale_item_input.h"
+#include "data/repositories/sales_person.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -34,8 +37,8 @@ public:
         qint64 paid = 0;
         PaymentMethod paymentMethod = PaymentMethod::cash;
         qint64 tax = 0;
-        // Who served (none: the owner): named on the receipt. The sale's row
-        // does not record it yet.
+        // Who served (none: the owner): stored as the sale's cashier and named
+        // on the receipt.
         std::optional<Cashier> servedBy{};
     };
 
@@ -55,6 +58,9 @@ public:
     {
         QList<Transaction> sales;
         std::optional<SalesPosition> next;
+        // The names of the cashiers who served these sales, by id (hidden
+        // cashiers too); the owner's sales name none.
+        QHash<QString, QString> cashierNames;
     };
 
     static constexpr qint64 kRupiahPerPoint = CustomersTable::kRupiahPerPoint;
@@ -63,14 +69,19 @@ public:
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");
     // A sale is at least one line; an empty one would be money without goods.
     static inline const QString kNoItems = QStringLiteral("Tidak ada barang yang dijual");
+    // With "Wajib buka shift sebelum berjualan" on.
+    static inline const QString kNoShift =
+        QStringLiteral("Shift belum dibuka. Buka shift dulu sebelum berjualan.");
+    static QString notYourShiftMessage(const Shift &open);
 
     explicit SaleRepository(AppDatabase &db)
         : m_db(db)
     {
     }
 
-    // Writes the sale, its lines, one sale movement per line, the customer's
-    // points and, on credit, the unpaid part as debt, all in one transaction,
+    // Writes the sale (with who served and the open shift of its computer),
+    // its lines, one sale movement per line, the customer's points and, on
+    // credit, the unpaid part as debt, all in one transaction,
     // and answers the sale's receipt, built in the same job from the rows just
     // stored (the shop's name, a missing or empty one as "Toko"). A credit
     // sale without a customer fails before any write (std::invalid_argument).
@@ -83,19 +94,19 @@ public:
 
     // Sales of every status, newest first, `limit` at a time: the page after
     // `after` (none: the newest), only those whose invoice number contains
-    // `invoiceSearch` (ignoring case) when it is not empty. Pages are found by
-    // their position, so an old page costs no more than the first.
-    // With a device id, only the sales made on that computer of the shop.
+    // `invoiceSearch` (ignoring case) when it is not empty, and only
+    // `person`'s when it names one. Pages are found by their position, so an
+    // old page costs no more than the first.
     QFuture<SalesPage> getTransactionsPage(const QString &invoiceSearch = {},
                                            std::optional<SalesPosition> after = std::nullopt,
                                            int limit = kRecentLimit,
-                                           const std::optional<QString> &deviceId = std::nullopt);
+                                           const SalesPerson &person = SalesPerson::everyone());
 
     // The receipt of a stored sale exactly as sold, by the same builder as
     // createSale's: its own lines, totals and time, and the shop's identity
-    // as the settings hold it now (a name stored empty stays empty). Sales do
-    // not record who served, so it names none. Fails when there is no such
-    // sale.
+    // as the settings hold it now (a name stored empty stays empty), and the
+    // cashier who served by their name now (none for the owner). Fails when
+    // there is no such sale.
     QFuture<Receipt> getSaleReceipt(const QString &transactionId);
 
 private:

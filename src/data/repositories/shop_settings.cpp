@@ -183,4 +183,21 @@ void LowStockSettings::toValues(SettingValues &values) const
     values.insert(SettingKeys::kLowStockThreshold, QString::number(threshold));
 }
 
+QStringList ShiftSettings::keys()
+{
+    return {SettingKeys::kRequireOpenShift};
+}
+
+ShiftSettings ShiftSettings::fromValues(const SettingValues &stored)
+{
+    ShiftSettings settings;
+    settings.requireOpenShift = stored.value(SettingKeys::kRequireOpenShift) == u"true"_s;
+    return settings;
+}
+
+void ShiftSettings::toValues(SettingValues &values) const
+{
+    values.insert(SettingKeys::kRequireOpenShift, yesNo(requireOpenShift));
+}
+
 } // namespace warmika

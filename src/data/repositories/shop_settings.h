@@ -118,4 +118,19 @@ struct LowStockSettings
     void toValues(SettingValues &values) const;
 };
 
+// The owner's rule for the counter: whether nothing is sold on a computer
+// without an open shift ("Wajib buka shift sebelum berjualan"). Off unless
+// the owner turns it on, so a shop of one person is not held up.
+struct ShiftSettings
+{
+    bool requireOpenShift = false;
+
+    bool operator==(const ShiftSettings &) const = default;
+
+    static QStringList keys();
+    // On only for the exact text "true".
+    static ShiftSettings fromValues(const SettingValues &stored);
+    void toValues(SettingValues &values) const;
+};
+
 } // namespace warmika

@@ -6,6 +6,7 @@
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
 #include "data/db/tables/settings_table.h"
+#include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/settings_repository.h"
@@ -136,21 +137,25 @@ StockByProduct StockRepository::readOwnStock(SQLite::Database &db, const QList<Q
 {
     StockByProduct stock;
     stock.products = QSet<QString>(productIds.cbegin(), productIds.cend());
-    // One sum per product over its own key, the ids bound as a list of rows.
-    // The obvious GROUP BY over "product_id" IN (...) copies and compares the
-    // id on every movement row and ran twice as long on a busy shop; grouping
-    // by variant as well would also sum every movement of the variants, which
-    // no tile shows.
+    // One figure per product of its own key, the ids bound as a list of rows:
+    // its stored balance, or without the balances a sum over the ledger. The
+    // obvious GROUP BY over "product_id" IN (...) copies and compares the id
+    // on every movement row and ran twice as long on a busy shop; grouping by
+    // variant as well would also sum every movement of the variants, which no
+    // tile shows.
+    const QString figure =
+        StockBalancesTable::usable(db)
+            ? u"IFNULL((SELECT \"qty\" FROM \"stock_balances\" WHERE \"product_id\" = "
+              u"\"ids\".\"column1\" AND \"variant_id\" IS NULL), 0)"_s
+            : u"(SELECT COALESCE(SUM(\"qty_change\"), 0) FROM \"stock_movements\" WHERE "
+              u"\"product_id\" = \"ids\".\"column1\" AND \"variant_id\" IS NULL)"_s;
     for (qsizetype from = 0; from < productIds.size(); from += kIdsPerRead) {
         const qsizetype count = std::min(kIdsPerRead, productIds.size() - from);
         QString rows = u"(?)"_s;
         for (qsizetype i = 1; i < count; ++i)
             rows += u", (?)"_s;
-        SQLite::Statement st = sql::prepare(
-            db, u"SELECT \"ids\".\"column1\", (SELECT COALESCE(SUM(\"qty_change\"), 0) FROM "
-                u"\"stock_movements\" WHERE \"product_id\" = \"ids\".\"column1\" AND "
-                u"\"variant_id\" IS NULL) FROM (VALUES "_s +
-                    rows + u") AS \"ids\""_s);
+        SQLite::Statement st = sql::prepare(db, u"SELECT \"ids\".\"column1\", "_s + figure +
+                                                    u" FROM (VALUES "_s + rows + u") AS \"ids\""_s);
         for (qsizetype i = 0; i < count; ++i)
             sql::bind(st, int(i + 1), productIds.at(from + i));
         while (st.executeStep())
@@ -231,6 +236,27 @@ QFuture<QList<LowStockEntry>> StockRepository::lowStockEntries(qint64 threshold)
 
 QList<LowStockEntry> StockRepository::readLowStockEntries(SQLite::Database &db, qint64 threshold)
 {
+    if (StockBalancesTable::usable(db)) {
+        // The balances that are lines of the list and at most the threshold,
+        // lowest first, equal stock in catalog order (the product's place,
+        // then the variant's): only they are named, the rest of a large
+        // catalog is never read.
+        SQLite::Statement st(
+            db, "SELECT p.\"name\", v.\"name\", b.\"qty\" FROM \"stock_balances\" AS b CROSS "
+                "JOIN \"products\" AS p ON p.\"id\" = b.\"product_id\" LEFT JOIN "
+                "\"product_variants\" AS v ON b.\"variant_id\" IS NOT NULL AND v.\"id\" = "
+                "b.\"variant_id\" WHERE b.\"listed\" = 1 AND b.\"qty\" <= ? ORDER BY b.\"qty\", "
+                "p.rowid, v.rowid");
+        sql::bind(st, 1, threshold);
+        QList<LowStockEntry> entries;
+        while (st.executeStep()) {
+            const std::optional<QString> variant = readOptText(st, 1);
+            const QString product = readText(st, 0);
+            entries.append(
+                {variant ? QString(product + u" - "_s + *variant) : product, readInt(st, 2)});
+        }
+        return entries;
+    }
     // One pass over the ledger instead of one query per product: the same
     // sums, without a catalog-sized number of statements.
     QHash<QString, qint64> ownStock;

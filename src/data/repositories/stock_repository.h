@@ -21,9 +21,13 @@ namespace warmika {
 
 class AppDatabase;
 
-// The stock ledger. Stock is never stored: it is the sum of qty_change per key
-// (product, optional variant), and a product's own stock (movements without a
-// variant) never includes its variants' stock.
+// The stock ledger. Stock is the sum of qty_change per key (product, optional
+// variant), and a product's own stock (movements without a variant) never
+// includes its variants' stock. The ledger is the truth: a key's stock on hand
+// and its stock card are read from it; the lists over the whole catalog (the
+// low-stock list, the tiles' figures) read the balances that triggers keep
+// equal to its sums (StockBalancesTable), and sum the ledger where a file has
+// none.
 class StockRepository
 {
 public:

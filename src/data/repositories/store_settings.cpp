@@ -6,7 +6,7 @@ QStringList StoreSettings::keys()
 {
     // The printer's keys include the shop's logo, which the identity names too.
     QStringList keys = StoreIdentity::keys() + PaymentSettings::keys() + TaxSettings::keys() +
-                       PrinterSetup::keys();
+                       ShiftSettings::keys() + PrinterSetup::keys();
     keys.removeDuplicates();
     return keys;
 }
@@ -14,7 +14,8 @@ QStringList StoreSettings::keys()
 StoreSettings StoreSettings::fromValues(const SettingValues &stored)
 {
     return {StoreIdentity::fromValues(stored), PaymentSettings::fromValues(stored),
-            TaxSettings::fromValues(stored), PrinterSetup::fromValues(stored)};
+            TaxSettings::fromValues(stored), ShiftSettings::fromValues(stored),
+            PrinterSetup::fromValues(stored)};
 }
 
 void StoreSettings::toValues(SettingValues &values) const
@@ -22,6 +23,7 @@ void StoreSettings::toValues(SettingValues &values) const
     identity.toValues(values);
     payment.toValues(values);
     tax.toValues(values);
+    shifts.toValues(values);
     printer.toValues(values);
 }
 

@@ -14,12 +14,13 @@ struct StoreSettings
     StoreIdentity identity;
     PaymentSettings payment;
     TaxSettings tax;
+    ShiftSettings shifts;
     // This computer's own.
     PrinterSetup printer;
 
     bool operator==(const StoreSettings &) const = default;
 
-    // The part of type `Part`: identity, payment, tax or printer.
+    // The part of type `Part`: identity, payment, tax, shifts or printer.
     template <typename Part>
     Part &part()
     {
@@ -29,6 +30,8 @@ struct StoreSettings
             return payment;
         else if constexpr (std::is_same_v<Part, TaxSettings>)
             return tax;
+        else if constexpr (std::is_same_v<Part, ShiftSettings>)
+            return shifts;
         else {
             static_assert(std::is_same_v<Part, PrinterSetup>);
             return printer;

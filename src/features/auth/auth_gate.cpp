@@ -13,6 +13,7 @@
 #include "ui/progress_spinner.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -21,6 +22,11 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="warmika.gate.info=true"): names each
+// screen the gate shows, so a check of an installed copy can tell from outside
+// that the program reached its first screen.
+Q_LOGGING_CATEGORY(lcGate, "warmika.gate", QtWarningMsg)
 
 // The notice of a build made without the backend's address and key. It has no
 // controls: there is nothing the user can do about it from inside.
@@ -41,7 +47,7 @@ QWidget *notConfiguredScreen()
     title->setObjectName(u"notConfiguredTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    title->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    title->setProperty("role", u"title"_s);
     layout->addWidget(title);
     auto *hint = new QLabel(
         u"Jalankan app dengan "_s + QString::fromUtf8(buildconfig::kEnvFileOption), page);
@@ -138,6 +144,7 @@ void AuthGate::rebuild()
     m_current = screen;
     m_outcome = next;
     m_built = true;
+    qCInfo(lcGate, "screen %s", qUtf8Printable(screen->objectName()));
     // The new screen takes the keyboard (the login its "Email" field, through
     // its focus proxy) unless something lies above the gate.
     const Navigator *navigator = Navigator::of(this);

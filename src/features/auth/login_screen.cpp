@@ -34,7 +34,7 @@ constexpr int kColumnWidth = 400;
 QLabel *fieldLabel(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text);
-    label->setStyleSheet(u"font-weight: 600;"_s);
+    label->setProperty("textWeight", u"semibold"_s);
     label->setBuddy(buddy);
     return label;
 }
@@ -55,8 +55,7 @@ QWidget *emblem()
     auto *box = new QFrame;
     box->setObjectName(u"loginEmblem"_s);
     box->setFixedSize(88, 88);
-    box->setStyleSheet(u"#loginEmblem { background: %1; border-radius: 24px; }"_s.arg(
-        AppTheme::color(AppTheme::kNavy).name()));
+    box->setProperty("look", u"emblemLarge"_s);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(MaterialIcon::label(u"point_of_sale"_s, 48, Qt::white), 0, Qt::AlignCenter);
@@ -97,9 +96,29 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     layout->addWidget(emblem(), 0, Qt::AlignHCenter);
     layout->addSpacing(20);
 
+    addTitles(layout);
+    addForm(layout);
+    layout->addLayout(registerRow());
+    layout->addStretch(1);
+
+    connect(m_email, &QLineEdit::textChanged, this, &LoginScreen::refresh);
+    connect(m_password, &QLineEdit::textChanged, this, &LoginScreen::refresh);
+    connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::onMasuk);
+    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::onLupaSandi);
+    connect(m_register, &QPushButton::clicked, this,
+            [this] { m_navigator.push(new RegisterScreen(m_context, m_navigator)); });
+
+    setFocusProxy(m_email);
+    refresh();
+}
+
+void LoginScreen::addTitles(QVBoxLayout *layout)
+{
     auto *product = new QLabel(kProductName);
     product->setAlignment(Qt::AlignCenter);
-    product->setStyleSheet(u"font-size: 28px; font-weight: 700;"_s);
+    product->setProperty("textSize", u"hero"_s);
+    product->setProperty("textWeight", u"bold"_s);
     layout->addWidget(product);
     layout->addSpacing(6);
     auto *tagline = new QLabel(u"Masuk untuk mulai berjualan"_s);
@@ -107,7 +126,10 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     tagline->setProperty("role", u"muted"_s);
     layout->addWidget(tagline);
     layout->addSpacing(32);
+}
 
+void LoginScreen::addForm(QVBoxLayout *layout)
+{
     m_email = new QLineEdit;
     m_email->setObjectName(u"emailField"_s);
     m_email->setPlaceholderText(kEmailHint);
@@ -132,7 +154,10 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     m_submit->setObjectName(u"signInButton"_s);
     layout->addWidget(m_submit);
     layout->addSpacing(20);
+}
 
+QLayout *LoginScreen::registerRow()
+{
     auto *registerRow = new QHBoxLayout;
     registerRow->setSpacing(0);
     registerRow->addStretch(1);
@@ -142,19 +167,7 @@ LoginScreen::LoginScreen(AppContext &context, Navigator &navigator, QWidget *par
     m_register = textButton(u"Daftar sekarang"_s, u"registerButton"_s);
     registerRow->addWidget(m_register);
     registerRow->addStretch(1);
-    layout->addLayout(registerRow);
-    layout->addStretch(1);
-
-    connect(m_email, &QLineEdit::textChanged, this, &LoginScreen::refresh);
-    connect(m_password, &QLineEdit::textChanged, this, &LoginScreen::refresh);
-    connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
-    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::onMasuk);
-    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::onLupaSandi);
-    connect(m_register, &QPushButton::clicked, this,
-            [this] { m_navigator.push(new RegisterScreen(m_context, m_navigator)); });
-
-    setFocusProxy(m_email);
-    refresh();
+    return registerRow;
 }
 
 bool LoginScreen::canSubmit() const
@@ -203,8 +216,9 @@ QFuture<bool> LoginScreen::confirmAccountSwitch()
     auto *card = new DialogCard(u"Akun Berbeda Terdeteksi"_s);
     card->setObjectName(u"accountSwitchDialog"_s);
     if (auto *cardLayout = qobject_cast<QVBoxLayout *>(card->layout())) {
-        cardLayout->insertWidget(0, MaterialIcon::label(u"warning_amber"_s, 56, QColor(0xFFF57C00)),
-                                 0, Qt::AlignHCenter);
+        cardLayout->insertWidget(
+            0, MaterialIcon::label(u"warning_amber"_s, 56, AppTheme::color(AppTheme::kOrange)), 0,
+            Qt::AlignHCenter);
     }
     card->addText(u"Perangkat ini sebelumnya dipakai oleh akun member lain. Masuk dengan akun ini "
                   "akan MENGHAPUS semua data toko di perangkat ini (produk, stok, transaksi, "

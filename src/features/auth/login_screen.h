@@ -5,8 +5,10 @@
 
 #include <optional>
 
+class QLayout;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -30,6 +32,9 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
+    void addTitles(QVBoxLayout *layout);
+    void addForm(QVBoxLayout *layout);
+    QLayout *registerRow();
     bool canSubmit() const;
     void refresh();
     void setBusy(bool busy);

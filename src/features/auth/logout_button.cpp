@@ -14,9 +14,8 @@ LogoutButton::LogoutButton(AppContext &context, Navigator &navigator, QWidget *p
     setObjectName(u"logoutButton"_s);
     setProperty("variant", u"text"_s);
     setCursor(Qt::PointingHandCursor);
-    const QColor error = AppTheme::color(AppTheme::kError);
-    setIcon(MaterialIcon::icon(u"logout"_s, error, 20));
-    setStyleSheet(u"QPushButton { color: %1; }"_s.arg(error.name()));
+    setProperty("tone", u"danger"_s);
+    setIcon(MaterialIcon::icon(u"logout"_s, AppTheme::color(AppTheme::kError), 20));
     connect(this, &QPushButton::clicked, this,
             [&context, &navigator] { OwnerLogout::confirmAndLogOut(context, navigator); });
 }

@@ -37,7 +37,7 @@ QLabel *errorLabel(const QString &text, const QString &objectName)
     auto *label = new QLabel(text);
     label->setObjectName(objectName);
     label->setProperty("role", u"error"_s);
-    label->setStyleSheet(u"font-size: 12px;"_s);
+    label->setProperty("textSize", u"caption"_s);
     label->hide();
     return label;
 }
@@ -56,26 +56,7 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // A plain top bar with nothing but the way back.
-    auto *bar = new QWidget;
-    bar->setFixedHeight(56);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 0, 8, 0);
-    auto *back = new QToolButton;
-    back->setObjectName(u"backButton"_s);
-    back->setIcon(MaterialIcon::icon(u"arrow_back"_s, AppTheme::color(AppTheme::kOnSurface), 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(u"Kembali"_s);
-    back->setAutoRaise(true);
-    back->setStyleSheet(
-        u"QToolButton { border: none; background: transparent; border-radius: 24px; }"
-        "QToolButton:hover { background: rgba(0, 0, 0, 0.06); }"_s);
-    back->setFixedSize(48, 48);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] { m_navigator.pop(this); });
-    barLayout->addWidget(back);
-    barLayout->addStretch(1);
-    outer->addWidget(bar);
+    outer->addWidget(backBar());
 
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -98,13 +79,55 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
 
     auto *heading = new QLabel(u"Buat Akun Baru"_s);
     heading->setProperty("role", u"headline"_s);
-    heading->setStyleSheet(u"font-size: 26px;"_s);
+    heading->setProperty("textSize", u"display"_s);
     layout->addWidget(heading);
     layout->addSpacing(24);
 
+    addFields(layout);
+    layout->addSpacing(8);
+    m_submit = new PrimaryButton(u"Daftar"_s);
+    m_submit->setObjectName(u"registerSubmitButton"_s);
+    layout->addWidget(m_submit);
+    layout->addSpacing(16);
+    auto *terms = new QLabel(u"Dengan mendaftar Anda menyetujui syarat & ketentuan."_s);
+    terms->setAlignment(Qt::AlignCenter);
+    terms->setWordWrap(true);
+    terms->setProperty("role", u"caption"_s);
+    layout->addWidget(terms);
+    layout->addStretch(1);
+
+    followFields();
+    setFocusProxy(m_name);
+    refresh();
+}
+
+QWidget *RegisterScreen::backBar()
+{
+    // A plain top bar with nothing but the way back.
+    auto *bar = new QWidget;
+    bar->setFixedHeight(56);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 0, 8, 0);
+    auto *back = new QToolButton;
+    back->setObjectName(u"backButton"_s);
+    back->setIcon(MaterialIcon::icon(u"arrow_back"_s, AppTheme::color(AppTheme::kOnSurface), 24));
+    back->setIconSize(QSize(24, 24));
+    back->setToolTip(u"Kembali"_s);
+    back->setAutoRaise(true);
+    back->setProperty("look", u"plainBack"_s);
+    back->setFixedSize(48, 48);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] { m_navigator.pop(this); });
+    barLayout->addWidget(back);
+    barLayout->addStretch(1);
+    return bar;
+}
+
+void RegisterScreen::addFields(QVBoxLayout *layout)
+{
     auto addField = [layout](const QString &label, QLineEdit *field, QLabel *error = nullptr) {
         auto *caption = new QLabel(label);
-        caption->setStyleSheet(u"font-weight: 600;"_s);
+        caption->setProperty("textWeight", u"semibold"_s);
         caption->setBuddy(field);
         layout->addWidget(caption);
         layout->addSpacing(6);
@@ -143,19 +166,10 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     m_repeat->setObjectName(u"repeatPasswordField"_s);
     m_repeatError = errorLabel(u"Kata sandi tidak cocok"_s, u"repeatPasswordError"_s);
     addField(u"Ulangi kata sandi"_s, m_repeat, m_repeatError);
+}
 
-    layout->addSpacing(8);
-    m_submit = new PrimaryButton(u"Daftar"_s);
-    m_submit->setObjectName(u"registerSubmitButton"_s);
-    layout->addWidget(m_submit);
-    layout->addSpacing(16);
-    auto *terms = new QLabel(u"Dengan mendaftar Anda menyetujui syarat & ketentuan."_s);
-    terms->setAlignment(Qt::AlignCenter);
-    terms->setWordWrap(true);
-    terms->setProperty("role", u"caption"_s);
-    layout->addWidget(terms);
-    layout->addStretch(1);
-
+void RegisterScreen::followFields()
+{
     capitaliseWordsAsTyped(m_name);
     for (QLineEdit *field : {m_name, m_phone, m_email, static_cast<QLineEdit *>(m_password),
                              static_cast<QLineEdit *>(m_repeat)})
@@ -165,9 +179,6 @@ RegisterScreen::RegisterScreen(AppContext &context, Navigator &navigator, QWidge
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] { m_repeat->setFocus(); });
     connect(m_repeat, &QLineEdit::returnPressed, this, &RegisterScreen::onDaftar);
-
-    setFocusProxy(m_name);
-    refresh();
 }
 
 bool RegisterScreen::canSubmit() const

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -28,6 +29,9 @@ public:
     bool isBusy() const { return m_busy; }
 
 private:
+    QWidget *backBar();
+    void addFields(QVBoxLayout *layout);
+    void followFields();
     bool canSubmit() const;
     void refresh();
     void setBusy(bool busy);

@@ -30,45 +30,12 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
 {
     setObjectName(u"cartBottomBar"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        u"QFrame#cartBottomBar { background: #FFFFFF; border-top: 1px solid #E0E3E8; }"_s);
+    setProperty("look", u"bottomBar"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 12);
     row->setSpacing(12);
 
-    m_summary = new QPushButton(this);
-    m_summary->setObjectName(u"cartSummary"_s);
-    m_summary->setProperty("variant", u"text"_s);
-    m_summary->setFocusPolicy(Qt::NoFocus);
-    m_summary->setCursor(Qt::PointingHandCursor);
-    m_summary->setStyleSheet(
-        u"QPushButton { padding: 0 6px; min-height: 56px; text-align: left; }"_s);
-    auto *summary = new QHBoxLayout(m_summary);
-    summary->setContentsMargins(6, 4, 6, 4);
-    summary->setSpacing(10);
-    m_chevron = new QLabel(m_summary);
-    m_chevron->setObjectName(u"cartChevron"_s);
-    m_chevron->setFixedSize(36, 36);
-    m_chevron->setAlignment(Qt::AlignCenter);
-    summary->addWidget(m_chevron);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    m_count = new QLabel(m_summary);
-    m_count->setObjectName(u"cartCount"_s);
-    m_count->setStyleSheet(u"font-size: 13px; color: #44474E;"_s);
-    texts->addWidget(m_count);
-    m_subtotal = new QLabel(m_summary);
-    m_subtotal->setObjectName(u"cartBarSubtotal"_s);
-    m_subtotal->setStyleSheet(u"font-size: 17px; font-weight: 700; color: #1A1C20;"_s);
-    texts->addWidget(m_subtotal);
-    summary->addLayout(texts, 1);
-    for (QLabel *label : m_summary->findChildren<QLabel *>())
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(m_summary, &QPushButton::clicked, this, [this] {
-        if (m_cart.itemCount() > 0)
-            CartDetailSheet::show(m_context, m_navigator, m_afterSale);
-    });
-    row->addWidget(m_summary, 1);
+    row->addWidget(makeSummary(), 1);
 
     m_pay = new PrimaryButton(
         u"Bayar"_s, [this] { showPaymentSheet(m_context, m_navigator, m_afterSale); }, this);
@@ -83,14 +50,44 @@ CartBottomBar::CartBottomBar(AppContext &context, Navigator &navigator,
     showCart();
 }
 
-QString CartBottomBar::countText() const
+QPushButton *CartBottomBar::makeSummary()
 {
-    return m_count->text();
-}
-
-QString CartBottomBar::subtotalText() const
-{
-    return m_subtotal->isHidden() ? QString() : m_subtotal->text();
+    m_summary = new QPushButton(this);
+    m_summary->setObjectName(u"cartSummary"_s);
+    m_summary->setProperty("variant", u"text"_s);
+    // A stop of its own: the narrow cart's lines open by keys too.
+    m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_summary->setCursor(Qt::PointingHandCursor);
+    m_summary->setProperty("look", u"cartSummary"_s);
+    auto *summary = new QHBoxLayout(m_summary);
+    summary->setContentsMargins(6, 4, 6, 4);
+    summary->setSpacing(10);
+    m_chevron = new QLabel(m_summary);
+    m_chevron->setObjectName(u"cartChevron"_s);
+    m_chevron->setFixedSize(36, 36);
+    m_chevron->setAlignment(Qt::AlignCenter);
+    m_chevron->setProperty("look", u"chevronBadge"_s);
+    summary->addWidget(m_chevron);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_count = new QLabel(m_summary);
+    m_count->setObjectName(u"cartCount"_s);
+    m_count->setProperty("role", u"muted"_s);
+    m_count->setProperty("textSize", u"small"_s);
+    texts->addWidget(m_count);
+    m_subtotal = new QLabel(m_summary);
+    m_subtotal->setObjectName(u"cartBarSubtotal"_s);
+    m_subtotal->setProperty("textSize", u"larger"_s);
+    m_subtotal->setProperty("textWeight", u"bold"_s);
+    texts->addWidget(m_subtotal);
+    summary->addLayout(texts, 1);
+    for (QLabel *label : m_summary->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_summary, &QPushButton::clicked, this, [this] {
+        if (m_cart.itemCount() > 0)
+            CartDetailSheet::show(m_context, m_navigator, m_afterSale);
+    });
+    return m_summary;
 }
 
 void CartBottomBar::showCart()
@@ -101,8 +98,8 @@ void CartBottomBar::showCart()
     m_chevron->setPixmap(MaterialIcon::pixmap(
         u"keyboard_arrow_up"_s, 24,
         AppTheme::color(hasItems ? AppTheme::kPrimary : AppTheme::kOutline), devicePixelRatioF()));
-    m_chevron->setStyleSheet(hasItems ? u"background: #D3E4FF; border-radius: 10px;"_s
-                                      : u"background: #F3F5F9; border-radius: 10px;"_s);
+    if (m_chevron->property("active").toBool() != hasItems)
+        AppTheme::setProperty(m_chevron, "active", hasItems);
     if (hasItems) {
         m_count->setText(QString::number(count) + u" item"_s);
         m_subtotal->setText(formatRupiah(m_cart.subtotal()));

@@ -24,12 +24,8 @@ public:
     CartBottomBar(AppContext &context, Navigator &navigator, std::function<void()> afterSale,
                   QWidget *parent = nullptr);
 
-    QPushButton *summaryButton() const { return m_summary; }
-    PrimaryButton *payButton() const { return m_pay; }
-    QString countText() const;
-    QString subtotalText() const;
-
 private:
+    QPushButton *makeSummary();
     void showCart();
 
     AppContext &m_context;

@@ -39,11 +39,6 @@ public:
                 QWidget *parent = nullptr);
 
     QList<CartLineRow *> lineRows() const;
-    CartLineRow *lineRow(const QString &lineKey) const { return m_rows.value(lineKey); }
-    SecondaryButton *holdButton() const { return m_hold; }
-    PrimaryButton *payButton() const { return m_pay; }
-    SummaryRow *subtotalRow() const { return m_subtotal; }
-    SummaryRow *totalRow() const { return m_total; }
     bool showsEmptyText() const;
 
 private:

@@ -24,8 +24,6 @@ public:
     static QFuture<void> show(AppContext &context, Navigator &navigator,
                               std::function<void()> afterSale);
 
-    CartContent *content() const { return m_content; }
-
 private:
     CartContent *m_content = nullptr;
 };

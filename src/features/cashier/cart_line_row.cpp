@@ -32,11 +32,14 @@ CartLineRow::CartLineRow(CartNotifier &cart, const CartItem &item, QWidget *pare
     texts->setSpacing(2);
     m_name = new ElidedLabel(item.name, 2, this);
     m_name->setObjectName(u"cartLineName"_s);
-    m_name->setStyleSheet(u"font-size: 13px; font-weight: 500; color: #1A1C20;"_s);
+    m_name->setProperty("textSize", u"small"_s);
+    m_name->setProperty("textWeight", u"medium"_s);
     texts->addWidget(m_name);
     m_price = new QLabel(this);
     m_price->setObjectName(u"cartLinePrice"_s);
-    m_price->setStyleSheet(u"font-size: 13px; font-weight: 600; color: #44474E;"_s);
+    m_price->setProperty("role", u"muted"_s);
+    m_price->setProperty("textSize", u"small"_s);
+    m_price->setProperty("textWeight", u"semibold"_s);
     texts->addWidget(m_price);
     row->addLayout(texts, 1);
 

@@ -28,7 +28,6 @@ public:
     void setItem(const CartItem &item);
 
     QtyStepper *stepper() const { return m_stepper; }
-    QToolButton *deleteButton() const { return m_delete; }
 
 private:
     CartNotifier &m_cart;

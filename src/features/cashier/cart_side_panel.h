@@ -23,8 +23,6 @@ public:
     CartSidePanel(AppContext &context, Navigator &navigator, std::function<void()> afterSale,
                   QWidget *parent = nullptr);
 
-    CartContent *content() const { return m_content; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

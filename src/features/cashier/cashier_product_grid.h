@@ -6,13 +6,10 @@
 
 #include <memory>
 
-class QLabel;
-class QProgressBar;
-class QPushButton;
-
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class ProductFilterNotifier;
 class ProductTile;
 class StockInView;
@@ -41,16 +38,12 @@ public:
     // The tiles that exist now, in grid order.
     QList<ProductTile *> visibleTiles() const;
     ProductTile *tileFor(const QString &productId) const;
-    QString messageText() const;
-    bool isLoading() const;
 
     // With the actions on, an empty catalog (no product to sell and no search
     // or category chosen) shows the two ways to fill it instead of a bare
     // "not found": for the owner, not for a cashier.
     void setCatalogActions(bool on);
     bool isShowingEmptyCatalog() const;
-    QPushButton *addProductButton() const { return m_addProduct; }
-    QPushButton *importButton() const { return m_importProducts; }
 
 Q_SIGNALS:
     void productTapped(const warmika::Product &product);
@@ -60,11 +53,10 @@ Q_SIGNALS:
 protected:
     QWidget *createTile(int index) override;
     void updateTile(QWidget *tile, int index) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *emptyCatalogPage();
     void onListChanged();
-    void layoutMessages();
 
     ProductFilterNotifier &m_filter;
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
@@ -72,12 +64,8 @@ private:
     // The stock of the tiles in view; it remembers the last figure of every
     // product seen, so a tile scrolled back into view shows it at once.
     StockInView *m_stock = nullptr;
-    QProgressBar *m_busy = nullptr;
-    QLabel *m_message = nullptr;
+    ListPage *m_page = nullptr;
     bool m_catalogActions = false;
-    QWidget *m_emptyCatalog = nullptr;
-    QPushButton *m_addProduct = nullptr;
-    QPushButton *m_importProducts = nullptr;
 };
 
 } // namespace warmika

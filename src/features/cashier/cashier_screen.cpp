@@ -11,6 +11,7 @@
 #include "data/providers/receipt_printer.h"
 #include "data/repositories/product_repository.h"
 #include "features/cashier/cart_bottom_bar.h"
+#include "features/cashier/cart_detail_sheet.h"
 #include "features/cashier/cart_side_panel.h"
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/cashier_search_bar.h"
@@ -18,6 +19,7 @@
 #include "features/cashier/keyboard_help_dialog.h"
 #include "features/cashier/payment_sheet.h"
 #include "features/cashier/product_tile.h"
+#include "features/cashier/shift_notice.h"
 #include "features/cashier/variant_picker_sheet.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
@@ -52,11 +54,49 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
 {
     setObjectName(u"cashierScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#cashierScreen { background: #F7F8FB; }"_s);
+    setProperty("look", u"backdrop"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    column->addWidget(makeAppBar());
+    m_shiftNotice = new ShiftNotice(m_context, m_navigator, this, this);
+    column->addWidget(m_shiftNotice);
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    addProducts(body);
+    middle->addLayout(body, 1);
+
+    QPointer<CashierScreen> self(this);
+    const auto backToSearch = [self] {
+        if (self)
+            self->focusSearch();
+    };
+    m_sidePanel = new CartSidePanel(m_context, m_navigator, backToSearch, this);
+    middle->addWidget(m_sidePanel);
+    column->addLayout(middle, 1);
+    m_bottomBar = new CartBottomBar(m_context, m_navigator, backToSearch, this);
+    column->addWidget(m_bottomBar);
+
+    followParts();
+
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
+
+    updateForUser();
+    updateLayout();
+    // The navigator gives this field the focus when the screen is shown.
+    m_search->field()->setFocus();
+}
+
+CashierScreen::~CashierScreen() = default;
+
+KasirAppBar *CashierScreen::makeAppBar()
+{
     m_appBar = new KasirAppBar(u"Kasir"_s, this);
     m_menuButton = KasirAppBar::makeIconButton(u"menu"_s, u"Menu (F10)"_s);
     m_menuButton->setObjectName(u"drawerButton"_s);
@@ -65,6 +105,8 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     m_appBar
         ->addAction(u"pause_circle"_s, u"Keranjang ditahan (F4)"_s, [this] { toggleHeldCarts(); })
         ->setObjectName(u"heldCartsButton"_s);
+    m_appBar->addAction(u"point_of_sale"_s, u"Shift & Kas (F11)"_s, [this] { toggleShiftMenu(); })
+        ->setObjectName(u"shiftMenuButton"_s);
     m_appBar
         ->addAction(u"switch_account"_s, u"Ganti Pengguna"_s,
                     [this] {
@@ -83,14 +125,11 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     helpRow->addWidget(helpButton);
     helpRow->addWidget(new KeyBadge(u"F1"_s, 0, help));
     m_appBar->addActionWidget(help);
-    column->addWidget(m_appBar);
+    return m_appBar;
+}
 
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
+void CashierScreen::addProducts(QVBoxLayout *body)
+{
     ProductFilterNotifier &filter = m_context.cashierProductFilter();
     m_search = new CashierSearchBar(filter, this);
     body->addWidget(m_search);
@@ -107,29 +146,43 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
     body->addSpacing(8);
     m_grid = new CashierProductGrid(m_context, filter, this);
     body->addWidget(m_grid, 1);
-    middle->addLayout(body, 1);
+}
 
-    QPointer<CashierScreen> self(this);
-    const auto backToSearch = [self] {
-        if (self)
-            self->focusSearch();
-    };
-    m_sidePanel = new CartSidePanel(m_context, m_navigator, backToSearch, this);
-    middle->addWidget(m_sidePanel);
-    column->addLayout(middle, 1);
-    m_bottomBar = new CartBottomBar(m_context, m_navigator, backToSearch, this);
-    column->addWidget(m_bottomBar);
-
+void CashierScreen::followParts()
+{
     connect(m_search, &CashierSearchBar::submitted, this, &CashierScreen::lookUpCode);
     connect(m_search, &CashierSearchBar::scanRequested, this, [this] {
         m_navigator.showMessage(
             u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
     });
-    connect(m_grid, &CashierProductGrid::productTapped, this, [this](const Product &product) {
+    const auto tapped = [this](const Product &product) {
         if (product.hasVariants)
             VariantPickerSheet::show(m_context, m_navigator, product);
         else
             addProduct(product);
+    };
+    connect(m_grid, &CashierProductGrid::productTapped, this, tapped);
+    // From the search box into the grid and back, without the mouse: Down
+    // goes in, the arrows move, Enter or Space adds the tile (Enter in the box
+    // stays the exact-code lookup); Up from the top row, Esc or typing go back.
+    connect(m_search, &CashierSearchBar::downPressed, this, [this] {
+        if (m_grid->count() > 0)
+            m_grid->setFocus(Qt::TabFocusReason);
+    });
+    connect(m_grid, &VirtualTileView::activated, this, [this, tapped](int index) {
+        if (index < m_grid->products().size())
+            tapped(m_grid->products().at(index));
+    });
+    connect(m_grid, &VirtualTileView::leftAbove, this, &CashierScreen::focusSearch);
+    connect(m_grid, &VirtualTileView::typed, this, [this](const QString &text) {
+        focusSearch();
+        QLineEdit *field = m_search->field();
+        if (!field->hasFocus())
+            return;
+        // On from the text as it stands, not over it selected.
+        field->deselect();
+        field->end(false);
+        field->insert(text);
     });
     // An empty catalog leads the owner on to the product form or the import.
     connect(m_grid, &CashierProductGrid::addProductRequested, this, [this] {
@@ -146,16 +199,7 @@ CashierScreen::CashierScreen(AppContext &context, Navigator &navigator, QWidget 
         m_navigator.showMessage(money::tooLargeMessage() +
                                 u": barang ini tidak dapat ditambahkan ke keranjang."_s);
     });
-
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
-
-    updateForUser();
-    updateLayout();
-    // The navigator gives this field the focus when the screen is shown.
-    m_search->field()->setFocus();
 }
-
-CashierScreen::~CashierScreen() = default;
 
 void CashierScreen::showEvent(QShowEvent *event)
 {
@@ -225,6 +269,13 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             openDrawer();
         return true;
+    case Qt::Key_F11:
+        // The shift menu, from the counter itself (the key again closes it).
+        if (isShiftMenuOpen())
+            m_navigator.pop(m_shiftMenu);
+        else if (m_navigator.isOnTop(this))
+            toggleShiftMenu();
+        return true;
     case Qt::Key_F12:
         // From the counter itself only: not in the middle of a payment or
         // under another screen.
@@ -253,8 +304,13 @@ void CashierScreen::pay()
     // An empty cart opens nothing; with a sheet open the key closes it.
     QPointer<CashierScreen> self(this);
     showPaymentSheet(m_context, m_navigator, [self] {
-        if (self)
-            self->focusSearch();
+        if (!self)
+            return;
+        // F2 over the narrow cart's sheet: the sale is done, so is the sheet.
+        if (auto *detail = self->m_navigator.findChild<CartDetailSheet *>();
+            detail && self->m_navigator.isShown(detail))
+            self->m_navigator.pop(detail);
+        self->focusSearch();
     });
 }
 
@@ -283,6 +339,21 @@ void CashierScreen::toggleHeldCarts()
     });
     m_heldCarts = sheet;
     m_navigator.showSheet<bool>(sheet);
+}
+
+bool CashierScreen::isShiftMenuOpen() const
+{
+    return m_shiftMenu && m_navigator.isShown(m_shiftMenu);
+}
+
+void CashierScreen::toggleShiftMenu()
+{
+    if (isShiftMenuOpen()) {
+        m_navigator.pop(m_shiftMenu);
+        return;
+    }
+    if (const auto &menu = m_navigator.appRoutes().shiftMenu)
+        m_shiftMenu = menu();
 }
 
 void CashierScreen::openCashDrawer()
@@ -429,7 +500,7 @@ void CashierScreen::openDrawer()
     auto *scrim = new QWidget(this);
     scrim->setObjectName(u"drawerScrim"_s);
     scrim->setAttribute(Qt::WA_StyledBackground);
-    scrim->setStyleSheet(u"QWidget#drawerScrim { background: rgba(0, 0, 0, 0.4); }"_s);
+    scrim->setProperty("look", u"scrim"_s);
     scrim->installEventFilter(this);
     m_drawerScrim = scrim;
     QPointer<CashierScreen> self(this);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QToolButton;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -22,12 +23,14 @@ class CashierSearchBar;
 class ChoiceChips;
 class KasirAppBar;
 class Navigator;
+class ShiftNotice;
 
 // "Kasir": the counter. Search box, category chips and product grid, with the
 // cart beside them on a wide window or in a bar under them on a narrow one.
 // Its keys work program-wide while it is open: F1 help, F2 pay, F3 search,
-// F4 held carts, F9 hold, F10 the owner's drawer, F12 open the cash drawer
-// without a sale (recorded), Esc clear the search (or close the drawer).
+// F4 held carts, F9 hold, F10 the owner's drawer, F11 the shift menu (open,
+// cash in and out, reports, close), F12 open the cash drawer without a sale
+// (recorded), Esc clear the search (or close the drawer).
 class CashierScreen : public QWidget
 {
     Q_OBJECT
@@ -38,18 +41,12 @@ public:
     CashierScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~CashierScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    CashierSearchBar *searchBar() const { return m_search; }
-    ChoiceChips *categoryChips() const { return m_chips; }
-    CashierProductGrid *grid() const { return m_grid; }
-    CartSidePanel *sidePanel() const { return m_sidePanel; }
-    CartBottomBar *bottomBar() const { return m_bottomBar; }
-    QToolButton *menuButton() const { return m_menuButton; }
     bool isWide() const { return m_wide; }
     bool isHelpOpen() const;
     bool isHeldCartsOpen() const;
+    bool isShiftMenuOpen() const;
+    ShiftNotice *shiftNotice() const { return m_shiftNotice; }
     bool isDrawerOpen() const { return m_drawer != nullptr; }
-    QWidget *drawer() const { return m_drawer; }
 
     void focusSearch();
     // Enter in the search box: the product whose code is exactly the text.
@@ -57,6 +54,8 @@ public:
     void addProduct(const Product &product);
     void toggleHelp();
     void toggleHeldCarts();
+    // F11: the shift menu over the counter, or closed again.
+    void toggleShiftMenu();
     void holdCart();
     void openDrawer();
     void closeDrawer();
@@ -71,6 +70,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    KasirAppBar *makeAppBar();
+    void addProducts(QVBoxLayout *body);
+    void followParts();
     bool handleKey(const QKeyEvent &key);
     bool isPaying() const;
     void pay();
@@ -94,6 +96,8 @@ private:
     CartBottomBar *m_bottomBar = nullptr;
     QPointer<QWidget> m_help;
     QPointer<QWidget> m_heldCarts;
+    QPointer<QWidget> m_shiftMenu;
+    ShiftNotice *m_shiftNotice = nullptr;
     QPointer<QWidget> m_drawerScrim;
     QPointer<QWidget> m_drawer;
     // Codes sent for lookup whose answer has not come yet, in order.

@@ -3,9 +3,11 @@
 #include "data/providers/product_filter_notifier.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
+#include "ui/search_field.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -21,13 +23,7 @@ CashierSearchBar::CashierSearchBar(ProductFilterNotifier &filter, QWidget *paren
     row->setContentsMargins(12, 12, 12, 8);
     row->setSpacing(0);
 
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(u"cashierSearch"_s);
-    m_field->setPlaceholderText(u"Cari atau scan barang… (F3)"_s);
-    m_field->setClearButtonEnabled(false);
-    m_field->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_field = searchField(u"cashierSearch"_s, u"Cari atau scan barang… (F3)"_s, this, false);
     m_scan = m_field->addAction(
         MaterialIcon::icon(u"qr_code_scanner"_s, AppTheme::color(AppTheme::kNavy)),
         QLineEdit::TrailingPosition);
@@ -36,6 +32,7 @@ CashierSearchBar::CashierSearchBar(ProductFilterNotifier &filter, QWidget *paren
     m_scan->setText(u"Pindai barcode"_s);
     m_field->setText(filter.searchQuery());
     row->addWidget(m_field);
+    m_field->installEventFilter(this);
 
     connect(m_field, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_filter.setSearchQuery(text); });
@@ -56,6 +53,19 @@ void CashierSearchBar::clear()
 {
     m_field->clear();
     m_filter.setSearchQuery(QString());
+}
+
+bool CashierSearchBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            Q_EMIT downPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CashierSearchBar::focusField()

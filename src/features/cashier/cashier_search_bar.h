@@ -20,7 +20,6 @@ public:
     explicit CashierSearchBar(ProductFilterNotifier &filter, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
-    QAction *scanAction() const { return m_scan; }
 
     // Empties the box and the shared search text.
     void clear();
@@ -31,6 +30,11 @@ Q_SIGNALS:
     void submitted(const QString &text);
     // The barcode button: the screen shows its hint.
     void scanRequested();
+    // Down: on to the grid of what the text matches.
+    void downPressed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ProductFilterNotifier &m_filter;

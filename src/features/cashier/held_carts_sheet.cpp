@@ -36,10 +36,6 @@ HeldCartsSheet::HeldCartsSheet(AppContext &context, Navigator &navigator,
     // The sheet itself takes the keyboard; its buttons never do, so the arrow
     // keys always reach it.
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(uR"CSS(
-QFrame#heldCartRow { background: transparent; border: 1px solid transparent; border-radius: 12px; }
-QFrame#heldCartRow[selected="true"] { background: #E8EEF6; border-color: #B9CBE2; }
-)CSS"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -109,6 +105,7 @@ void HeldCartsSheet::rebuild()
     for (const HeldCart &cart : held) {
         auto *row = new QFrame(list);
         row->setObjectName(u"heldCartRow"_s);
+        row->setProperty("look", u"selectableRow"_s);
         row->setAttribute(Qt::WA_StyledBackground);
         row->setProperty("heldCartId", cart.id);
         auto *layout = new QHBoxLayout(row);
@@ -118,7 +115,8 @@ void HeldCartsSheet::rebuild()
         texts->setSpacing(2);
         auto *when = new QLabel(formatTanggalJam(cart.heldAt), row);
         when->setObjectName(u"heldCartTime"_s);
-        when->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+        when->setProperty("textSize", u"body"_s);
+        when->setProperty("textWeight", u"semibold"_s);
         texts->addWidget(when);
         auto *summary = new QLabel(
             QString::number(cart.itemCount()) + u" item · "_s + formatRupiah(cart.subtotal()), row);

@@ -28,6 +28,7 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::shortcuts()
 QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
 {
     return {
+        {u"F11"_s, u"Menu shift: buka shift, kas masuk/keluar, Laporan X, tutup shift"_s},
         {u"F12"_s, u"Buka laci kas tanpa transaksi (tercatat)"_s},
     };
 }
@@ -75,13 +76,13 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
             grid->addWidget(new KeyBadge(key, 0, card), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
             auto *label = new QLabel(text, card);
             label->setObjectName(u"shortcutText"_s);
-            label->setStyleSheet(u"font-size: 15px;"_s);
+            label->setProperty("textSize", u"body"_s);
             grid->addWidget(label, row, 1);
             ++row;
         }
     };
     addGroup({}, shortcuts());
-    addGroup(u"Laci Kas"_s, drawerShortcuts());
+    addGroup(u"Shift & Laci Kas"_s, drawerShortcuts());
     if (ownerMenu)
         addGroup(u"Mode Pemilik"_s, ownerShortcuts());
     addGroup(u"Di semua layar"_s, navigationShortcuts());

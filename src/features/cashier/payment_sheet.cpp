@@ -3,17 +3,21 @@
 #include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "core/money.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/checkout.h"
 #include "data/repositories/payment_method_label.h"
 #include "data/repositories/settings_repository.h"
 #include "features/cashier/payment_calculations.h"
+#include "features/cashier/payment_method_choice.h"
+#include "features/cashier/qris_panel.h"
+#include "features/cashier/quick_amounts.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
+#include "ui/busy_save.h"
 #include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
-#include "ui/flow_layout.h"
 #include "ui/image_box.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -21,7 +25,6 @@
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,7 +57,9 @@ QFrame *divider(QWidget *parent)
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(u"font-size: 13px; font-weight: 500; color: #44474E;"_s);
+    label->setProperty("textSize", u"small"_s);
+    label->setProperty("textWeight", u"medium"_s);
+    label->setProperty("role", u"muted"_s);
     return label;
 }
 
@@ -66,6 +71,21 @@ QWidget *notice(const QString &objectName, const QString &iconName, const QStrin
                        {QColor::fromRgba(background), QColor::fromRgba(foreground),
                         QColor::fromRgba(foreground), true},
                        parent);
+}
+
+// Shown while the tax and payment settings are read.
+QWidget *loadingPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 48, 0, 48);
+    auto *busy = new QProgressBar(page);
+    busy->setObjectName(u"paymentLoading"_s);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(200);
+    layout->addWidget(busy, 0, Qt::AlignCenter);
+    return page;
 }
 
 } // namespace
@@ -112,18 +132,45 @@ PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<Cart
 {
     setObjectName(u"paymentSheet"_s);
     m_pages = new QStackedLayout(this);
+    m_pages->addWidget(loadingPage(this));
+    QVBoxLayout *column = makeBody();
 
-    auto *loading = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->setContentsMargins(0, 48, 0, 48);
-    auto *busy = new QProgressBar(loading);
-    busy->setObjectName(u"paymentLoading"_s);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedWidth(200);
-    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
+    addTotals(column);
+    addCustomerRow(column);
+    m_methods = new PaymentMethodChoice(m_body);
+    connect(m_methods, &PaymentMethodChoice::chosen, this, &PaymentSheet::setMethod);
+    column->addWidget(m_methods);
+    addCashSection(column);
+    addQrisSection(column);
+    addCardSection(column);
 
+    addRefusals(column);
+
+    column->addSpacing(4);
+    m_finish = new PrimaryButton(
+        u"Selesai"_s, [this] { finish(); }, m_body);
+    m_finish->setObjectName(u"finishButton"_s);
+    m_finish->setKeyBadge(u"Enter"_s);
+    column->addWidget(m_finish);
+    m_busy = new BusySave(m_finish, this);
+    connect(m_busy, &BusySave::savingChanged, this, [this](bool saving) {
+        // Neither Esc nor a click beside the sheet may take it away mid-save.
+        m_navigator.setDismissible(this, !saving);
+        refresh();
+    });
+
+    // Enter finishes from wherever the focus is, while this sheet is on top.
+    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
+    m_navigator.installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+
+    showSection();
+    refresh();
+    loadSettings();
+}
+
+QVBoxLayout *PaymentSheet::makeBody()
+{
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -135,8 +182,11 @@ PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<Cart
     column->setSpacing(10);
     m_scroll->setWidget(m_body);
     m_pages->addWidget(m_scroll);
+    return column;
+}
 
-    // Totals.
+void PaymentSheet::addTotals(QVBoxLayout *column)
+{
     m_subtotalRow = new SummaryRow(u"Subtotal"_s, m_subtotal, false, m_body);
     m_subtotalRow->setObjectName(u"paymentSubtotal"_s);
     column->addWidget(m_subtotalRow);
@@ -147,131 +197,89 @@ PaymentSheet::PaymentSheet(AppContext &context, Navigator &navigator, QList<Cart
     m_totalRow->setObjectName(u"paymentTotal"_s);
     column->addWidget(m_totalRow);
     column->addWidget(divider(m_body));
+}
 
-    // Customer.
-    auto *customerRow = new QHBoxLayout;
-    customerRow->setSpacing(10);
-    customerRow->addWidget(
+void PaymentSheet::addCustomerRow(QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(
         MaterialIcon::label(u"person_outline"_s, 24, AppTheme::color(AppTheme::kNavy), m_body));
     m_customerName = new QLabel(u"Pelanggan (opsional)"_s, m_body);
     m_customerName->setObjectName(u"paymentCustomer"_s);
     m_customerName->setTextFormat(Qt::PlainText);
-    m_customerName->setStyleSheet(u"font-size: 15px;"_s);
-    customerRow->addWidget(m_customerName, 1);
+    m_customerName->setProperty("textSize", u"body"_s);
+    row->addWidget(m_customerName, 1);
     m_customerButton = new QPushButton(u"Pilih"_s, m_body);
     m_customerButton->setObjectName(u"chooseCustomer"_s);
     m_customerButton->setProperty("variant", u"text"_s);
+    m_customerButton->setProperty("look", u"rowAction"_s);
     m_customerButton->setMinimumHeight(40);
-    m_customerButton->setStyleSheet(u"min-height: 40px;"_s);
     m_customerButton->setCursor(Qt::PointingHandCursor);
     connect(m_customerButton, &QPushButton::clicked, this, &PaymentSheet::chooseCustomer);
-    customerRow->addWidget(m_customerButton);
-    column->addLayout(customerRow);
+    row->addWidget(m_customerButton);
+    column->addLayout(row);
+}
 
-    // Way of payment: a segmented choice.
-    auto *methods = new QScrollArea(m_body);
-    methods->setObjectName(u"paymentMethods"_s);
-    methods->setFrameShape(QFrame::NoFrame);
-    methods->setWidgetResizable(true);
-    methods->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    methods->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    methods->setFixedHeight(52);
-    auto *segments = new QWidget;
-    segments->setStyleSheet(uR"CSS(
-QPushButton#methodSegment { background: #FFFFFF; color: #1A1C20; border: 1px solid #74777F;
-    border-radius: 0; min-height: 42px; max-height: 42px; padding: 0 20px; font-size: 15px;
-    font-weight: 500; }
-QPushButton#methodSegment:hover { background: #F1F3F7; }
-QPushButton#methodSegment:checked { background: #D8E2F1; color: #0E2A4A; font-weight: 600; }
-QPushButton#methodSegment[first="true"] { border-top-left-radius: 21px;
-    border-bottom-left-radius: 21px; }
-QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
-    border-bottom-right-radius: 21px; }
-)CSS"_s);
-    auto *segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 6);
-    segmentRow->setSpacing(0);
-    auto *group = new QButtonGroup(this);
-    group->setExclusive(true);
-    const std::pair<PaymentMethod, QString> choices[] = {
-        {PaymentMethod::cash, u"Tunai"_s},
-        {PaymentMethod::qris, u"QRIS"_s},
-        {PaymentMethod::edc, u"EDC"_s},
-        {PaymentMethod::credit, u"Utang"_s},
-    };
-    for (const auto &[method, label] : choices) {
-        auto *button = new QPushButton(label, segments);
-        button->setObjectName(u"methodSegment"_s);
-        button->setCheckable(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::TabFocus);
-        group->addButton(button);
-        segmentRow->addWidget(button);
-        m_methodButtons.insert(method, button);
-        connect(button, &QPushButton::clicked, this, [this, method] { setMethod(method); });
-    }
-    m_methodButtons.value(PaymentMethod::cash)->setProperty("first", true);
-    m_methodButtons.value(PaymentMethod::cash)->setChecked(true);
-    segmentRow->addStretch(1);
-    methods->setWidget(segments);
-    column->addWidget(methods);
-
+void PaymentSheet::addCashSection(QVBoxLayout *column)
+{
     // Cash and credit: the amount paid now.
     m_amountCaption = caption(u"Uang diterima"_s, m_body);
     column->addWidget(m_amountCaption);
     m_amount = new AmountField(m_body);
     m_amount->setObjectName(u"amountField"_s);
     m_amount->setAmount(m_subtotal);
-    m_amount->setStyleSheet(u"font-size: 18px; font-weight: 600;"_s);
+    m_amount->setProperty("textSize", u"title"_s);
+    m_amount->setProperty("textWeight", u"semibold"_s);
     connect(m_amount, &QLineEdit::textChanged, this, &PaymentSheet::refresh);
+    connect(m_amount, &AmountField::tooLarge, this, [this] {
+        m_navigator.showMessage(u"Jumlah uang terlalu besar. Periksa lagi angka yang diketik."_s);
+    });
     column->addWidget(m_amount);
-    m_quickRow = new QWidget(m_body);
-    m_quickRow->setObjectName(u"quickAmounts"_s);
-    new FlowLayout(m_quickRow, 8);
-    column->addWidget(m_quickRow);
+    m_quick = new QuickAmounts(m_body);
+    connect(m_quick, &QuickAmounts::picked, this, [this](qint64 amount) {
+        m_amount->setAmount(amount);
+        m_amount->setFocus(Qt::OtherFocusReason);
+    });
+    column->addWidget(m_quick);
     m_changeRow = new SummaryRow(u"Kembalian"_s, 0, false, m_body);
     m_changeRow->setObjectName(u"paymentChange"_s);
     column->addWidget(m_changeRow);
     m_debtRow = new SummaryRow(u"Sisa Utang"_s, 0, false, m_body);
     m_debtRow->setObjectName(u"paymentDebt"_s);
     column->addWidget(m_debtRow);
+}
 
-    // QRIS.
+void PaymentSheet::addQrisSection(QVBoxLayout *column)
+{
     m_qrisMissing = notice(u"qrisMissing"_s, u"qr_code_2"_s,
                            u"Kode QRIS toko belum diatur. Minta Pemilik mengatur di Pengaturan "
                            u"Toko › QRIS Toko."_s,
                            AppTheme::kErrorContainer, AppTheme::kError, m_body);
     column->addWidget(m_qrisMissing);
-    m_qrisGroup = new QWidget(m_body);
-    m_qrisGroup->setObjectName(u"qrisGroup"_s);
-    auto *qris = new QVBoxLayout(m_qrisGroup);
-    qris->setContentsMargins(0, 0, 0, 0);
-    qris->setSpacing(6);
-    auto *qrisHint = new QLabel(
-        u"Minta pembeli memindai kode ini & membayar sesuai Total di app e-wallet/bank-nya."_s,
-        m_qrisGroup);
-    qrisHint->setAlignment(Qt::AlignCenter);
-    qrisHint->setWordWrap(true);
-    qris->addWidget(qrisHint);
-    m_qrisImage = new ImageBox(ImageBox::Fit::Contain, m_qrisGroup);
-    m_qrisImage->setObjectName(u"qrisImage"_s);
-    m_qrisImage->setFixedHeight(280);
-    m_qrisImage->setCursor(Qt::PointingHandCursor);
-    m_qrisImage->setToolTip(u"Ketuk untuk perbesar"_s);
-    connect(m_qrisImage, &ImageBox::clicked, this, &PaymentSheet::showQrisLarge);
-    qris->addWidget(m_qrisImage);
-    m_qrisUnreadable = new QLabel(u"Gambar QRIS tidak dapat dibuka."_s, m_qrisGroup);
-    m_qrisUnreadable->setObjectName(u"qrisUnreadable"_s);
-    m_qrisUnreadable->setAlignment(Qt::AlignCenter);
-    m_qrisUnreadable->setProperty("role", u"error"_s);
-    qris->addWidget(m_qrisUnreadable);
-    auto *zoomHint = new QLabel(u"Ketuk untuk perbesar"_s, m_qrisGroup);
-    zoomHint->setAlignment(Qt::AlignCenter);
-    zoomHint->setProperty("role", u"caption"_s);
-    qris->addWidget(zoomHint);
-    column->addWidget(m_qrisGroup);
+    m_qris = new QrisPanel(m_body);
+    connect(m_qris, &QrisPanel::zoomRequested, this, &PaymentSheet::showQrisLarge);
+    column->addWidget(m_qris);
+}
 
-    // EDC.
+void PaymentSheet::addRefusals(QVBoxLayout *column)
+{
+    // Credit without a customer.
+    m_creditNeedsCustomer =
+        new QLabel(u"Pilih pelanggan dulu di atas untuk transaksi utang."_s, m_body);
+    m_creditNeedsCustomer->setObjectName(u"creditNeedsCustomer"_s);
+    m_creditNeedsCustomer->setWordWrap(true);
+    m_creditNeedsCustomer->setProperty("role", u"muted"_s);
+    column->addWidget(m_creditNeedsCustomer);
+    m_tooLarge = notice(u"totalTooLarge"_s, u"error_outline"_s,
+                        money::tooLargeMessage() +
+                            u". Kurangi jumlah barang di keranjang sebelum membayar."_s,
+                        AppTheme::kErrorContainer, AppTheme::kError, m_body);
+    column->addWidget(m_tooLarge);
+}
+
+void PaymentSheet::addCardSection(QVBoxLayout *column)
+{
     m_bankGroup = new QWidget(m_body);
     auto *bank = new QVBoxLayout(m_bankGroup);
     bank->setContentsMargins(0, 0, 0, 0);
@@ -279,6 +287,7 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
     bank->addWidget(caption(u"Nama Bank / Mesin EDC (opsional)"_s, m_bankGroup));
     m_bank = new QLineEdit(m_bankGroup);
     m_bank->setObjectName(u"bankField"_s);
+    m_bank->setMaxLength(TextLimits::kBankName);
     m_bank->setPlaceholderText(u"mis. BCA, Mandiri, BNI..."_s);
     m_bank->addAction(
         MaterialIcon::icon(u"credit_card"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
@@ -290,42 +299,14 @@ QPushButton#methodSegment[last="true"] { border-top-right-radius: 21px;
                        u"Pastikan mesin EDC sudah memproses pembayaran sebelum menekan Selesai."_s,
                        AppTheme::kSecondaryContainer, AppTheme::kNavy, m_body);
     column->addWidget(m_edcInfo);
-
-    // Credit without a customer.
-    m_creditNeedsCustomer =
-        new QLabel(u"Pilih pelanggan dulu di atas untuk transaksi utang."_s, m_body);
-    m_creditNeedsCustomer->setObjectName(u"creditNeedsCustomer"_s);
-    m_creditNeedsCustomer->setWordWrap(true);
-    m_creditNeedsCustomer->setProperty("role", u"muted"_s);
-    column->addWidget(m_creditNeedsCustomer);
-
-    m_tooLarge = notice(u"totalTooLarge"_s, u"error_outline"_s,
-                        money::tooLargeMessage() +
-                            u". Kurangi jumlah barang di keranjang sebelum membayar."_s,
-                        AppTheme::kErrorContainer, AppTheme::kError, m_body);
-    column->addWidget(m_tooLarge);
-
-    column->addSpacing(4);
-    m_finish = new PrimaryButton(
-        u"Selesai"_s, [this] { finish(); }, m_body);
-    m_finish->setObjectName(u"finishButton"_s);
-    m_finish->setKeyBadge(u"Enter"_s);
-    column->addWidget(m_finish);
-
-    // Enter finishes from wherever the focus is, while this sheet is on top.
-    m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) { return handleKey(key); });
-    connect(m_amount, &AmountField::tooLarge, this, [this] {
-        m_navigator.showMessage(u"Jumlah uang terlalu besar. Periksa lagi angka yang diketik."_s);
-    });
-    m_navigator.installEventFilter(this);
-    m_scroll->viewport()->installEventFilter(this);
-
-    showSection();
-    refresh();
-    loadSettings();
 }
 
 PaymentSheet::~PaymentSheet() = default;
+
+bool PaymentSheet::isSaving() const
+{
+    return m_busy->isSaving();
+}
 
 void PaymentSheet::loadSettings()
 {
@@ -346,7 +327,7 @@ void PaymentSheet::applySettings(const TaxSettings &tax, const std::optional<QSt
     m_totalFits = m_totalFits && sum.has_value();
     m_total = sum.value_or(std::numeric_limits<qint64>::max());
     m_qrisPath = qrisPath;
-    m_qrisImage->setPath(qrisPath.value_or(QString()));
+    m_qris->setPath(qrisPath.value_or(QString()));
     m_taxRow->setLabel(u"Pajak ("_s + QString::number(tax.rate) + u"%)"_s);
     m_taxRow->setAmount(m_tax);
     m_totalRow->setAmount(total());
@@ -374,7 +355,7 @@ qint64 PaymentSheet::change() const
 
 bool PaymentSheet::canFinish() const
 {
-    if (!m_ready || m_saving || !m_totalFits)
+    if (!m_ready || m_busy->isSaving() || !m_totalFits)
         return false;
     switch (m_method) {
     case PaymentMethod::cash:
@@ -394,8 +375,7 @@ bool PaymentSheet::canFinish() const
 
 void PaymentSheet::setMethod(PaymentMethod method)
 {
-    if (QPushButton *button = m_methodButtons.value(method))
-        button->setChecked(true);
+    m_methods->setChosen(method);
     if (method == m_method)
         return;
     m_method = method;
@@ -421,21 +401,17 @@ void PaymentSheet::showSection()
     const bool credit = m_method == PaymentMethod::credit;
     const bool creditWithCustomer = credit && m_customer.has_value();
 
-    m_methodButtons.value(PaymentMethod::credit)->setVisible(m_customer.has_value());
-    m_methodButtons.value(PaymentMethod::edc)->setProperty("last", !m_customer.has_value());
-    m_methodButtons.value(PaymentMethod::credit)->setProperty("last", true);
-    for (QPushButton *button : std::as_const(m_methodButtons))
-        AppTheme::setProperty(button, "last", button->property("last"));
+    m_methods->setCreditShown(m_customer.has_value());
 
     m_amountCaption->setText(credit ? u"Dibayar sekarang (boleh 0)"_s : u"Uang diterima"_s);
     m_amountCaption->setVisible(cash || creditWithCustomer);
     m_amount->setVisible(cash || creditWithCustomer);
-    m_quickRow->setVisible(cash);
+    m_quick->setVisible(cash);
     m_changeRow->setVisible(cash);
     m_debtRow->setVisible(creditWithCustomer);
     m_qrisMissing->setVisible(qris && !m_qrisPath);
-    m_qrisGroup->setVisible(qris && m_qrisPath);
-    m_qrisUnreadable->setVisible(qris && m_qrisPath && !m_qrisImage->hasImage());
+    m_qris->setVisible(qris && m_qrisPath);
+    m_qris->checkPicture();
     m_bankGroup->setVisible(edc);
     m_edcInfo->setVisible(edc);
     m_creditNeedsCustomer->setVisible(credit && !m_customer);
@@ -447,39 +423,11 @@ void PaymentSheet::refresh()
 {
     const bool showTax = m_taxSettings.enabled && m_tax > 0;
     m_taxRow->setVisible(showTax);
-    if (m_ready && total() != m_quickTotal)
-        rebuildQuickAmounts();
+    if (m_ready && m_quick->setTotal(total()))
+        fitHeight();
     m_changeRow->setAmount(std::max<qint64>(0, change()));
     m_debtRow->setAmount(std::max<qint64>(0, total() - paid()));
-    m_finish->setLabel(m_saving ? u"Menyimpan…"_s : u"Selesai"_s);
     m_finish->setEnabled(canFinish());
-}
-
-void PaymentSheet::rebuildQuickAmounts()
-{
-    m_quickTotal = total();
-    for (QPushButton *button : std::as_const(m_quickButtons)) {
-        button->hide();
-        button->deleteLater();
-    }
-    m_quickButtons.clear();
-    for (const qint64 amount : PaymentCalculations::quickAmounts(total())) {
-        auto *button = new QPushButton(formatRupiah(amount), m_quickRow);
-        button->setObjectName(u"quickAmount"_s);
-        button->setProperty("variant", u"outlined"_s);
-        button->setProperty("amount", amount);
-        button->setStyleSheet(u"min-height: 40px; max-height: 40px; padding: 0 16px;"
-                              " border-radius: 20px;"_s);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QPushButton::clicked, this, [this, amount] {
-            m_amount->setAmount(amount);
-            m_amount->setFocus(Qt::OtherFocusReason);
-        });
-        m_quickRow->layout()->addWidget(button);
-        m_quickButtons.append(button);
-    }
-    fitHeight();
 }
 
 void PaymentSheet::chooseCustomer()
@@ -541,7 +489,7 @@ void PaymentSheet::finish()
 {
     if (!canFinish())
         return;
-    setSaving(true);
+    m_busy->begin();
 
     // The figures the sheet shows are what is stored: the customer agreed to them.
     SaleRepository::NewSale sale;
@@ -568,14 +516,6 @@ void PaymentSheet::finish()
         if (self)
             self->saveFailed();
     });
-}
-
-void PaymentSheet::setSaving(bool saving)
-{
-    m_saving = saving;
-    // Neither Esc nor a click beside the sheet may take it away mid-save.
-    m_navigator.setDismissible(this, !saving);
-    refresh();
 }
 
 bool PaymentSheet::handleKey(const QKeyEvent &key)
@@ -645,7 +585,7 @@ void PaymentSheet::showReceipt(const Receipt &receipt)
 void PaymentSheet::saveFailed()
 {
     // The cart and the sheet stay as they were: the cashier can try again.
-    setSaving(false);
+    m_busy->end();
 }
 
 } // namespace warmika

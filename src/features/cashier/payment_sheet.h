@@ -8,7 +8,6 @@
 #include "ui/key_hub.h"
 
 #include <QFuture>
-#include <QMap>
 #include <QWidget>
 
 #include <functional>
@@ -25,9 +24,12 @@ namespace warmika {
 
 class AmountField;
 class AppContext;
-class ImageBox;
+class BusySave;
 class Navigator;
+class PaymentMethodChoice;
 class PrimaryButton;
+class QrisPanel;
+class QuickAmounts;
 class SummaryRow;
 struct Receipt;
 
@@ -57,7 +59,7 @@ public:
     static PaymentSheet *openSheet(const Navigator &navigator);
 
     bool isReady() const { return m_ready; }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     const QList<CartItem> &items() const { return m_items; }
     qint64 subtotal() const { return m_subtotal; }
     qint64 tax() const { return m_tax; }
@@ -77,33 +79,27 @@ public:
     // "Selesai": does nothing unless it is enabled.
     void finish();
 
-    AmountField *amountField() const { return m_amount; }
-    QLineEdit *bankField() const { return m_bank; }
-    PrimaryButton *finishButton() const { return m_finish; }
-    QPushButton *methodButton(PaymentMethod method) const { return m_methodButtons.value(method); }
-    QPushButton *customerButton() const { return m_customerButton; }
-    QList<QPushButton *> quickAmountButtons() const { return m_quickButtons; }
-    SummaryRow *taxRow() const { return m_taxRow; }
-    SummaryRow *changeRow() const { return m_changeRow; }
-    SummaryRow *debtRow() const { return m_debtRow; }
-    ImageBox *qrisImage() const { return m_qrisImage; }
-    QWidget *qrisMissing() const { return m_qrisMissing; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void loadSettings();
     void applySettings(const TaxSettings &tax, const std::optional<QString> &qrisPath);
+    QVBoxLayout *makeBody();
+    void addTotals(QVBoxLayout *column);
+    void addCustomerRow(QVBoxLayout *column);
+    void addCashSection(QVBoxLayout *column);
+    void addQrisSection(QVBoxLayout *column);
+    void addCardSection(QVBoxLayout *column);
+    // What keeps "Selesai" off: credit without a customer, a total too large.
+    void addRefusals(QVBoxLayout *column);
     void refresh();
-    void rebuildQuickAmounts();
     void showSection();
     void chooseCustomer();
     void showQrisLarge();
     void fitHeight();
     void showReceipt(const Receipt &receipt);
     void saveFailed();
-    void setSaving(bool saving);
     bool handleKey(const QKeyEvent &key);
     void rememberFields();
     void restoreFields();
@@ -120,7 +116,6 @@ private:
     QString m_bankBeforeKeys;
 
     bool m_ready = false;
-    bool m_saving = false;
     TaxSettings m_taxSettings;
     qint64 m_tax = 0;
     qint64 m_total = 0;
@@ -128,7 +123,6 @@ private:
     PaymentMethod m_method = PaymentMethod::cash;
     std::optional<Customer> m_customer;
     std::optional<QString> m_qrisPath;
-    qint64 m_quickTotal = -1;
 
     QStackedLayout *m_pages = nullptr;
     QScrollArea *m_scroll = nullptr;
@@ -138,23 +132,21 @@ private:
     SummaryRow *m_totalRow = nullptr;
     QLabel *m_customerName = nullptr;
     QPushButton *m_customerButton = nullptr;
-    QMap<PaymentMethod, QPushButton *> m_methodButtons;
+    PaymentMethodChoice *m_methods = nullptr;
     QLabel *m_amountCaption = nullptr;
     AmountField *m_amount = nullptr;
-    QWidget *m_quickRow = nullptr;
-    QList<QPushButton *> m_quickButtons;
+    QuickAmounts *m_quick = nullptr;
     SummaryRow *m_changeRow = nullptr;
     SummaryRow *m_debtRow = nullptr;
     QWidget *m_qrisMissing = nullptr;
-    QWidget *m_qrisGroup = nullptr;
-    ImageBox *m_qrisImage = nullptr;
-    QLabel *m_qrisUnreadable = nullptr;
+    QrisPanel *m_qris = nullptr;
     QWidget *m_bankGroup = nullptr;
     QLineEdit *m_bank = nullptr;
     QWidget *m_edcInfo = nullptr;
     QLabel *m_creditNeedsCustomer = nullptr;
     QWidget *m_tooLarge = nullptr;
     PrimaryButton *m_finish = nullptr;
+    BusySave *m_busy = nullptr;
 };
 
 } // namespace warmika

@@ -20,29 +20,9 @@ namespace warmika {
 
 namespace {
 
-constexpr QRgb kAmber = 0xFFD97706;
 constexpr int kRadius = 12;
 
 } // namespace
-
-QString ProductTile::tileStyleSheet()
-{
-    // Set once on the grid, so each tile needs no style sheet of its own.
-    return uR"CSS(
-QFrame#productTile { background: #FFFFFF; border: 1px solid #E0E3E8; border-radius: 12px; }
-QFrame#productTile:hover { border-color: #36618E; }
-#tileName { font-size: 13px; font-weight: 500; color: #1A1C20; }
-#tileStruckPrice { font-size: 11px; color: #74777F; text-decoration: line-through; }
-#tilePrice { font-size: 14px; font-weight: 700; color: #0F9D82; }
-#tilePrice[discounted="true"] { color: #BA1A1A; }
-#tileStock { font-size: 12px; color: #44474E; }
-#tileStock[low="true"] { color: #D97706; font-weight: 500; }
-#tileName[compact="true"] { font-size: 11px; }
-#tileStruckPrice[compact="true"] { font-size: 9px; }
-#tilePrice[compact="true"] { font-size: 11px; }
-#tileStock[compact="true"] { font-size: 10px; }
-)CSS"_s;
-}
 
 ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *parent)
     : QFrame(parent)
@@ -50,10 +30,12 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     , m_product(product)
 {
     setObjectName(u"productTile"_s);
+    setProperty("look", u"productTile"_s);
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(product.name);
+    setProperty("focusRadius", kRadius); // the grid rings the tile the keys are on
 
     m_pages = new QStackedLayout(this);
 
@@ -90,10 +72,12 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     texts->setSpacing(1);
     m_name = new ElidedLabel(QString(), 2, m_content);
     m_name->setObjectName(u"tileName"_s);
+    m_name->setProperty("look", u"tileName"_s);
     m_name->setReserveAllLines(true);
     texts->addWidget(m_name);
     m_struck = new ElidedLabel(QString(), 1, m_content);
     m_struck->setObjectName(u"tileStruckPrice"_s);
+    m_struck->setProperty("look", u"tileStruckPrice"_s);
     // The texts keep one height on every tile, so the pictures line up.
     QSizePolicy keepRoom = m_struck->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
@@ -101,14 +85,17 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     texts->addWidget(m_struck);
     m_price = new ElidedLabel(QString(), 1, m_content);
     m_price->setObjectName(u"tilePrice"_s);
+    m_price->setProperty("look", u"tilePrice"_s);
     m_price->setShrinkToFit(8);
     texts->addWidget(m_price);
     auto *stockRow = new QHBoxLayout;
     stockRow->setSpacing(3);
-    m_stockIcon = MaterialIcon::label(u"warning_amber"_s, 14, QColor::fromRgba(kAmber), m_content);
+    m_stockIcon =
+        MaterialIcon::label(u"warning_amber"_s, 14, AppTheme::color(AppTheme::kAmber), m_content);
     stockRow->addWidget(m_stockIcon);
     m_stockText = new ElidedLabel(QString(), 1, m_content);
     m_stockText->setObjectName(u"tileStock"_s);
+    m_stockText->setProperty("look", u"tileStock"_s);
     stockRow->addWidget(m_stockText, 1);
     texts->addLayout(stockRow);
     column->addLayout(texts);
@@ -136,6 +123,7 @@ void ProductTile::setProduct(const Product &product)
         return;
     m_product = product;
     setAccessibleName(product.name);
+    setProperty("focusRadius", kRadius); // the grid rings the tile the keys are on
     showProduct();
 }
 

@@ -39,7 +39,6 @@ public:
     // has one, whatever its value, else its sell price.
     static qint64 counterPrice(const Product &product);
     // The look of the tiles, for the widget that holds them.
-    static QString tileStyleSheet();
 
     // For tests: the texts as shown.
     QString priceText() const;

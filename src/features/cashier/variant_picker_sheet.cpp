@@ -4,11 +4,11 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,19 +34,7 @@ VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &produ
     title->setProperty("role", u"title"_s);
     column->addWidget(title);
 
-    m_busy = new QProgressBar(this);
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    column->addWidget(m_busy);
-    m_state = new QLabel(this);
-    m_state->setObjectName(u"variantState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setMinimumHeight(64);
-    column->addWidget(m_state);
-
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -56,7 +44,14 @@ VariantPickerSheet::VariantPickerSheet(AppContext &context, const Product &produ
     m_list->setSpacing(4);
     scroll->setWidget(list);
     scroll->setMinimumHeight(120);
-    column->addWidget(scroll, 1);
+    m_page = new ListPage(u"variant"_s, scroll, this);
+    m_page->setBusy(ListPage::Busy::Bar);
+    m_page->setFailedWhat(u"varian"_s);
+    m_page->setEmptyText(u"Produk ini belum punya varian."_s);
+    // The text keeps to the top of the sheet, as tall as two lines.
+    m_page->message()->setMinimumHeight(64);
+    m_page->message()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(m_page, 1);
     setMinimumHeight(260);
 
     m_variants = m_context.productRepository().watchVariants(product.id);
@@ -72,11 +67,6 @@ QFuture<void> VariantPickerSheet::show(AppContext &context, Navigator &navigator
 {
     return guarded::then(navigator.showSheet<bool>(new VariantPickerSheet(context, product)),
                          &navigator, [](const std::optional<bool> &) {});
-}
-
-QString VariantPickerSheet::stateText() const
-{
-    return m_state->isHidden() ? QString() : m_state->text();
 }
 
 void VariantPickerSheet::rebuild()
@@ -96,14 +86,7 @@ void VariantPickerSheet::rebuild()
     while (QLayoutItem *item = m_list->takeAt(0))
         delete item;
 
-    m_busy->setVisible(m_variants->isLoading());
-    QString state;
-    if (m_variants->hasError())
-        state = u"Gagal memuat varian: "_s + m_variants->errorText();
-    else if (m_variants->hasValue() && m_variants->value().isEmpty())
-        state = u"Produk ini belum punya varian."_s;
-    m_state->setText(state);
-    m_state->setVisible(!state.isEmpty());
+    m_page->follow(*m_variants, m_variants->hasValue() ? m_variants->value().size() : 0);
     if (!m_variants->hasValue() || m_variants->hasError())
         return;
 
@@ -114,18 +97,18 @@ void VariantPickerSheet::rebuild()
         row->setAccessibleName(variant.name);
         row->setProperty("variant", u"text"_s);
         row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(
-            u"QPushButton { text-align: left; border-radius: 10px; min-height: 56px; }"
-            " QPushButton:focus { background: #E8EEF6; }"_s);
+        row->setProperty("look", u"pickerRow"_s);
+        row->setMinimumHeight(56);
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(14, 6, 14, 6);
         texts->setSpacing(0);
         auto *name = new QLabel(variant.name, row);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(u"font-size: 15px; color: #1A1C20;"_s);
+        name->setProperty("textSize", u"body"_s);
         auto *price = new QLabel(formatRupiah(variant.sellPrice), row);
         price->setObjectName(u"variantPrice"_s);
-        price->setStyleSheet(u"font-size: 13px; color: #44474E;"_s);
+        price->setProperty("role", u"muted"_s);
+        price->setProperty("textSize", u"small"_s);
         texts->addWidget(name);
         texts->addWidget(price);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);

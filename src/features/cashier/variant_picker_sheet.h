@@ -8,14 +8,13 @@
 
 #include <memory>
 
-class QLabel;
-class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 
 // The variants of one product, each with its price; choosing one adds it to
@@ -32,9 +31,6 @@ public:
     // Opens the sheet; the future finishes when it has closed.
     static QFuture<void> show(AppContext &context, Navigator &navigator, const Product &product);
 
-    QList<QPushButton *> rows() const { return m_rows; }
-    QString stateText() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -45,8 +41,7 @@ private:
     AppContext &m_context;
     Product m_product;
     std::unique_ptr<LiveQuery<ProductRepository::VariantList>> m_variants;
-    QProgressBar *m_busy = nullptr;
-    QLabel *m_state = nullptr;
+    ListPage *m_page = nullptr;
     QVBoxLayout *m_list = nullptr;
     QList<QPushButton *> m_rows;
 };

@@ -1,10 +1,12 @@
 #include "features/customers/add_customer_dialog.h"
 
-#include "core/guarded_future.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/customer_repository.h"
+#include "ui/busy_save.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/unsaved_typing.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +62,9 @@ AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *par
     m_phone = labelledField(body, u"No. HP (opsional)"_s, u"customerPhone"_s, card);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_note = labelledField(body, u"Catatan (opsional)"_s, u"customerNote"_s, card);
+    m_name->setMaxLength(TextLimits::kCustomerName);
+    m_phone->setMaxLength(TextLimits::kPhone);
+    m_note->setMaxLength(TextLimits::kNote);
 
     QPushButton *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
     cancel->setObjectName(u"cancelButton"_s);
@@ -79,10 +84,13 @@ AddCustomerDialog::AddCustomerDialog(CustomerRepository &customers, QWidget *par
     else
         body->addWidget(m_save);
 
+    m_busy = new BusySave(m_save, this);
+    connect(m_busy, &BusySave::savingChanged, this, &AddCustomerDialog::updateSave);
     connect(m_name, &QLineEdit::textChanged, this, &AddCustomerDialog::updateSave);
     updateSave();
     // The cursor starts in "Nama", so the dialog can be filled without a mouse.
     setFocusProxy(m_name);
+    new UnsavedTyping(this); // Esc asks before throwing the typing away
 }
 
 QFuture<std::optional<Customer>> AddCustomerDialog::ask(CustomerRepository &customers,
@@ -99,34 +107,25 @@ AddCustomerDialog::Result AddCustomerDialog::result() const
 
 void AddCustomerDialog::save()
 {
-    if (m_saving || m_name->text().trimmed().isEmpty())
+    if (m_busy->isSaving() || m_name->text().trimmed().isEmpty())
         return;
     const Result typed = result();
-    setSaving(true);
-    const auto stored =
-        guarded::then(m_customers.createCustomer(typed.name, typed.phone, typed.note), this,
-                      [this](const Customer &customer) {
-                          if (Navigator *navigator = Navigator::of(this))
-                              navigator->finish(this, customer);
-                      });
-    // The dialog stays open with what was typed, so saving can be tried again.
-    guarded::onFailed(stored, this, [this](const QString &error) {
-        setSaving(false);
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->showMessage(u"Gagal menyimpan pelanggan: "_s + error);
-    });
-}
-
-void AddCustomerDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    m_save->setLabel(saving ? u"Menyimpan…"_s : u"Simpan"_s);
-    updateSave();
+    m_busy->run(
+        m_customers.createCustomer(typed.name, typed.phone, typed.note),
+        [this](const Customer &customer) {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->finish(this, customer);
+        },
+        // The dialog stays open with what was typed, so saving can be tried again.
+        [this](const QString &error) {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->showMessage(u"Gagal menyimpan pelanggan: "_s + error);
+        });
 }
 
 void AddCustomerDialog::updateSave()
 {
-    m_save->setEnabled(!m_saving && !m_name->text().trimmed().isEmpty());
+    m_save->setEnabled(!m_busy->isSaving() && !m_name->text().trimmed().isEmpty());
 }
 
 } // namespace warmika

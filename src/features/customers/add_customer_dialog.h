@@ -12,6 +12,7 @@ class QLineEdit;
 
 namespace warmika {
 
+class BusySave;
 class CustomerRepository;
 class Navigator;
 class PrimaryButton;
@@ -43,15 +44,9 @@ public:
                                                 Navigator &navigator);
 
     Result result() const;
-    bool isSaving() const { return m_saving; }
-    QLineEdit *nameField() const { return m_name; }
-    QLineEdit *phoneField() const { return m_phone; }
-    QLineEdit *noteField() const { return m_note; }
-    PrimaryButton *saveButton() const { return m_save; }
 
 private:
     void save();
-    void setSaving(bool saving);
     void updateSave();
 
     CustomerRepository &m_customers;
@@ -59,7 +54,7 @@ private:
     QLineEdit *m_phone = nullptr;
     QLineEdit *m_note = nullptr;
     PrimaryButton *m_save = nullptr;
-    bool m_saving = false;
+    BusySave *m_busy = nullptr;
 };
 
 } // namespace warmika

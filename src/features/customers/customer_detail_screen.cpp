@@ -2,28 +2,22 @@
 
 #include "core/formatters.h"
 #include "core/guarded_future.h"
-#include "core/responsive.h"
 #include "core/whatsapp_link.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/payment_method_label.h"
+#include "features/customers/customer_card.h"
 #include "features/customers/debt_payment_dialog.h"
 #include "features/customers/debt_reminder.h"
 #include "features/customers/row_list_view.h"
 #include "platform/url_opener.h"
-#include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
-#include "ui/material_icon.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,36 +28,6 @@ namespace {
 
 // The page keeps a readable width on a wide window.
 constexpr int kMaxContentWidth = 880;
-
-QWidget *infoRow(const QString &iconName, QLabel *text, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(
-        MaterialIcon::label(iconName, 20, AppTheme::color(AppTheme::kOnSurfaceVariant), row));
-    text->setParent(row);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setStyleSheet(u"font-size: 15px;"_s);
-    layout->addWidget(text, 1);
-    return row;
-}
-
-QPushButton *textButton(const QString &label, const QString &iconName, const QString &objectName,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(label, parent);
-    button->setObjectName(objectName);
-    button->setProperty("variant", u"text"_s);
-    button->setIcon(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kPrimary), 20));
-    button->setIconSize({20, 20});
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    button->setMinimumHeight(40);
-    return button;
-}
 
 // The phone a reminder goes to, or empty when the customer has none that a
 // WhatsApp link can carry.
@@ -92,100 +56,55 @@ CustomerDetailScreen::CustomerDetailScreen(AppContext &context, Navigator &navig
     m_appBar->addBackButton();
     column->addWidget(m_appBar);
 
-    auto *pagesHost = new QWidget(this);
-    m_pages = new QStackedLayout(pagesHost);
-    m_loading = ProgressSpinner::centredPage(u"customerDetailLoading"_s, 40, pagesHost);
-    m_pages->addWidget(m_loading);
-    m_message = new QLabel(pagesHost);
-    m_message->setObjectName(u"customerDetailMessage"_s);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setContentsMargins(24, 0, 24, 120);
-    m_message->setStyleSheet(u"color: #44474E; font-size: 15px;"_s);
-    m_pages->addWidget(m_message);
-    column->addWidget(pagesHost, 1);
-
     // The page: the customer's card, then the history, centred on a wide window.
-    auto *contentHost = new QWidget(pagesHost);
+    auto *contentHost = new QWidget;
     auto *centring = new QHBoxLayout(contentHost);
     centring->setContentsMargins(0, 0, 0, 0);
-    m_content = new QWidget(contentHost);
-    m_content->setMaximumWidth(kMaxContentWidth);
-    centring->addWidget(m_content);
-    m_pages->addWidget(contentHost);
-    auto *body = new QVBoxLayout(m_content);
+    auto *content = new QWidget(contentHost);
+    content->setMaximumWidth(kMaxContentWidth);
+    centring->addWidget(content);
+    m_page = new ListPage(u"customerDetail"_s, contentHost, this);
+    m_page->setFailedWhat(u"pelanggan"_s);
+    m_page->message()->setContentsMargins(24, 0, 24, 120);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->message()->setProperty("textSize", u"body"_s);
+    m_page->setEmptyText(u"Pelanggan tidak ditemukan."_s);
+    column->addWidget(m_page, 1);
+
+    auto *body = new QVBoxLayout(content);
     body->setContentsMargins(16, 16, 16, 0);
     body->setSpacing(12);
-
-    auto *card = new QFrame(m_content);
-    card->setObjectName(u"customerCard"_s);
-    card->setProperty("card", true);
-    auto *cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(20, 16, 20, 12);
-    cardColumn->setSpacing(10);
-    m_phone = new QLabel;
-    m_phone->setObjectName(u"customerPhone"_s);
-    m_phoneRow = infoRow(u"phone"_s, m_phone, card);
-    cardColumn->addWidget(m_phoneRow);
-    m_note = new QLabel;
-    m_note->setObjectName(u"customerNote"_s);
-    m_noteRow = infoRow(u"notes"_s, m_note, card);
-    cardColumn->addWidget(m_noteRow);
-    m_points = new QLabel;
-    m_points->setObjectName(u"customerPoints"_s);
-    cardColumn->addWidget(infoRow(u"stars"_s, m_points, card));
-    auto *line = new QFrame(card);
-    line->setProperty("divider", true);
-    cardColumn->addWidget(line);
-
-    m_debtBlock = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_debtBlock->setSpacing(4);
-    m_debt = new QLabel(card);
-    m_debt->setObjectName(u"customerDebt"_s);
-    m_debt->setTextFormat(Qt::PlainText);
-    m_debt->setMinimumHeight(40);
-    m_debtBlock->addWidget(m_debt, 1);
-    auto *actions = new QHBoxLayout;
-    actions->setSpacing(4);
-    actions->addStretch(1);
-    m_reminder = textButton(u"Kirim pengingat"_s, u"chat"_s, u"sendReminder"_s, card);
-    connect(m_reminder, &QPushButton::clicked, this, &CustomerDetailScreen::sendReminder);
-    actions->addWidget(m_reminder);
-    m_pay = textButton(u"Catat Pembayaran"_s, u"payments"_s, u"recordPayment"_s, card);
-    connect(m_pay, &QPushButton::clicked, this, &CustomerDetailScreen::recordPayment);
-    actions->addWidget(m_pay);
-    m_debtBlock->addLayout(actions);
-    cardColumn->addLayout(m_debtBlock);
-    body->addWidget(card);
-
-    auto *heading = new QLabel(u"Riwayat Transaksi"_s, m_content);
+    m_card = new CustomerCard(content);
+    connect(m_card, &CustomerCard::reminderRequested, this, &CustomerDetailScreen::sendReminder);
+    connect(m_card, &CustomerCard::paymentRequested, this, &CustomerDetailScreen::recordPayment);
+    body->addWidget(m_card);
+    auto *heading = new QLabel(u"Riwayat Transaksi"_s, content);
     heading->setObjectName(u"historyHeading"_s);
     heading->setProperty("role", u"title"_s);
     heading->setContentsMargins(4, 8, 0, 0);
     body->addWidget(heading);
-
-    auto *historyHost = new QWidget(m_content);
-    m_historyPages = new QStackedLayout(historyHost);
-    m_noHistory = new QLabel(u"Belum ada transaksi."_s, historyHost);
-    m_noHistory->setObjectName(u"noHistory"_s);
-    m_noHistory->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_noHistory->setContentsMargins(0, 24, 0, 0);
-    m_noHistory->setProperty("role", u"muted"_s);
-    m_historyPages->addWidget(m_noHistory);
-    m_history = new RowListView(historyHost);
-    m_history->setObjectName(u"customerHistory"_s);
-    m_history->setCursor(Qt::ArrowCursor); // rows open nothing
-    m_historyPages->addWidget(m_history);
-    body->addWidget(historyHost, 1);
+    body->addWidget(historyPage(content), 1);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
 
-    setTabOrder(m_reminder, m_pay);
-    setTabOrder(m_pay, m_history);
+    setTabOrder(m_card->payButton(), m_history);
     updateLayout();
     reload();
+}
+
+ListPage *CustomerDetailScreen::historyPage(QWidget *parent)
+{
+    m_history = new RowListView;
+    m_history->setObjectName(u"customerHistory"_s);
+    m_history->setCursor(Qt::ArrowCursor); // rows open nothing
+    m_historyPage = new ListPage(u"customerHistory"_s, m_history, parent);
+    QLabel *none = m_historyPage->message();
+    none->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    none->setContentsMargins(0, 24, 0, 0);
+    none->setProperty("role", u"muted"_s);
+    m_historyPage->setEmptyText(u"Belum ada transaksi."_s);
+    return m_historyPage;
 }
 
 CustomerDetailScreen::~CustomerDetailScreen() = default;
@@ -198,21 +117,17 @@ void CustomerDetailScreen::reload()
                           if (!detail) {
                               m_detail.reset();
                               m_appBar->setTitle(u"Pelanggan"_s);
-                              m_message->setText(u"Pelanggan tidak ditemukan."_s);
-                              m_pages->setCurrentWidget(m_message);
+                              m_page->showEmpty();
                               return;
                           }
                           showDetail(*detail);
                       });
     guarded::onFailed(loaded, this, [this](const QString &error) {
-        const QString text = u"Gagal memuat pelanggan: "_s + error;
         // What was shown stays; on the first opening the reason takes the
         // spinner's place.
-        if (!m_detail) {
-            m_message->setText(text);
-            m_pages->setCurrentWidget(m_message);
-        }
-        m_navigator.showMessage(text);
+        if (!m_detail)
+            m_page->showFailed(error);
+        m_navigator.showMessage(u"Gagal memuat pelanggan: "_s + error);
     });
 }
 
@@ -221,14 +136,10 @@ void CustomerDetailScreen::showDetail(const CustomerDetail &detail)
     m_detail = detail;
     const Customer &customer = detail.customer;
     m_appBar->setTitle(customer.name);
-    m_phone->setText(customer.phone.value_or(QString()));
-    m_phoneRow->setVisible(customer.phone.has_value());
-    m_note->setText(customer.note.value_or(QString()));
-    m_noteRow->setVisible(customer.note.has_value());
-    m_points->setText(QString::number(customer.points) + u" poin"_s);
+    m_card->setCustomer(customer);
     showDebt(detail.outstandingDebt);
     showHistory(detail.history);
-    m_pages->setCurrentIndex(2);
+    m_page->showList();
     focusFirstAction();
 }
 
@@ -236,13 +147,7 @@ void CustomerDetailScreen::showDebt(qint64 debt)
 {
     if (m_detail)
         m_detail->outstandingDebt = debt;
-    m_debt->setText(u"Hutang: "_s + formatRupiah(debt));
-    m_debt->setStyleSheet(u"font-size: 17px; font-weight: 600; color: %1;"_s.arg(
-        debt > 0 ? AppTheme::color(AppTheme::kError).name()
-                 : AppTheme::color(AppTheme::kOnSurface).name()));
-    const bool owes = debt > 0;
-    m_pay->setVisible(owes);
-    m_reminder->setVisible(owes && m_detail && !reminderPhone(m_detail->customer).isEmpty());
+    m_card->setDebt(debt, m_detail && !reminderPhone(m_detail->customer).isEmpty());
     Q_EMIT debtShown(debt);
 }
 
@@ -258,7 +163,7 @@ void CustomerDetailScreen::showHistory(const QList<Transaction> &history)
     }
     const bool empty = rows.isEmpty();
     m_history->setRows(std::move(rows));
-    m_historyPages->setCurrentWidget(empty ? static_cast<QWidget *>(m_noHistory) : m_history);
+    m_historyPage->showRows(m_history->rowCount());
     m_history->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
 }
 
@@ -272,8 +177,8 @@ void CustomerDetailScreen::focusFirstAction()
     if (focus && focus != this && !isAncestorOf(focus))
         return;
     m_focusedOnce = true;
-    if (m_pay->isVisibleTo(this))
-        m_pay->setFocus(Qt::OtherFocusReason);
+    if (m_card->payButton()->isVisibleTo(this))
+        m_card->payButton()->setFocus(Qt::OtherFocusReason);
     else if (m_history->focusPolicy() != Qt::NoFocus)
         m_history->setFocus(Qt::OtherFocusReason);
 }
@@ -307,38 +212,10 @@ void CustomerDetailScreen::sendReminder()
         return;
     const QUrl link = DebtReminder::link(phone, m_detail->customer.name, m_detail->outstandingDebt,
                                          m_detail->storeName);
-    if (!m_context.platform().urlOpener->open(link))
-        m_navigator.showMessage(u"Gagal: Tidak bisa membuka WhatsApp"_s);
-}
-
-QString CustomerDetailScreen::stateText() const
-{
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
-}
-
-QString CustomerDetailScreen::debtText() const
-{
-    return m_detail ? m_debt->text() : QString();
-}
-
-QString CustomerDetailScreen::phoneText() const
-{
-    return m_detail && m_phoneRow->isVisibleTo(this) ? m_phone->text() : QString();
-}
-
-QString CustomerDetailScreen::noteText() const
-{
-    return m_detail && m_noteRow->isVisibleTo(this) ? m_note->text() : QString();
-}
-
-QString CustomerDetailScreen::pointsText() const
-{
-    return m_detail ? m_points->text() : QString();
-}
-
-QString CustomerDetailScreen::historyStateText() const
-{
-    return m_historyPages->currentWidget() == m_noHistory ? m_noHistory->text() : QString();
+    guarded::then(m_context.platform().urlOpener->open(link), this, [this](bool opened) {
+        if (!opened)
+            m_navigator.showMessage(u"Gagal: Tidak bisa membuka WhatsApp"_s);
+    });
 }
 
 void CustomerDetailScreen::resizeEvent(QResizeEvent *event)
@@ -350,8 +227,7 @@ void CustomerDetailScreen::resizeEvent(QResizeEvent *event)
 void CustomerDetailScreen::updateLayout()
 {
     // Narrow: the actions go under the amount owed instead of beside it.
-    m_debtBlock->setDirection(Responsive::isTablet(width()) ? QBoxLayout::LeftToRight
-                                                            : QBoxLayout::TopToBottom);
+    m_card->fitWidth(width());
 }
 
 } // namespace warmika

@@ -8,15 +8,12 @@
 
 #include <optional>
 
-class QBoxLayout;
-class QLabel;
-class QPushButton;
-class QStackedLayout;
-
 namespace warmika {
 
 class AppContext;
+class CustomerCard;
 class KasirAppBar;
+class ListPage;
 class Navigator;
 class RowListView;
 
@@ -35,19 +32,8 @@ public:
                          QWidget *parent = nullptr);
     ~CustomerDetailScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
     bool isLoaded() const { return m_detail.has_value(); }
     const std::optional<CustomerDetail> &detail() const { return m_detail; }
-    // The text shown in place of the page (not found, failed), or empty.
-    QString stateText() const;
-    QString debtText() const;
-    QString phoneText() const;
-    QString noteText() const;
-    QString pointsText() const;
-    QPushButton *payButton() const { return m_pay; }
-    QPushButton *reminderButton() const { return m_reminder; }
-    RowListView *history() const { return m_history; }
-    QString historyStateText() const;
 
     void recordPayment();
     void sendReminder();
@@ -61,6 +47,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    ListPage *historyPage(QWidget *parent);
     void showDetail(const CustomerDetail &detail);
     void showDebt(qint64 debt);
     void showHistory(const QList<Transaction> &history);
@@ -74,21 +61,9 @@ private:
     bool m_paying = false;
     bool m_focusedOnce = false;
     KasirAppBar *m_appBar = nullptr;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_loading = nullptr;
-    QLabel *m_message = nullptr;
-    QWidget *m_content = nullptr;
-    QWidget *m_phoneRow = nullptr;
-    QLabel *m_phone = nullptr;
-    QWidget *m_noteRow = nullptr;
-    QLabel *m_note = nullptr;
-    QLabel *m_points = nullptr;
-    QBoxLayout *m_debtBlock = nullptr;
-    QLabel *m_debt = nullptr;
-    QPushButton *m_reminder = nullptr;
-    QPushButton *m_pay = nullptr;
-    QStackedLayout *m_historyPages = nullptr;
-    QLabel *m_noHistory = nullptr;
+    ListPage *m_page = nullptr;
+    CustomerCard *m_card = nullptr;
+    ListPage *m_historyPage = nullptr;
     RowListView *m_history = nullptr;
     KeyHub::Registration m_keys;
 };

@@ -7,23 +7,20 @@
 #include "data/providers/search_text_notifier.h"
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_detail_screen.h"
+#include "features/customers/receivables_banner.h"
 #include "features/customers/row_list_view.h"
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
 #include "ui/floating_add_button.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
+#include "ui/search_field.h"
 
-#include <QAction>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,98 +51,20 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_appBar = new KasirAppBar(u"Pelanggan"_s, this);
-    m_appBar->addBackButton();
-    column->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(u"Pelanggan"_s, this);
+    appBar->addBackButton();
+    column->addWidget(appBar);
 
-    auto *top = new QVBoxLayout;
-    top->setContentsMargins(16, 12, 16, 8);
-    // The field opens empty; so does the shared text, so field and list agree.
-    SearchTextNotifier &search = m_context.customerSearch();
-    search.setText(QString());
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"customerSearch"_s);
-    m_search->setPlaceholderText(u"Cari nama atau no. HP…"_s);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, &search, &SearchTextNotifier::setText);
-    top->addWidget(m_search);
-    column->addLayout(top);
-
-    m_chips = new ChoiceChips(u"Semua"_s, this);
-    m_chips->setObjectName(u"customerFilter"_s);
-    m_chips->setChoices({{kDebtFilter, u"Berutang"_s}});
-    m_chips->setSelected(std::nullopt);
-    // Here the chips take Tab like any button (Enter or Space chooses), so the
-    // filter is reachable without a mouse; the row itself takes no focus.
-    m_chips->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton *chip : m_chips->chips())
-        chip->setFocusPolicy(Qt::StrongFocus);
-    connect(m_chips, &ChoiceChips::chosen, this,
-            [this](const std::optional<QString> &id) { setDebtFilter(id == kDebtFilter); });
-    column->addWidget(m_chips);
+    addFilters(column);
 
     // Who owes what, above the list while the filter is on.
-    auto *summary = new QFrame(this);
-    summary->setObjectName(u"receivablesSummary"_s);
-    summary->setProperty("card", true);
-    summary->setStyleSheet(u"QFrame#receivablesSummary { background: #FFF4F2;"
-                           " border: 1px solid #F6D5D0; }"_s);
-    auto *summaryRow = new QHBoxLayout(summary);
-    summaryRow->setContentsMargins(16, 12, 16, 12);
-    summaryRow->setSpacing(14);
-    summaryRow->addWidget(
-        MaterialIcon::label(u"account_balance_wallet"_s, 28, AppTheme::color(AppTheme::kError)));
-    auto *summaryText = new QVBoxLayout;
-    summaryText->setSpacing(0);
-    auto *caption = new QLabel(u"Total piutang"_s, summary);
-    caption->setProperty("role", u"muted"_s);
-    summaryText->addWidget(caption);
-    m_total = new QLabel(summary);
-    m_total->setObjectName(u"receivablesTotal"_s);
-    m_total->setStyleSheet(u"font-size: 22px; font-weight: 700; color: %1;"_s.arg(
-        AppTheme::color(AppTheme::kError).name()));
-    summaryText->addWidget(m_total);
-    summaryRow->addLayout(summaryText, 1);
-    m_debtors = new QLabel(summary);
-    m_debtors->setObjectName(u"receivablesCount"_s);
-    m_debtors->setProperty("role", u"muted"_s);
-    summaryRow->addWidget(m_debtors, 0, Qt::AlignRight | Qt::AlignVCenter);
-    auto *summaryHost = new QWidget(this);
-    auto *summaryMargins = new QVBoxLayout(summaryHost);
-    summaryMargins->setContentsMargins(16, 4, 16, 8);
-    summaryMargins->addWidget(summary);
-    m_summary = summaryHost;
+    m_summary = new ReceivablesBanner(this);
     m_summary->hide();
     column->addWidget(m_summary);
 
-    auto *pagesHost = new QWidget(this);
-    m_pages = new QStackedLayout(pagesHost);
-    m_loading = ProgressSpinner::centredPage(u"customerListLoading"_s, 40, pagesHost);
-    m_pages->addWidget(m_loading);
-    m_message = new QLabel(pagesHost);
-    m_message->setObjectName(u"customerListMessage"_s);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setContentsMargins(24, 0, 24, 120);
-    m_message->setStyleSheet(u"color: #44474E; font-size: 15px;"_s);
-    m_pages->addWidget(m_message);
-    m_list = new RowListView(pagesHost);
-    m_list->setObjectName(u"customerList"_s);
-    m_list->setBottomRoom(kBottomRoom);
-    m_pages->addWidget(m_list);
-    column->addWidget(pagesHost, 1);
-    connect(m_list, &RowListView::rowActivated, this, [this](int row) {
-        if (row >= 0 && row < m_list->rowCount())
-            openCustomer(m_list->rows().at(row).key);
-    });
-    connect(m_list, &RowListView::leftAtTop, this, [this] { m_search->setFocus(); });
+    column->addWidget(listPage(), 1);
 
-    m_add = new FloatingAddButton(u"Tambah Pelanggan"_s, pagesHost);
+    m_add = new FloatingAddButton(u"Tambah Pelanggan"_s, m_page);
     m_add->setObjectName(u"addCustomer"_s);
     connect(m_add, &QPushButton::clicked, this, &CustomerListScreen::addCustomer);
 
@@ -165,12 +84,57 @@ CustomerListScreen::CustomerListScreen(AppContext &context, Navigator &navigator
 
 CustomerListScreen::~CustomerListScreen() = default;
 
+void CustomerListScreen::addFilters(QVBoxLayout *column)
+{
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(16, 12, 16, 8);
+    // The field opens empty; so does the shared text, so field and list agree.
+    SearchTextNotifier &search = m_context.customerSearch();
+    search.setText(QString());
+    m_search = searchField(u"customerSearch"_s, u"Cari nama atau no. HP…"_s, this);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, &search, &SearchTextNotifier::setText);
+    top->addWidget(m_search);
+    column->addLayout(top);
+
+    m_chips = new ChoiceChips(u"Semua"_s, this);
+    m_chips->setObjectName(u"customerFilter"_s);
+    m_chips->setChoices({{kDebtFilter, u"Berutang"_s}});
+    m_chips->setSelected(std::nullopt);
+    // Here the chips take Tab like any button (Enter or Space chooses), so the
+    // filter is reachable without a mouse; the row itself takes no focus.
+    m_chips->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton *chip : m_chips->chips())
+        chip->setFocusPolicy(Qt::StrongFocus);
+    connect(m_chips, &ChoiceChips::chosen, this,
+            [this](const std::optional<QString> &id) { setDebtFilter(id == kDebtFilter); });
+    column->addWidget(m_chips);
+}
+
+ListPage *CustomerListScreen::listPage()
+{
+    m_list = new RowListView;
+    m_list->setObjectName(u"customerList"_s);
+    m_list->setBottomRoom(kBottomRoom);
+    m_page = new ListPage(u"customerList"_s, m_list, this);
+    m_page->setFailedWhat(u"pelanggan"_s);
+    m_page->message()->setContentsMargins(24, 0, 24, 120);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->message()->setProperty("textSize", u"body"_s);
+    connect(m_list, &RowListView::rowActivated, this, [this](int row) {
+        if (row >= 0 && row < m_list->rowCount())
+            openCustomer(m_list->rows().at(row).key);
+    });
+    connect(m_list, &RowListView::leftAtTop, this, [this] { m_search->setFocus(); });
+    return m_page;
+}
+
 bool CustomerListScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // Down from the search field goes into the list.
     if (watched == m_search && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_list->rowCount() > 0 &&
-        m_pages->currentWidget() == m_list) {
+        m_page->state() == ListPage::State::List) {
         m_list->setFocus(Qt::TabFocusReason);
         m_list->setCurrentRow(0);
         return true;
@@ -194,6 +158,8 @@ void CustomerListScreen::watch()
     m_receivables.reset();
     m_list->setRows({});
     m_summary->setVisible(m_debtOnly);
+    m_page->setEmptyText(m_debtOnly ? u"Tidak ada pelanggan yang berutang."_s
+                                    : u"Belum ada pelanggan."_s);
     if (m_debtOnly) {
         m_receivables =
             watchFilteredReceivables(m_context.customerRepository(), m_context.customerSearch());
@@ -209,29 +175,11 @@ void CustomerListScreen::watch()
     }
 }
 
-void CustomerListScreen::showState(const QString &text, bool loading)
-{
-    if (loading) {
-        m_pages->setCurrentWidget(m_loading);
-    } else if (!text.isEmpty()) {
-        m_message->setText(text);
-        m_pages->setCurrentWidget(m_message);
-    } else {
-        m_pages->setCurrentWidget(m_list);
-    }
-    // A page change raises the page: the button floats above it again.
-    m_add->raise();
-}
-
 void CustomerListScreen::showCustomers()
 {
-    if (m_customers->hasError()) {
+    if (m_customers->hasError() || !m_customers->hasValue()) {
         m_list->setRows({});
-        showState(u"Gagal memuat pelanggan: "_s + m_customers->errorText(), false);
-        return;
-    }
-    if (!m_customers->hasValue()) {
-        showState({}, true);
+        m_page->follow(*m_customers, 0);
         return;
     }
     QList<ListRow> rows;
@@ -239,55 +187,29 @@ void CustomerListScreen::showCustomers()
     for (const Customer &customer : m_customers->value())
         rows.append({customer.id, u"person"_s, customer.name, customer.phone.value_or(QString()),
                      pointsText(customer.points), false});
-    const bool empty = rows.isEmpty();
     m_list->setRows(std::move(rows));
-    showState(empty ? u"Belum ada pelanggan."_s : QString(), false);
+    m_page->follow(*m_customers, m_list->rowCount());
 }
 
 void CustomerListScreen::showReceivables()
 {
     if (m_receivables->hasError()) {
         m_list->setRows({});
-        m_total->clear();
-        m_debtors->clear();
-        showState(u"Gagal memuat pelanggan: "_s + m_receivables->errorText(), false);
-        return;
+        m_summary->clear();
     }
-    if (!m_receivables->hasValue()) {
-        showState({}, true);
+    if (m_receivables->hasError() || !m_receivables->hasValue()) {
+        m_page->follow(*m_receivables, 0);
         return;
     }
     const Receivables &owed = m_receivables->value();
-    m_total->setText(formatRupiah(owed.total));
-    m_debtors->setText(QString::number(owed.debtorCount) + u" pelanggan"_s);
+    m_summary->setReceivables(owed.total, owed.debtorCount);
     QList<ListRow> rows;
     rows.reserve(owed.debtors.size());
     for (const CustomerBalance &row : owed.debtors)
         rows.append({row.customer.id, u"person"_s, row.customer.name,
                      row.customer.phone.value_or(QString()), formatRupiah(row.balance), true});
-    const bool empty = rows.isEmpty();
     m_list->setRows(std::move(rows));
-    showState(empty ? u"Tidak ada pelanggan yang berutang."_s : QString(), false);
-}
-
-QString CustomerListScreen::stateText() const
-{
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
-}
-
-QString CustomerListScreen::totalText() const
-{
-    return m_debtOnly ? m_total->text() : QString();
-}
-
-QString CustomerListScreen::debtorCountText() const
-{
-    return m_debtOnly ? m_debtors->text() : QString();
-}
-
-bool CustomerListScreen::isLoading() const
-{
-    return m_pages->currentWidget() == m_loading;
+    m_page->follow(*m_receivables, m_list->rowCount());
 }
 
 void CustomerListScreen::openCustomer(const QString &customerId)

@@ -8,17 +8,17 @@
 
 #include <memory>
 
-class QLabel;
 class QLineEdit;
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
 class ChoiceChips;
 class FloatingAddButton;
-class KasirAppBar;
+class ListPage;
 class Navigator;
+class ReceivablesBanner;
 class RowListView;
 
 // "Pelanggan": the owner's live, searchable customer list with each one's
@@ -37,20 +37,8 @@ public:
     CustomerListScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~CustomerListScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QLineEdit *searchField() const { return m_search; }
-    ChoiceChips *filterChips() const { return m_chips; }
-    RowListView *list() const { return m_list; }
-    FloatingAddButton *addButton() const { return m_add; }
-
     bool isDebtFilterOn() const { return m_debtOnly; }
     void setDebtFilter(bool on);
-    // What the list shows instead of rows (loading, error, empty), or empty.
-    QString stateText() const;
-    // The receivables banner ("Total piutang"), empty while the filter is off.
-    QString totalText() const;
-    QString debtorCountText() const;
-    bool isLoading() const;
 
     void openCustomer(const QString &customerId);
     void addCustomer();
@@ -59,23 +47,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addFilters(QVBoxLayout *column);
+    ListPage *listPage();
     void watch();
     void showCustomers();
     void showReceivables();
-    void showState(const QString &text, bool loading);
 
     AppContext &m_context;
     Navigator &m_navigator;
     bool m_debtOnly = false;
-    KasirAppBar *m_appBar = nullptr;
     QLineEdit *m_search = nullptr;
     ChoiceChips *m_chips = nullptr;
-    QWidget *m_summary = nullptr;
-    QLabel *m_total = nullptr;
-    QLabel *m_debtors = nullptr;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_loading = nullptr;
-    QLabel *m_message = nullptr;
+    ReceivablesBanner *m_summary = nullptr;
+    ListPage *m_page = nullptr;
     RowListView *m_list = nullptr;
     FloatingAddButton *m_add = nullptr;
     std::unique_ptr<LiveQuery<CustomerRepository::CustomerList>> m_customers;

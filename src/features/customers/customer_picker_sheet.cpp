@@ -6,8 +6,10 @@
 #include "data/providers/search_text_notifier.h"
 #include "features/customers/add_customer_dialog.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/search_field.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -38,8 +39,7 @@ QPushButton *rowButton(const QString &objectName, const QString &iconName, const
     row->setAccessibleName(title);
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(subtitle.isEmpty() ? 48 : 58);
-    row->setStyleSheet(u"QPushButton { text-align: left; padding: 0 8px; border-radius: 10px; }"
-                       " QPushButton:focus { background: #E8EEF6; }"_s);
+    row->setProperty("look", u"pickerRow"_s);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->setSpacing(14);
@@ -48,7 +48,7 @@ QPushButton *rowButton(const QString &objectName, const QString &iconName, const
     texts->setSpacing(0);
     auto *name = new QLabel(title, row);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"font-size: 15px; color: #1A1C20;"_s);
+    name->setProperty("textSize", u"body"_s);
     texts->addWidget(name);
     if (!subtitle.isEmpty()) {
         auto *sub = new QLabel(subtitle, row);
@@ -81,12 +81,7 @@ CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigat
     // The field opens empty; so does the shared text, so field and list agree.
     SearchTextNotifier &search = m_context.customerSearch();
     search.setText(QString());
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"customerSearch"_s);
-    m_search->setPlaceholderText(u"Cari nama atau no. HP…"_s);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_search = searchField(u"customerSearch"_s, u"Cari nama atau no. HP…"_s, this, false);
     m_search->setMinimumHeight(40);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this,
@@ -104,19 +99,7 @@ CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigat
     line->setFixedHeight(1);
     column->addWidget(line);
 
-    m_busy = new QProgressBar(this);
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    column->addWidget(m_busy);
-    m_state = new QLabel(this);
-    m_state->setObjectName(u"customerListState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setMinimumHeight(64);
-    column->addWidget(m_state);
-
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -125,7 +108,12 @@ CustomerPickerSheet::CustomerPickerSheet(AppContext &context, Navigator &navigat
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     m_scroll->setWidget(listWidget);
-    column->addWidget(m_scroll);
+    m_page = new ListPage(u"customerList"_s, m_scroll, this);
+    m_page->setBusy(ListPage::Busy::Bar);
+    m_page->message()->setMinimumHeight(64);
+    m_page->setFailedWhat(u"pelanggan"_s);
+    m_page->setEmptyText(u"Belum ada pelanggan."_s);
+    column->addWidget(m_page);
 
     m_customers = watchFilteredCustomers(m_context.customerRepository(), search);
     connect(m_customers.get(), &LiveQueryBase::changed, this, &CustomerPickerSheet::rebuild);
@@ -141,11 +129,6 @@ QFuture<std::optional<Customer>> CustomerPickerSheet::show(AppContext &context,
     return navigator.showSheet<Customer>(new CustomerPickerSheet(context, navigator));
 }
 
-QString CustomerPickerSheet::stateText() const
-{
-    return m_state->isHidden() ? QString() : m_state->text();
-}
-
 void CustomerPickerSheet::rebuild()
 {
     for (QPushButton *row : std::as_const(m_rows)) {
@@ -158,15 +141,6 @@ void CustomerPickerSheet::rebuild()
             widget->deleteLater();
         delete item;
     }
-
-    m_busy->setVisible(m_customers->isLoading());
-    QString state;
-    if (m_customers->hasError())
-        state = u"Gagal memuat pelanggan: "_s + m_customers->errorText();
-    else if (m_customers->hasValue() && m_customers->value().isEmpty())
-        state = u"Belum ada pelanggan."_s;
-    m_state->setText(state);
-    m_state->setVisible(!state.isEmpty());
 
     QWidget *listWidget = m_scroll->widget();
     if (m_customers->hasValue() && !m_customers->hasError()) {
@@ -190,7 +164,7 @@ void CustomerPickerSheet::rebuild()
     listWidget->adjustSize();
     const int content = m_list->sizeHint().height();
     m_scroll->setFixedHeight(std::min(kListMaxHeight, content));
-    m_scroll->setVisible(!m_rows.isEmpty());
+    m_page->follow(*m_customers, m_rows.size());
 }
 
 void CustomerPickerSheet::addCustomer()

@@ -9,9 +9,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -19,6 +17,7 @@ class QVBoxLayout;
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 
 // "Pilih Pelanggan": the live customer list with its search, and a way to add
@@ -36,11 +35,6 @@ public:
 
     static QFuture<std::optional<Customer>> show(AppContext &context, Navigator &navigator);
 
-    QLineEdit *searchField() const { return m_search; }
-    QPushButton *addButton() const { return m_add; }
-    QList<QPushButton *> customerRows() const { return m_rows; }
-    QString stateText() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,8 +50,7 @@ private:
     QPushButton *m_add = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_list = nullptr;
-    QProgressBar *m_busy = nullptr;
-    QLabel *m_state = nullptr;
+    ListPage *m_page = nullptr;
     QList<QPushButton *> m_rows;
 };
 

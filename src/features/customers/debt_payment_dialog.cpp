@@ -1,8 +1,8 @@
 #include "features/customers/debt_payment_dialog.h"
 
-#include "core/guarded_future.h"
 #include "data/repositories/customer_repository.h"
 #include "ui/amount_field.h"
+#include "ui/busy_save.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
@@ -66,6 +66,8 @@ DebtPaymentDialog::DebtPaymentDialog(CustomerRepository &customers, const QStrin
     else
         body->addWidget(m_save);
 
+    m_busy = new BusySave(m_save, this);
+    connect(m_busy, &BusySave::savingChanged, m_amount, &AmountField::setReadOnly);
     // From the amount, Tab goes to "Simpan" first.
     setTabOrder(m_amount, m_save);
     setTabOrder(m_save, cancel);
@@ -78,13 +80,13 @@ QFuture<std::optional<qint64>> DebtPaymentDialog::ask(CustomerRepository &custom
                                                       qint64 outstandingDebt)
 {
     auto *dialog = new DebtPaymentDialog(customers, customerId, outstandingDebt);
-    dialog->amountField()->setFocus();
+    dialog->m_amount->setFocus();
     return navigator.showDialog<qint64>(dialog);
 }
 
 void DebtPaymentDialog::save()
 {
-    if (m_saving)
+    if (m_busy->isSaving())
         return;
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
@@ -95,26 +97,17 @@ void DebtPaymentDialog::save()
         navigator->pop(this);
         return;
     }
-    setSaving(true);
-    const auto recorded = guarded::then(m_customers.recordDebtPayment(amount, m_customerId), this,
-                                        [this](qint64 balance) {
-                                            if (Navigator *shown = Navigator::of(this))
-                                                shown->finish(this, balance);
-                                        });
-    // The dialog stays open with the amount, so it can be tried again.
-    guarded::onFailed(recorded, this, [this](const QString &error) {
-        setSaving(false);
-        if (Navigator *shown = Navigator::of(this))
-            shown->showMessage(u"Gagal menyimpan pembayaran: "_s + error);
-    });
-}
-
-void DebtPaymentDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    m_save->setLabel(saving ? u"Menyimpan…"_s : u"Simpan"_s);
-    m_save->setEnabled(!saving);
-    m_amount->setReadOnly(saving);
+    m_busy->run(
+        m_customers.recordDebtPayment(amount, m_customerId),
+        [this](qint64 balance) {
+            if (Navigator *shown = Navigator::of(this))
+                shown->finish(this, balance);
+        },
+        // The dialog stays open with the amount, so it can be tried again.
+        [this](const QString &error) {
+            if (Navigator *shown = Navigator::of(this))
+                shown->showMessage(u"Gagal menyimpan pembayaran: "_s + error);
+        });
 }
 
 } // namespace warmika

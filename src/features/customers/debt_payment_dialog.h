@@ -9,6 +9,7 @@
 namespace warmika {
 
 class AmountField;
+class BusySave;
 class CustomerRepository;
 class Navigator;
 class PrimaryButton;
@@ -31,19 +32,14 @@ public:
     static QFuture<std::optional<qint64>> ask(CustomerRepository &customers, Navigator &navigator,
                                               const QString &customerId, qint64 outstandingDebt);
 
-    AmountField *amountField() const { return m_amount; }
-    PrimaryButton *saveButton() const { return m_save; }
-    bool isSaving() const { return m_saving; }
-
 private:
     void save();
-    void setSaving(bool saving);
 
     CustomerRepository &m_customers;
     QString m_customerId;
     AmountField *m_amount = nullptr;
     PrimaryButton *m_save = nullptr;
-    bool m_saving = false;
+    BusySave *m_busy = nullptr;
 };
 
 } // namespace warmika

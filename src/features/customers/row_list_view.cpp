@@ -73,7 +73,7 @@ public:
         const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
         const bool current = view && view->hasFocus() && view->currentIndex() == index;
         if (current)
-            painter->fillRect(r, QColor(0xE8, 0xEE, 0xF6));
+            painter->fillRect(r, AppTheme::color(AppTheme::kRowFocus));
         else if (option.state & QStyle::State_MouseOver)
             painter->fillRect(r, QColor(26, 28, 32, 10));
         if (index.row() + 1 < m_model.rowCount())
@@ -221,6 +221,7 @@ void RowListView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Space:
         if (currentRow() >= 0) {
             Q_EMIT rowActivated(currentRow());
             event->accept();

@@ -1,5 +1,6 @@
 #include "features/people/cashier_dialogs.h"
 
+#include "data/db/text_limits.h"
 #include "features/people/dialog_write.h"
 #include "ui/capitalised_field.h"
 #include "ui/dialog_card.h"
@@ -37,6 +38,16 @@ Input *addField(DialogCard *card, const QString &label, const QString &objectNam
     return input;
 }
 
+// The repeat field says why a new PIN is not taken yet.
+void explainNewPin(PinField *pin, PinField *repeat)
+{
+    auto *field = qobject_cast<FormField *>(repeat->parentWidget());
+    PinField::explainNewPin(pin, repeat, [field](const QString &text) {
+        if (field)
+            field->setErrorText(text);
+    });
+}
+
 // Enter in a field that is not the last one moves on to the next, so the
 // dialog can be filled from the keyboard; where the form is complete, Enter
 // also reaches the dialog's default button.
@@ -67,11 +78,13 @@ QFuture<std::optional<QString>> addCashier(Navigator &navigator, CreateCashier c
     DialogCard *card = makeCard(u"Tambah Kasir"_s, u"addCashierDialog"_s);
     card->setTitleIcon(u"person_add"_s);
     auto *name = addField<QLineEdit>(card, u"Nama"_s, u"cashierName"_s);
+    name->setMaxLength(TextLimits::kCashierName);
     capitaliseWordsAsTyped(name);
     auto *pin = addField<PinField>(card, u"PIN (min. 4 digit)"_s, u"cashierPin"_s);
     auto *repeat = addField<PinField>(card, u"Ulangi PIN"_s, u"cashierPinRepeat"_s);
     enterMovesOn(name, pin);
     enterMovesOn(pin, repeat);
+    explainNewPin(pin, repeat);
     addCancel(card);
     auto *save = card->addButton(u"Simpan"_s, DialogCard::Role::Action);
     save->setObjectName(u"saveButton"_s);
@@ -103,6 +116,7 @@ QFuture<std::optional<QString>> editName(Navigator &navigator, const QString &cu
 {
     DialogCard *card = makeCard(u"Edit Nama Kasir"_s, u"editCashierNameDialog"_s);
     auto *name = addField<QLineEdit>(card, u"Nama Baru"_s, u"cashierName"_s);
+    name->setMaxLength(TextLimits::kCashierName);
     name->setText(currentName);
     name->selectAll();
     capitaliseWordsAsTyped(name);
@@ -139,6 +153,7 @@ QFuture<std::optional<bool>> resetPin(Navigator &navigator, const QString &cashi
     auto *pin = addField<PinField>(card, u"PIN baru (min. 4 digit)"_s, u"newPin"_s);
     auto *repeat = addField<PinField>(card, u"Ulangi PIN baru"_s, u"repeatPin"_s);
     enterMovesOn(pin, repeat);
+    explainNewPin(pin, repeat);
     addCancel(card);
     auto *submit = card->addButton(u"Reset PIN"_s, DialogCard::Role::Action);
     submit->setObjectName(u"resetPinButton"_s);

@@ -9,10 +9,10 @@
 #include "ui/arrow_key_focus.h"
 #include "ui/floating_add_button.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 #include "ui/notice_strip.h"
-#include "ui/progress_spinner.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QStyleOptionMenuItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +31,6 @@ namespace warmika {
 
 namespace {
 
-constexpr QRgb kOnErrorContainer = 0xFF410002;
 constexpr int kAvatar = 40;
 
 // A row's menu. The entry that removes is drawn in the error colour: the
@@ -56,7 +54,7 @@ protected:
         QPainter painter(this);
         const bool selected = activeAction() == m_danger;
         painter.fillRect(item,
-                         selected ? QColor(0xEE, 0xF1, 0xF6) : AppTheme::color(AppTheme::kSurface));
+                         AppTheme::color(selected ? AppTheme::kMenuSelected : AppTheme::kSurface));
         painter.setPen(AppTheme::color(AppTheme::kError));
         painter.setFont(font());
         // The same padding as the other entries (see the theme's QMenu::item).
@@ -93,6 +91,33 @@ QLabel *avatar(bool active, QWidget *parent)
     return label;
 }
 
+// "Belum ada profil kasir." with its hint, in place of an empty list.
+QWidget *emptyPage()
+{
+    auto *empty = new QWidget;
+    empty->setObjectName(u"cashiersEmpty"_s);
+    auto *emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(24, 24, 24, 96);
+    emptyColumn->setSpacing(8);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(
+        MaterialIcon::label(u"badge"_s, 56, AppTheme::color(AppTheme::kOutline), empty), 0,
+        Qt::AlignHCenter);
+    auto *emptyTitle = new QLabel(u"Belum ada profil kasir."_s, empty);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyTitle->setProperty("textSize", u"large"_s);
+    emptyTitle->setProperty("textWeight", u"medium"_s);
+    emptyColumn->addWidget(emptyTitle);
+    auto *emptyHint = new QLabel(u"Tap tombol + untuk menambahkan kasir baru."_s, empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyHint->setWordWrap(true);
+    emptyHint->setProperty("role", u"caption"_s);
+    emptyHint->setProperty("textSize", u"small"_s);
+    emptyColumn->addWidget(emptyHint);
+    emptyColumn->addStretch(1);
+    return empty;
+}
+
 } // namespace
 
 CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator &navigator,
@@ -106,9 +131,9 @@ CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = new KasirAppBar(u"Kelola Kasir"_s, this);
-    m_appBar->addBackButton();
-    column->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(u"Kelola Kasir"_s, this);
+    appBar->addBackButton();
+    column->addWidget(appBar);
 
     // The warning strip while the owner has no PIN.
     QFrame *warning =
@@ -116,59 +141,15 @@ CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator 
                     u"PIN Pemilik belum diset! Kasir baru tidak bisa ditambahkan hingga Pemilik "
                     u"memiliki PIN. Pergi ke Pengaturan Toko › Keamanan."_s,
                     {AppTheme::color(AppTheme::kErrorContainer), AppTheme::color(AppTheme::kError),
-                     AppTheme::color(kOnErrorContainer)},
+                     AppTheme::color(AppTheme::kOnErrorContainer)},
                     this);
     warning->hide();
     m_pinWarning = warning;
     column->addWidget(warning);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(ProgressSpinner::centredPage(u"cashiersLoading"_s));
-    m_message = new QLabel;
-    m_message->setObjectName(u"cashiersMessage"_s);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setProperty("role", u"error"_s);
-    m_message->setContentsMargins(24, 24, 24, 24);
-    m_pages->addWidget(m_message);
+    column->addWidget(listPage(), 1);
 
-    m_empty = new QWidget;
-    m_empty->setObjectName(u"cashiersEmpty"_s);
-    auto *emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setContentsMargins(24, 24, 24, 96);
-    emptyColumn->setSpacing(8);
-    emptyColumn->addStretch(1);
-    emptyColumn->addWidget(
-        MaterialIcon::label(u"badge"_s, 56, AppTheme::color(AppTheme::kOutline), m_empty), 0,
-        Qt::AlignHCenter);
-    auto *emptyTitle = new QLabel(u"Belum ada profil kasir."_s, m_empty);
-    emptyTitle->setAlignment(Qt::AlignCenter);
-    emptyTitle->setStyleSheet(u"font-size: 16px; font-weight: 500;"_s);
-    emptyColumn->addWidget(emptyTitle);
-    auto *emptyHint = new QLabel(u"Tap tombol + untuk menambahkan kasir baru."_s, m_empty);
-    emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setWordWrap(true);
-    emptyHint->setProperty("role", u"caption"_s);
-    emptyHint->setStyleSheet(u"font-size: 13px;"_s);
-    emptyColumn->addWidget(emptyHint);
-    emptyColumn->addStretch(1);
-    m_pages->addWidget(m_empty);
-
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus); // the rows' menu buttons are the stops
-    m_listPage = new QWidget;
-    m_listLayout = new QVBoxLayout(m_listPage);
-    m_listLayout->setContentsMargins(0, 4, 0, 88); // room for the add button
-    m_listLayout->setSpacing(0);
-    m_listLayout->addStretch(1);
-    scroll->setWidget(m_listPage);
-    m_pages->addWidget(scroll);
-    column->addWidget(m_pages, 1);
-
-    m_add = new FloatingAddButton(u"Tambah Kasir"_s, m_pages);
+    m_add = new FloatingAddButton(u"Tambah Kasir"_s, m_page);
     connect(m_add, &QPushButton::clicked, this, &CashierManagementScreen::addCashier);
     m_arrows = new ArrowKeyFocus(this);
 
@@ -187,10 +168,24 @@ CashierManagementScreen::CashierManagementScreen(AppContext &context, Navigator 
 
 CashierManagementScreen::~CashierManagementScreen() = default;
 
-QWidget *CashierManagementScreen::currentPage() const
+ListPage *CashierManagementScreen::listPage()
 {
-    QWidget *page = m_pages->currentWidget();
-    return page == m_pages->widget(3) ? m_listPage : page;
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // the rows' menu buttons are the stops
+    m_listPage = new QWidget;
+    m_listLayout = new QVBoxLayout(m_listPage);
+    m_listLayout->setContentsMargins(0, 4, 0, 88); // room for the add button
+    m_listLayout->setSpacing(0);
+    m_listLayout->addStretch(1);
+    scroll->setWidget(m_listPage);
+    m_page = new ListPage(u"cashiers"_s, scroll, this);
+    m_page->setFailedWhat(u"daftar kasir"_s);
+    m_page->message()->setProperty("role", u"error"_s);
+    m_page->message()->setContentsMargins(24, 24, 24, 24);
+    m_page->setEmptyPage(emptyPage());
+    return m_page;
 }
 
 void CashierManagementScreen::updateOwnerPin()
@@ -221,23 +216,15 @@ void CashierManagementScreen::rebuild()
     m_rows.clear();
     m_menuButtons.clear();
 
-    if (m_cashiers->hasError()) {
-        m_message->setText(u"Gagal memuat daftar kasir: "_s + m_cashiers->errorText());
-        m_pages->setCurrentWidget(m_message);
-    } else if (!m_cashiers->hasValue()) {
-        m_pages->setCurrentIndex(0);
-    } else if (m_cashiers->value().isEmpty()) {
-        m_pages->setCurrentWidget(m_empty);
-    } else {
+    m_page->follow(*m_cashiers, m_cashiers->hasValue() ? m_cashiers->value().size() : 0);
+    if (m_page->state() == ListPage::State::List) {
         const QList<Cashier> &cashiers = m_cashiers->value();
         for (qsizetype i = 0; i < cashiers.size(); ++i) {
             QWidget *row = makeRow(cashiers.at(i), i + 1 < cashiers.size());
             m_listLayout->insertWidget(m_listLayout->count() - 1, row);
             m_rows.append(row);
         }
-        m_pages->setCurrentIndex(3);
     }
-    m_add->raise();
 
     // Tab and the arrows: the rows in order, then the add button.
     QList<QWidget *> stops{m_menuButtons.begin(), m_menuButtons.end()};
@@ -280,11 +267,13 @@ QWidget *CashierManagementScreen::makeRow(const Cashier &cashier, bool divider)
     auto *name = new QLabel(cashier.name, row);
     name->setObjectName(u"cashierName"_s);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"font-size: 15px; font-weight: 500;"_s);
+    name->setProperty("textSize", u"body"_s);
+    name->setProperty("textWeight", u"medium"_s);
     texts->addWidget(name);
     auto *status = new QLabel(cashier.active ? u"Aktif"_s : u"Nonaktif"_s, row);
     status->setObjectName(u"cashierStatus"_s);
-    status->setStyleSheet(u"color: #44474E; font-size: 13px;"_s);
+    status->setProperty("role", u"muted"_s);
+    status->setProperty("textSize", u"small"_s);
     texts->addWidget(status);
     layout->addLayout(texts, 1);
 

@@ -8,10 +8,8 @@
 
 #include <memory>
 
-class QLabel;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
@@ -20,7 +18,7 @@ namespace warmika {
 class AppContext;
 class ArrowKeyFocus;
 class FloatingAddButton;
-class KasirAppBar;
+class ListPage;
 class Navigator;
 
 // "Kelola Kasir": every cashier not removed, by name, each with a menu to
@@ -35,14 +33,6 @@ public:
     CashierManagementScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~CashierManagementScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QWidget *pinWarning() const { return m_pinWarning; }
-    FloatingAddButton *addButton() const { return m_add; }
-    // What stands in the list's place: the rows, or the loading, empty or
-    // failure page.
-    QWidget *currentPage() const;
-    // The rows' menu buttons, in list order.
-    QList<QToolButton *> menuButtons() const { return m_menuButtons; }
     // The menu of a row, filled as its button would show it.
     QMenu *menuFor(const Cashier &cashier);
 
@@ -54,6 +44,7 @@ public:
     void confirmDelete(const Cashier &cashier);
 
 private:
+    ListPage *listPage();
     void rebuild();
     void updateOwnerPin();
     QWidget *makeRow(const Cashier &cashier, bool divider);
@@ -63,11 +54,8 @@ private:
     AppContext &m_context;
     Navigator &m_navigator;
     std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
-    KasirAppBar *m_appBar = nullptr;
     QWidget *m_pinWarning = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_message = nullptr;
-    QWidget *m_empty = nullptr;
+    ListPage *m_page = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QList<QWidget *> m_rows;

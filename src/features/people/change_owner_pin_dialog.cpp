@@ -44,7 +44,10 @@ QFuture<std::optional<bool>> ask(AppContext &context, Navigator &navigator, bool
     if (pinExists)
         oldPin = addPinField(card, u"PIN lama"_s, u"oldPin"_s, &oldPinField);
     PinField *newPin = addPinField(card, u"PIN baru (min. 4 digit)"_s, u"newPin"_s);
-    PinField *repeat = addPinField(card, u"Ulangi PIN baru"_s, u"repeatPin"_s);
+    FormField *repeatField = nullptr;
+    PinField *repeat = addPinField(card, u"Ulangi PIN baru"_s, u"repeatPin"_s, &repeatField);
+    PinField::explainNewPin(
+        newPin, repeat, [repeatField](const QString &text) { repeatField->setErrorText(text); });
     auto *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
     cancel->setObjectName(u"cancelButton"_s);
     auto *save = card->addButton(u"Simpan"_s, DialogCard::Role::Action);

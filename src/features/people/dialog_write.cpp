@@ -1,5 +1,6 @@
 #include "features/people/dialog_write.h"
 
+#include "ui/busy_save.h"
 #include "ui/navigator.h"
 
 #include <QPointer>
@@ -17,11 +18,11 @@ constexpr const char *kWriting = "dialogWriting";
 
 Waiting Waiting::begin(QWidget *dialog, QPushButton *action)
 {
-    Waiting waiting{dialog, action, dialog->findChildren<QPushButton *>(), action->text()};
+    Waiting waiting{dialog, dialog->findChildren<QPushButton *>(), new BusySave(action, dialog)};
     dialog->setProperty(kWriting, true);
     for (QPushButton *button : std::as_const(waiting.buttons))
         button->setEnabled(false);
-    action->setText(u"Menyimpan…"_s);
+    waiting.busy->begin();
     return waiting;
 }
 
@@ -30,7 +31,10 @@ void Waiting::end() const
     dialog->setProperty(kWriting, false);
     for (QPushButton *button : buttons)
         button->setEnabled(true);
-    action->setText(label);
+    if (busy) {
+        busy->end();
+        busy->deleteLater();
+    }
 }
 
 void tellFailure(QWidget *dialog, const QFuture<void> &done, const QString &failurePrefix,

@@ -3,6 +3,7 @@
 #include "core/guarded_future.h"
 
 #include <QFuture>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,16 +12,19 @@
 class QPushButton;
 class QWidget;
 
+namespace warmika {
+class BusySave;
+}
+
 namespace warmika::DialogWrite {
 
 // The waiting state of a dialog while its write runs: every button disabled,
-// the action reading "Menyimpan…". `end` puts the buttons and the label back.
+// the action busy (BusySave). `end` puts the buttons and the label back.
 struct Waiting
 {
     QWidget *dialog = nullptr;
-    QPushButton *action = nullptr;
     QList<QPushButton *> buttons;
-    QString label;
+    QPointer<BusySave> busy;
 
     static Waiting begin(QWidget *dialog, QPushButton *action);
     void end() const;

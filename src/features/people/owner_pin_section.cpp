@@ -20,12 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-namespace {
-
-constexpr QRgb kGreenChip = 0xFFDDF3E4;
-
-} // namespace
-
 OwnerPinSection::OwnerPinSection(AppContext &context, Navigator &navigator, QWidget *parent)
     : QFrame(parent)
     , m_context(context)
@@ -50,6 +44,16 @@ OwnerPinSection::OwnerPinSection(AppContext &context, Navigator &navigator, QWid
     m_error->setWordWrap(true);
     m_pages->addWidget(m_error);
 
+    m_pages->addWidget(makeContent());
+
+    ComputedFlag &flag = m_context.ownerPinSet();
+    connect(&flag, &ComputedFlag::changed, this, &OwnerPinSection::refresh);
+    flag.ensureComputed();
+    refresh();
+}
+
+QWidget *OwnerPinSection::makeContent()
+{
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -58,11 +62,13 @@ OwnerPinSection::OwnerPinSection(AppContext &context, Navigator &navigator, QWid
     header->setSpacing(10);
     header->addWidget(MaterialIcon::label(u"lock"_s, 22, AppTheme::color(AppTheme::kPrimary)));
     auto *heading = new QLabel(u"PIN Pemilik"_s);
-    heading->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    heading->setProperty("textSize", u"body"_s);
+    heading->setProperty("textWeight", u"semibold"_s);
     header->addWidget(heading, 1);
     m_chip = new QLabel;
     m_chip->setObjectName(u"ownerPinStatus"_s);
     m_chip->setAlignment(Qt::AlignCenter);
+    m_chip->setProperty("look", u"statusChip"_s);
     header->addWidget(m_chip);
     column->addLayout(header);
     m_explanation = new QLabel;
@@ -82,7 +88,7 @@ OwnerPinSection::OwnerPinSection(AppContext &context, Navigator &navigator, QWid
     m_clear = new QPushButton(u"Hapus PIN"_s);
     m_clear->setObjectName(u"clearOwnerPin"_s);
     m_clear->setProperty("variant", u"text"_s);
-    m_clear->setStyleSheet(u"color: %1;"_s.arg(AppTheme::color(AppTheme::kError).name()));
+    m_clear->setProperty("tone", u"danger"_s);
     m_clear->setIcon(
         MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kError), 20));
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -91,12 +97,7 @@ OwnerPinSection::OwnerPinSection(AppContext &context, Navigator &navigator, QWid
     buttons->addWidget(m_clear);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    m_pages->addWidget(content);
-
-    ComputedFlag &flag = m_context.ownerPinSet();
-    connect(&flag, &ComputedFlag::changed, this, &OwnerPinSection::refresh);
-    flag.ensureComputed();
-    refresh();
+    return content;
 }
 
 void OwnerPinSection::refresh()
@@ -115,12 +116,7 @@ void OwnerPinSection::refresh()
     }
     const bool set = flag.value().value_or(false);
     m_chip->setText(set ? u"Aktif"_s : u"Belum diset"_s);
-    m_chip->setStyleSheet(
-        u"padding: 4px 10px; border-radius: 8px; font-size: 12px; font-weight: 600;"
-        u"background: %1; color: %2;"_s.arg(set ? AppTheme::color(kGreenChip).name()
-                                                : AppTheme::color(AppTheme::kErrorContainer).name(),
-                                            set ? AppTheme::color(AppTheme::kGreen).name()
-                                                : AppTheme::color(AppTheme::kError).name()));
+    AppTheme::setProperty(m_chip, "tone", set ? u"success"_s : u"error"_s);
     m_explanation->setText(set ? u"PIN melindungi akses mode Pemilik di layar pilih pengguna."_s
                                : u"PIN belum diset. Pemilik bisa diakses siapa saja!"_s);
     m_change->setText(set ? u"Ganti PIN"_s : u"Buat PIN"_s);

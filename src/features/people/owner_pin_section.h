@@ -21,16 +21,12 @@ class OwnerPinSection : public QFrame
 public:
     OwnerPinSection(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    QLabel *statusChip() const { return m_chip; }
-    QLabel *explanation() const { return m_explanation; }
-    QPushButton *changeButton() const { return m_change; }
-    QPushButton *clearButton() const { return m_clear; }
-
     // What the buttons do.
     void changePin();
     void clearPin();
 
 private:
+    QWidget *makeContent();
     void refresh();
 
     AppContext &m_context;

@@ -91,6 +91,16 @@ QFuture<std::optional<QString>> askNewOwnerPin(Navigator &navigator)
         ->setWordWrap(true);
     PinField *pin = addPinField(card, u"PIN baru"_s, u"newPin"_s);
     PinField *repeat = addPinField(card, u"Ulangi PIN"_s, u"repeatPin"_s);
+    auto *problem = new QLabel(card);
+    problem->setObjectName(u"newPinProblem"_s);
+    problem->setProperty("role", u"error"_s);
+    problem->setWordWrap(true);
+    problem->hide();
+    card->body()->addWidget(problem);
+    PinField::explainNewPin(pin, repeat, [problem](const QString &text) {
+        problem->setText(text);
+        problem->setVisible(!text.isEmpty());
+    });
     auto *cancel = card->addButton(u"Batal"_s, DialogCard::Role::Cancel);
     auto *create = card->addButton(u"Buat PIN"_s, DialogCard::Role::Action);
     create->setObjectName(u"createPin"_s);

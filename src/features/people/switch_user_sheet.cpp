@@ -8,13 +8,13 @@
 #include "features/people/pin_dialogs.h"
 #include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -42,9 +42,26 @@ SwitchUserSheet::SwitchUserSheet(AppContext &context, Navigator &navigator, QWid
     scroll->setFocusPolicy(Qt::NoFocus); // the rows are the stops
     m_arrows = new ArrowKeyFocus(this);
     auto *body = new QWidget;
-    m_rows = new QVBoxLayout(body);
+    auto *rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    m_ownerRow = new QVBoxLayout;
+    rows->addLayout(m_ownerRow);
+    auto *divider = new QFrame(body);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setProperty("look", u"rule"_s);
+    rows->addWidget(divider);
+    auto *cashiers = new QWidget;
+    m_rows = new QVBoxLayout(cashiers);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    m_page = new ListPage(u"cashiers"_s, cashiers, body);
+    m_page->setBusy(ListPage::Busy::Bar);
+    m_page->setFailedWhat(u"daftar kasir"_s);
+    m_page->setEmptyText(u"Belum ada profil kasir. Atur lewat menu \"Kelola Kasir\"."_s);
+    m_page->message()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows->addWidget(m_page);
+    rows->addStretch();
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
     setMinimumHeight(280);
@@ -71,36 +88,20 @@ void SwitchUserSheet::rebuild()
         !Navigator::of(this)                    // still being built
         || (focus && (focus->isAncestorOf(this) // the sheet's own frame holds the keys
                       || (isAncestorOf(focus) && qobject_cast<QPushButton *>(focus))));
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    for (QLayout *layout : {static_cast<QLayout *>(m_ownerRow), static_cast<QLayout *>(m_rows)}) {
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
     }
     const CashierSession &session = m_context.cashierSession();
-    m_rows->addWidget(makeRow(u"ownerRow"_s, u"Pemilik"_s, u"Akses penuh — butuh PIN"_s,
-                              session.isOwner(), [this] { selectPemilik(); }));
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(u"color: #E0E3E8;"_s);
-    m_rows->addWidget(divider);
+    m_ownerRow->addWidget(makeRow(u"ownerRow"_s, u"Pemilik"_s, u"Akses penuh — butuh PIN"_s,
+                                  session.isOwner(), [this] { selectPemilik(); }));
 
-    if (m_cashiers->hasError()) {
-        auto *error = new QLabel(u"Gagal memuat daftar kasir: "_s + m_cashiers->errorText());
-        error->setObjectName(u"cashiersError"_s);
-        error->setProperty("role", u"error"_s);
-        error->setWordWrap(true);
-        m_rows->addWidget(error);
-    } else if (!m_cashiers->hasValue()) {
-        auto *busy = new QProgressBar;
-        busy->setRange(0, 0);
-        busy->setTextVisible(false);
-        m_rows->addWidget(busy);
-    } else if (m_cashiers->value().isEmpty()) {
-        auto *empty = new QLabel(u"Belum ada profil kasir. Atur lewat menu \"Kelola Kasir\"."_s);
-        empty->setObjectName(u"noCashiers"_s);
-        empty->setProperty("role", u"muted"_s);
-        empty->setWordWrap(true);
-        m_rows->addWidget(empty);
-    } else {
+    m_page->follow(*m_cashiers, m_cashiers->hasValue() ? m_cashiers->value().size() : 0);
+    AppTheme::setProperty(m_page->message(), "role",
+                          m_cashiers->hasError() ? u"error"_s : u"muted"_s);
+    if (m_page->state() == ListPage::State::List) {
         const QString currentId = session.current() ? session.current()->id : QString();
         for (const Cashier &cashier : m_cashiers->value()) {
             m_rows->addWidget(makeRow(u"cashierRow"_s, cashier.name, QString(),
@@ -108,17 +109,18 @@ void SwitchUserSheet::rebuild()
                                       [this, cashier] { selectKasir(cashier); }));
         }
     }
-    m_rows->addStretch();
 
     QList<QWidget *> rows;
     QWidget *current = nullptr;
-    for (int i = 0; i < m_rows->count(); ++i) {
-        auto *row = qobject_cast<QPushButton *>(m_rows->itemAt(i)->widget());
-        if (!row)
-            continue;
-        rows << row;
-        if (row->property("current").toBool())
-            current = row;
+    for (QLayout *layout : {static_cast<QLayout *>(m_ownerRow), static_cast<QLayout *>(m_rows)}) {
+        for (int i = 0; i < layout->count(); ++i) {
+            auto *row = qobject_cast<QPushButton *>(layout->itemAt(i)->widget());
+            if (!row)
+                continue;
+            rows << row;
+            if (row->property("current").toBool())
+                current = row;
+        }
     }
     m_arrows->setItems(rows);
     if (takeFocus && current)
@@ -143,7 +145,7 @@ QWidget *SwitchUserSheet::makeRow(const QString &objectName, const QString &labe
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto *name = new QLabel(label, row);
-    name->setStyleSheet(u"font-size: 15px; color: #1A1C20;"_s);
+    name->setProperty("textSize", u"body"_s);
     texts->addWidget(name);
     if (!subLabel.isEmpty()) {
         auto *sub = new QLabel(subLabel, row);

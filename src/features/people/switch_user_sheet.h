@@ -13,6 +13,7 @@ namespace warmika {
 
 class AppContext;
 class ArrowKeyFocus;
+class ListPage;
 class Navigator;
 
 // "Ganti Pengguna": hands the counter to another person without leaving the
@@ -38,6 +39,8 @@ private:
     AppContext &m_context;
     Navigator &m_navigator;
     std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
+    QVBoxLayout *m_ownerRow = nullptr;
+    ListPage *m_page = nullptr;
     QVBoxLayout *m_rows = nullptr;
     ArrowKeyFocus *m_arrows = nullptr;
 };

@@ -10,12 +10,12 @@
 #include "features/people/cashier_tile_grid.h"
 #include "features/people/pin_dialogs.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -131,41 +131,8 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
     column->setContentsMargins(24, 48, 24, 24);
     column->setSpacing(24);
 
-    // Emblem, product name and the question of the day.
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    auto *emblem = MaterialIcon::label(u"point_of_sale"_s, 28, Qt::white, page);
-    emblem->setFixedSize(48, 48);
-    emblem->setAlignment(Qt::AlignCenter);
-    emblem->setStyleSheet(u"background: #0E2A4A; border-radius: 12px;"_s);
-    header->addWidget(emblem);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *product = new QLabel(kProductName, page);
-    product->setProperty("role", u"headline"_s);
-    titles->addWidget(product);
-    auto *question = new QLabel(u"Siapa yang bertugas hari ini?"_s, page);
-    question->setProperty("role", u"muted"_s);
-    titles->addWidget(question);
-    header->addLayout(titles);
-    header->addStretch();
-    column->addLayout(header);
-
-    // The grid, or in its place a progress indicator or the failure.
-    m_loading = new QProgressBar(page);
-    m_loading->setRange(0, 0);
-    m_loading->setTextVisible(false);
-    m_loading->setMaximumWidth(200);
-    column->addWidget(m_loading, 0, Qt::AlignHCenter);
-    m_error = new QLabel(page);
-    m_error->setObjectName(u"usersError"_s);
-    m_error->setProperty("role", u"error"_s);
-    m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    column->addWidget(m_error);
-    m_grid = new CashierTileGrid(page);
-    m_grid->setObjectName(u"userTiles"_s);
-    column->addWidget(m_grid);
+    column->addLayout(header(page));
+    column->addWidget(tilesPage(page));
     column->addStretch();
 
     // The owner's sign-out at the foot of the screen.
@@ -183,16 +150,49 @@ UserSelectionScreen::UserSelectionScreen(AppContext &context, Navigator &navigat
 
 UserSelectionScreen::~UserSelectionScreen() = default;
 
+QLayout *UserSelectionScreen::header(QWidget *page)
+{
+    // Emblem, product name and the question of the day.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *emblem = MaterialIcon::label(u"point_of_sale"_s, 28, Qt::white, page);
+    emblem->setFixedSize(48, 48);
+    emblem->setAlignment(Qt::AlignCenter);
+    emblem->setProperty("look", u"emblem"_s);
+    header->addWidget(emblem);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *product = new QLabel(kProductName, page);
+    product->setProperty("role", u"headline"_s);
+    titles->addWidget(product);
+    auto *question = new QLabel(u"Siapa yang bertugas hari ini?"_s, page);
+    question->setProperty("role", u"muted"_s);
+    titles->addWidget(question);
+    header->addLayout(titles);
+    header->addStretch();
+    return header;
+}
+
+ListPage *UserSelectionScreen::tilesPage(QWidget *page)
+{
+    // The grid, or in its place a running bar or the failure.
+    m_grid = new CashierTileGrid;
+    m_grid->setObjectName(u"userTiles"_s);
+    m_page = new ListPage(u"users"_s, m_grid, page);
+    m_page->setBusy(ListPage::Busy::Bar);
+    m_page->busyIndicator()->setMaximumWidth(200);
+    m_page->layout()->setAlignment(m_page->busyIndicator(), Qt::AlignHCenter);
+    m_page->setFailedWhat(u"pengguna"_s);
+    m_page->message()->setProperty("role", u"error"_s);
+    m_page->message()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return m_page;
+}
+
 void UserSelectionScreen::rebuildTiles()
 {
-    const bool failed = m_cashiers->hasError();
-    const bool loading = !failed && !m_cashiers->hasValue();
-    m_loading->setVisible(loading);
-    m_error->setVisible(failed);
-    m_grid->setVisible(!failed && !loading);
-    if (failed)
-        m_error->setText(u"Gagal memuat pengguna: "_s + m_cashiers->errorText());
-    if (failed || loading)
+    // The owner's tile is always there: the grid is never empty.
+    m_page->follow(*m_cashiers, 1);
+    if (m_page->state() != ListPage::State::List)
         return;
     // The keyboard stays where it was: on the same person's tile when the list
     // changes, or on the first tile while the screen itself holds the focus.

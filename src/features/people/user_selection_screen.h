@@ -9,13 +9,13 @@
 
 #include <memory>
 
-class QLabel;
-class QProgressBar;
+class QLayout;
 
 namespace warmika {
 
 class AppContext;
 class CashierTileGrid;
+class ListPage;
 class Navigator;
 
 // "Siapa yang bertugas hari ini?": the owner tile, then one tile per active
@@ -30,9 +30,9 @@ public:
     UserSelectionScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~UserSelectionScreen() override;
 
-    CashierTileGrid *grid() const { return m_grid; }
-
 private:
+    QLayout *header(QWidget *page);
+    ListPage *tilesPage(QWidget *page);
     void rebuildTiles();
     QWidget *makeTile(const QString &objectName, const QString &iconName, const QString &label,
                       const QString &subLabel, std::function<void()> onClicked);
@@ -49,8 +49,7 @@ private:
     AppContext &m_context;
     Navigator &m_navigator;
     std::unique_ptr<LiveQuery<QList<Cashier>>> m_cashiers;
-    QProgressBar *m_loading = nullptr;
-    QLabel *m_error = nullptr;
+    ListPage *m_page = nullptr;
     CashierTileGrid *m_grid = nullptr;
     QPointer<QWidget> m_logout;
 };

@@ -3,8 +3,9 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/printer_repository.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
+#include "ui/plain_table_view.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -37,9 +37,9 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new KasirAppBar(u"Riwayat Laci Kas"_s, this);
-    m_appBar->addBackButton();
-    outer->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(u"Riwayat Laci Kas"_s, this);
+    appBar->addBackButton();
+    outer->addWidget(appBar);
 
     auto *centre = new QHBoxLayout;
     outer->addLayout(centre, 1);
@@ -58,38 +58,11 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     column->addWidget(intro);
     m_summary = new QLabel(body);
     m_summary->setObjectName(u"drawerOpeningsSummary"_s);
-    m_summary->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    m_summary->setProperty("textSize", u"body"_s);
+    m_summary->setProperty("textWeight", u"semibold"_s);
     column->addWidget(m_summary);
 
-    m_stack = new QStackedWidget(body);
-    m_spinner = ProgressSpinner::centredPage(u"drawerOpeningsLoading"_s, 40, m_stack);
-    m_state = new QLabel(m_stack);
-    m_state->setObjectName(u"drawerOpeningsState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setProperty("role", u"muted"_s);
-    m_table = new QTableView(m_stack);
-    m_table->setObjectName(u"drawerOpeningsTable"_s);
-    m_table->setModel(&m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setDefaultSectionSize(44);
-    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    // Cells line up with the headings; the row under the keyboard is marked
-    // whole, not one cell of it.
-    m_table->setStyleSheet(u"QTableView::item { padding: 0 12px; border: none; }"_s);
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_table);
-    column->addWidget(m_stack, 1);
+    column->addWidget(listPage(), 1);
 
     m_openings = context.printerRepository().watchDrawerOpenings();
     connect(m_openings.get(), &LiveQueryBase::changed, this, &DrawerOpeningsScreen::onChanged);
@@ -100,19 +73,19 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     m_keys = m_navigator.keyHub().closeOnEscape(this);
 }
 
+ListPage *DrawerOpeningsScreen::listPage()
+{
+    m_table = new PlainTableView(u"drawerOpeningsTable"_s, &m_model);
+    m_page = new ListPage(u"drawerOpenings"_s, m_table, this);
+    m_page->setFailedWhat(u"riwayat laci"_s);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->setEmptyText(u"Belum ada pembukaan laci tanpa transaksi."_s);
+    return m_page;
+}
+
 DrawerOpeningsScreen::~DrawerOpeningsScreen()
 {
     m_table->setModel(nullptr); // the model is a member and goes first
-}
-
-bool DrawerOpeningsScreen::isLoading() const
-{
-    return m_stack->currentWidget() == m_spinner;
-}
-
-QString DrawerOpeningsScreen::stateText() const
-{
-    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
 }
 
 void DrawerOpeningsScreen::onChanged()
@@ -120,13 +93,12 @@ void DrawerOpeningsScreen::onChanged()
     if (m_openings->hasError()) {
         m_model.setOpenings({});
         m_summary->hide();
-        m_state->setText(u"Gagal memuat riwayat laci: "_s + m_openings->errorText());
-        m_stack->setCurrentWidget(m_state);
+        m_page->showFailed(m_openings->errorText());
         return;
     }
     if (!m_openings->hasValue()) {
         m_summary->hide();
-        m_stack->setCurrentWidget(m_spinner);
+        m_page->showLoading();
         return;
     }
     const QList<DrawerOpening> &openings = m_openings->value();
@@ -138,12 +110,9 @@ void DrawerOpeningsScreen::onChanged()
     m_summary->setText(u"Hari ini: "_s + QString::number(todayCount) + u" kali · Seluruhnya: "_s +
                        QString::number(openings.size()) + u" kali"_s);
     m_summary->show();
-    if (openings.isEmpty()) {
-        m_state->setText(u"Belum ada pembukaan laci tanpa transaksi."_s);
-        m_stack->setCurrentWidget(m_state);
+    m_page->showRows(openings.size());
+    if (openings.isEmpty())
         return;
-    }
-    m_stack->setCurrentWidget(m_table);
     if (!m_table->selectionModel()->hasSelection())
         m_table->selectRow(0);
 }

@@ -10,13 +10,12 @@
 #include <memory>
 
 class QLabel;
-class QStackedWidget;
 class QTableView;
 
 namespace warmika {
 
 class AppContext;
-class KasirAppBar;
+class ListPage;
 class Navigator;
 
 // "Riwayat Laci Kas": every time the cash drawer was opened from the counter
@@ -31,25 +30,15 @@ public:
     DrawerOpeningsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~DrawerOpeningsScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QTableView *table() const { return m_table; }
-    const DrawerOpeningsModel &model() const { return m_model; }
-    QLabel *summary() const { return m_summary; }
-    bool isLoading() const;
-    // The text shown in place of the table, or empty while the table shows.
-    QString stateText() const;
-
 private:
+    ListPage *listPage();
     void onChanged();
 
     Navigator &m_navigator;
     std::unique_ptr<LiveQuery<QList<DrawerOpening>>> m_openings;
     DrawerOpeningsModel m_model;
-    KasirAppBar *m_appBar = nullptr;
     QLabel *m_summary = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
+    ListPage *m_page = nullptr;
     QTableView *m_table = nullptr;
     KeyHub::Registration m_keys;
 };

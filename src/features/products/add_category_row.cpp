@@ -1,5 +1,6 @@
 #include "features/products/add_category_row.h"
 
+#include "data/db/text_limits.h"
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 
@@ -22,6 +23,7 @@ AddCategoryRow::AddCategoryRow(AddAction add, QWidget *parent)
     row->setSpacing(8);
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"newCategoryName"_s);
+    m_field->setMaxLength(TextLimits::kCategoryName);
     m_field->setPlaceholderText(u"Nama kategori baru"_s);
     m_field->setAccessibleName(u"Nama kategori baru"_s);
     row->addWidget(m_field, 1);

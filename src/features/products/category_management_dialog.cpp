@@ -6,15 +6,14 @@
 #include "features/products/category_name_dialog.h"
 #include "features/products/category_reorder_list.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,34 +39,12 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto *header = new QHBoxLayout;
-    auto *title = new QLabel(u"Kelola Kategori"_s, this);
-    title->setProperty("role", u"title"_s);
-    header->addWidget(title, 1);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(u"closeButton"_s);
-    m_close->setIcon(MaterialIcon::icon(u"close"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
-    m_close->setIconSize({22, 22});
-    m_close->setToolTip(u"Tutup"_s);
-    connect(m_close, &QToolButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pop(this);
-    });
-    header->addWidget(m_close);
-    column->addLayout(header);
+    column->addLayout(header());
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(ProgressSpinner::centredPage(u"categoriesLoading"_s));
-    m_message = new QLabel;
-    m_message->setObjectName(u"categoriesMessage"_s);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setProperty("role", u"error"_s);
-    m_pages->addWidget(m_message);
     m_list = new CategoryReorderList;
-    m_pages->addWidget(m_list);
-    column->addWidget(m_pages, 1);
+    m_page = new ListPage(u"categories"_s, m_list, this);
+    m_page->message()->setProperty("role", u"error"_s);
+    column->addWidget(m_page, 1);
 
     auto *divider = new QFrame(this);
     divider->setProperty("divider", true);
@@ -105,23 +82,33 @@ CategoryManagementDialog::CategoryManagementDialog(AppContext &context, QWidget 
 
 CategoryManagementDialog::~CategoryManagementDialog() = default;
 
-QString CategoryManagementDialog::messageText() const
+QLayout *CategoryManagementDialog::header()
 {
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
+    auto *header = new QHBoxLayout;
+    auto *title = new QLabel(u"Kelola Kategori"_s, this);
+    title->setProperty("role", u"title"_s);
+    header->addWidget(title, 1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(u"closeButton"_s);
+    m_close->setIcon(MaterialIcon::icon(u"close"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
+    m_close->setIconSize({22, 22});
+    m_close->setToolTip(u"Tutup"_s);
+    connect(m_close, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pop(this);
+    });
+    header->addWidget(m_close);
+    return header;
 }
 
 void CategoryManagementDialog::showCategories()
 {
-    if (m_categories->hasError()) {
-        m_message->setText(u"Gagal memuat: "_s + m_categories->errorText());
-        m_pages->setCurrentWidget(m_message);
+    if (m_categories->hasError() || !m_categories->hasValue()) {
+        m_page->follow(*m_categories, 0);
         return;
     }
-    if (!m_categories->hasValue()) {
-        m_pages->setCurrentIndex(0);
-        return;
-    }
-    m_pages->setCurrentWidget(m_list);
+    // No empty state of its own: the add row below says what to do.
+    m_page->showList();
     // While a new order is written the list already shows it; the steps in
     // between would only make the rows jump.
     if (!m_reordering)

@@ -8,8 +8,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QStackedWidget;
+class QLayout;
 class QToolButton;
 
 namespace warmika {
@@ -17,6 +16,7 @@ namespace warmika {
 class AddCategoryRow;
 class AppContext;
 class CategoryReorderList;
+class ListPage;
 
 // "Kelola Kategori": the live category list, ordered by dragging, renamed by a
 // tap, hidden with its delete button, and the row that adds one. Shown with
@@ -33,16 +33,13 @@ public:
     explicit CategoryManagementDialog(AppContext &context, QWidget *parent = nullptr);
     ~CategoryManagementDialog() override;
 
-    CategoryReorderList *list() const { return m_list; }
-    AddCategoryRow *addRow() const { return m_addRow; }
-    QToolButton *closeButton() const { return m_close; }
-    QString messageText() const;
     // A new order is still being written.
     bool isReordering() const { return m_reordering; }
 
     void rename(const Category &category);
 
 private:
+    QLayout *header();
     void showCategories();
     void writeOrder(QList<Category> order);
     void writeOrderNow(const QList<Category> &order);
@@ -52,8 +49,7 @@ private:
     AppContext &m_context;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
     QToolButton *m_close = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_message = nullptr;
+    ListPage *m_page = nullptr;
     CategoryReorderList *m_list = nullptr;
     AddCategoryRow *m_addRow = nullptr;
     bool m_reordering = false;

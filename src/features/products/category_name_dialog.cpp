@@ -1,5 +1,6 @@
 #include "features/products/category_name_dialog.h"
 
+#include "data/db/text_limits.h"
 #include "ui/dialog_card.h"
 #include "ui/navigator.h"
 
@@ -19,6 +20,7 @@ QFuture<std::optional<QString>> CategoryNameDialog::ask(Navigator &navigator, co
     card->setObjectName(u"categoryNameDialog"_s);
     auto *field = new QLineEdit(initialText, card);
     field->setObjectName(u"categoryNameField"_s);
+    field->setMaxLength(TextLimits::kCategoryName);
     field->setPlaceholderText(hint);
     field->setAccessibleName(hint);
     field->selectAll();

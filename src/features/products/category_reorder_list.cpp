@@ -1,10 +1,12 @@
 #include "features/products/category_reorder_list.h"
 
 #include "ui/app_theme.h"
+#include "ui/arrow_key_focus.h"
 #include "ui/material_icon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,14 +27,21 @@ constexpr int kRowHeight = 52;
 class CategoryRow : public QWidget
 {
 public:
-    CategoryRow(std::function<void()> onTap, QWidget *parent)
+    CategoryRow(std::function<void()> onTap, std::function<void()> onDelete, QWidget *parent)
         : QWidget(parent)
         , m_onTap(std::move(onTap))
+        , m_onDelete(std::move(onDelete))
     {
         setObjectName(u"categoryRow"_s);
         setFixedHeight(kRowHeight);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        // A stop of its own, ringed: Enter or Space renames, Delete removes,
+        // Up and Down move between rows, Alt+Up and Alt+Down move the row.
+        setFocusPolicy(Qt::StrongFocus);
+        setProperty("focusRing", true);
+        setProperty("focusRadius", 10);
+        setToolTip(u"Enter: ganti nama · Delete: hapus · Alt+↑/↓: pindahkan"_s);
     }
 
     void setDragged(bool dragged)
@@ -60,9 +69,30 @@ protected:
             m_onTap();
         QWidget::mouseReleaseEvent(event);
     }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                event->accept();
+                m_onTap();
+                return;
+            case Qt::Key_Delete:
+                event->accept();
+                m_onDelete();
+                return;
+            default:
+                break;
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
 
 private:
     std::function<void()> m_onTap;
+    std::function<void()> m_onDelete;
     bool m_dragged = false;
 };
 
@@ -84,9 +114,9 @@ CategoryReorderList::CategoryReorderList(QWidget *parent)
 
     m_indicator = new QFrame(m_container);
     m_indicator->setObjectName(u"dropIndicator"_s);
-    m_indicator->setStyleSheet(
-        u"background: %1; border-radius: 1px;"_s.arg(AppTheme::color(AppTheme::kPrimary).name()));
+    m_indicator->setProperty("look", u"dropIndicator"_s);
     m_indicator->hide();
+    m_arrows = new ArrowKeyFocus(this);
 }
 
 QList<Category> CategoryReorderList::moved(QList<Category> list, int from, int to)
@@ -129,16 +159,25 @@ QWidget *CategoryReorderList::handleOf(int row) const
 
 void CategoryReorderList::rebuild()
 {
-    for (QWidget *row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
+    // A new list keeps the keys on the row they were on.
+    QString focusedId;
+    qsizetype focusedAt = -1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->hasFocus() && i < m_rowIds.size()) {
+            focusedId = m_rowIds.at(i);
+            focusedAt = i;
+        }
     }
-    m_rows.clear();
+    m_rowIds.clear();
+    // The old rows go once the new ones stand, so the focus has somewhere to be.
+    const QList<QWidget *> old = std::exchange(m_rows, {});
     m_handles.clear();
 
     for (const Category &category : std::as_const(m_categories)) {
         auto *row =
-            new CategoryRow([this, category] { Q_EMIT renameRequested(category); }, m_container);
+            new CategoryRow([this, category] { Q_EMIT renameRequested(category); },
+                            [this, category] { Q_EMIT deleteRequested(category); }, m_container);
+        row->installEventFilter(this);
         row->setAccessibleName(category.name);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(4, 0, 0, 0);
@@ -155,7 +194,7 @@ void CategoryReorderList::rebuild()
         auto *name = new QLabel(category.name, row);
         name->setObjectName(u"categoryName"_s);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(u"font-size: 15px;"_s);
+        name->setProperty("textSize", u"body"_s);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(name, 1);
         auto *remove = new QToolButton(row);
@@ -165,14 +204,42 @@ void CategoryReorderList::rebuild()
         remove->setIconSize({22, 22});
         remove->setToolTip(u"Hapus kategori"_s);
         remove->setAccessibleName(u"Hapus kategori"_s);
+        remove->setFocusPolicy(Qt::NoFocus); // Delete on the row does the same
         connect(remove, &QToolButton::clicked, this,
                 [this, category] { Q_EMIT deleteRequested(category); });
         line->addWidget(remove);
 
         m_layout->insertWidget(m_layout->count() - 1, row);
         m_rows.append(row);
+        m_rowIds.append(category.id);
         m_handles.append(handle);
     }
+    m_arrows->setItems(m_rows);
+    if (focusedAt >= 0 && !m_rows.isEmpty()) {
+        // Its own row, or the one now in its place when it went.
+        const auto at = m_rowIds.indexOf(focusedId);
+        QWidget *row = m_rows.at(at >= 0 ? at : std::min(focusedAt, m_rows.size() - 1));
+        row->show();
+        row->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget *row : old) {
+        row->hide();
+        row->deleteLater();
+    }
+}
+
+bool CategoryReorderList::moveByKeys(QWidget *row, bool up)
+{
+    const int from = int(m_rows.indexOf(row));
+    if (from < 0 || (up ? from == 0 : from == m_rows.size() - 1))
+        return false;
+    const int at = up ? from - 1 : from + 1;
+    if (!dropRow(from, up ? at : at + 1))
+        return false;
+    // The row goes on having the keys in its new place.
+    m_rows.at(at)->setFocus(Qt::TabFocusReason);
+    ensureWidgetVisible(m_rows.at(at));
+    return true;
 }
 
 int CategoryReorderList::dropPositionAt(int containerY) const
@@ -200,6 +267,14 @@ void CategoryReorderList::showIndicator(int position)
 
 bool CategoryReorderList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && m_rows.contains(static_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & Qt::AltModifier) &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            moveByKeys(static_cast<QWidget *>(watched), key->key() == Qt::Key_Up);
+            return true;
+        }
+    }
     const int handle = m_handles.indexOf(static_cast<QWidget *>(watched));
     if (handle < 0)
         return QScrollArea::eventFilter(watched, event);

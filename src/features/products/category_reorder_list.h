@@ -12,9 +12,12 @@ class QVBoxLayout;
 
 namespace warmika {
 
+class ArrowKeyFocus;
+
 // The rows of the category dialog in list order: a drag handle, the name and a
 // delete button. Dragging a row by its handle moves it; a tap elsewhere on the
-// row asks for a new name.
+// row asks for a new name. By keys each row is a stop: Up and Down move between
+// them, Enter renames, Delete removes, Alt+Up and Alt+Down move the row.
 class CategoryReorderList : public QScrollArea
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
     // A drop of row `from` at position `to`: shows the new order and announces
     // it. A drop that leaves the row where it was changes nothing and gives false.
     bool dropRow(int from, int to);
+    // Alt+Up or Alt+Down on a row: the row one place up or down.
+    bool moveByKeys(QWidget *row, bool up);
 
 Q_SIGNALS:
     void reordered(const QList<warmika::Category> &categories);
@@ -55,8 +60,10 @@ private:
     QWidget *m_container = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QList<QWidget *> m_rows;
+    QList<QString> m_rowIds;
     QList<QWidget *> m_handles;
     QFrame *m_indicator = nullptr;
+    ArrowKeyFocus *m_arrows = nullptr;
     int m_dragFrom = -1;
     int m_dropAt = -1;
 };

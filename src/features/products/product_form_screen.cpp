@@ -1,7 +1,10 @@
 #include "features/products/product_form_screen.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "core/responsive.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
@@ -37,6 +40,8 @@ namespace warmika {
 namespace {
 
 constexpr int kMaxFormWidth = 760;
+const QString kStockPerVariant =
+    QStringLiteral("Produk bervarian: stok diisi per varian lewat Stok Masuk setelah disimpan.");
 
 QString trimmed(const QLineEdit *field)
 {
@@ -97,10 +102,12 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
 
     // 2. Name and code.
     m_name = addLineEdit(u"nameInput"_s, QString(), false);
+    m_name->setMaxLength(TextLimits::kProductName);
     m_nameField = new FormField(u"Nama produk"_s, m_name);
     m_nameField->setObjectName(u"nameField"_s);
     connect(m_name, &QLineEdit::textEdited, m_nameField, [this] { m_nameField->setErrorText({}); });
     m_sku = addLineEdit(u"skuInput"_s, QString(), false);
+    m_sku->setMaxLength(TextLimits::kCode);
     m_scan = m_sku->addAction(
         MaterialIcon::icon(u"qr_code_scanner"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
         QLineEdit::TrailingPosition);
@@ -150,6 +157,7 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
 
     // 4. A unit of the owner's own.
     m_customUnit = addLineEdit(u"customUnitInput"_s, u"Contoh: kaleng, galon, set"_s, false);
+    m_customUnit->setMaxLength(TextLimits::kUnit);
     m_customUnitField = new FormField(u"Satuan kustom"_s, m_customUnit, formHost);
     m_customUnitField->setObjectName(u"customUnitField"_s);
     connect(m_customUnit, &QLineEdit::textEdited, m_customUnitField,
@@ -233,6 +241,8 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     updateVariantsRow();
     setSaving(false);
     updatePairs();
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    new UnsavedTyping(this);
 
     if (isNewProduct) {
         setFocusProxy(m_name);
@@ -372,6 +382,12 @@ void ProductFormScreen::updateVariantsRow()
         m_saveFirst->setVisible(on);
     if (m_manageVariants)
         m_manageVariants->setVisible(on);
+    // A product with variants keeps its stock per variant: an opening stock of
+    // its own would count on its tile but in no report.
+    if (m_stock) {
+        m_stock->setEnabled(!on);
+        m_stockField->setHelperText(on ? kStockPerVariant : QString());
+    }
 }
 
 void ProductFormScreen::focusSkuForScanner()
@@ -444,12 +460,14 @@ void ProductFormScreen::save()
     const bool customUnit = m_unit->currentText() == ProductFormRules::kOtherUnit;
     const ProductFormRules::Errors errors =
         ProductFormRules::validate({.name = m_name->text(),
+                                    .sku = m_sku->text(),
                                     .customUnitShown = customUnit,
                                     .customUnit = m_customUnit->text(),
                                     .costPrice = m_cost->text(),
                                     .sellPrice = m_sell->text(),
                                     .discountPrice = m_discount->text()});
     m_nameField->setErrorText(errors.name);
+    m_skuField->setErrorText(errors.sku);
     m_customUnitField->setErrorText(errors.customUnit);
     m_costField->setErrorText(errors.costPrice);
     m_sellField->setErrorText(errors.sellPrice);
@@ -461,9 +479,9 @@ void ProductFormScreen::save()
     const QString name = trimmed(m_name);
     const std::optional<QString> sku = textOrNothing(trimmed(m_sku));
     const QString unit = customUnit ? trimmed(m_customUnit) : m_unit->currentText();
-    const qint64 cost = ProductFormRules::parseInteger(trimmed(m_cost)).value_or(0);
-    const qint64 sell = ProductFormRules::parseInteger(trimmed(m_sell)).value_or(0);
-    const std::optional<qint64> discount = ProductFormRules::parseInteger(trimmed(m_discount));
+    const qint64 cost = ProductFormRules::parsePrice(trimmed(m_cost)).value_or(0);
+    const qint64 sell = ProductFormRules::parsePrice(trimmed(m_sell)).value_or(0);
+    const std::optional<qint64> discount = ProductFormRules::parsePrice(trimmed(m_discount));
     const std::optional<QString> image = textOrNothing(m_imagePath);
     ProductRepository &products = m_context.productRepository();
 
@@ -492,16 +510,18 @@ void ProductFormScreen::save()
     // One call: the product and its opening stock are stored together or not
     // at all, so a failed save can simply be tried again.
     const auto created = guarded::then(
-        products.createProduct({.name = name,
-                                .sku = sku,
-                                .categoryId = m_categoryId,
-                                .unit = unit,
-                                .costPrice = cost,
-                                .sellPrice = sell,
-                                .discountPrice = discount,
-                                .hasVariants = m_hasVariants->isChecked(),
-                                .imagePath = image,
-                                .openingStock = ProductFormRules::initialStock(m_stock->text())}),
+        products.createProduct(
+            {.name = name,
+             .sku = sku,
+             .categoryId = m_categoryId,
+             .unit = unit,
+             .costPrice = cost,
+             .sellPrice = sell,
+             .discountPrice = discount,
+             .hasVariants = m_hasVariants->isChecked(),
+             .imagePath = image,
+             .openingStock =
+                 m_hasVariants->isChecked() ? 0 : ProductFormRules::initialStock(m_stock->text())}),
         this, [this](const Product &) { saved(); });
     guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
 }

@@ -14,8 +14,10 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/search_field.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -40,49 +42,30 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_appBar = new KasirAppBar(u"Produk"_s, this);
-    m_appBar->addBackButton();
-    m_appBar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
-        ->setObjectName(u"manageCategories"_s);
-    if (const auto &stockMenu = navigator.appRoutes().stockMenu) {
-        m_appBar
-            ->addAction(u"inventory"_s, u"Kelola Stok"_s,
-                        [this, stockMenu] { m_navigator.push(stockMenu()); })
-            ->setObjectName(u"manageStock"_s);
-    }
-    m_appBar->addAction(u"file_upload"_s, u"Impor Produk"_s, [this] { importProducts(); })
-        ->setObjectName(u"importProducts"_s);
-    m_appBar->addAction(u"file_download"_s, u"Ekspor Produk"_s, [this] { exportProducts(); })
-        ->setObjectName(u"exportProducts"_s);
-    column->addWidget(m_appBar);
-
-    auto *top = new QVBoxLayout;
-    top->setContentsMargins(16, 12, 16, 8);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"productSearch"_s);
-    m_search->setPlaceholderText(u"Cari nama atau SKU…"_s);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
-    // The list is still filtered by what was typed last time: show that text.
-    m_search->setText(filter.searchQuery());
-    connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
-    top->addWidget(m_search);
-    column->addLayout(top);
-
-    m_chips = new ChoiceChips(u"Semua"_s, this);
-    m_chips->setObjectName(u"categoryChips"_s);
-    m_chips->setSelected(filter.categoryId());
-    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
-    connect(&filter, &ProductFilterNotifier::changed, m_chips,
-            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
-    column->addWidget(m_chips);
+    column->addWidget(makeAppBar());
+    addFilters(column, filter);
 
     m_list = new ProductListView(context, filter, this);
     connect(m_list, &ProductListView::productTapped, this,
             [this](const Product &product) { openForm(product.id); });
     connect(m_list, &ProductListView::deleteRequested, this, &ProductListScreen::askToHide);
+    // By keys: Enter opens the row, Delete asks to hide it; Up from the first
+    // row or typing goes back to the search field.
+    connect(m_list, &VirtualTileView::activated, this, [this](int index) {
+        if (index < m_list->products().size())
+            openForm(m_list->products().at(index).id);
+    });
+    connect(m_list, &VirtualTileView::deletePressed, this, [this](int index) {
+        if (index < m_list->products().size())
+            askToHide(m_list->products().at(index));
+    });
+    connect(m_list, &VirtualTileView::leftAbove, m_search,
+            [this] { m_search->setFocus(Qt::OtherFocusReason); });
+    connect(m_list, &VirtualTileView::typed, m_search, [this](const QString &text) {
+        m_search->setFocus(Qt::OtherFocusReason);
+        m_search->end(false);
+        m_search->insert(text);
+    });
     column->addWidget(m_list, 1);
 
     m_add = new FloatingAddButton(u"Tambah Produk"_s, m_list);
@@ -94,6 +77,45 @@ ProductListScreen::ProductListScreen(AppContext &context, Navigator &navigator, 
 }
 
 ProductListScreen::~ProductListScreen() = default;
+
+KasirAppBar *ProductListScreen::makeAppBar()
+{
+    auto *bar = new KasirAppBar(u"Produk"_s, this);
+    bar->addBackButton();
+    bar->addAction(u"category"_s, u"Kelola Kategori"_s, [this] { openCategories(); })
+        ->setObjectName(u"manageCategories"_s);
+    if (const auto &stockMenu = m_navigator.appRoutes().stockMenu) {
+        bar->addAction(u"inventory"_s, u"Kelola Stok"_s,
+                       [this, stockMenu] { m_navigator.push(stockMenu()); })
+            ->setObjectName(u"manageStock"_s);
+    }
+    bar->addAction(u"file_upload"_s, u"Impor Produk"_s, [this] { importProducts(); })
+        ->setObjectName(u"importProducts"_s);
+    bar->addAction(u"file_download"_s, u"Ekspor Produk"_s, [this] { exportProducts(); })
+        ->setObjectName(u"exportProducts"_s);
+    return bar;
+}
+
+void ProductListScreen::addFilters(QVBoxLayout *column, ProductFilterNotifier &filter)
+{
+    auto *top = new QVBoxLayout;
+    top->setContentsMargins(16, 12, 16, 8);
+    m_search = searchField(u"productSearch"_s, u"Cari nama atau SKU…"_s, this);
+    // The list is still filtered by what was typed last time: show that text.
+    m_search->setText(filter.searchQuery());
+    connect(m_search, &QLineEdit::textChanged, &filter, &ProductFilterNotifier::setSearchQuery);
+    m_search->installEventFilter(this); // Down goes on to the list
+    top->addWidget(m_search);
+    column->addLayout(top);
+
+    m_chips = new ChoiceChips(u"Semua"_s, this);
+    m_chips->setObjectName(u"categoryChips"_s);
+    m_chips->setSelected(filter.categoryId());
+    connect(m_chips, &ChoiceChips::chosen, &filter, &ProductFilterNotifier::setCategoryId);
+    connect(&filter, &ProductFilterNotifier::changed, m_chips,
+            [this, &filter] { m_chips->setSelected(filter.categoryId()); });
+    column->addWidget(m_chips);
+}
 
 void ProductListScreen::showCategories()
 {
@@ -167,6 +189,16 @@ void ProductListScreen::askToHide(const Product &product)
         if (yes)
             m_context.productRepository().softDeleteProduct(id);
     });
+}
+
+bool ProductListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_list->count() > 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace warmika

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace warmika {
 
@@ -17,6 +18,7 @@ class ChoiceChips;
 class FloatingAddButton;
 class KasirAppBar;
 class Navigator;
+class ProductFilterNotifier;
 class ProductListView;
 
 // "Produk": the owner's searchable product list. Search text and category are
@@ -34,12 +36,6 @@ public:
     ProductListScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~ProductListScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QLineEdit *searchField() const { return m_search; }
-    ChoiceChips *categoryChips() const { return m_chips; }
-    ProductListView *list() const { return m_list; }
-    FloatingAddButton *addButton() const { return m_add; }
-
     void openCategories();
     void openForm(const QString &productId = {});
     void askToHide(const Product &product);
@@ -49,13 +45,17 @@ public:
     void exportProducts();
     bool isExporting() const { return m_exporting; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    KasirAppBar *makeAppBar();
+    void addFilters(QVBoxLayout *column, ProductFilterNotifier &filter);
     void showCategories();
     void dropHiddenCategoryFilter();
 
     AppContext &m_context;
     Navigator &m_navigator;
-    KasirAppBar *m_appBar = nullptr;
     QLineEdit *m_search = nullptr;
     ChoiceChips *m_chips = nullptr;
     ProductListView *m_list = nullptr;

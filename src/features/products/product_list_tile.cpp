@@ -26,12 +26,6 @@ ProductListTile::ProductListTile(StockInView &stock, const Product &product, QWi
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setStyleSheet(uR"CSS(
-#productTitle { font-size: 15px; font-weight: 500; }
-QLabel#productSku, QLabel#productPrice { font-size: 13px; color: #44474E; }
-QLabel#productPrice[struck="true"] { font-size: 12px; text-decoration: line-through; }
-QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
-)CSS"_s);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 8, 0);
@@ -50,26 +44,11 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
     text->addStretch(1);
     m_title = new ElidedLabel(QString(), 1, this);
     m_title->setObjectName(u"productTitle"_s);
+    m_title->setProperty("textSize", u"body"_s);
+    m_title->setProperty("textWeight", u"medium"_s);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     text->addWidget(m_title);
-
-    auto *subtitle = new QHBoxLayout;
-    subtitle->setSpacing(4);
-    m_sku = new QLabel(this);
-    m_sku->setObjectName(u"productSku"_s);
-    m_sku->setTextFormat(Qt::PlainText);
-    m_price = new QLabel(this);
-    m_price->setObjectName(u"productPrice"_s);
-    m_price->setTextFormat(Qt::PlainText);
-    m_discount = new QLabel(this);
-    m_discount->setObjectName(u"productDiscount"_s);
-    m_discount->setTextFormat(Qt::PlainText);
-    for (QLabel *label : {m_sku, m_price, m_discount}) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        subtitle->addWidget(label);
-    }
-    subtitle->addStretch(1);
-    text->addLayout(subtitle);
+    text->addLayout(subtitle());
     text->addStretch(1);
     row->addLayout(text, 1);
 
@@ -79,6 +58,9 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
 
     m_delete = new QToolButton(this);
     m_delete->setObjectName(u"deleteProduct"_s);
+    // The keys reach the row through the list (Delete asks the same), not a
+    // stop per row.
+    m_delete->setFocusPolicy(Qt::NoFocus);
     m_delete->setIcon(
         MaterialIcon::icon(u"delete_outline"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)));
     m_delete->setIconSize({22, 22});
@@ -89,6 +71,30 @@ QLabel#productDiscount { font-size: 13px; font-weight: 600; color: #BA1A1A; }
     row->addWidget(m_delete);
 
     showProduct();
+}
+
+QLayout *ProductListTile::subtitle()
+{
+    auto *subtitle = new QHBoxLayout;
+    subtitle->setSpacing(4);
+    m_sku = new QLabel(this);
+    m_sku->setObjectName(u"productSku"_s);
+    m_sku->setProperty("look", u"listDetail"_s);
+    m_price = new QLabel(this);
+    m_price->setObjectName(u"productPrice"_s);
+    m_price->setProperty("look", u"listDetail"_s);
+    m_discount = new QLabel(this);
+    m_discount->setObjectName(u"productDiscount"_s);
+    m_discount->setProperty("role", u"error"_s);
+    m_discount->setProperty("textSize", u"small"_s);
+    m_discount->setProperty("textWeight", u"semibold"_s);
+    for (QLabel *label : {m_sku, m_price, m_discount}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        subtitle->addWidget(label);
+    }
+    subtitle->addStretch(1);
+    return subtitle;
 }
 
 void ProductListTile::setProduct(const Product &product)

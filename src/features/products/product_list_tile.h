@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QLayout;
 class QToolButton;
 
 namespace warmika {
@@ -55,6 +56,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    QLayout *subtitle();
     void showProduct();
 
     Product m_product;

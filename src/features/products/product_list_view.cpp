@@ -5,7 +5,7 @@
 #include "data/providers/product_filter_notifier.h"
 #include "data/providers/stock_in_view.h"
 #include "features/products/product_list_tile.h"
-#include "ui/progress_spinner.h"
+#include "ui/list_page.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -41,15 +41,11 @@ ProductListView::ProductListView(AppContext &context, ProductFilterNotifier &fil
     connect(this, &VirtualTileView::keysInViewChanged, m_stock,
             [this] { m_stock->setProductIds(keysInView()); });
 
-    m_spinner = new ProgressSpinner(40, viewport());
-    m_spinner->setObjectName(u"productListLoading"_s);
-    m_message = new QLabel(viewport());
-    m_message->setObjectName(u"productListMessage"_s);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setStyleSheet(u"color: #44474E; font-size: 15px;"_s);
-    m_message->hide();
+    m_page = ListPage::over(u"productList"_s, this, 24);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->message()->setProperty("textSize", u"body"_s);
+    m_page->setFailedWhat(u"produk"_s);
+    m_page->setEmptyText(u"Belum ada produk."_s);
 
     m_list = watchFilteredProducts(context.productRepository(), filter);
     connect(m_list.get(), &LiveQueryBase::changed, this, &ProductListView::onListChanged);
@@ -61,30 +57,13 @@ ProductListView::ProductListView(AppContext &context, ProductFilterNotifier &fil
 
 ProductListView::~ProductListView() = default;
 
-bool ProductListView::isLoading() const
-{
-    return !m_list->hasError() && !m_list->hasValue();
-}
-
-QString ProductListView::messageText() const
-{
-    return m_message->isVisibleTo(this) ? m_message->text() : QString();
-}
-
 void ProductListView::onListChanged()
 {
-    m_spinner->setVisible(isLoading());
-    if (m_list->hasError()) {
+    if (m_list->hasError() || !m_list->hasValue())
         m_products.clear();
-        m_message->setText(u"Gagal memuat produk: "_s + m_list->errorText());
-    } else if (m_list->hasValue()) {
+    else
         m_products = m_list->value();
-        m_message->setText(m_products.isEmpty() ? u"Belum ada produk."_s : QString());
-    } else {
-        m_products.clear();
-        m_message->clear();
-    }
-    m_message->setVisible(!m_message->text().isEmpty());
+    m_page->follow(*m_list, m_products.size());
 
     setKeys(m_products, &Product::id);
 }
@@ -112,20 +91,6 @@ QList<ProductListTile *> ProductListView::visibleTiles() const
 ProductListTile *ProductListView::tileFor(const QString &productId) const
 {
     return static_cast<ProductListTile *>(VirtualTileView::tileFor(productId));
-}
-
-void ProductListView::layoutMessages()
-{
-    const QSize area = viewport()->size();
-    m_spinner->move((area.width() - m_spinner->width()) / 2, area.height() / 3);
-    m_message->setGeometry(24, 0, std::max(0, area.width() - 48),
-                           std::max(0, area.height() * 2 / 3));
-}
-
-void ProductListView::resizeEvent(QResizeEvent *event)
-{
-    VirtualTileView::resizeEvent(event);
-    layoutMessages();
 }
 
 } // namespace warmika

@@ -6,11 +6,10 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class ProductFilterNotifier;
 class ProductListTile;
 class StockInView;
@@ -32,9 +31,6 @@ public:
     // The rows that exist now, top to bottom.
     QList<ProductListTile *> visibleTiles() const;
     ProductListTile *tileFor(const QString &productId) const;
-    bool isLoading() const;
-    // The text shown in place of the rows, or empty.
-    QString messageText() const;
 
 Q_SIGNALS:
     void productTapped(const warmika::Product &product);
@@ -43,17 +39,14 @@ Q_SIGNALS:
 protected:
     QWidget *createTile(int index) override;
     void updateTile(QWidget *tile, int index) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void onListChanged();
-    void layoutMessages();
 
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_list;
     QList<Product> m_products;
     StockInView *m_stock = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_message = nullptr;
+    ListPage *m_page = nullptr;
 };
 
 } // namespace warmika

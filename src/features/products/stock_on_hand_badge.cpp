@@ -14,6 +14,8 @@ StockOnHandBadge::StockOnHandBadge(StockInView &stock, const QString &productId,
 {
     setObjectName(u"stockBadge"_s);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setProperty("look", u"stockBadge"_s);
+    setProperty("low", false);
     connect(&m_stock, &StockInView::changed, this, &StockOnHandBadge::showStock);
     showStock();
 }
@@ -22,20 +24,20 @@ StockOnHandBadge::~StockOnHandBadge() = default;
 
 void StockOnHandBadge::showStock()
 {
-    m_low = false;
+    bool low = false;
     const std::optional<qint64> stock = m_stock.ownStock(m_productId);
     if (m_stock.failed(m_productId)) {
         setText(u"stok ?"_s);
     } else if (!stock) {
         setText(u"stok …"_s);
     } else {
-        m_low = *stock <= kLowStock;
+        low = *stock <= kLowStock;
         setText(u"stok "_s + QString::number(*stock));
     }
-    setStyleSheet(m_low ? u"color: %1; font-weight: 600; font-size: 13px;"_s.arg(
-                              AppTheme::color(kAmber).name())
-                        : u"color: %1; font-size: 13px;"_s.arg(
-                              AppTheme::color(AppTheme::kOnSurfaceVariant).name()));
+    if (low != m_low) {
+        m_low = low;
+        AppTheme::setProperty(this, "low", low);
+    }
 }
 
 } // namespace warmika

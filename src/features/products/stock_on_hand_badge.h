@@ -16,7 +16,6 @@ class StockOnHandBadge : public QLabel
 
 public:
     static constexpr qint64 kLowStock = 5;
-    static constexpr QRgb kAmber = 0xFFD97706;
 
     StockOnHandBadge(StockInView &stock, const QString &productId, QWidget *parent = nullptr);
     ~StockOnHandBadge() override;

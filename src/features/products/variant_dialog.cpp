@@ -1,5 +1,6 @@
 #include "features/products/variant_dialog.h"
 
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "ui/dialog_card.h"
 #include "ui/form_field.h"
@@ -23,8 +24,8 @@ std::optional<VariantDialog::Input> VariantDialog::read(const QString &name, con
     const QString code = sku.trimmed();
     if (!code.isEmpty())
         input.sku = code;
-    input.costPrice = ProductFormRules::parseInteger(cost.trimmed()).value_or(0);
-    input.sellPrice = ProductFormRules::parseInteger(sell.trimmed()).value_or(0);
+    input.costPrice = ProductFormRules::parsePrice(cost.trimmed()).value_or(0);
+    input.sellPrice = ProductFormRules::parsePrice(sell.trimmed()).value_or(0);
     return input;
 }
 
@@ -48,6 +49,8 @@ VariantDialog::ask(Navigator &navigator, const std::optional<ProductVariant> &va
                                variant ? variant->name : QString(), false);
     QLineEdit *sku = addField(u"variantSku"_s, u"SKU (opsional)"_s,
                               variant ? variant->sku.value_or(QString()) : QString(), false);
+    name->setMaxLength(TextLimits::kVariantName);
+    sku->setMaxLength(TextLimits::kCode);
     QLineEdit *cost = addField(u"variantCost"_s, u"Harga modal (Rp)"_s,
                                variant ? QString::number(variant->costPrice) : QString(), true);
     QLineEdit *sell = addField(u"variantSell"_s, u"Harga jual (Rp)"_s,

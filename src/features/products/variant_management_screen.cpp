@@ -7,15 +7,14 @@
 #include "ui/app_theme.h"
 #include "ui/floating_add_button.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,15 +81,6 @@ VariantManagementScreen::VariantManagementScreen(AppContext &context, Navigator 
     m_appBar->addBackButton();
     column->addWidget(m_appBar);
 
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(ProgressSpinner::centredPage(u"variantsLoading"_s));
-    m_message = new QLabel;
-    m_message->setObjectName(u"variantsMessage"_s);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setStyleSheet(u"color: #44474E; font-size: 15px; padding: 24px;"_s);
-    m_pages->addWidget(m_message);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,10 +90,13 @@ VariantManagementScreen::VariantManagementScreen(AppContext &context, Navigator 
     m_listLayout->setSpacing(0);
     m_listLayout->addStretch(1);
     scroll->setWidget(m_listPage);
-    m_pages->addWidget(scroll);
-    column->addWidget(m_pages, 1);
+    m_page = new ListPage(u"variants"_s, scroll, this);
+    m_page->setFailedWhat(u"varian"_s);
+    m_page->setEmptyText(u"Belum ada varian."_s);
+    m_page->message()->setProperty("look", u"listMessage"_s);
+    column->addWidget(m_page, 1);
 
-    m_add = new FloatingAddButton(u"Tambah Varian"_s, m_pages);
+    m_add = new FloatingAddButton(u"Tambah Varian"_s, m_page);
     connect(m_add, &QPushButton::clicked, this, [this] { openDialog(); });
 
     m_variants = context.productRepository().watchVariants(productId);
@@ -113,11 +106,6 @@ VariantManagementScreen::VariantManagementScreen(AppContext &context, Navigator 
 
 VariantManagementScreen::~VariantManagementScreen() = default;
 
-QString VariantManagementScreen::messageText() const
-{
-    return m_pages->currentWidget() == m_message ? m_message->text() : QString();
-}
-
 void VariantManagementScreen::rebuild()
 {
     for (QWidget *row : std::as_const(m_rows)) {
@@ -125,27 +113,15 @@ void VariantManagementScreen::rebuild()
         row->deleteLater();
     }
     m_rows.clear();
-    if (m_variants->hasError()) {
-        m_message->setText(u"Gagal memuat varian: "_s + m_variants->errorText());
-        m_pages->setCurrentWidget(m_message);
+    m_page->follow(*m_variants, m_variants->hasValue() ? m_variants->value().size() : 0);
+    if (m_page->state() != ListPage::State::List)
         return;
-    }
-    if (!m_variants->hasValue()) {
-        m_pages->setCurrentIndex(0);
-        return;
-    }
     const ProductRepository::VariantList &variants = m_variants->value();
-    if (variants.isEmpty()) {
-        m_message->setText(u"Belum ada varian."_s);
-        m_pages->setCurrentWidget(m_message);
-        return;
-    }
     for (qsizetype i = 0; i < variants.size(); ++i) {
         QWidget *row = makeRow(variants.at(i), i + 1 < variants.size());
         m_listLayout->insertWidget(m_listLayout->count() - 1, row);
         m_rows.append(row);
     }
-    m_pages->setCurrentIndex(2);
 }
 
 QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool divider)
@@ -160,7 +136,8 @@ QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool di
     auto *title = new QLabel(variant.name, row);
     title->setObjectName(u"variantTitle"_s);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(u"font-size: 15px; font-weight: 500;"_s);
+    title->setProperty("textSize", u"body"_s);
+    title->setProperty("textWeight", u"medium"_s);
     QStringList parts;
     if (variant.sku && !variant.sku->isEmpty())
         parts << *variant.sku;
@@ -169,7 +146,8 @@ QWidget *VariantManagementScreen::makeRow(const ProductVariant &variant, bool di
     auto *subtitle = new QLabel(parts.join(u" · "_s), row);
     subtitle->setObjectName(u"variantSubtitle"_s);
     subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setStyleSheet(u"color: #44474E; font-size: 13px;"_s);
+    subtitle->setProperty("role", u"muted"_s);
+    subtitle->setProperty("textSize", u"small"_s);
     for (QLabel *label : {title, subtitle}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(label);

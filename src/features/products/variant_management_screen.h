@@ -9,7 +9,6 @@
 #include <memory>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace warmika {
@@ -17,6 +16,7 @@ namespace warmika {
 class AppContext;
 class FloatingAddButton;
 class KasirAppBar;
+class ListPage;
 class Navigator;
 
 // "Varian Produk": the live list of one product's variants, with add, edit and
@@ -31,11 +31,6 @@ public:
     ~VariantManagementScreen() override;
 
     QString productId() const { return m_productId; }
-    KasirAppBar *appBar() const { return m_appBar; }
-    FloatingAddButton *addButton() const { return m_add; }
-    // The rows shown now, in list order.
-    QList<QWidget *> rows() const { return m_rows; }
-    QString messageText() const;
 
     // Opens the variant dialog, empty or on a variant.
     void openDialog(const std::optional<ProductVariant> &variant = std::nullopt);
@@ -49,8 +44,7 @@ private:
     QString m_productId;
     std::unique_ptr<LiveQuery<ProductRepository::VariantList>> m_variants;
     KasirAppBar *m_appBar = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_message = nullptr;
+    ListPage *m_page = nullptr;
     QWidget *m_listPage = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QList<QWidget *> m_rows;

@@ -280,12 +280,15 @@ QFuture<void> ReceiptScreen::askAndOpenWhatsApp()
     field->setFocus();
 
     return guarded::then(
-        m_navigator.showDialog<QString>(card), this, [this](const std::optional<QString> &phone) {
+        m_navigator.showDialog<QString>(card), this,
+        [this](const std::optional<QString> &phone) -> QFuture<void> {
             if (!phone || phone->trimmed().isEmpty())
-                return; // cancelled or blank: nothing is sent, nothing is said
+                return QtFuture::makeReadyFuture(); // cancelled or blank: nothing is said
             const QUrl link = WhatsAppLink::build(*phone, ReceiptService::renderAsText(m_receipt));
-            if (!m_context.platform().urlOpener->open(link))
-                throw std::runtime_error("Tidak bisa membuka WhatsApp");
+            return guarded::then(m_context.platform().urlOpener->open(link), this, [](bool opened) {
+                if (!opened)
+                    throw std::runtime_error("Tidak bisa membuka WhatsApp");
+            });
         });
 }
 

@@ -4,51 +4,62 @@
 #include "data/providers/app_context.h"
 #include "data/providers/report_device_filter.h"
 #include "data/repositories/sync_repository.h"
-#include "ui/drop_down_box.h"
-
-#include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
 ComputerChooser::ComputerChooser(AppContext &context, QWidget *parent)
-    : QWidget(parent)
+    : DropDownBox(parent)
     , m_context(context)
 {
     setObjectName(u"computerChooser"_s);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_box = new DropDownBox(this);
-    m_box->setObjectName(u"computerChoice"_s);
-    m_box->setAccessibleName(u"Komputer"_s);
-    row->addWidget(m_box);
+    setAccessibleName(u"Komputer"_s);
+    setMinimumWidth(180);
     hide();
-    connect(m_box, &DropDownBox::activated, this, [this](int index) {
-        const QString id = m_box->itemData(index).toString();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_filling)
+            return;
+        const QString id = currentData().toString();
         m_context.reportDevice().setDeviceId(id.isEmpty() ? std::nullopt
                                                           : std::optional<QString>(id));
+    });
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this, [this] {
+        const std::optional<QString> &chosen = m_context.reportDevice().deviceId();
+        const int at = chosen ? findData(*chosen) : 0;
+        m_filling = true;
+        setCurrentIndex(qMax(0, at));
+        m_filling = false;
     });
     guarded::then(m_context.syncRepository().devices(), this,
                   [this](const QList<SyncDevice> &devices) { show(devices); });
 }
 
+QString ComputerChooser::titled(const QString &title) const
+{
+    if (currentIndex() <= 0)
+        return title;
+    return title + u" — "_s + currentText();
+}
+
 void ComputerChooser::show(const QList<SyncDevice> &devices)
 {
+    m_filling = true;
     m_names.clear();
-    m_box->clear();
-    m_box->addItem(u"Semua komputer"_s, QString());
+    clear();
+    addItem(u"Semua komputer"_s, QString());
     for (const SyncDevice &device : devices) {
         m_names.insert(device.id, device.name);
-        m_box->addItem(device.name, device.id);
+        addItem(device.name, device.id);
     }
     const std::optional<QString> chosen = m_context.reportDevice().deviceId();
-    const int at = chosen ? m_box->findData(*chosen) : 0;
-    m_box->setCurrentIndex(qMax(0, at));
+    const int at = chosen ? findData(*chosen) : 0;
+    setCurrentIndex(qMax(0, at));
+    m_filling = false;
     // A chosen computer the shop no longer lists: every computer again.
     if (chosen && at < 0)
         m_context.reportDevice().setDeviceId(std::nullopt);
-    setVisible(devices.size() > 1);
+    setVisible(isShared());
     Q_EMIT listed();
 }
 

@@ -1,30 +1,33 @@
 #pragma once
 
 #include "data/db/tables/sync_devices_table.h"
+#include "ui/drop_down_box.h"
 
 #include <QHash>
 #include <QList>
-#include <QWidget>
 
 namespace warmika {
 
 class AppContext;
-class DropDownBox;
 
-// "Semua komputer" or one computer of the shop, for the sales reports and the
-// sales history; the choice is shared by them (ReportDeviceFilter). It shows
-// only once the shop has more than one computer. Tab reaches it; the arrow
-// keys choose.
-class ComputerChooser : public QWidget
+// "Semua komputer" or one computer of the shop: where the sales a report or
+// the history shows were made. The choice is the one the reports and the
+// history share (the registry's reportDevice). The shop's computers are read
+// once, when it is made; it shows only once the shop has more than one.
+class ComputerChooser : public DropDownBox
 {
     Q_OBJECT
 
 public:
     explicit ComputerChooser(AppContext &context, QWidget *parent = nullptr);
 
-    DropDownBox *box() const { return m_box; }
     // The names of the shop's computers by device id, once read.
     const QHash<QString, QString> &names() const { return m_names; }
+    // The shop has more than one computer: their names are worth showing.
+    bool isShared() const { return m_names.size() > 1; }
+    // "Ringkasan Penjualan — Kasir 1" for one computer's figures, the title
+    // alone for every computer's.
+    QString titled(const QString &title) const;
 
 Q_SIGNALS:
     // The shop's computers have been read (names() is filled).
@@ -34,8 +37,8 @@ private:
     void show(const QList<SyncDevice> &devices);
 
     AppContext &m_context;
-    DropDownBox *m_box = nullptr;
     QHash<QString, QString> m_names;
+    bool m_filling = false;
 };
 
 } // namespace warmika

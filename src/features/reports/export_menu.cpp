@@ -3,6 +3,7 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "platform/sharer.h"
+#include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -77,8 +78,8 @@ ExportMenu::ExportMenu(AppContext &context, Navigator &navigator, TableSource ta
     m_menu = new QMenu(this);
     m_menu->setObjectName(u"exportFormats"_s);
     const auto addFormat = [this](const QString &label, const QString &icon, ExportFormat format) {
-        QAction *action =
-            m_menu->addAction(MaterialIcon::icon(icon, QColor::fromRgba(0xFF44474E), 20), label);
+        QAction *action = m_menu->addAction(
+            MaterialIcon::icon(icon, AppTheme::color(AppTheme::kOnSurfaceVariant), 20), label);
         connect(action, &QAction::triggered, this, [this, format] { exportAs(format); });
     };
     addFormat(u"Ekspor CSV"_s, u"description"_s, ExportFormat::Csv);

@@ -36,10 +36,7 @@ public:
                QWidget *parent = nullptr);
     ~ExportMenu() override;
 
-    QMenu *formatMenu() const { return m_menu; }
     bool isBusy() const { return m_busy; }
-    // The progress dialog while one is shown, or nullptr.
-    QWidget *progressDialog() const { return m_progress; }
     // Runs an export as the menu entry does.
     void exportAs(ExportFormat format);
 

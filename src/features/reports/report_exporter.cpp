@@ -3,6 +3,7 @@
 #include "core/guarded_future.h"
 #include "core/product_name.h"
 #include "platform/sharer.h"
+#include "ui/app_theme.h"
 #include "ui/pdf_text.h"
 
 #include <QBuffer>
@@ -200,14 +201,14 @@ private:
         }
         const QRectF rowRect(0, m_y, m_width, rowHeight);
         if (header)
-            painter.fillRect(rowRect, QColor(0xEE, 0xF1, 0xF6));
+            painter.fillRect(rowRect, AppTheme::color(AppTheme::kMenuSelected));
         qreal x = 0;
         for (qsizetype c = 0; c < m_headers.size(); ++c) {
             painter.setPen(Qt::black);
             layouts[size_t(c)]->draw(&painter, QPointF(x + padX, m_y + padY));
             x += m_columnWidths[size_t(c)];
         }
-        QPen line(QColor(0xB8, 0xBC, 0xC4));
+        QPen line(AppTheme::color(AppTheme::kTableRule));
         line.setWidthF(0.5 * kUnitsPerPt);
         painter.setPen(line);
         painter.drawLine(rowRect.bottomLeft(), rowRect.bottomRight());
@@ -221,7 +222,7 @@ private:
         const auto footer =
             layOutText(u"Halaman "_s + QString::number(m_page), pdfFont(kFooterPt, false), m_width,
                        Qt::AlignRight, &m_writer);
-        painter.setPen(QColor(0x44, 0x47, 0x4E));
+        painter.setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
         footer->draw(&painter, QPointF(0, m_height + (kFooterRoomPt - kFooterPt) * kUnitsPerPt));
     }
 

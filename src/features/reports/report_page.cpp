@@ -57,10 +57,15 @@ QLabel *ReportPage::stateText(const QString &objectName, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(objectName);
+    styleStateText(label);
+    return label;
+}
+
+void ReportPage::styleStateText(QLabel *label)
+{
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setProperty("role", u"muted"_s);
-    return label;
 }
 
 QWidget *ReportPage::divider(QWidget *parent)
@@ -80,12 +85,7 @@ QPushButton *ReportPage::entryRow(const QString &objectName, const QString &icon
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setProperty("focusRadius", AppTheme::kCardRadius);
-    button->setStyleSheet(uR"CSS(
-QPushButton { background: #FFFFFF; border: 1px solid #E0E3E8; border-radius: 16px;
-    min-height: 72px; padding: 0; text-align: left; }
-QPushButton:hover { background: #F6F8FB; }
-QPushButton:pressed { background: #EEF1F6; }
-)CSS"_s);
+    button->setProperty("look", u"cardEntry"_s);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(16);
@@ -93,7 +93,8 @@ QPushButton:pressed { background: #EEF1F6; }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *titleLabel = new QLabel(title, button);
-    titleLabel->setStyleSheet(u"font-size: 16px; font-weight: 600;"_s);
+    titleLabel->setProperty("textSize", u"large"_s);
+    titleLabel->setProperty("textWeight", u"semibold"_s);
     texts->addWidget(titleLabel);
     auto *subtitleLabel = new QLabel(subtitle, button);
     subtitleLabel->setProperty("role", u"muted"_s);

@@ -30,6 +30,7 @@ public:
     static QLabel *heading(const QString &text, QWidget *parent);
     // A muted text standing in for a list or a figure: empty, loading, failed.
     static QLabel *stateText(const QString &objectName, QWidget *parent);
+    static void styleStateText(QLabel *label);
     // A thin line between rows.
     static QWidget *divider(QWidget *parent);
     // A focusable row that opens something: icon, title, subtitle, chevron.

@@ -1,35 +1,23 @@
 #include "features/reports/reports_screen.h"
 
-#include "core/formatters.h"
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "features/reports/dashboard.h"
+#include "features/reports/dashboard_cards.h"
 #include "features/reports/sales_summary_screen.h"
 #include "features/reports/stock_report_screen.h"
 #include "features/reports/top_products_screen.h"
+#include "features/reports/z_reports_screen.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
-
-namespace {
-
-constexpr int kDashboardCardGap = 12;
-const QStringList kCardLabels = {u"Omzet"_s, u"Transaksi"_s, u"Laba Kotor"_s, u"Stok Menipis"_s};
-
-} // namespace
 
 ReportsScreen::ReportsScreen(AppContext &context, Navigator &navigator, QWidget *parent)
     : ReportPage(u"Laporan"_s, parent)
@@ -40,105 +28,57 @@ ReportsScreen::ReportsScreen(AppContext &context, Navigator &navigator, QWidget 
     QVBoxLayout *col = column();
     col->addWidget(heading(u"Hari Ini"_s, this));
 
-    m_figures = new QStackedWidget(this);
-    m_spinner = ProgressSpinner::centredPage(u"dashboardLoading"_s, 40, m_figures);
-    m_spinner->setMinimumHeight(2 * 90 + kDashboardCardGap);
-    m_error = stateText(u"dashboardError"_s, m_figures);
-    m_error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_cardsHost = new QWidget(m_figures);
-    m_cards = new QGridLayout(m_cardsHost);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(kDashboardCardGap);
-    for (int i = 0; i < kCardLabels.size(); ++i) {
-        auto *card = new QFrame(m_cardsHost);
-        card->setObjectName(u"dashboardCard"_s);
-        card->setProperty("card", true);
-        card->setAccessibleName(kCardLabels.at(i));
-        auto *inside = new QVBoxLayout(card);
-        inside->setContentsMargins(16, 12, 16, 12);
-        inside->setSpacing(4);
-        auto *label = new QLabel(kCardLabels.at(i), card);
-        label->setProperty("role", u"muted"_s);
-        inside->addWidget(label);
-        inside->addStretch(1);
-        auto *value = new QLabel(card);
-        value->setObjectName(u"cardValue"_s);
-        value->setStyleSheet(u"font-size: 20px; font-weight: 700;"_s);
-        value->setTextFormat(Qt::PlainText);
-        value->setMinimumWidth(1); // cut with an ellipsis, never widening the card
-        inside->addWidget(value);
-        m_cards->addWidget(card, i / 2, i % 2);
-        m_cardWidgets.append(card);
-        m_values.append(value);
-    }
-    m_figures->addWidget(m_spinner);
-    m_figures->addWidget(m_error);
-    m_figures->addWidget(m_cardsHost);
+    m_cards = new DashboardCards;
+    m_figures = new ListPage(u"dashboard"_s, m_cards, this);
+    m_figures->setFailedWhat(u"dashboard"_s);
+    ReportPage::styleStateText(m_figures->message());
+    m_figures->message()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     col->addWidget(m_figures);
 
     col->addSpacing(8);
-    m_entries = {
-        entryRow(u"openSalesSummary"_s, u"receipt_long"_s, u"Ringkasan Penjualan"_s,
-                 u"Omzet, jumlah transaksi, laba kotor"_s, this),
-        entryRow(u"openTopProducts"_s, u"emoji_events"_s, u"Produk Terlaris"_s,
-                 u"Qty & nilai penjualan per produk"_s, this),
-        entryRow(u"openStockReport"_s, u"inventory"_s, u"Laporan Stok"_s,
-                 u"Nilai persediaan, stok menipis, tak bergerak"_s, this),
+    const struct
+    {
+        QString name, icon, title, subtitle;
+        void (ReportsScreen::*open)();
+    } entries[] = {
+        {u"openSalesSummary"_s, u"receipt_long"_s, u"Ringkasan Penjualan"_s,
+         u"Omzet, jumlah transaksi, laba kotor"_s, &ReportsScreen::openSalesSummary},
+        {u"openTopProducts"_s, u"emoji_events"_s, u"Produk Terlaris"_s,
+         u"Qty & nilai penjualan per produk"_s, &ReportsScreen::openTopProducts},
+        {u"openStockReport"_s, u"inventory"_s, u"Laporan Stok"_s,
+         u"Nilai persediaan, stok menipis, tak bergerak"_s, &ReportsScreen::openStockReport},
+        {u"openShiftReports"_s, u"point_of_sale"_s, u"Laporan Shift"_s,
+         u"Laporan Z tiap penutupan: kas, selisih, per metode"_s, &ReportsScreen::openShiftReports},
     };
-    connect(m_entries.at(0), &QPushButton::clicked, this, &ReportsScreen::openSalesSummary);
-    connect(m_entries.at(1), &QPushButton::clicked, this, &ReportsScreen::openTopProducts);
-    connect(m_entries.at(2), &QPushButton::clicked, this, &ReportsScreen::openStockReport);
-    for (QPushButton *entry : m_entries)
-        col->addWidget(entry);
+    for (const auto &entry : entries) {
+        QPushButton *row = entryRow(entry.name, entry.icon, entry.title, entry.subtitle, this);
+        connect(row, &QPushButton::clicked, this, entry.open);
+        col->addWidget(row);
+        if (!focusProxy())
+            setFocusProxy(row);
+    }
     col->addStretch(1);
-    setFocusProxy(m_entries.constFirst());
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
-
-    // Computed afresh each time the screen opens: a new day shows at once.
-    m_figures->setCurrentWidget(m_spinner);
-    const auto loaded =
-        guarded::then(loadDashboard(m_context.reportRepository(), m_context.stockRepository()),
-                      this, [this](const DashboardData &data) { showFigures(data); });
-    guarded::onFailed(loaded, this, [this](const QString &error) {
-        m_error->setText(u"Gagal memuat dashboard: "_s + error);
-        m_figures->setCurrentWidget(m_error);
-    });
+    load();
     fitCards();
 }
 
 ReportsScreen::~ReportsScreen() = default;
 
-bool ReportsScreen::isLoading() const
+void ReportsScreen::load()
 {
-    return m_figures->currentWidget() == m_spinner;
-}
-
-QString ReportsScreen::errorText() const
-{
-    return m_figures->currentWidget() == m_error ? m_error->text() : QString();
-}
-
-QString ReportsScreen::cardValue(const QString &label) const
-{
-    const qsizetype at = kCardLabels.indexOf(label);
-    return at >= 0 && m_figures->currentWidget() == m_cardsHost
-               ? m_values.at(at)->property("fullText").toString()
-               : QString();
-}
-
-void ReportsScreen::showFigures(const DashboardData &data)
-{
-    const QStringList values = {
-        formatRupiah(data.summary.totalSales), QString::number(data.summary.transactionCount),
-        formatRupiah(data.grossProfit), QString::number(data.lowStockCount) + u" produk"_s};
-    for (int i = 0; i < values.size(); ++i) {
-        m_values.at(i)->setProperty("fullText", values.at(i));
-        m_values.at(i)->setToolTip(values.at(i));
-    }
-    m_figures->setCurrentWidget(m_cardsHost);
-    fitCards();
+    // Computed afresh each time the screen opens: a new day shows at once.
+    m_figures->showLoading();
+    const auto loaded =
+        guarded::then(loadDashboard(m_context.reportRepository(), m_context.stockRepository()),
+                      this, [this](const DashboardData &data) {
+                          m_cards->showFigures(data);
+                          m_figures->showList();
+                          fitCards();
+                      });
+    guarded::onFailed(loaded, this, [this](const QString &error) { m_figures->showFailed(error); });
 }
 
 void ReportsScreen::resizeEvent(QResizeEvent *event)
@@ -149,16 +89,8 @@ void ReportsScreen::resizeEvent(QResizeEvent *event)
 
 void ReportsScreen::fitCards()
 {
-    // Half the column less the gap, as high as wide within 90 to 120.
-    const int width = std::max((m_figures->width() - kDashboardCardGap) / 2, 1);
-    const int height = std::clamp(width, 90, 120);
-    for (int i = 0; i < m_cardWidgets.size(); ++i) {
-        m_cardWidgets.at(i)->setFixedHeight(height);
-        QLabel *value = m_values.at(i);
-        const QString full = value->property("fullText").toString();
-        const int room = std::max(width - 32, 1);
-        value->setText(value->fontMetrics().elidedText(full, Qt::ElideRight, room));
-    }
+    // Every state keeps the height of the cards, so the entries below stay put.
+    m_figures->setMinimumHeight(m_cards->fit(m_figures->width()));
 }
 
 void ReportsScreen::openSalesSummary()
@@ -174,6 +106,11 @@ void ReportsScreen::openTopProducts()
 void ReportsScreen::openStockReport()
 {
     m_navigator.push(new StockReportScreen(m_context, m_navigator));
+}
+
+void ReportsScreen::openShiftReports()
+{
+    m_navigator.push(new ZReportsScreen(m_context, m_navigator));
 }
 
 } // namespace warmika

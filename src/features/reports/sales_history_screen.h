@@ -12,21 +12,22 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QProgressBar;
-class QStackedWidget;
 
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class ComputerChooser;
-class KasirAppBar;
+class PersonChooser;
 class Navigator;
+class SalesHistoryModel;
 
 // "Riwayat Penjualan": every sale, newest first, as cards (method, invoice,
-// time, total). The newest 100 come first; scrolling to the end brings the
-// next 100, as far back as the shop goes. The field above finds sales by their
-// invoice number. Enter or a click reopens a sale's receipt exactly as it was
-// sold, for printing or sharing again. Down goes from the field into the list,
-// Up from its first card back; Esc goes back.
+// time, who served, total). The newest 100 come first; scrolling to the end
+// brings the next 100, as far back as the shop goes. The field above finds
+// sales by their invoice number, the drop-down beside it one person's. Enter or a click reopens a
+// sale's receipt exactly as it was sold, for printing or sharing again. Down goes from the field
+// into the list, Up from its first card back; Esc goes back.
 class SalesHistoryScreen : public QWidget
 {
     Q_OBJECT
@@ -39,17 +40,10 @@ public:
     SalesHistoryScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~SalesHistoryScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QLineEdit *searchField() const { return m_search; }
-    ComputerChooser *computerChooser() const { return m_computer; }
-    QListView *list() const { return m_list; }
     const QList<Transaction> &sales() const;
-    bool isLoading() const;
     bool isLoadingMore() const { return m_loadingMore; }
     bool hasMore() const { return m_next.has_value(); }
     bool isReopening() const { return m_reopening; }
-    // The text in place of the list (none yet, nothing found, failure).
-    QString stateText() const;
 
     // Reads the list again from the newest sale.
     void reload();
@@ -61,27 +55,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Model;
-    class CardDelegate;
-
+    void followSearch();
+    void addStatePage();
+    void followList();
     void showState(const QString &text, bool receiptIcon);
     void loadMoreIfAtEnd();
 
     AppContext &m_context;
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
-    KasirAppBar *m_appBar = nullptr;
     QLineEdit *m_search = nullptr;
+    PersonChooser *m_person = nullptr;
     ComputerChooser *m_computer = nullptr;
     QTimer m_searchDelay;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QWidget *m_statePage = nullptr;
+    ListPage *m_page = nullptr;
     QLabel *m_stateIcon = nullptr;
-    QLabel *m_state = nullptr;
     QListView *m_list = nullptr;
     QProgressBar *m_moreLoading = nullptr;
-    Model *m_model = nullptr;
+    SalesHistoryModel *m_model = nullptr;
     QString m_query;
     std::optional<SaleRepository::SalesPosition> m_next;
     bool m_loadingMore = false;

@@ -6,17 +6,16 @@
 
 #include <optional>
 
-class QLabel;
-class QStackedWidget;
-
 namespace warmika {
 
 class AppContext;
-class ComputerChooser;
 class DateRangeSelector;
+class ComputerChooser;
+class PersonChooser;
 class ExportMenu;
+class ListPage;
 class Navigator;
-class SummaryRow;
+class SalesSummaryCard;
 
 // "Ringkasan Penjualan": the range chips, then the shared range's "Omzet",
 // "Jumlah Transaksi", "Rata-rata per Transaksi" and "Laba Kotor". A new range
@@ -29,14 +28,8 @@ public:
     SalesSummaryScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~SalesSummaryScreen() override;
 
-    DateRangeSelector *rangeSelector() const { return m_selector; }
-    ExportMenu *exportMenu() const { return m_export; }
-    bool isLoading() const;
-    QString errorText() const;
     // The figures on screen, once read.
     std::optional<SalesFigures> figures() const { return m_shown; }
-    // The value text of a row ("Omzet", "Jumlah Transaksi", ...).
-    QString rowValue(const QString &label) const;
 
     // What the export carries: one row per figure, plain whole numbers.
     static QList<QStringList> exportRows(const SalesFigures &figures);
@@ -48,16 +41,11 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
+    PersonChooser *m_person = nullptr;
     ComputerChooser *m_computer = nullptr;
     ExportMenu *m_export = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_error = nullptr;
-    QWidget *m_rows = nullptr;
-    SummaryRow *m_sales = nullptr;
-    QLabel *m_count = nullptr;
-    SummaryRow *m_average = nullptr;
-    SummaryRow *m_profit = nullptr;
+    ListPage *m_page = nullptr;
+    SalesSummaryCard *m_card = nullptr;
     std::optional<SalesFigures> m_shown;
     // The range shown, read once for this screen and the other sales report.
     int m_request = 0;

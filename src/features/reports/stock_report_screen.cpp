@@ -6,19 +6,14 @@
 #include "data/repositories/report_repository.h"
 #include "data/repositories/stock_repository.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/stock_report_lists.h"
 #include "ui/app_routes.h"
+#include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QStringListModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,36 +21,6 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 namespace {
-
-constexpr int kDenseRowHeight = 36;
-
-QProgressBar *thinProgress(const QString &objectName, QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setObjectName(objectName);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(4);
-    return bar;
-}
-
-QWidget *denseRow(const QString &name, const QString &trailing, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setObjectName(u"lowStockRow"_s);
-    row->setFixedHeight(kDenseRowHeight);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(name, row);
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(1);
-    layout->addWidget(label, 1);
-    auto *stock = new QLabel(trailing, row);
-    stock->setProperty("role", u"muted"_s);
-    layout->addWidget(stock);
-    row->setAccessibleName(name + u" · "_s + trailing);
-    return row;
-}
 
 ExportTable stockValueTable(const QList<StockValueEntry> &entries)
 {
@@ -92,60 +57,25 @@ StockReportScreen::StockReportScreen(AppContext &context, Navigator &navigator, 
     m_value = new QLabel(u"Menghitung…"_s, this);
     m_value->setObjectName(u"inventoryValue"_s);
     m_value->setWordWrap(true);
-    m_value->setStyleSheet(u"font-size: 28px; font-weight: 700;"_s);
+    m_value->setProperty("textSize", u"hero"_s);
+    m_value->setProperty("textWeight", u"bold"_s);
     col->addWidget(m_value);
     col->addSpacing(8);
 
-    auto *lowHeader = new QHBoxLayout;
-    lowHeader->addWidget(heading(u"Stok Menipis"_s, this), 1);
-    m_seeAll = new QPushButton(u"Lihat Semua"_s, this);
-    m_seeAll->setObjectName(u"seeAllLowStock"_s);
-    m_seeAll->setProperty("variant", u"text"_s);
-    m_seeAll->setCursor(Qt::PointingHandCursor);
-    m_seeAll->setEnabled(bool(m_navigator.appRoutes().lowStock));
-    connect(m_seeAll, &QPushButton::clicked, this, &StockReportScreen::openLowStock);
-    lowHeader->addWidget(m_seeAll);
-    col->addLayout(lowHeader);
-    m_lowLoading = thinProgress(u"lowStockLoading"_s, this);
-    col->addWidget(m_lowLoading);
-    m_lowState = stateText(u"lowStockState"_s, this);
-    col->addWidget(m_lowState);
-    m_lowList = new QWidget(this);
-    m_lowLayout = new QVBoxLayout(m_lowList);
-    m_lowLayout->setContentsMargins(0, 0, 0, 0);
-    m_lowLayout->setSpacing(0);
-    col->addWidget(m_lowList);
+    m_low = new LowStockPreview(bool(m_navigator.appRoutes().lowStock), this);
+    connect(m_low, &LowStockPreview::seeAllRequested, this, &StockReportScreen::openLowStock);
+    col->addWidget(m_low);
     col->addSpacing(8);
-
-    col->addWidget(heading(u"Produk Tak Bergerak (30 hari)"_s, this));
-    m_slowLoading = thinProgress(u"slowMoversLoading"_s, this);
-    col->addWidget(m_slowLoading);
-    m_slowState = stateText(u"slowMoversState"_s, this);
-    col->addWidget(m_slowState);
-    // Thousands of rows in a shop with a large catalog: a list that draws the
-    // rows in view only, as tall as all of them, so the page scrolls them.
-    m_slowModel = new QStringListModel(this);
-    m_slowList = new QListView(this);
-    m_slowList->setObjectName(u"slowMovers"_s);
-    m_slowList->setModel(m_slowModel);
-    m_slowList->setUniformItemSizes(true);
-    m_slowList->setFocusPolicy(Qt::NoFocus);
-    m_slowList->setSelectionMode(QAbstractItemView::NoSelection);
-    m_slowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_slowList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_slowList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_slowList->setStyleSheet(u"QListView { background: transparent; }"
-                              u" QListView::item { min-height: 36px; padding: 0;"
-                              u" border-bottom: 1px solid #E0E3E8; }"_s);
-    col->addWidget(m_slowList);
+    m_slow = new SlowMoversList(this);
+    col->addWidget(m_slow);
     col->addStretch(1);
 
     // The keyboard scrolls the page (arrows, Page Up and Down) once Tab has
     // reached it: the rows themselves open nothing.
     scrollArea()->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(m_seeAll, scrollArea());
+    setTabOrder(m_low->seeAllButton(), scrollArea());
     setTabOrder(scrollArea(), m_export);
-    setFocusProxy(m_seeAll);
+    setFocusProxy(m_low->seeAllButton());
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
@@ -156,103 +86,26 @@ StockReportScreen::~StockReportScreen() = default;
 
 void StockReportScreen::load()
 {
-    m_lowState->hide();
-    m_slowState->hide();
-    m_slowList->hide();
-
     const auto value = guarded::then(m_context.reportRepository().totalInventoryValue(), this,
                                      [this](qint64 total) {
                                          m_value->setText(formatRupiah(total));
-                                         m_valueLoaded = true;
                                          m_export->show();
                                      });
     guarded::onFailed(value, this, [this](const QString &error) {
-        m_value->setStyleSheet(QString());
-        m_value->setProperty("role", u"muted"_s);
+        m_value->setProperty("textSize", QVariant());
+        m_value->setProperty("textWeight", QVariant());
+        AppTheme::setProperty(m_value, "role", u"muted"_s);
         m_value->setText(u"Gagal memuat: "_s + error);
-        m_valueLoaded = true;
     });
 
     const auto low =
         guarded::then(m_context.stockRepository().lowStockEntries(), this,
-                      [this](const QList<LowStockEntry> &entries) {
-                          m_lowLoading->hide();
-                          if (entries.isEmpty()) {
-                              m_lowState->setText(u"Tidak ada produk dengan stok menipis."_s);
-                              m_lowState->show();
-                              return;
-                          }
-                          for (qsizetype i = 0; i < std::min(entries.size(), kLowStockShown); ++i) {
-                              if (i > 0)
-                                  m_lowLayout->addWidget(divider(m_lowList));
-                              m_lowLayout->addWidget(denseRow(
-                                  entries.at(i).name,
-                                  u"stok "_s + QString::number(entries.at(i).stock), m_lowList));
-                          }
-                      });
-    guarded::onFailed(low, this, [this](const QString &error) {
-        m_lowLoading->hide();
-        m_lowState->setText(u"Gagal memuat: "_s + error);
-        m_lowState->show();
-    });
+                      [this](const QList<LowStockEntry> &entries) { m_low->setEntries(entries); });
+    guarded::onFailed(low, this, [this](const QString &error) { m_low->showFailed(error); });
 
-    const auto slow = guarded::then(
-        m_context.reportRepository().slowMovingProducts(), this,
-        [this](const QList<Product> &products) {
-            m_slowLoading->hide();
-            if (products.isEmpty()) {
-                m_slowState->setText(u"Semua produk bergerak dalam 30 hari terakhir."_s);
-                m_slowState->show();
-                return;
-            }
-            QStringList names;
-            names.reserve(products.size());
-            for (const Product &product : products)
-                names << product.name;
-            m_slowModel->setStringList(names);
-            const int row = m_slowList->sizeHintForRow(0);
-            m_slowList->setFixedHeight(
-                int(std::min<qsizetype>(names.size() * qint64(row), QWIDGETSIZE_MAX / 2)) + 2);
-            m_slowList->show();
-        });
-    guarded::onFailed(slow, this, [this](const QString &error) {
-        m_slowLoading->hide();
-        m_slowState->setText(u"Gagal memuat: "_s + error);
-        m_slowState->show();
-    });
-}
-
-QString StockReportScreen::valueText() const
-{
-    return m_value->text();
-}
-
-QStringList StockReportScreen::lowStockRows() const
-{
-    QStringList rows;
-    for (const QWidget *row : m_lowList->findChildren<QWidget *>(u"lowStockRow"_s))
-        rows << row->accessibleName();
-    return rows;
-}
-
-QString StockReportScreen::lowStockState() const
-{
-    return m_lowState->isVisibleTo(this) ? m_lowState->text() : QString();
-}
-
-QStringList StockReportScreen::slowMoverRows() const
-{
-    return m_slowList->isVisibleTo(this) ? m_slowModel->stringList() : QStringList();
-}
-
-QString StockReportScreen::slowMoverState() const
-{
-    return m_slowState->isVisibleTo(this) ? m_slowState->text() : QString();
-}
-
-bool StockReportScreen::isLoading() const
-{
-    return !m_valueLoaded || m_lowLoading->isVisibleTo(this) || m_slowLoading->isVisibleTo(this);
+    const auto slow = guarded::then(m_context.reportRepository().slowMovingNames(), this,
+                                    [this](const QStringList &names) { m_slow->setNames(names); });
+    guarded::onFailed(slow, this, [this](const QString &error) { m_slow->showFailed(error); });
 }
 
 void StockReportScreen::openLowStock()

@@ -5,20 +5,19 @@
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/report_device_filter.h"
+#include "data/providers/report_person_notifier.h"
 #include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/person_chooser.h"
 #include "ui/app_theme.h"
-#include "ui/drop_down_box.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -37,9 +36,7 @@ QWidget *topProductRow(qsizetype place, const TopProductEntry &entry, QWidget *p
     auto *rank = new QLabel(QString::number(place), row);
     rank->setAlignment(Qt::AlignCenter);
     rank->setFixedSize(36, 36);
-    rank->setStyleSheet(u"background: %1; color: %2; border-radius: 18px; font-weight: 700;"_s.arg(
-        AppTheme::color(AppTheme::kSecondaryContainer).name(),
-        AppTheme::color(AppTheme::kNavy).name()));
+    rank->setProperty("look", u"rankBadge"_s);
     layout->addWidget(rank, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -47,14 +44,15 @@ QWidget *topProductRow(qsizetype place, const TopProductEntry &entry, QWidget *p
     name->setObjectName(u"topProductName"_s);
     name->setWordWrap(true);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"font-size: 15px;"_s);
+    name->setProperty("textSize", u"body"_s);
     texts->addWidget(name);
     auto *sold = new QLabel(QString::number(entry.qtySold) + u" terjual"_s, row);
     sold->setProperty("role", u"muted"_s);
     texts->addWidget(sold);
     layout->addLayout(texts, 1);
     auto *revenue = new QLabel(formatRupiah(entry.revenue), row);
-    revenue->setStyleSheet(u"font-size: 15px; font-weight: 600;"_s);
+    revenue->setProperty("textSize", u"body"_s);
+    revenue->setProperty("textWeight", u"semibold"_s);
     layout->addWidget(revenue, 0, Qt::AlignVCenter);
     row->setAccessibleName(QString::number(place) + u". "_s + entry.name + u" · "_s + sold->text() +
                            u" · "_s + revenue->text());
@@ -70,7 +68,7 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
 {
     setObjectName(u"topProductsScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{u"Produk Terlaris"_s,
+        ExportTable table{m_computer->titled(m_person->titled(u"Produk Terlaris"_s)),
                           u"produk_terlaris"_s,
                           {u"Produk"_s, u"Qty Terjual"_s, u"Nilai"_s},
                           {}};
@@ -84,35 +82,37 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     QVBoxLayout *col = column();
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
-    // One computer of the shop, or all of them.
+    m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
+    // One computer of the shop, or all of them (shown once there are several).
     m_computer = new ComputerChooser(m_context, this);
-    col->addWidget(m_computer);
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this, [this] { reload(); });
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    filters->addWidget(m_person);
+    filters->addWidget(m_computer);
+    filters->addStretch(1);
+    col->addLayout(filters);
 
-    m_stack = new QStackedWidget(this);
-    m_spinner = ProgressSpinner::centredPage(u"topProductsLoading"_s, 40, m_stack);
-    m_spinner->setMinimumHeight(120);
-    m_state = ReportPage::stateText(u"topProductsState"_s, m_stack);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_list = new QFrame(m_stack);
+    m_list = new QFrame;
     m_list->setProperty("card", true);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(16, 4, 16, 4);
     m_listLayout->setSpacing(0);
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_list);
-    col->addWidget(m_stack);
+    m_page = new ListPage(u"topProducts"_s, m_list, this);
+    m_page->setMinimumHeight(120);
+    ReportPage::styleStateText(m_page->message());
+    m_page->setEmptyText(u"Belum ada penjualan di rentang ini."_s);
+    col->addWidget(m_page);
     col->addStretch(1);
 
     setFocusProxy(m_selector);
-    setTabOrder(m_selector->chips().constLast(), m_computer->box());
-    setTabOrder(m_computer->box(), m_export);
+    setTabOrder(m_selector->chips().constLast(), m_person);
+    setTabOrder(m_person, m_computer);
+    setTabOrder(m_computer, m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     connect(&m_context.reportDateRange(), &ReportDateRangeNotifier::changed, this,
-            &TopProductsScreen::reload);
-    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
             &TopProductsScreen::reload);
     reload();
 }
@@ -127,36 +127,17 @@ QList<QStringList> TopProductsScreen::exportRows(const QList<TopProductEntry> &e
     return rows;
 }
 
-bool TopProductsScreen::isLoading() const
-{
-    return m_stack->currentWidget() == m_spinner;
-}
-
-QString TopProductsScreen::stateText() const
-{
-    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
-}
-
-QStringList TopProductsScreen::shownRows() const
-{
-    QStringList rows;
-    if (m_stack->currentWidget() != m_list)
-        return rows;
-    for (const QWidget *row : m_list->findChildren<QWidget *>(u"topProductRow"_s))
-        rows << row->accessibleName();
-    return rows;
-}
-
 void TopProductsScreen::reload()
 {
     const int request = ++m_request;
     m_entries.reset();
     m_export->hide();
-    m_stack->setCurrentWidget(m_spinner);
+    m_page->showLoading();
     // One read serves the screen's ten and the export's fifty (and the sales
     // summary of the same range, when it is open too).
-    m_report = m_context.salesReports().report(m_context.reportDateRange().value(),
-                                               m_context.reportDevice().deviceId());
+    m_report = m_context.salesReports().report(
+        m_context.reportDateRange().value(),
+        m_context.reportPerson().value().onComputer(m_context.reportDevice().deviceId()));
     const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
         if (request == m_request)
             showEntries(report.topProducts.mid(0, kExported));
@@ -164,8 +145,7 @@ void TopProductsScreen::reload()
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;
-        m_state->setText(u"Gagal memuat: "_s + error);
-        m_stack->setCurrentWidget(m_state);
+        m_page->showFailed(error);
     });
 }
 
@@ -178,8 +158,7 @@ void TopProductsScreen::showEntries(const QList<TopProductEntry> &entries)
         delete item;
     }
     if (entries.isEmpty()) {
-        m_state->setText(u"Belum ada penjualan di rentang ini."_s);
-        m_stack->setCurrentWidget(m_state);
+        m_page->showEmpty();
         return;
     }
     for (qsizetype i = 0; i < std::min(entries.size(), kShown); ++i) {
@@ -187,7 +166,7 @@ void TopProductsScreen::showEntries(const QList<TopProductEntry> &entries)
             m_listLayout->addWidget(divider(m_list));
         m_listLayout->addWidget(topProductRow(i + 1, entries.at(i), m_list));
     }
-    m_stack->setCurrentWidget(m_list);
+    m_page->showList();
 }
 
 } // namespace warmika

@@ -7,16 +7,16 @@
 
 #include <optional>
 
-class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
-class ComputerChooser;
 class DateRangeSelector;
+class ComputerChooser;
+class PersonChooser;
 class ExportMenu;
+class ListPage;
 class Navigator;
 
 // "Produk Terlaris": the range chips, then the ten best sellers of the shared
@@ -33,15 +33,8 @@ public:
     TopProductsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~TopProductsScreen() override;
 
-    DateRangeSelector *rangeSelector() const { return m_selector; }
-    ExportMenu *exportMenu() const { return m_export; }
-    bool isLoading() const;
-    // The text in place of the list (empty range, failure), or empty.
-    QString stateText() const;
     // The entries read for the range (up to kExported), once read.
     const std::optional<QList<TopProductEntry>> &entries() const { return m_entries; }
-    // The rows on screen, as "1. name · n terjual · revenue".
-    QStringList shownRows() const;
 
     static QList<QStringList> exportRows(const QList<TopProductEntry> &entries);
 
@@ -53,11 +46,10 @@ private:
     Navigator &m_navigator;
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
+    PersonChooser *m_person = nullptr;
     ComputerChooser *m_computer = nullptr;
     ExportMenu *m_export = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
+    ListPage *m_page = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     std::optional<QList<TopProductEntry>> m_entries;

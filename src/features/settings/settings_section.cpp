@@ -1,9 +1,11 @@
 #include "features/settings/settings_section.h"
 
+#include "data/db/text_limits.h"
 #include "features/settings/store_image_picker.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/material_icon.h"
+#include "ui/toggle_switch.h"
 
 #include <QAction>
 #include <QFrame>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +72,26 @@ void SettingsSection::noteInput(QWidget *input)
         m_firstInput = input;
 }
 
+QVBoxLayout *SettingsSection::addSwitchCard(const QString &name, const QString &iconName,
+                                            ToggleSwitch *toggle)
+{
+    auto *box = new QFrame(this);
+    box->setObjectName(name);
+    box->setProperty("card", true);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(MaterialIcon::label(iconName, 24, AppTheme::color(AppTheme::kPrimary)));
+    toggle->setFont(AppTheme::font(15, QFont::DemiBold));
+    header->addWidget(toggle, 1);
+    column->addLayout(header);
+    body()->addWidget(box);
+    noteInput(toggle);
+    return column;
+}
+
 FormField *SettingsSection::addField(const QString &label, QWidget *input)
 {
     auto *field = new FormField(label, input, this);
@@ -114,6 +138,7 @@ QLineEdit *SettingsSection::addTextField(const QString &name, Binding field,
 {
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
+    edit->setMaxLength(TextLimits::kProfileLine);
     edit->addAction(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kOnSurfaceVariant)),
                     QLineEdit::LeadingPosition);
     addField(label, edit);
@@ -127,6 +152,15 @@ QPlainTextEdit *SettingsSection::addTextArea(const QString &name, Binding field,
 {
     auto *edit = new QPlainTextEdit;
     edit->setObjectName(name);
+    // A text area has no length of its own: what goes past it is cut off.
+    connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        if (edit->document()->characterCount() - 1 <= TextLimits::kProfileText)
+            return;
+        QTextCursor cut(edit->document());
+        cut.setPosition(TextLimits::kProfileText);
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    });
     // Tab moves on: the form is filled from the keyboard.
     edit->setTabChangesFocus(true);
     const int lineHeight = edit->fontMetrics().lineSpacing();

@@ -18,6 +18,7 @@ namespace warmika {
 
 class FormField;
 class StoreImagePicker;
+class ToggleSwitch;
 
 // One section of the store settings screen: a heading in bold primary colour
 // over its content. The screen is a column of these, listed in
@@ -93,6 +94,9 @@ protected:
     void addPicture(const QString &name, Binding field, StoreImagePicker *picker,
                     const QString &label = {});
     FormField *addField(const QString &label, QWidget *input);
+    // A card named `name` headed by an icon and `toggle` (the section's first
+    // input); what else the card holds goes into the column it answers.
+    QVBoxLayout *addSwitchCard(const QString &name, const QString &iconName, ToggleSwitch *toggle);
     void noteInput(QWidget *input);
     // A card in the section, an icon and a title at its top; its column, for
     // the blocks that act at once.

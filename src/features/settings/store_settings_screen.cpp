@@ -1,5 +1,7 @@
 #include "features/settings/store_settings_screen.h"
 
+#include "ui/unsaved_typing.h"
+
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/settings_repository.h"
@@ -94,6 +96,8 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
     setSaving(false);
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    m_typing = new UnsavedTyping(this);
     load();
 }
 
@@ -192,6 +196,7 @@ void StoreSettingsScreen::save()
             for (SettingsSection *section : std::as_const(m_formSections))
                 section->saved();
             setSaving(false);
+            m_typing->clear();
             m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
         });
     guarded::onFailed(saved, this, [this](const QString &error) {

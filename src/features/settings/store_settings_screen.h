@@ -19,6 +19,7 @@ class Navigator;
 class PrimaryButton;
 class SettingsSection;
 class TaxSection;
+class UnsavedTyping;
 
 // "Pengaturan Toko": the shop's identity, contacts, payment details, pictures
 // and sales tax, read into a form once and written back by "Simpan
@@ -75,6 +76,7 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     KeyHub::Registration m_keys;
+    UnsavedTyping *m_typing = nullptr;
 };
 
 } // namespace warmika

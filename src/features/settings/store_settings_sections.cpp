@@ -4,6 +4,7 @@
 #include "features/settings/printer_section.h"
 #include "features/settings/security_section.h"
 #include "features/settings/sharing_section.h"
+#include "features/settings/shift_section.h"
 #include "features/settings/store_branding_section.h"
 #include "features/settings/store_contact_section.h"
 #include "features/settings/store_identity_section.h"
@@ -21,6 +22,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new StorePaymentSection(context),
         new StoreBrandingSection(context),
         new TaxSection,
+        new ShiftSection,
         new PrinterSection(context, navigator),
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),

@@ -27,20 +27,10 @@ TaxSection::TaxSection(QWidget *parent)
     : SettingsSection(u"Pajak"_s, parent)
 {
     setObjectName(u"taxSection"_s);
-    auto *box = new QFrame(this);
-    box->setObjectName(u"taxBox"_s);
-    box->setProperty("card", true);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(16, 8, 16, 16);
-    column->setSpacing(8);
-    auto *header = new QHBoxLayout;
-    header->setSpacing(12);
-    header->addWidget(MaterialIcon::label(u"percent"_s, 24, AppTheme::color(AppTheme::kPrimary)));
     m_switch = new ToggleSwitch(u"Pajak Penjualan"_s);
     m_switch->setObjectName(u"tax_enabled"_s);
-    m_switch->setFont(AppTheme::font(15, QFont::DemiBold));
-    header->addWidget(m_switch, 1);
-    column->addLayout(header);
+    QVBoxLayout *column = addSwitchCard(u"taxBox"_s, u"percent"_s, m_switch);
+    QWidget *box = column->parentWidget();
     m_state = new QLabel(box);
     m_state->setObjectName(u"taxState"_s);
     m_state->setWordWrap(true);
@@ -67,8 +57,6 @@ TaxSection::TaxSection(QWidget *parent)
     m_example->setProperty("role", u"caption"_s);
     m_example->setStyleSheet(u"font-size: 13px;"_s);
     column->addWidget(m_example);
-    body()->addWidget(box);
-    noteInput(m_switch);
 
     connect(m_switch, &ToggleSwitch::toggled, this, &TaxSection::update);
     connect(m_rate, &QLineEdit::textChanged, this, &TaxSection::update);

@@ -28,12 +28,12 @@ namespace {
 // counter.
 QWidget *backupFailureNotice(const QString &failure, QWidget *parent)
 {
-    return noticeStrip(u"drawerBackupNotice"_s, u"error_outline"_s,
-                       failure +
-                           u"\nBuka Pengaturan Toko › Cadangan Data untuk mencadangkan sekarang."_s,
-                       {AppTheme::color(AppTheme::kErrorContainer),
-                        AppTheme::color(AppTheme::kError), QColor(0xFF000000), false, 13},
-                       parent, u"Cadangan data gagal"_s, u"drawerBackupFailure"_s);
+    return noticeStrip(
+        u"drawerBackupNotice"_s, u"error_outline"_s,
+        failure + u"\nBuka Pengaturan Toko › Cadangan Data untuk mencadangkan sekarang."_s,
+        {AppTheme::color(AppTheme::kErrorContainer), AppTheme::color(AppTheme::kError),
+         AppTheme::color(AppTheme::kInk), false, 13},
+        parent, u"Cadangan data gagal"_s, u"drawerBackupFailure"_s);
 }
 
 } // namespace
@@ -47,39 +47,13 @@ OwnerDrawer::OwnerDrawer(AppContext &context, Navigator &navigator, std::functio
 {
     setObjectName(u"ownerDrawer"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(uR"CSS(
-#ownerDrawer { background: #FFFFFF; }
-#drawerHeader { background: %1; }
-QLabel#drawerTitle { color: #000000; font-size: 22px; font-weight: 700; }
-QLabel#drawerSubtitle { color: #000000; font-size: 13px; }
-QPushButton[drawerEntry="true"] { background: transparent; border: none; border-radius: 0;
-    min-height: 48px; padding: 0; text-align: left; }
-QPushButton[drawerEntry="true"]:hover { background: rgba(26, 28, 32, 0.06); }
-QPushButton[drawerEntry="true"]:pressed { background: rgba(26, 28, 32, 0.12); }
-QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
-)CSS"_s.arg(AppTheme::color(kHeaderOrange).name()));
+    setProperty("look", u"drawer"_s);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QWidget(this);
-    header->setObjectName(u"drawerHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setMinimumHeight(152);
-    auto *headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(16, 16, 16, 14);
-    headerColumn->setSpacing(4);
-    headerColumn->addStretch(1);
-    headerColumn->addWidget(MaterialIcon::label(u"point_of_sale"_s, 36, Qt::white, header));
-    headerColumn->addSpacing(6);
-    auto *title = new QLabel(kProductName, header);
-    title->setObjectName(u"drawerTitle"_s);
-    headerColumn->addWidget(title);
-    auto *subtitle = new QLabel(u"Menu Pemilik"_s, header);
-    subtitle->setObjectName(u"drawerSubtitle"_s);
-    headerColumn->addWidget(subtitle);
-    column->addWidget(header);
+    column->addWidget(header());
 
     // Shown once: the next time the drawer opens it is gone.
     BackupService &backups = m_context.backupService();
@@ -100,6 +74,47 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
     scroll->setWidget(listHost);
     column->addWidget(scroll, 1);
 
+    addEntries();
+    m_list->addStretch(1);
+
+    // Up and Down move through the entries, Enter or Space opens one, Esc
+    // (the cashier screen's) closes the drawer.
+    auto *arrows = new ArrowKeyFocus(this);
+    arrows->setItems({m_entries.begin(), m_entries.end()});
+    setFocusPolicy(Qt::StrongFocus);
+    if (!m_entries.isEmpty())
+        setFocusProxy(m_entries.constFirst());
+}
+
+QWidget *OwnerDrawer::header()
+{
+    auto *header = new QWidget(this);
+    header->setObjectName(u"drawerHeader"_s);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setProperty("look", u"drawerHeader"_s);
+    header->setMinimumHeight(152);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(16, 16, 16, 14);
+    headerColumn->setSpacing(4);
+    headerColumn->addStretch(1);
+    headerColumn->addWidget(MaterialIcon::label(u"point_of_sale"_s, 36, Qt::white, header));
+    headerColumn->addSpacing(6);
+    auto *title = new QLabel(kProductName, header);
+    title->setObjectName(u"drawerTitle"_s);
+    title->setProperty("role", u"ink"_s);
+    title->setProperty("textSize", u"headline"_s);
+    title->setProperty("textWeight", u"bold"_s);
+    headerColumn->addWidget(title);
+    auto *subtitle = new QLabel(u"Menu Pemilik"_s, header);
+    subtitle->setObjectName(u"drawerSubtitle"_s);
+    subtitle->setProperty("role", u"ink"_s);
+    subtitle->setProperty("textSize", u"small"_s);
+    headerColumn->addWidget(subtitle);
+    return header;
+}
+
+void OwnerDrawer::addEntries()
+{
     // Every entry joins in its place once its route is filled in.
     const AppRoutes &routes = m_navigator.appRoutes();
     if (routes.productList) {
@@ -136,15 +151,6 @@ QPushButton[drawerEntry="true"]:focus { background: rgba(26, 28, 32, 0.08); }
         addDivider();
         addEntry(u"drawerLogout"_s, u"logout"_s, u"Keluar"_s, &OwnerDrawer::logOut, true);
     }
-    m_list->addStretch(1);
-
-    // Up and Down move through the entries, Enter or Space opens one, Esc
-    // (the cashier screen's) closes the drawer.
-    auto *arrows = new ArrowKeyFocus(this);
-    arrows->setItems({m_entries.begin(), m_entries.end()});
-    setFocusPolicy(Qt::StrongFocus);
-    if (!m_entries.isEmpty())
-        setFocusProxy(m_entries.constFirst());
 }
 
 bool OwnerDrawer::focusNextPrevChild(bool next)
@@ -163,10 +169,10 @@ bool OwnerDrawer::focusNextPrevChild(bool next)
 QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &iconName,
                                    const QString &label, void (OwnerDrawer::*action)(), bool danger)
 {
-    const QColor colour = danger ? AppTheme::color(AppTheme::kError) : QColor(Qt::black);
+    const QColor colour = AppTheme::color(danger ? AppTheme::kError : AppTheme::kInk);
     auto *button = new QPushButton(this);
     button->setObjectName(objectName);
-    button->setProperty("drawerEntry", true);
+    button->setProperty("look", u"drawerEntry"_s);
     button->setProperty("focusRadius", 0); // a square row from edge to edge
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
@@ -177,7 +183,9 @@ QPushButton *OwnerDrawer::addEntry(const QString &objectName, const QString &ico
     row->addWidget(icon);
     auto *text = new QLabel(label, button);
     text->setObjectName(u"entryLabel"_s);
-    text->setStyleSheet(u"color: %1; font-size: 15px; font-weight: 500;"_s.arg(colour.name()));
+    text->setProperty("role", danger ? u"error"_s : u"ink"_s);
+    text->setProperty("textSize", u"body"_s);
+    text->setProperty("textWeight", u"medium"_s);
     row->addWidget(text, 1);
     for (QLabel *part : {icon, text})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -195,23 +203,6 @@ void OwnerDrawer::addDivider()
     wrap->setContentsMargins(0, 8, 0, 8);
     wrap->addWidget(divider);
     m_list->addLayout(wrap);
-}
-
-QPushButton *OwnerDrawer::entry(const QString &label) const
-{
-    for (QPushButton *button : m_entries) {
-        if (button->accessibleName() == label)
-            return button;
-    }
-    return nullptr;
-}
-
-QStringList OwnerDrawer::entryLabels() const
-{
-    QStringList labels;
-    for (const QPushButton *button : m_entries)
-        labels << button->accessibleName();
-    return labels;
 }
 
 QWidget *OwnerDrawer::closeAndTakeHost()

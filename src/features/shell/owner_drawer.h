@@ -25,16 +25,9 @@ class OwnerDrawer : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr QRgb kHeaderOrange = 0xFFFF9800;
-
     // `close` hides the drawer (the cashier screen's).
     OwnerDrawer(AppContext &context, Navigator &navigator, std::function<void()> close,
                 QWidget *parent = nullptr);
-
-    // The entries in order, found by their labels.
-    QList<QPushButton *> entries() const { return m_entries; }
-    QPushButton *entry(const QString &label) const;
-    QStringList entryLabels() const;
 
     void openProducts();
     void openCashierManagement();
@@ -50,6 +43,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    QWidget *header();
+    void addEntries();
     QPushButton *addEntry(const QString &objectName, const QString &iconName, const QString &label,
                           void (OwnerDrawer::*action)(), bool danger = false);
     void addDivider();

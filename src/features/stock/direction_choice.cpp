@@ -15,22 +15,15 @@ namespace warmika {
 namespace {
 
 QPushButton *segment(const QString &objectName, const QString &icon, const QString &label,
-                     const QString &corners, QWidget *parent)
+                     const QString &edge, QWidget *parent)
 {
     auto *button = new QPushButton(label, parent);
     button->setObjectName(objectName);
     button->setCheckable(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(MaterialIcon::icon(icon, AppTheme::color(AppTheme::kNavy), 20));
-    button->setStyleSheet(
-        u"QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; %3 "
-        "min-height: 44px; font-weight: 500; }"
-        " QPushButton:hover { background: #F1F3F7; }"
-        " QPushButton:checked { background: %4; color: %5; font-weight: 600; }"_s.arg(
-            AppTheme::color(AppTheme::kOnSurfaceVariant).name(),
-            AppTheme::color(AppTheme::kOutline).name(), corners,
-            AppTheme::color(AppTheme::kSecondaryContainer).name(),
-            AppTheme::color(AppTheme::kNavy).name()));
+    button->setProperty("look", u"segment"_s);
+    button->setProperty("edge", edge);
     return button;
 }
 
@@ -43,15 +36,8 @@ DirectionChoice::DirectionChoice(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_add = segment(u"directionAdd"_s, u"add"_s, u"Tambah"_s,
-                    u"border-top-left-radius: 12px; border-bottom-left-radius: 12px; "
-                    "border-top-right-radius: 0; border-bottom-right-radius: 0;"_s,
-                    this);
-    m_sub = segment(u"directionSubtract"_s, u"remove"_s, u"Kurang"_s,
-                    u"border-top-right-radius: 12px; border-bottom-right-radius: 12px; "
-                    "border-top-left-radius: 0; border-bottom-left-radius: 0; "
-                    "border-left: none;"_s,
-                    this);
+    m_add = segment(u"directionAdd"_s, u"add"_s, u"Tambah"_s, u"first"_s, this);
+    m_sub = segment(u"directionSubtract"_s, u"remove"_s, u"Kurang"_s, u"last"_s, this);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(m_add);

@@ -7,8 +7,8 @@
 #include "features/stock/threshold_editor.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -24,7 +24,6 @@ namespace warmika {
 namespace {
 
 constexpr int kLowStockMaxWidth = 760;
-constexpr QRgb kAmber = 0xFFD97706;
 
 // Below zero: the shop's computers sold more than the stock the ledger
 // holds (two counters selling the last unit while apart, goods not yet
@@ -45,7 +44,7 @@ QVariant describeEntry(const LowStockEntry &entry, int role)
     case StockRowDelegate::LeadingIconRole:
         return belowZero ? u"error"_s : u"warning"_s;
     case StockRowDelegate::LeadingIconColorRole:
-        return belowZero ? AppTheme::color(AppTheme::kError) : QColor::fromRgba(kAmber);
+        return belowZero ? AppTheme::color(AppTheme::kError) : AppTheme::color(AppTheme::kAmber);
     case StockRowDelegate::TrailingRole:
         return QString(u"stok "_s + QString::number(entry.stock));
     case StockRowDelegate::TrailingColorRole:
@@ -97,22 +96,14 @@ LowStockScreen::LowStockScreen(AppContext &context, Navigator &navigator, QWidge
     divider->setProperty("divider", true);
     column->addWidget(divider);
 
-    m_stack = new QStackedWidget(body);
-    m_spinner = ProgressSpinner::centredPage(u"lowStockLoading"_s, 40, m_stack);
-    m_state = new QLabel(m_stack);
-    m_state->setObjectName(u"lowStockState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setProperty("role", u"muted"_s);
-    m_state->setContentsMargins(24, 0, 24, 0);
-    m_list = new StockListView(m_stack);
+    m_list = new StockListView;
     m_list->setObjectName(u"lowStockList"_s);
     m_list->setModel(&m_model);
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_list);
-    column->addWidget(m_stack, 1);
+    m_page = new ListPage(u"lowStock"_s, m_list, body);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->message()->setContentsMargins(24, 0, 24, 0);
+    m_page->setEmptyText(u"Tidak ada produk dengan stok menipis."_s);
+    column->addWidget(m_page, 1);
 
     m_lowStock = context.stockRepository().watchLowStock();
     connect(m_lowStock.get(), &LiveQueryBase::changed, this, &LowStockScreen::onChanged);
@@ -127,28 +118,17 @@ LowStockScreen::~LowStockScreen()
     m_list->setModel(nullptr); // the model is a member and goes first
 }
 
-bool LowStockScreen::isLoading() const
-{
-    return m_stack->currentWidget() == m_spinner;
-}
-
-QString LowStockScreen::stateText() const
-{
-    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
-}
-
 void LowStockScreen::onChanged()
 {
     if (m_lowStock->hasError()) {
         m_editorStack->hide();
         m_model.clear();
-        m_state->setText(u"Gagal memuat: "_s + m_lowStock->errorText());
-        m_stack->setCurrentWidget(m_state);
+        m_page->showFailed(m_lowStock->errorText());
         return;
     }
     if (!m_lowStock->hasValue()) {
         m_editorStack->setCurrentIndex(0);
-        m_stack->setCurrentWidget(m_spinner);
+        m_page->showLoading();
         return;
     }
     const LowStockList &list = m_lowStock->value();
@@ -161,12 +141,7 @@ void LowStockScreen::onChanged()
     if (first && (hasFocus() || !isAncestorOf(QApplication::focusWidget())) && isVisible())
         m_editor->input()->setFocus();
     m_model.setRecords(list.entries);
-    if (list.entries.isEmpty()) {
-        m_state->setText(u"Tidak ada produk dengan stok menipis."_s);
-        m_stack->setCurrentWidget(m_state);
-    } else {
-        m_stack->setCurrentWidget(m_list);
-    }
+    m_page->follow(*m_lowStock, m_model.rowCount());
 }
 
 } // namespace warmika

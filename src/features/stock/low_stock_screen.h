@@ -9,13 +9,13 @@
 
 #include <memory>
 
-class QLabel;
 class QStackedWidget;
 
 namespace warmika {
 
 class AppContext;
 class KasirAppBar;
+class ListPage;
 class Navigator;
 class StockListView;
 class ThresholdEditor;
@@ -32,14 +32,6 @@ public:
     LowStockScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~LowStockScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    ThresholdEditor *thresholdEditor() const { return m_editor; }
-    StockListView *list() const { return m_list; }
-    const QList<LowStockEntry> &entries() const { return m_model.records(); }
-    bool isLoading() const;
-    // The text shown in place of the rows, or empty while rows are shown.
-    QString stateText() const;
-
 private:
     void onChanged();
 
@@ -48,10 +40,8 @@ private:
     KasirAppBar *m_appBar = nullptr;
     QStackedWidget *m_editorStack = nullptr;
     ThresholdEditor *m_editor = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
+    ListPage *m_page = nullptr;
     KeyHub::Registration m_escape;
 };
 

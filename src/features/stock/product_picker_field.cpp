@@ -30,24 +30,14 @@ ProductPickerField::ProductPickerField(AppContext &context, Navigator &navigator
     m_button->setObjectName(u"productPickerButton"_s);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setProperty("focusRing", false); // the border shows the focus, as a field's does
-    m_button->setStyleSheet(
-        u"QPushButton#productPickerButton { background: #FFFFFF; "
-        "border: 1px solid %1; border-radius: 12px; min-height: 46px; "
-        "padding: 0; text-align: left; }"
-        " QPushButton#productPickerButton:hover { background: #F7F8FB; }"
-        " QPushButton#productPickerButton:focus { border: 2px solid %2; }"
-        " QPushButton#productPickerButton[error=\"true\"] { "
-        "border: 1px solid %3; }"
-        " QPushButton#productPickerButton[error=\"true\"]:focus { "
-        "border: 2px solid %3; }"_s.arg(AppTheme::color(AppTheme::kOutline).name(),
-                                        AppTheme::color(AppTheme::kPrimary).name(),
-                                        AppTheme::color(AppTheme::kError).name()));
+    m_button->setProperty("look", u"field"_s);
     auto *row = new QHBoxLayout(m_button);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(8);
     m_text = new QLabel(m_button);
     m_text->setObjectName(u"productPickerText"_s);
     m_text->setTextFormat(Qt::PlainText);
+    m_text->setProperty("textSize", u"body"_s);
     row->addWidget(m_text, 1);
     auto *icon = MaterialIcon::label(u"search"_s, 22, AppTheme::color(AppTheme::kOnSurfaceVariant),
                                      m_button);
@@ -68,13 +58,7 @@ void ProductPickerField::setSelection(const std::optional<StockPickerSelection> 
     const QString text = selection ? selection->label : u"Tap untuk pilih produk"_s;
     m_text->setText(text);
     m_button->setAccessibleDescription(text);
-    m_text->setStyleSheet(u"font-size: 15px; color: %1;"_s.arg(
-        AppTheme::color(selection ? AppTheme::kOnSurface : AppTheme::kOnSurfaceVariant).name()));
-}
-
-QString ProductPickerField::displayText() const
-{
-    return m_text->text();
+    AppTheme::setProperty(m_text, "role", selection ? QString() : u"muted"_s);
 }
 
 void ProductPickerField::openPicker()

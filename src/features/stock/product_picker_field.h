@@ -31,10 +31,7 @@ public:
     // Shows `selection` (the screen's); does not report it back.
     void setSelection(const std::optional<StockPickerSelection> &selection);
 
-    QPushButton *button() const { return m_button; }
     FormField *field() const { return m_field; }
-    // The text the field shows now.
-    QString displayText() const;
 
     void openPicker();
     // Whether a picker opened from here has not answered yet.

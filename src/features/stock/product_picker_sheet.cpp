@@ -6,13 +6,15 @@
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/stock_variant_sheet.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
+#include "ui/search_field.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,39 +57,29 @@ ProductPickerSheet::ProductPickerSheet(AppContext &context, Navigator &navigator
     title->setProperty("role", u"title"_s);
     column->addWidget(title);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"pickerSearch"_s);
-    m_search->setPlaceholderText(u"Cari produk…"_s);
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcon::icon(u"search"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
-        QLineEdit::LeadingPosition);
+    m_search = searchField(u"pickerSearch"_s, u"Cari produk…"_s, this);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &ProductPickerSheet::onSearchChanged);
     column->addWidget(m_search);
 
-    m_spinner = ProgressSpinner::centredPage(u"pickerLoading"_s, 36, this);
-    m_spinner->setFixedHeight(96);
-    column->addWidget(m_spinner);
-    m_state = new QLabel(this);
-    m_state->setObjectName(u"pickerState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setMinimumHeight(72);
-    m_state->setProperty("role", u"muted"_s);
-    column->addWidget(m_state);
-
-    m_list = new StockListView(this);
+    m_list = new StockListView;
     m_list->setObjectName(u"pickerList"_s);
     m_list->rowDelegate()->setHorizontalPadding(8);
     m_list->setModel(&m_model);
     connect(m_list, &StockListView::chosen, this, &ProductPickerSheet::choose);
-    column->addWidget(m_list);
+    m_page = pickerListPage(u"picker"_s, m_list, this);
+    m_page->setFailedWhat(u"produk"_s);
+    m_page->setEmptyText(u"Produk tidak ditemukan."_s);
+    column->addWidget(m_page);
 
     // Every opening starts from the whole list: the search is this sheet's own.
-    m_products = m_context.productRepository().watchProducts(std::nullopt, std::nullopt);
+    // The first rows come at once, however large the catalog; more are read
+    // as the list nears its end.
+    m_products =
+        m_context.productRepository().watchProducts(std::nullopt, std::nullopt, kRowsPerRead);
     connect(m_products.get(), &LiveQueryBase::changed, this, &ProductPickerSheet::onListChanged);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProductPickerSheet::readOnNearEnd);
     onListChanged();
 
     setFocusProxy(m_search);
@@ -110,16 +102,29 @@ bool ProductPickerSheet::isUpToDate() const
     return m_products->hasValue() && !m_products->isRunning() && !m_products->hasError();
 }
 
-QString ProductPickerSheet::stateText() const
+void ProductPickerSheet::onSearchChanged()
 {
-    return m_state->isVisibleTo(this) ? m_state->text() : QString();
+    m_rowsWanted = kRowsPerRead;
+    readRows();
 }
 
-void ProductPickerSheet::onSearchChanged(const QString &text)
+void ProductPickerSheet::readRows()
 {
     // As typed: not trimmed, "%" and "_" keep their meaning, as at the counter.
+    const QString text = m_search->text();
     m_products->setReader(ProductRepository::productListReader(
-        std::nullopt, text.isEmpty() ? std::nullopt : std::optional<QString>(text)));
+        std::nullopt, text.isEmpty() ? std::nullopt : std::optional<QString>(text), m_rowsWanted));
+}
+
+void ProductPickerSheet::readOnNearEnd()
+{
+    // Only a full read can have more behind it.
+    const QScrollBar *bar = m_list->verticalScrollBar();
+    if (bar->value() < bar->maximum() - bar->pageStep() || m_model.rowCount() < m_rowsWanted ||
+        !isUpToDate())
+        return;
+    m_rowsWanted += kRowsPerRead;
+    readRows();
 }
 
 void ProductPickerSheet::onListChanged()
@@ -130,19 +135,11 @@ void ProductPickerSheet::onListChanged()
     const QString highlighted =
         before >= 0 && before < m_model.rowCount() ? m_model.at(before).id : QString();
 
-    QString state;
-    if (m_products->hasError()) {
+    if (m_products->hasError())
         m_model.clear();
-        state = u"Gagal memuat produk: "_s + m_products->errorText();
-    } else if (m_products->hasValue()) {
+    else if (m_products->hasValue())
         m_model.setRecords(m_products->value());
-        if (m_model.rowCount() == 0)
-            state = u"Produk tidak ditemukan."_s;
-    }
-    m_spinner->setVisible(m_products->isLoading());
-    m_state->setText(state);
-    m_state->setVisible(!state.isEmpty());
-    m_list->setVisible(m_model.rowCount() > 0);
+    m_page->follow(*m_products, m_model.rowCount());
 
     int row = 0;
     const QList<Product> &listed = m_model.records();
@@ -154,6 +151,7 @@ void ProductPickerSheet::onListChanged()
     }
     m_list->selectRow(row);
     fitList();
+    readOnNearEnd();
 
     if (m_chooseWhenReady && isUpToDate()) {
         m_chooseWhenReady = false;

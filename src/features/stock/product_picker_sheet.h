@@ -11,12 +11,12 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 class StockListView;
 
@@ -39,24 +39,23 @@ public:
     static QFuture<std::optional<StockPickerSelection>> pick(AppContext &context,
                                                              Navigator &navigator);
 
-    QLineEdit *searchField() const { return m_search; }
-    StockListView *list() const { return m_list; }
-    // The products listed now.
-    const QList<Product> &products() const { return m_model.records(); }
     // Whether the list shows the result of what is typed now.
     bool isUpToDate() const;
-    // The text shown in place of the list ("Produk tidak ditemukan.", ...), or empty.
-    QString stateText() const;
 
     // What a tap on a row does.
     void choose(int row);
+
+    // Rows read at a time: the first ones at once, more as the list scrolls.
+    static constexpr int kRowsPerRead = 200;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void onSearchChanged(const QString &text);
+    void onSearchChanged();
+    void readRows();
+    void readOnNearEnd();
     void onListChanged();
     void fitList();
     void chooseHighlighted();
@@ -66,9 +65,9 @@ private:
     std::unique_ptr<LiveQuery<ProductRepository::ProductList>> m_products;
     StockRowModel<Product> m_model;
     QLineEdit *m_search = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
+    ListPage *m_page = nullptr;
+    int m_rowsWanted = kRowsPerRead;
     // Enter came while the list for the typed text was still on its way.
     bool m_chooseWhenReady = false;
     // A variant sheet is open over this one.

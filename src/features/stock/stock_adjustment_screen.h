@@ -20,13 +20,6 @@ class StockAdjustmentScreen : public StockEntryScreen
 public:
     StockAdjustmentScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    CurrentStockText *currentStock() const { return m_current; }
-    DirectionChoice *direction() const { return m_direction; }
-    QLineEdit *quantityInput() const { return m_quantity; }
-    FormField *quantityField() const { return m_quantityField; }
-    QLineEdit *reasonInput() const { return m_reason; }
-    FormField *reasonField() const { return m_reasonField; }
-
 protected:
     bool fieldsReady() const override;
     void showFieldErrors(bool strict) override;

@@ -3,6 +3,7 @@
 #include "core/formatters.h"
 #include "data/repositories/stock_repository.h"
 #include "features/stock/stock_row_delegate.h"
+#include "ui/app_theme.h"
 
 #include <QColor>
 
@@ -36,7 +37,7 @@ QVariant StockCardModel::describe(const StockCardRow &row, int role)
     case StockRowDelegate::TrailingRole:
         return signedQuantity(qty);
     case StockRowDelegate::TrailingColorRole:
-        return QColor::fromRgba(qty >= 0 ? kIn : kOut);
+        return AppTheme::color(qty >= 0 ? AppTheme::kTeal : AppTheme::kRed);
     case StockRowDelegate::TrailingSubRole:
         return QString(u"Saldo: "_s + QString::number(row.balance));
     case Qt::AccessibleTextRole:

@@ -12,9 +12,6 @@ namespace warmika {
 class StockCardModel : public StockRowModel<StockCardRow>
 {
 public:
-    static constexpr QRgb kIn = 0xFF0F9D82;
-    static constexpr QRgb kOut = 0xFFDC2626;
-
     explicit StockCardModel(QObject *parent = nullptr);
 
     // `rows` oldest first, as the ledger gives them.

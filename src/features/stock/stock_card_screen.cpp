@@ -7,12 +7,11 @@
 #include "features/stock/stock_card_model.h"
 #include "features/stock/stock_list_view.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -55,25 +54,18 @@ StockCardScreen::StockCardScreen(AppContext &context, Navigator &navigator, QWid
     connect(m_picker, &ProductPickerField::picked, this, &StockCardScreen::showCard);
     column->addWidget(m_picker);
 
-    m_stack = new QStackedWidget(body);
-    m_spinner = ProgressSpinner::centredPage(u"stockCardLoading"_s, 40, m_stack);
-    m_state = new QLabel(m_stack);
-    m_state->setObjectName(u"stockCardState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setProperty("role", u"muted"_s);
-    m_state->setContentsMargins(24, 0, 24, 0);
     m_model = new StockCardModel(this);
-    m_list = new StockListView(m_stack);
+    m_list = new StockListView;
     m_list->setObjectName(u"stockCardList"_s);
     m_list->setModel(m_model);
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_list);
-    column->addWidget(m_stack, 1);
+    m_page = new ListPage(u"stockCard"_s, m_list, body);
+    m_page->message()->setProperty("role", u"muted"_s);
+    m_page->message()->setContentsMargins(24, 0, 24, 0);
+    m_page->setFailedWhat(u"kartu stok"_s);
+    m_page->setEmptyText(u"Belum ada riwayat stok."_s);
+    column->addWidget(m_page, 1);
 
-    showState(u"Pilih produk untuk melihat kartu stok."_s);
+    m_page->showText(u"Pilih produk untuk melihat kartu stok."_s);
     setFocusProxy(m_picker);
     m_picker->setFocus();
 }
@@ -83,28 +75,11 @@ StockCardScreen::~StockCardScreen()
     m_list->setModel(nullptr);
 }
 
-bool StockCardScreen::isLoading() const
-{
-    return m_stack->currentWidget() == m_spinner;
-}
-
-QString StockCardScreen::stateText() const
-{
-    return m_stack->currentWidget() == m_state ? m_state->text() : QString();
-}
-
-void StockCardScreen::showState(const QString &text)
-{
-    m_model->clear();
-    m_state->setText(text);
-    m_stack->setCurrentWidget(m_state);
-}
-
 void StockCardScreen::showCard(const StockPickerSelection &selection)
 {
     m_picker->setSelection(selection);
     m_model->clear();
-    m_stack->setCurrentWidget(m_spinner);
+    m_page->showLoading();
     // A card asked for earlier and still on its way is not shown over this one.
     const quint64 generation = ++m_generation;
     const auto card = guarded::then(
@@ -112,17 +87,19 @@ void StockCardScreen::showCard(const StockPickerSelection &selection)
         [this, generation](QList<StockCardRow> rows) {
             if (generation != m_generation)
                 return;
-            if (rows.isEmpty()) {
-                showState(u"Belum ada riwayat stok."_s);
+            m_model->setCard(std::move(rows));
+            if (m_model->rowCount() == 0) {
+                m_page->showEmpty();
                 return;
             }
-            m_model->setCard(std::move(rows));
-            m_stack->setCurrentWidget(m_list);
+            m_page->showList();
             m_list->scrollToTop();
         });
     guarded::onFailed(card, this, [this, generation](const QString &error) {
-        if (generation == m_generation)
-            showState(u"Gagal memuat kartu stok: "_s + error);
+        if (generation != m_generation)
+            return;
+        m_model->clear();
+        m_page->showFailed(error);
     });
 }
 

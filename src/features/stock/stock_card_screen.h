@@ -7,13 +7,11 @@
 
 #include <optional>
 
-class QLabel;
-class QStackedWidget;
-
 namespace warmika {
 
 class AppContext;
 class KasirAppBar;
+class ListPage;
 class Navigator;
 class ProductPickerField;
 class StockCardModel;
@@ -32,27 +30,15 @@ public:
     StockCardScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~StockCardScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    ProductPickerField *pickerField() const { return m_picker; }
-    StockListView *list() const { return m_list; }
-    StockCardModel *model() const { return m_model; }
-    bool isLoading() const;
-    // The text shown in place of the rows, or empty while rows are shown.
-    QString stateText() const;
-
     void showCard(const StockPickerSelection &selection);
 
 private:
-    void showState(const QString &text);
-
     AppContext &m_context;
     quint64 m_generation = 0;
     KasirAppBar *m_appBar = nullptr;
     ProductPickerField *m_picker = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
+    ListPage *m_page = nullptr;
     StockCardModel *m_model = nullptr;
     KeyHub::Registration m_escape;
 };

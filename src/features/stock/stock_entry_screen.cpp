@@ -1,11 +1,13 @@
 #include "features/stock/stock_entry_screen.h"
 
-#include "core/guarded_future.h"
+#include "data/db/text_limits.h"
 #include "features/stock/product_picker_field.h"
+#include "ui/busy_save.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
+#include "ui/unsaved_typing.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -75,6 +77,7 @@ QLineEdit *StockEntryScreen::addTextInput(const QString &objectName)
 {
     auto *field = new QLineEdit;
     field->setObjectName(objectName);
+    field->setMaxLength(TextLimits::kNote);
     connect(field, &QLineEdit::textChanged, this, [this] {
         showFieldErrors(false);
         refresh();
@@ -88,21 +91,24 @@ void StockEntryScreen::finishForm()
     m_form->addSpacing(6);
     m_save = new PrimaryButton(u"Simpan"_s, {}, m_form->parentWidget());
     m_save->setObjectName(u"saveButton"_s);
+    m_busy = new BusySave(m_save, this);
+    connect(m_busy, &BusySave::savingChanged, this, &StockEntryScreen::refresh);
     m_form->addWidget(m_save);
     m_form->addStretch(1);
     setSelection(std::nullopt);
+    // Esc asks before throwing away what was typed.
+    new UnsavedTyping(this);
 }
 
 bool StockEntryScreen::canSave() const
 {
-    return m_selection.has_value() && !m_saving && fieldsReady();
+    return m_selection.has_value() && !isSaving() && fieldsReady();
 }
 
 void StockEntryScreen::refresh()
 {
     if (!m_save)
         return;
-    m_save->setLabel(m_saving ? u"Menyimpan…"_s : u"Simpan"_s);
     if (canSave())
         m_save->setAction([this] { save(); });
     else
@@ -126,10 +132,9 @@ void StockEntryScreen::setSelection(const std::optional<StockPickerSelection> &s
     refresh();
 }
 
-void StockEntryScreen::setSaving(bool saving)
+bool StockEntryScreen::isSaving() const
 {
-    m_saving = saving;
-    refresh();
+    return m_busy && m_busy->isSaving();
 }
 
 void StockEntryScreen::saveOrExplain()
@@ -138,7 +143,7 @@ void StockEntryScreen::saveOrExplain()
         save();
         return;
     }
-    if (m_saving)
+    if (isSaving())
         return;
     // Enter on an incomplete form: say what is missing instead of nothing.
     if (!m_selection)
@@ -150,19 +155,20 @@ void StockEntryScreen::save()
 {
     if (!canSave())
         return;
-    setSaving(true);
-    const auto written = guarded::then(submit(*m_selection), this, [this](const QString &message) {
-        setSaving(false);
-        clearFields();
-        setSelection(std::nullopt);
-        m_picker->setFocus(Qt::OtherFocusReason);
-        m_navigator.showMessage(message);
-    });
-    guarded::onFailed(written, this, [this](const QString &error) {
-        // Everything stays as typed, to try again.
-        setSaving(false);
-        m_navigator.showMessage(u"Gagal menyimpan: "_s + error);
-    });
+    m_busy->run(
+        submit(*m_selection),
+        [this](const QString &message) {
+            clearFields();
+            setSelection(std::nullopt);
+            if (UnsavedTyping *typing = UnsavedTyping::of(this))
+                typing->clear(); // stored: nothing is left to lose
+            m_picker->setFocus(Qt::OtherFocusReason);
+            m_navigator.showMessage(message);
+        },
+        [this](const QString &error) {
+            // Everything stays as typed, to try again.
+            m_navigator.showMessage(u"Gagal menyimpan: "_s + error);
+        });
 }
 
 } // namespace warmika

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace warmika {
 
 class AppContext;
+class BusySave;
 class KasirAppBar;
 class Navigator;
 class PrimaryButton;
@@ -36,11 +37,6 @@ class StockEntryScreen : public QWidget
 public:
     ~StockEntryScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    ProductPickerField *pickerField() const { return m_picker; }
-    PrimaryButton *saveButton() const { return m_save; }
-    const std::optional<StockPickerSelection> &selection() const { return m_selection; }
-    bool isSaving() const { return m_saving; }
     // Whether "Simpan" would save now.
     bool canSave() const;
 
@@ -53,6 +49,7 @@ protected:
     StockEntryScreen(AppContext &context, Navigator &navigator, const QString &title,
                      QWidget *parent = nullptr);
 
+    const std::optional<StockPickerSelection> &selection() const { return m_selection; }
     // The column the screen adds its widgets to, under the picker.
     QVBoxLayout *form() const { return m_form; }
     // A line edit for a whole number, re-checked on every keystroke.
@@ -84,11 +81,11 @@ protected:
 
 private:
     void setSelection(const std::optional<StockPickerSelection> &selection);
-    void setSaving(bool saving);
+    bool isSaving() const;
     void saveOrExplain();
 
     std::optional<StockPickerSelection> m_selection;
-    bool m_saving = false;
+    BusySave *m_busy = nullptr;
     KasirAppBar *m_appBar = nullptr;
     ProductPickerField *m_picker = nullptr;
     QVBoxLayout *m_form = nullptr;

@@ -18,11 +18,6 @@ class StockInScreen : public StockEntryScreen
 public:
     StockInScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    CurrentStockText *currentStock() const { return m_current; }
-    QLineEdit *quantityInput() const { return m_quantity; }
-    FormField *quantityField() const { return m_quantityField; }
-    QLineEdit *noteInput() const { return m_note; }
-
 protected:
     bool fieldsReady() const override;
     void showFieldErrors(bool strict) override;

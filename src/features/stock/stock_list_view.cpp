@@ -1,8 +1,10 @@
 #include "features/stock/stock_list_view.h"
 
 #include "features/stock/stock_row_delegate.h"
+#include "ui/list_page.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ StockListView::StockListView(QWidget *parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     viewport()->setAttribute(Qt::WA_Hover);
-    setStyleSheet(u"QListView { background: transparent; }"_s);
+    setProperty("look", u"transparent"_s);
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             Q_EMIT chosen(index.row());
@@ -78,6 +80,16 @@ void StockListView::focusInEvent(QFocusEvent *event)
     // Arriving by Tab, the first row is the one the arrows start from.
     if (selectedRow() < 0)
         selectRow(0);
+}
+
+ListPage *pickerListPage(const QString &name, StockListView *list, QWidget *parent)
+{
+    auto *page = new ListPage(name, list, parent);
+    page->setBusy(ListPage::Busy::Spinner, 36);
+    page->busyIndicator()->setFixedHeight(96);
+    page->message()->setMinimumHeight(72);
+    page->message()->setProperty("role", u"muted"_s);
+    return page;
 }
 
 } // namespace warmika

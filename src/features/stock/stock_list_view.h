@@ -4,6 +4,7 @@
 
 namespace warmika {
 
+class ListPage;
 class StockRowDelegate;
 
 // A list of stock rows drawn by StockRowDelegate, only the rows in view at a
@@ -37,5 +38,9 @@ protected:
 private:
     StockRowDelegate *m_delegate = nullptr;
 };
+
+// The page of a picker sheet over `list`: a small spinner, then the list or,
+// in its place, a short text.
+ListPage *pickerListPage(const QString &name, StockListView *list, QWidget *parent);
 
 } // namespace warmika

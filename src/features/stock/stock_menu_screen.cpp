@@ -5,10 +5,9 @@
 #include "features/stock/stock_card_screen.h"
 #include "features/stock/stock_in_screen.h"
 #include "features/stock/stock_opname_screen.h"
-#include "ui/app_theme.h"
 #include "ui/arrow_key_focus.h"
 #include "ui/kasir_app_bar.h"
-#include "ui/material_icon.h"
+#include "ui/menu_entry.h"
 #include "ui/navigator.h"
 
 #include <QFrame>
@@ -37,13 +36,6 @@ StockMenuScreen::StockMenuScreen(AppContext &context, Navigator &navigator, QWid
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_escape = navigator.keyHub().closeOnEscape(this);
     setAutoFillBackground(true);
-    setStyleSheet(uR"CSS(
-QPushButton[stockMenuEntry="true"] { background: transparent; border: none; border-radius: 12px;
-    min-height: 72px; padding: 0; text-align: left; }
-QPushButton[stockMenuEntry="true"]:hover { background: rgba(26, 28, 32, 0.05); }
-QPushButton[stockMenuEntry="true"]:pressed { background: rgba(26, 28, 32, 0.10); }
-QPushButton[stockMenuEntry="true"]:focus { background: rgba(54, 97, 142, 0.10); }
-)CSS"_s);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -96,55 +88,12 @@ QPushButton *StockMenuScreen::addEntry(const QString &objectName, const QString 
         divider->setProperty("divider", true);
         layout->addWidget(divider);
     }
-    auto *button = new QPushButton(m_list);
+    auto *button = new MenuEntry(icon, title, subtitle, m_list);
     button->setObjectName(objectName);
-    button->setProperty("stockMenuEntry", true);
-    button->setAccessibleName(title);
-    button->setAccessibleDescription(subtitle);
-    button->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(button);
-    row->setContentsMargins(16, 10, 12, 10);
-    row->setSpacing(18);
-
-    auto *badge = new QLabel(button);
-    badge->setFixedSize(44, 44);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(MaterialIcon::pixmap(icon, 24, AppTheme::color(AppTheme::kNavy)));
-    badge->setStyleSheet(u"background: %1; border-radius: 12px;"_s.arg(
-        AppTheme::color(AppTheme::kSecondaryContainer).name()));
-    row->addWidget(badge);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *name = new QLabel(title, button);
-    name->setObjectName(u"entryTitle"_s);
-    name->setStyleSheet(u"font-size: 16px; font-weight: 600;"_s);
-    texts->addWidget(name);
-    auto *sub = new QLabel(subtitle, button);
-    sub->setObjectName(u"entrySubtitle"_s);
-    sub->setProperty("role", u"muted"_s);
-    sub->setWordWrap(true);
-    texts->addWidget(sub);
-    row->addLayout(texts, 1);
-    auto *chevron = MaterialIcon::label(u"chevron_right"_s, 24,
-                                        AppTheme::color(AppTheme::kOnSurfaceVariant), button);
-    row->addWidget(chevron);
-    for (QLabel *part : {badge, name, sub, chevron})
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     connect(button, &QPushButton::clicked, this, open);
     layout->addWidget(button);
     m_entries.append(button);
     return button;
-}
-
-QPushButton *StockMenuScreen::entry(const QString &title) const
-{
-    for (QPushButton *button : m_entries) {
-        if (button->accessibleName() == title)
-            return button;
-    }
-    return nullptr;
 }
 
 void StockMenuScreen::openStockIn()

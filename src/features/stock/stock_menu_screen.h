@@ -21,11 +21,6 @@ class StockMenuScreen : public QWidget
 public:
     StockMenuScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QList<QPushButton *> entries() const { return m_entries; }
-    // The entry titled `title`, or nullptr.
-    QPushButton *entry(const QString &title) const;
-
     void openStockIn();
     void openAdjustment();
     void openOpname();

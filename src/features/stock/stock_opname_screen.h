@@ -20,10 +20,6 @@ class StockOpnameScreen : public StockEntryScreen
 public:
     StockOpnameScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    OpnameDiff *diffLine() const { return m_diff; }
-    QLineEdit *countInput() const { return m_count; }
-    FormField *countField() const { return m_countField; }
-
 protected:
     bool fieldsReady() const override;
     void showFieldErrors(bool strict) override;

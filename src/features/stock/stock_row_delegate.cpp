@@ -30,7 +30,7 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // The selected row is the one Enter would take, also while the focus is
     // in a search field above the list.
     if (option.state & QStyle::State_Selected) {
-        painter->fillRect(row, QColor(0xE8, 0xEE, 0xF6));
+        painter->fillRect(row, AppTheme::color(AppTheme::kRowFocus));
     } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(row, QColor(26, 28, 32, 10));
     }

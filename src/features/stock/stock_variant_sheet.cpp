@@ -3,8 +3,8 @@
 #include "data/providers/app_context.h"
 #include "features/stock/stock_list_view.h"
 #include "features/stock/stock_row_delegate.h"
+#include "ui/list_page.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -55,24 +55,15 @@ StockVariantSheet::StockVariantSheet(AppContext &context, Navigator &navigator,
     hint->setProperty("role", u"muted"_s);
     column->addWidget(hint);
 
-    m_spinner = ProgressSpinner::centredPage(u"variantLoading"_s, 36, this);
-    m_spinner->setFixedHeight(96);
-    column->addWidget(m_spinner);
-    m_state = new QLabel(this);
-    m_state->setObjectName(u"variantState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setMinimumHeight(72);
-    m_state->setProperty("role", u"muted"_s);
-    column->addWidget(m_state);
-
-    m_list = new StockListView(this);
+    m_list = new StockListView;
     m_list->setObjectName(u"variantList"_s);
     m_list->rowDelegate()->setHorizontalPadding(8);
     m_list->setModel(&m_model);
     connect(m_list, &StockListView::chosen, this, &StockVariantSheet::choose);
-    column->addWidget(m_list);
+    m_page = pickerListPage(u"variant"_s, m_list, this);
+    m_page->setFailedWhat(u"varian"_s);
+    m_page->setEmptyText(u"Produk ini belum punya varian."_s);
+    column->addWidget(m_page);
 
     m_variants = context.productRepository().watchVariants(product.id);
     connect(m_variants.get(), &LiveQueryBase::changed, this, &StockVariantSheet::onListChanged);
@@ -98,26 +89,13 @@ StockVariantSheet::pick(AppContext &context, Navigator &navigator, const Product
         new StockVariantSheet(context, navigator, product));
 }
 
-QString StockVariantSheet::stateText() const
-{
-    return m_state->isVisibleTo(this) ? m_state->text() : QString();
-}
-
 void StockVariantSheet::onListChanged()
 {
-    QString state;
-    if (m_variants->hasError()) {
+    if (m_variants->hasError())
         m_model.clear();
-        state = u"Gagal memuat varian: "_s + m_variants->errorText();
-    } else if (m_variants->hasValue()) {
+    else if (m_variants->hasValue())
         m_model.setRecords(m_variants->value());
-        if (m_model.rowCount() == 0)
-            state = u"Produk ini belum punya varian."_s;
-    }
-    m_spinner->setVisible(m_variants->isLoading());
-    m_state->setText(state);
-    m_state->setVisible(!state.isEmpty());
-    m_list->setVisible(m_model.rowCount() > 0);
+    m_page->follow(*m_variants, m_model.rowCount());
     m_list->setFixedHeight(m_list->heightForRows(std::min(kVisibleRows, m_model.rowCount())));
     if (m_model.rowCount() > 0) {
         m_list->selectRow(0);

@@ -11,11 +11,10 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 class StockListView;
 
@@ -34,10 +33,6 @@ public:
     static QFuture<std::optional<StockPickerSelection>>
     pick(AppContext &context, Navigator &navigator, const Product &product);
 
-    StockListView *list() const { return m_list; }
-    const QList<ProductVariant> &variants() const { return m_model.records(); }
-    QString stateText() const;
-
     void choose(int row);
 
 private:
@@ -47,9 +42,8 @@ private:
     Product m_product;
     std::unique_ptr<LiveQuery<ProductRepository::VariantList>> m_variants;
     StockRowModel<ProductVariant> m_model;
-    QWidget *m_spinner = nullptr;
-    QLabel *m_state = nullptr;
     StockListView *m_list = nullptr;
+    ListPage *m_page = nullptr;
 };
 
 } // namespace warmika

@@ -6,9 +6,9 @@
 #include "data/repositories/update_info_repository.h"
 #include "ui/app_theme.h"
 #include "ui/kasir_app_bar.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +24,6 @@ using namespace Qt::StringLiterals;
 namespace warmika {
 
 namespace {
-
-constexpr QRgb kAmber = 0xFFB45309;
-constexpr QRgb kGreen = 0xFF1B8A4A;
 
 QFrame *card(const QString &objectName)
 {
@@ -52,7 +48,7 @@ QWidget *versionCard(const QString &version)
     auto *version_ = new QLabel(kProductName + u' ' + version);
     version_->setObjectName(u"installedVersion"_s);
     version_->setProperty("role", u"muted"_s);
-    version_->setStyleSheet(u"font-size: 15px;"_s);
+    version_->setProperty("textSize", u"body"_s);
     text->addWidget(title);
     text->addWidget(version_);
     row->addLayout(text, 1);
@@ -77,12 +73,13 @@ StatusLook lookOf(const UpdateStatus &status)
                 "atas untuk coba lagi."_s};
     }
     if (status.isUpdateAvailable()) {
-        return {u"update"_s, QColor::fromRgba(kAmber), u"system_update"_s,
+        return {u"update"_s, AppTheme::color(AppTheme::kAmberDark), u"system_update"_s,
                 u"Update Tersedia — v"_s + *status.latestVersion,
                 u"Versi baru %1 sudah tersedia. Unduh & pasang untuk mendapatkan perbaikan & "
                 "fitur terbaru."_s.arg(kProductName)};
     }
-    return {u"latest"_s, QColor::fromRgba(kGreen), u"check_circle"_s, u"Sudah Versi Terbaru"_s,
+    return {u"latest"_s, AppTheme::color(AppTheme::kGreen), u"check_circle"_s,
+            u"Sudah Versi Terbaru"_s,
             u"Aplikasi %1 Anda sudah menggunakan versi terbaru."_s.arg(kProductName)};
 }
 
@@ -91,15 +88,8 @@ QWidget *statusCard(const UpdateStatus &status)
     const StatusLook look = lookOf(status);
     auto *frame = new QFrame;
     frame->setObjectName(u"statusCard"_s);
+    frame->setProperty("look", u"statusCard"_s);
     frame->setProperty("status", look.kind);
-    QColor faint = look.color;
-    faint.setAlphaF(0.08);
-    QColor edge = look.color;
-    edge.setAlphaF(0.30);
-    frame->setStyleSheet(
-        u"#statusCard { background: %1; border: 1px solid %2; border-radius: %3px; }"_s
-            .arg(faint.name(QColor::HexArgb), edge.name(QColor::HexArgb))
-            .arg(AppTheme::kCardRadius));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(20, 18, 20, 18);
     row->setSpacing(16);
@@ -109,11 +99,13 @@ QWidget *statusCard(const UpdateStatus &status)
     auto *title = new QLabel(look.title);
     title->setObjectName(u"statusTitle"_s);
     title->setWordWrap(true);
-    title->setStyleSheet(u"color: %1; font-size: 17px; font-weight: 700;"_s.arg(look.color.name()));
+    title->setProperty("status", look.kind);
+    title->setProperty("textSize", u"larger"_s);
+    title->setProperty("textWeight", u"bold"_s);
     auto *body = new QLabel(look.text);
     body->setObjectName(u"statusText"_s);
     body->setWordWrap(true);
-    body->setStyleSheet(u"color: %1; font-size: 14px;"_s.arg(look.color.name()));
+    body->setProperty("status", look.kind);
     text->addWidget(title);
     text->addWidget(body);
     row->addLayout(text, 1);
@@ -140,17 +132,9 @@ UpdateInfoScreen::UpdateInfoScreen(AppContext &context, Navigator &navigator, QW
     refresh->setObjectName(u"refreshButton"_s);
     outer->addWidget(bar);
 
-    auto *body = new QWidget;
-    m_pages = new QStackedLayout(body);
-    outer->addWidget(body, 1);
-
-    m_spinnerPage = ProgressSpinner::centredPage(u"updateSpinner"_s, 48);
-    m_pages->addWidget(m_spinnerPage);
-
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_contentPage = scroll;
     auto *content = new QWidget;
     auto *contentRow = new QHBoxLayout(content);
     contentRow->setContentsMargins(16, 16, 16, 16);
@@ -163,17 +147,13 @@ UpdateInfoScreen::UpdateInfoScreen(AppContext &context, Navigator &navigator, QW
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(16);
     scroll->setWidget(content);
-    m_pages->addWidget(m_contentPage);
+    m_page = new ListPage(u"update"_s, scroll, this);
+    m_page->setBusy(ListPage::Busy::Spinner, 48);
+    m_page->setFailureLead(u"Gagal memeriksa pembaruan"_s);
+    m_page->message()->setProperty("role", u"error"_s);
+    m_page->message()->setContentsMargins(24, 24, 24, 24);
+    outer->addWidget(m_page, 1);
 
-    m_error = new QLabel;
-    m_error->setObjectName(u"updateError"_s);
-    m_error->setAlignment(Qt::AlignCenter);
-    m_error->setWordWrap(true);
-    m_error->setProperty("role", u"error"_s);
-    m_error->setContentsMargins(24, 24, 24, 24);
-    m_pages->addWidget(m_error);
-
-    m_pages->setCurrentWidget(m_spinnerPage);
     check();
 }
 
@@ -182,7 +162,7 @@ void UpdateInfoScreen::check()
     const quint64 generation = ++m_generation;
     m_checking = true;
     if (!m_status)
-        m_pages->setCurrentWidget(m_spinnerPage);
+        m_page->showLoading();
 
     QString current;
     try {
@@ -192,7 +172,7 @@ void UpdateInfoScreen::check()
         current = version->version();
     } catch (const std::exception &e) {
         m_checking = false;
-        showError(u"Gagal memeriksa pembaruan: "_s + QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()));
         return;
     }
 
@@ -226,14 +206,13 @@ void UpdateInfoScreen::showStatus(const UpdateStatus &status)
         m_content->addWidget(download);
     }
     m_content->addStretch(1);
-    m_pages->setCurrentWidget(m_contentPage);
+    m_page->showList();
     Q_EMIT checked();
 }
 
-void UpdateInfoScreen::showError(const QString &text)
+void UpdateInfoScreen::showError(const QString &reason)
 {
-    m_error->setText(text);
-    m_pages->setCurrentWidget(m_error);
+    m_page->showFailed(reason);
     Q_EMIT checked();
 }
 
@@ -244,7 +223,7 @@ void UpdateInfoScreen::openDownload()
     // Only http and https reach the browser (UrlOpener checks); a link that
     // cannot be opened is not reported.
     if (const auto &opener = m_context.platform().urlOpener)
-        opener->open(QUrl(*m_status->downloadUrl, QUrl::StrictMode));
+        (void)opener->open(QUrl(*m_status->downloadUrl, QUrl::StrictMode));
 }
 
 } // namespace warmika

@@ -9,12 +9,12 @@
 
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 
 // "Info Update Sistem": the installed version and whether a newer one is
@@ -38,15 +38,12 @@ Q_SIGNALS:
 
 private:
     void showStatus(const UpdateStatus &status);
-    void showError(const QString &text);
+    void showError(const QString &reason);
     void openDownload();
 
     AppContext &m_context;
     Navigator &m_navigator;
-    QStackedLayout *m_pages = nullptr;
-    QWidget *m_spinnerPage = nullptr;
-    QWidget *m_contentPage = nullptr;
-    QLabel *m_error = nullptr;
+    ListPage *m_page = nullptr;
     QVBoxLayout *m_content = nullptr;
     std::optional<UpdateStatus> m_status;
     bool m_checking = false;

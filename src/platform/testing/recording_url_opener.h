@@ -14,10 +14,10 @@ public:
     bool answer = true;
 
 protected:
-    bool openAllowed(const QUrl &url) override
+    QFuture<bool> openAllowed(const QUrl &url) override
     {
         opened.append(url);
-        return answer;
+        return QtFuture::makeReadyFuture(answer);
     }
 };
 

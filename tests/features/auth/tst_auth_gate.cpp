@@ -4,12 +4,12 @@
 #include "data/providers/sync_status.h"
 #include "data/repositories/settings_repository.h"
 #include "features/auth/auth_gate.h"
-#include "platform/testing/test_platform.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/registry_fixture.h"
 #include "support/std_metatypes.h"
 
 #include <QAbstractButton>
@@ -30,20 +30,14 @@ Q_DECLARE_METATYPE(warmika::AuthGate::Outcome)
 
 namespace {
 
-struct Fixture
+struct Fixture : test::RegistryFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
     int loginsBuilt = 0;
     int selectionsBuilt = 0;
 
     explicit Fixture(bool configured, std::function<QString()> documentsDir = {})
+        : RegistryFixture({.supabaseConfigured = configured, .documentsDir = documentsDir})
     {
-        AppContext::Options options;
-        options.documentsDir = documentsDir ? documentsDir : platform.documentsDirFn();
-        options.supabaseConfigured = configured;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
     }
 
     AuthGate::Screens screens()

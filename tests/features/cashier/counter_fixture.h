@@ -1,9 +1,10 @@
 #pragma once
 
-// A window with a navigator and the cashier screen over a real database in a
-// temporary folder, with the platform's recording fakes.
+// The test window with the cashier screen at the bottom and the program's
+// routes.
 #include "app/app_routes.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cart_notifier.h"
 #include "data/providers/cashier_session.h"
@@ -16,9 +17,11 @@
 #include "features/cashier/cashier_screen.h"
 #include "features/cashier/cashier_search_bar.h"
 #include "features/cashier/payment_sheet.h"
-#include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/payment_parts.h"
+#include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -33,52 +36,31 @@
 
 namespace warmika::test {
 
-struct CounterFixture
+struct CounterFixture : WindowFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     CashierScreen *screen = nullptr;
 
     explicit CounterFixture(QSize size = {1280, 800}, bool openScreen = true)
+        : WindowFixture({.size = size, .routes = counterRoutes, .home = false})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        navigator->show();
-        navigator->activateWindow();
-        QApplication::setActiveWindow(navigator.get());
-        if (!QTest::qWaitForWindowActive(navigator.get()))
-            qWarning("the test window did not become active");
-        // The program's routes (receipt, customer picker, ...); the counter has
-        // no owner's drawer unless a test gives it one.
-        AppRoutes routes = appRoutes(*context, *navigator);
-        routes.ownerDrawer = nullptr;
-        navigator->setAppRoutes(std::move(routes));
         if (openScreen) {
             screen = new CashierScreen(*context, *navigator);
             navigator->resetTo(screen);
         }
     }
 
-    ~CounterFixture()
+    // The program's routes (receipt, customer picker, ...); the counter has no
+    // owner's drawer unless a test gives it one.
+    static AppRoutes counterRoutes(AppContext &context, Navigator &navigator)
     {
-        // Let every read under way come back before the screens go.
-        (void)settle();
-        // Screens first: they hold live queries over the registry's database.
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppRoutes routes = appRoutes(context, navigator);
+        routes.ownerDrawer = nullptr;
+        return routes;
     }
-
-    // Everything under way has come back (see test::settle).
-    bool settle() { return test::settle(context->database()); }
 
     CartNotifier &cart() { return context->cart(); }
     HeldCartsNotifier &held() { return context->heldCarts(); }
-    QLineEdit *search() const { return screen->searchBar()->field(); }
+    QLineEdit *search() const { return part<QLineEdit>(screen, QStringLiteral("cashierSearch")); }
 
     Product product(const QString &name, std::optional<QString> sku, qint64 sellPrice,
                     std::optional<qint64> discount = std::nullopt, qint64 stock = 10,
@@ -125,15 +107,6 @@ struct CounterFixture
         await(context->settingsRepository().set(key, value));
     }
 
-    // Sends a key where the keyboard is now, as a person would press it.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *target = QApplication::focusWidget();
-        if (!target)
-            target = navigator.get();
-        QTest::keyClick(target, key, modifiers);
-    }
-
     void scan(const QString &code)
     {
         search()->setFocus();
@@ -141,29 +114,23 @@ struct CounterFixture
         QTest::keyClick(search(), Qt::Key_Return);
     }
 
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
-    }
-
     PaymentSheet *paymentSheet() const { return PaymentSheet::openSheet(*navigator); }
 
-    // One value from the database.
-    qint64 count(const QString &sql)
+    // A cart of one line of `name` at `price`, and the payment sheet opened
+    // over it by its key; nullptr unless it is ready to take the payment.
+    PaymentSheet *openPaymentSheet(const QString &name, const QString &sku, qint64 price)
     {
-        return await(context->database().run(
-            [sql](SQLite::Database &db) { return db.execAndGet(sql.toStdString()).getInt64(); }));
-    }
-
-    QString text(const QString &sql)
-    {
-        return await(context->database().run([sql](SQLite::Database &db) {
-            SQLite::Statement s(db, sql.toStdString());
-            if (!s.executeStep() || s.getColumn(0).isNull())
-                return QStringLiteral("<null>");
-            return QString::fromStdString(s.getColumn(0).getString());
-        }));
+        const Product made = product(name, sku, price);
+        cart().addProduct({.productId = made.id,
+                           .name = made.name,
+                           .sku = made.sku,
+                           .price = price,
+                           .costPrice = made.costPrice});
+        press(Qt::Key_F2);
+        PaymentSheet *sheet = paymentSheet();
+        if (!sheet || !QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000))
+            return nullptr;
+        return sheet;
     }
 };
 

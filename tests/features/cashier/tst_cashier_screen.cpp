@@ -1,6 +1,7 @@
 // The cashier screen driven as a cashier would: codes typed or scanned into
 // the search box, the function keys, the mouse on tiles and carts.
 #include "counter_fixture.h"
+#include "support/screen_parts.h"
 
 #include "data/providers/stock_in_view.h"
 #include "data/repositories/sale_repository.h"
@@ -21,6 +22,7 @@
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
 #include "ui/elided_label.h"
+#include "ui/focus_ring.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 #include "ui/secondary_button.h"
@@ -75,16 +77,16 @@ private Q_SLOTS:
 
         // Type the code, Enter, F2, Enter, Esc: nothing else.
         QTest::keyClicks(QApplication::focusWidget(), u"8991001"_s);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_COMPARE(f.cart().items().size(), 1);
         QTRY_COMPARE(f.search()->text(), QString());
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
         QVERIFY(f.cart().isEmpty());
         QVERIFY(f.platform.sounds->played.contains(u"success"_s));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
@@ -101,6 +103,107 @@ private Q_SLOTS:
                  1);
     }
 
+    // By name from the keyboard: type part of it, Down into the grid, the
+    // arrows to the tile, Enter or Space to add; Up, Esc or typing go back.
+    void addByNameFromTheKeyboard()
+    {
+        CounterFixture f;
+        f.product(u"Gula Pasir 1kg"_s, u"GP1"_s, 15000);
+        f.product(u"Gula Merah"_s, u"GM"_s, 12000);
+        const Product aren = f.product(u"Gula Aren"_s, u"GA"_s, 20000, std::nullopt, 10, true);
+        f.variant(aren, u"Cair"_s, 22000);
+        f.product(u"Teh Celup"_s, u"TC"_s, 6000);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
+
+        QTest::keyClicks(f.search(), u"gula "_s);
+        QTRY_COMPARE(grid->products().size(), 3);
+        // Enter in the box is still the exact-code lookup: no code "gula".
+        press(Qt::Key_Return);
+        QVERIFY(f.settle());
+        QVERIFY(f.cart().isEmpty());
+
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), 0);
+        QVERIFY(FocusRing::instance()->isShown());
+        QCOMPARE(FocusRing::instance()->target(), grid->tileFor(grid->products().at(0).id));
+        press(Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), 1);
+        QCOMPARE(FocusRing::instance()->target(), grid->currentTile());
+        press(Qt::Key_Return);
+        press(Qt::Key_Space);
+        QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Gula Merah x2 @12000"_s});
+        QCOMPARE(QApplication::focusWidget(), grid); // on to the next product
+        press(Qt::Key_Left);
+        press(Qt::Key_Left); // stays on the first tile
+        QCOMPARE(grid->currentIndex(), 0);
+        press(Qt::Key_End);
+        QCOMPARE(grid->currentIndex(), 2);
+
+        // A product with variants asks, by keys too; the grid has the keys after.
+        press(Qt::Key_Return);
+        VariantPickerSheet *picker = nullptr;
+        QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     shownParts<QPushButton>(picker, u"variantRow"_s).constFirst());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(f.cart().items().size(), 2);
+        QCOMPARE(f.cart().items().constLast().name, u"Gula Aren - Cair"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+
+        // Typing goes back to the box and carries on the text.
+        QTest::keyClick(grid, Qt::Key_P);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        QTest::keyClicks(f.search(), u"as"_s);
+        QCOMPARE(f.search()->text(), u"gula pas"_s);
+        QTRY_COMPARE(grid->products().size(), 1);
+        // Up from the top row and Esc go back too.
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        press(Qt::Key_Down);
+        press(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), f.search());
+        QCOMPARE(f.search()->text(), QString());
+    }
+
+    // Arrows across a grid bigger than the window: the tile the keys reach
+    // is made and scrolled into view; Tab passes the grid as one stop.
+    void arrowsScrollTheGrid()
+    {
+        CounterFixture f({1280, 800});
+        for (int n = 1; n <= 58; ++n)
+            f.product(u"Barang %1"_s.arg(n, 2, 10, QLatin1Char('0')), u"B%1"_s.arg(n), 1000 + n,
+                      std::nullopt, 0);
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
+        QTRY_COMPARE(grid->products().size(), 58);
+        QTRY_COMPARE(QApplication::focusWidget(), f.search());
+        press(Qt::Key_Down);
+        QCOMPARE(grid->currentIndex(), 0);
+        for (int row = 0; row < 8; ++row)
+            press(Qt::Key_Down);
+        QCOMPARE(grid->currentIndex(), 48);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        QWidget *tile = grid->currentTile();
+        QVERIFY(tile && tile->isVisible());
+        QVERIFY(grid->viewport()->rect().contains(tile->geometry()));
+        QCOMPARE(FocusRing::instance()->target(), tile);
+        for (int step = 0; step < 5; ++step)
+            press(Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), 53);
+        press(Qt::Key_Down); // into the short last row: its last tile
+        QCOMPARE(grid->currentIndex(), 57);
+        press(Qt::Key_Home);
+        QCOMPARE(grid->currentIndex(), 0);
+        QCOMPARE(grid->verticalScrollBar()->value(), 0);
+        press(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QVERIFY(!grid->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void scannedDiscountedProductChargesItsDiscountPrice()
     {
         CounterFixture f;
@@ -113,7 +216,8 @@ private Q_SLOTS:
 
         // A tap on the tile charges the same, on the same line.
         ProductTile *tile = nullptr;
-        QTRY_VERIFY((tile = f.screen->grid()->tileFor(promo.id)));
+        QTRY_VERIFY(
+            (tile = part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(promo.id)));
         QVERIFY(tile->showsStruckPrice());
         QCOMPARE(tile->priceText(), u"Rp 8.000"_s);
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -147,15 +251,15 @@ private Q_SLOTS:
         QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
         QCOMPARE(f.search()->text(), u"DUP"_s);
-        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->products().size(), 2);
 
-        f.screen->searchBar()->clear();
+        part<CashierSearchBar>(f.screen, u"cashierSearchBar"_s)->clear();
         f.scan(u"OLD"_s);
         QVERIFY(f.settle());
         QVERIFY(f.cart().isEmpty());
 
         // An inactive product is off the grid but still sells by its code.
-        f.screen->searchBar()->clear();
+        part<CashierSearchBar>(f.screen, u"cashierSearchBar"_s)->clear();
         f.scan(u"  SEASON "_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
         QCOMPARE(f.cart().items().constFirst().name, u"Musiman"_s);
@@ -194,10 +298,11 @@ private Q_SLOTS:
         f.scan(u"KP"_s);
         VariantPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
-        QTRY_COMPARE(picker->rows().size(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->rows().at(0));
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Return);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     shownParts<QPushButton>(picker, u"variantRow"_s).at(0));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
         QTRY_COMPARE(f.cart().items().size(), 1);
         const CartItem line = f.cart().items().constFirst();
         QCOMPARE(line.name, u"Kopi - Besar"_s);
@@ -214,56 +319,56 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
         // F1 opens the help, F1 again closes it.
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         QVERIFY(topmost<KeyboardHelpDialog>(*f.navigator));
         QVERIFY(f.screen->isHelpOpen());
         QCOMPARE(KeyboardHelpDialog::shortcuts().size(), 6);
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         QCOMPARE(f.navigator->routeCount(), 1);
         QVERIFY(!f.screen->isHelpOpen());
 
         // F2 with an empty cart does nothing.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QCOMPARE(f.navigator->routeCount(), 1);
 
         f.scan(u"R1"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
         // F2 opens the sheet, F2 again closes it; the cart stays.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QVERIFY(f.paymentSheet());
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
         QCOMPARE(f.cart().items().size(), 1);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
         // F4 opens the held carts, F4 again closes them.
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         QVERIFY(f.screen->isHeldCartsOpen());
         QVERIFY(topmost<HeldCartsSheet>(*f.navigator)->showsEmptyText());
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         QVERIFY(!f.screen->isHeldCartsOpen());
         QCOMPARE(f.navigator->routeCount(), 1);
 
         // F3 takes the keyboard back to the search box.
-        f.screen->grid()->setFocus();
+        part<CashierProductGrid>(f.screen, u"productGrid"_s)->setFocus();
         QTRY_VERIFY(QApplication::focusWidget() != f.search());
-        f.key(Qt::Key_F3);
+        press(Qt::Key_F3);
         QCOMPARE(QApplication::focusWidget(), f.search());
 
         // F9 holds silently; with an empty cart it does nothing.
         f.platform.sounds->played.clear();
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QVERIFY(f.cart().isEmpty());
         QCOMPARE(f.held().heldCarts().size(), 1);
         QCOMPARE(f.message(), QString());
         QCOMPARE(f.platform.sounds->played, QStringList{u"hold"_s});
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         // Esc empties the search and its shared text.
         QTest::keyClicks(f.search(), u"rot"_s);
         QCOMPARE(f.context->cashierProductFilter().searchQuery(), u"rot"_s);
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QCOMPARE(f.search()->text(), QString());
         QCOMPARE(f.context->cashierProductFilter().searchQuery(), QString());
         QCOMPARE(QApplication::focusWidget(), f.search());
@@ -275,11 +380,11 @@ private Q_SLOTS:
         f.product(u"Roti"_s, u"R1"_s, 12000);
         f.scan(u"R1"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         // The sheet charges this cart: it cannot be parked or swapped under it.
-        f.key(Qt::Key_F9);
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F9);
+        press(Qt::Key_F4);
         QCOMPARE(f.held().heldCarts().size(), 0);
         QCOMPARE(f.cart().items().size(), 1);
         QVERIFY(!f.screen->isHeldCartsOpen());
@@ -292,13 +397,13 @@ private Q_SLOTS:
         f.product(u"Bayam"_s, u"B"_s, 2000);
         f.scan(u"A"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         // An empty cart takes the held one back without a question.
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         f.platform.sounds->played.clear();
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Apel x1 @1000"_s});
         QVERIFY(f.held().heldCarts().isEmpty());
         QVERIFY(!f.screen->isHeldCartsOpen());
@@ -306,11 +411,11 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
 
         // With lines in the cart it asks first.
-        f.key(Qt::Key_F9);
+        press(Qt::Key_F9);
         f.scan(u"B"_s);
         QTRY_COMPARE(f.cart().items().size(), 1);
-        f.key(Qt::Key_F4);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_F4);
+        press(Qt::Key_Return);
         QTRY_VERIFY(f.navigator->findChild<QPushButton *>(u"confirmCancel"_s));
         QCOMPARE(f.navigator->topmostKind(), Navigator::RouteKind::Dialog);
         QVERIFY(f.navigator->topmostContent()->findChildren<QLabel *>().size() >= 2);
@@ -321,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Bayam x1 @2000"_s});
         QCOMPARE(f.held().heldCarts().size(), 1);
 
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QPushButton *replace = nullptr;
         QTRY_VERIFY((replace = f.navigator->findChild<QPushButton *>(u"confirmAction"_s)) &&
                     replace->isVisible());
@@ -342,32 +447,32 @@ private Q_SLOTS:
             p.name = u"Barang "_s + QString::number(i);
             p.price = 1000 * i;
             f.cart().addProduct(p);
-            f.key(Qt::Key_F9);
+            press(Qt::Key_F9);
         }
         QCOMPARE(f.held().heldCarts().size(), 3);
 
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
         auto *sheet = topmost<HeldCartsSheet>(*f.navigator);
         QVERIFY(sheet);
         QCOMPARE(sheet->rowCount(), 3);
         QCOMPARE(sheet->selectedRow(), 0);
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(sheet->selectedRow(), 2); // kept on the last row
-        f.key(Qt::Key_Up);
-        f.key(Qt::Key_Up);
-        f.key(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
+        press(Qt::Key_Up);
         QCOMPARE(sheet->selectedRow(), 0); // and on the first
-        f.key(Qt::Key_Down);
-        f.key(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
 
         // Dropping the selected last row moves the selection to the new last.
         QTest::mouseClick(sheet->discardButton(2), Qt::LeftButton);
         QTRY_COMPARE(sheet->rowCount(), 2);
         QCOMPARE(sheet->selectedRow(), 1);
         QCOMPARE(f.held().heldCarts().size(), 2);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Barang 2 x1 @2000"_s});
         QCOMPARE(f.held().heldCarts().size(), 1);
     }
@@ -379,8 +484,9 @@ private Q_SLOTS:
         const Product six = f.product(u"Enam"_s, u"S6"_s, 2000, std::nullopt, 6);
         ProductTile *low = nullptr;
         ProductTile *plenty = nullptr;
-        QTRY_VERIFY((low = f.screen->grid()->tileFor(five.id)));
-        QTRY_VERIFY((plenty = f.screen->grid()->tileFor(six.id)));
+        QTRY_VERIFY((low = part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(five.id)));
+        QTRY_VERIFY(
+            (plenty = part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(six.id)));
         QTRY_COMPARE(low->stockText(), u"stok 5"_s);
         QTRY_COMPARE(plenty->stockText(), u"stok 6"_s);
         QVERIFY(low->showsStockWarning());
@@ -391,14 +497,18 @@ private Q_SLOTS:
         QCOMPARE(cartNames(f.cart().items()), QStringList{u"Enam x1 @2000"_s});
 
         // A sale moves the badge live.
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
-        QTRY_COMPARE(f.screen->grid()->tileFor(six.id)->stockText(), u"stok 5"_s);
-        QVERIFY(f.screen->grid()->tileFor(six.id)->showsStockWarning());
+        QTRY_COMPARE(
+            part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(six.id)->stockText(),
+            u"stok 5"_s);
+        QVERIFY(part<CashierProductGrid>(f.screen, u"productGrid"_s)
+                    ->tileFor(six.id)
+                    ->showsStockWarning());
     }
 
     // The tiles in view take their stock from one read of the products in
@@ -411,7 +521,7 @@ private Q_SLOTS:
         for (int i = 0; i < 60; ++i)
             products << f.product(u"Barang "_s + QString::number(i), std::nullopt, 1000,
                                   std::nullopt, 20 + i);
-        CashierProductGrid *grid = f.screen->grid();
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
         QTRY_COMPARE(grid->products().size(), 60);
         QTRY_COMPARE(grid->visibleTiles().constFirst()->stockText(), u"stok 20"_s);
         const QList<ProductTile *> tiles = grid->visibleTiles();
@@ -474,12 +584,15 @@ private Q_SLOTS:
             p.imagePath = path;
             await(f.context->productRepository().createProduct(p));
         }
-        QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 3);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->visibleTiles().size(),
+                     3);
         // The pictures are decoded in the background.
-        for (ProductTile *tile : f.screen->grid()->visibleTiles())
+        for (ProductTile *tile :
+             part<CashierProductGrid>(f.screen, u"productGrid"_s)->visibleTiles())
             QTRY_VERIFY(!tile->isImageLoading());
         QStringList withPicture;
-        for (ProductTile *tile : f.screen->grid()->visibleTiles()) {
+        for (ProductTile *tile :
+             part<CashierProductGrid>(f.screen, u"productGrid"_s)->visibleTiles()) {
             if (tile->showsImage())
                 withPicture << tile->product().name;
         }
@@ -498,24 +611,26 @@ private Q_SLOTS:
         await(f.context->productRepository().createProduct(tea));
         f.product(u"Teh Celup Kotak"_s, u"TC"_s, 9000);
         f.product(u"Kopi"_s, u"K"_s, 5000);
-        QTRY_COMPARE(f.screen->grid()->products().size(), 3);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->products().size(), 3);
 
         QTest::keyClicks(f.search(), u"teh"_s);
-        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
-        QTRY_COMPARE(f.screen->categoryChips()->chips().size(), 2);
-        QPushButton *chip = f.screen->categoryChips()->chips().at(1);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->products().size(), 2);
+        QTRY_COMPARE(part<ChoiceChips>(f.screen, u"categoryChips"_s)->chips().size(), 2);
+        QPushButton *chip = part<ChoiceChips>(f.screen, u"categoryChips"_s)->chips().at(1);
         QCOMPARE(chip->text(), u"Minuman"_s);
         QTest::mouseClick(chip, Qt::LeftButton);
-        QTRY_COMPARE(f.screen->grid()->products().size(), 1);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->products().size(), 1);
         QVERIFY(chip->isChecked());
         QTest::mouseClick(chip, Qt::LeftButton); // stays selected
         QVERIFY(chip->isChecked());
-        QTest::mouseClick(f.screen->categoryChips()->chips().at(0), Qt::LeftButton);
-        QTRY_COMPARE(f.screen->grid()->products().size(), 2);
+        QTest::mouseClick(part<ChoiceChips>(f.screen, u"categoryChips"_s)->chips().at(0),
+                          Qt::LeftButton);
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->products().size(), 2);
 
-        f.screen->searchBar()->clear();
+        part<CashierSearchBar>(f.screen, u"cashierSearchBar"_s)->clear();
         QTest::keyClicks(f.search(), u"zzz"_s);
-        QTRY_COMPARE(f.screen->grid()->messageText(), u"Produk tidak ditemukan."_s);
+        QTRY_COMPARE(listText(part<CashierProductGrid>(f.screen, u"productGrid"_s), u"grid"_s),
+                     u"Produk tidak ditemukan."_s);
     }
 
     // Six columns on a narrow window leave about 60 pixels a tile: the price
@@ -525,7 +640,8 @@ private Q_SLOTS:
         CounterFixture f({420, 820});
         const Product sugar = f.product(u"Gula Pasir Gulaku 1 kg"_s, u"G1"_s, 17500);
         ProductTile *tile = nullptr;
-        QTRY_VERIFY((tile = f.screen->grid()->tileFor(sugar.id)));
+        QTRY_VERIFY(
+            (tile = part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(sugar.id)));
         QVERIFY(tile->width() < 80);
         auto *price = tile->findChild<ElidedLabel *>(u"tilePrice"_s);
         QVERIFY(price);
@@ -537,29 +653,34 @@ private Q_SLOTS:
         CounterFixture f;
         f.product(u"Roti"_s, u"R1"_s, 12000);
         QVERIFY(f.screen->isWide());
-        QVERIFY(f.screen->sidePanel()->isVisible());
-        QVERIFY(!f.screen->bottomBar()->isVisible());
-        QCOMPARE(f.screen->sidePanel()->width(), 360);
-        CartContent *panel = f.screen->sidePanel()->content();
+        QVERIFY(part<CartSidePanel>(f.screen, u"cartSidePanel"_s)->isVisible());
+        QVERIFY(!part<CartBottomBar>(f.screen, u"cartBottomBar"_s)->isVisible());
+        QCOMPARE(part<CartSidePanel>(f.screen, u"cartSidePanel"_s)->width(), 360);
+        CartContent *panel =
+            part<CartContent>(part<CartSidePanel>(f.screen, u"cartSidePanel"_s), u"cartContent"_s);
         QVERIFY(panel->showsEmptyText());
-        QVERIFY(!panel->holdButton()->isEnabled());
-        QVERIFY(!panel->payButton()->isEnabled());
+        QVERIFY(!part<SecondaryButton>(panel, u"holdButton"_s)->isEnabled());
+        QVERIFY(!part<PrimaryButton>(panel, u"payButton"_s)->isEnabled());
 
         f.scan(u"R1"_s);
         QTRY_COMPARE(panel->lineRows().size(), 1);
-        QCOMPARE(panel->subtotalRow()->amount(), qint64(12000));
+        QCOMPARE(part<SummaryRow>(panel, u"cartSubtotal"_s)->amount(), qint64(12000));
         // "Tahan" in the side panel holds and says so.
-        QTest::mouseClick(panel->holdButton(), Qt::LeftButton);
+        QTest::mouseClick(part<SecondaryButton>(panel, u"holdButton"_s), Qt::LeftButton);
         QCOMPARE(f.held().heldCarts().size(), 1);
         QCOMPARE(f.message(), u"Keranjang ditahan"_s);
 
         // 599 is narrow, 600 wide.
         f.navigator->resize(599, 800);
         QTRY_VERIFY(!f.screen->isWide());
-        QVERIFY(!f.screen->sidePanel()->isVisible());
-        QVERIFY(f.screen->bottomBar()->isVisible());
-        QCOMPARE(f.screen->bottomBar()->countText(), u"Keranjang kosong"_s);
-        QVERIFY(!f.screen->bottomBar()->summaryButton()->isEnabled());
+        QVERIFY(!part<CartSidePanel>(f.screen, u"cartSidePanel"_s)->isVisible());
+        QVERIFY(part<CartBottomBar>(f.screen, u"cartBottomBar"_s)->isVisible());
+        QCOMPARE(
+            part<QLabel>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartCount"_s)->text(),
+            u"Keranjang kosong"_s);
+        QVERIFY(
+            !part<QPushButton>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartSummary"_s)
+                 ->isEnabled());
         f.navigator->resize(600, 800);
         QTRY_VERIFY(f.screen->isWide());
         f.navigator->resize(420, 800);
@@ -567,43 +688,75 @@ private Q_SLOTS:
 
         f.scan(u"R1"_s);
         f.scan(u"R1"_s);
-        QTRY_COMPARE(f.screen->bottomBar()->countText(), u"2 item"_s);
-        QCOMPARE(f.screen->bottomBar()->subtotalText(), u"Rp 24.000"_s);
-        QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
+        QTRY_COMPARE(
+            part<QLabel>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartCount"_s)->text(),
+            u"2 item"_s);
+        QCOMPARE(
+            part<QLabel>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartBarSubtotal"_s)
+                ->text(),
+            u"Rp 24.000"_s);
+        QTest::mouseClick(
+            part<QPushButton>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartSummary"_s),
+            Qt::LeftButton);
         auto *detail = topmost<CartDetailSheet>(*f.navigator);
         QVERIFY(detail);
-        CartLineRow *row = detail->content()->lineRows().constFirst();
+        CartLineRow *row = part<CartContent>(detail, u"cartContent"_s)->lineRows().constFirst();
         QTest::mouseClick(row->findChild<QToolButton *>(u"qtyMinus"_s), Qt::LeftButton);
         QCOMPARE(f.cart().itemCount(), 1);
         // Holding from the detail sheet closes it instead of a message.
-        QTest::mouseClick(detail->content()->holdButton(), Qt::LeftButton);
+        QTest::mouseClick(
+            part<SecondaryButton>(part<CartContent>(detail, u"cartContent"_s), u"holdButton"_s),
+            Qt::LeftButton);
         QTRY_VERIFY(!topmost<CartDetailSheet>(*f.navigator));
         QCOMPARE(f.held().heldCarts().size(), 2);
     }
 
+    // "Bayar" in the narrow cart's sheet, or F2 over it (by keys alone), then
+    // Enter and Esc: back at the counter with the sheet closed.
+    void saleFromTheNarrowDetailSheet_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("Bayar in the sheet") << false;
+        QTest::newRow("F2 over the sheet") << true;
+    }
+
     void saleFromTheNarrowDetailSheet()
     {
+        QFETCH(bool, byKeys);
         CounterFixture f({420, 800});
         const Product coffee = f.product(u"Kopi"_s, u"KP"_s, 4000, std::nullopt, 10, true);
         f.variant(coffee, u"Kecil"_s, 3000);
         // A tap on a tile with variants asks for the variant.
         ProductTile *tile = nullptr;
-        QTRY_VERIFY((tile = f.screen->grid()->tileFor(coffee.id)));
+        QTRY_VERIFY(
+            (tile = part<CashierProductGrid>(f.screen, u"productGrid"_s)->tileFor(coffee.id)));
         QTest::mouseClick(tile, Qt::LeftButton);
         VariantPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = topmost<VariantPickerSheet>(*f.navigator)));
-        QTRY_COMPARE(picker->rows().size(), 1);
-        QTest::mouseClick(picker->rows().constFirst(), Qt::LeftButton);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"variantRow"_s).size(), 1);
+        QTest::mouseClick(shownParts<QPushButton>(picker, u"variantRow"_s).constFirst(),
+                          Qt::LeftButton);
         QTRY_COMPARE(cartNames(f.cart().items()), QStringList{u"Kopi - Kecil x1 @3000"_s});
 
-        QTest::mouseClick(f.screen->bottomBar()->summaryButton(), Qt::LeftButton);
-        auto *detail = topmost<CartDetailSheet>(*f.navigator);
-        QVERIFY(detail);
-        QTest::mouseClick(detail->content()->payButton(), Qt::LeftButton);
+        auto *summary =
+            part<QPushButton>(part<CartBottomBar>(f.screen, u"cartBottomBar"_s), u"cartSummary"_s);
+        if (byKeys) {
+            summary->setFocus(Qt::TabFocusReason);
+            press(Qt::Key_Space);
+            QTRY_VERIFY(topmost<CartDetailSheet>(*f.navigator));
+            press(Qt::Key_F2);
+        } else {
+            QTest::mouseClick(summary, Qt::LeftButton);
+            auto *detail = topmost<CartDetailSheet>(*f.navigator);
+            QVERIFY(detail);
+            QTest::mouseClick(
+                part<PrimaryButton>(part<CartContent>(detail, u"cartContent"_s), u"payButton"_s),
+                Qt::LeftButton);
+        }
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         // Back at the counter the detail sheet is gone and the search box types.
         QTRY_COMPARE(f.navigator->routeCount(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
@@ -617,15 +770,16 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             await(f.context->productRepository().createCategory(u"Kategori nomor "_s +
                                                                 QString::number(i)));
-        QTRY_COMPARE(f.screen->categoryChips()->chips().size(), 13);
-        f.screen->grid()->setFocus();
-        f.screen->searchBar()->scanAction()->trigger();
+        QTRY_COMPARE(part<ChoiceChips>(f.screen, u"categoryChips"_s)->chips().size(), 13);
+        part<CashierProductGrid>(f.screen, u"productGrid"_s)->setFocus();
+        part<QAction>(part<CashierSearchBar>(f.screen, u"cashierSearchBar"_s), u"scanBarcode"_s)
+            ->trigger();
         QCOMPARE(QApplication::focusWidget(), f.search());
         QCOMPARE(f.message(),
                  u"Kolom pencarian sudah aktif — tembak barcode dengan alat scanner."_s);
 
         // The plain wheel turns the chip row sideways, within its ends.
-        ChoiceChips *chips = f.screen->categoryChips();
+        ChoiceChips *chips = part<ChoiceChips>(f.screen, u"categoryChips"_s);
         QScrollBar *bar = chips->horizontalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         const QPoint at = chips->viewport()->rect().center();
@@ -642,14 +796,14 @@ private Q_SLOTS:
     void titleFollowsWhoIsWorking()
     {
         CounterFixture f;
-        QCOMPARE(f.screen->appBar()->title(), u"Kasir"_s);
+        QCOMPARE(part<KasirAppBar>(f.screen, u"kasirAppBar"_s)->title(), u"Kasir"_s);
         Cashier rina;
         rina.id = u"c1"_s;
         rina.name = u"Rina"_s;
         f.context->cashierSession().enterAsCashier(rina);
-        QCOMPARE(f.screen->appBar()->title(), u"Kasir — Rina"_s);
+        QCOMPARE(part<KasirAppBar>(f.screen, u"kasirAppBar"_s)->title(), u"Kasir — Rina"_s);
         f.context->cashierSession().enterAsOwner();
-        QCOMPARE(f.screen->appBar()->title(), u"Kasir"_s);
+        QCOMPARE(part<KasirAppBar>(f.screen, u"kasirAppBar"_s)->title(), u"Kasir"_s);
     }
 
     void drawerOnlyForTheOwner()
@@ -666,17 +820,17 @@ private Q_SLOTS:
         f.navigator->setAppRoutes(routes);
         auto *screen = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(screen);
-        QVERIFY(screen->menuButton()->isVisibleTo(screen));
-        QTest::mouseClick(screen->menuButton(), Qt::LeftButton);
+        QVERIFY(part<QToolButton>(screen, u"drawerButton"_s)->isVisibleTo(screen));
+        QTest::mouseClick(part<QToolButton>(screen, u"drawerButton"_s), Qt::LeftButton);
         QVERIFY(screen->isDrawerOpen());
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QVERIFY(!screen->isDrawerOpen());
 
         Cashier rina;
         rina.id = u"c1"_s;
         rina.name = u"Rina"_s;
         f.context->cashierSession().enterAsCashier(rina);
-        QVERIFY(!screen->menuButton()->isVisibleTo(screen));
+        QVERIFY(!part<QToolButton>(screen, u"drawerButton"_s)->isVisibleTo(screen));
         screen->openDrawer();
         QVERIFY(!screen->isDrawerOpen());
         QCOMPARE(made, 1);
@@ -687,7 +841,7 @@ private Q_SLOTS:
         f.navigator->setAppRoutes(routes);
         auto *plain = new CashierScreen(*f.context, *f.navigator);
         f.navigator->resetTo(plain);
-        QVERIFY(!plain->menuButton()->isVisibleTo(plain));
+        QVERIFY(!part<QToolButton>(plain, u"drawerButton"_s)->isVisibleTo(plain));
     }
 
     // A first start: the owner's empty counter shows the two ways to fill the
@@ -695,14 +849,14 @@ private Q_SLOTS:
     void emptyCatalogLeadsTheOwnerOn()
     {
         CounterFixture f;
-        CashierProductGrid *grid = f.screen->grid();
+        CashierProductGrid *grid = part<CashierProductGrid>(f.screen, u"productGrid"_s);
         QTRY_VERIFY(grid->isShowingEmptyCatalog());
-        QCOMPARE(grid->messageText(), QString());
-        QVERIFY(grid->addProductButton()->isVisible());
-        QCOMPARE(grid->addProductButton()->text(), u"Tambah Produk"_s);
-        QCOMPARE(grid->importButton()->text(), u"Impor Produk"_s);
+        QCOMPARE(listText(grid, u"grid"_s), QString());
+        QVERIFY(part<QPushButton>(grid, u"emptyAddProduct"_s)->isVisible());
+        QCOMPARE(part<QPushButton>(grid, u"emptyAddProduct"_s)->text(), u"Tambah Produk"_s);
+        QCOMPARE(part<QPushButton>(grid, u"emptyImportProducts"_s)->text(), u"Impor Produk"_s);
 
-        QTest::mouseClick(grid->addProductButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(grid, u"emptyAddProduct"_s), Qt::LeftButton);
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
         QVERIFY(form && form->isNew());
         f.navigator->pop(form);
@@ -717,13 +871,15 @@ private Q_SLOTS:
         // From the keyboard: Tab from the search box reaches both buttons, Enter presses.
         f.search()->setFocus();
         QStringList reached;
-        for (int i = 0; i < 8 && QApplication::focusWidget() != grid->importButton(); ++i) {
+        for (int i = 0; i < 8 && QApplication::focusWidget() !=
+                                     part<QPushButton>(grid, u"emptyImportProducts"_s);
+             ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
         QVERIFY2(reached.contains(u"emptyAddProduct"_s), qPrintable(reached.join(u", "_s)));
-        QCOMPARE(QApplication::focusWidget(), grid->importButton());
-        QTest::keyClick(grid->importButton(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), part<QPushButton>(grid, u"emptyImportProducts"_s));
+        QTest::keyClick(part<QPushButton>(grid, u"emptyImportProducts"_s), Qt::Key_Return);
         ProductImportScreen *import = nullptr;
         QTRY_VERIFY((import = qobject_cast<ProductImportScreen *>(f.navigator->currentScreen())) &&
                     import->preview().has_value());
@@ -735,9 +891,9 @@ private Q_SLOTS:
         await(f.context->productRepository().softDeleteProduct(grid->products().at(0).id));
         QTRY_VERIFY(grid->isShowingEmptyCatalog());
         QTest::keyClicks(f.search(), u"zzz"_s);
-        QTRY_COMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        QTRY_COMPARE(listText(grid, u"grid"_s), u"Produk tidak ditemukan."_s);
         QVERIFY(!grid->isShowingEmptyCatalog());
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(grid->isShowingEmptyCatalog());
 
         Cashier rina;
@@ -745,8 +901,8 @@ private Q_SLOTS:
         rina.name = u"Rina"_s;
         f.context->cashierSession().enterAsCashier(rina);
         QVERIFY(!grid->isShowingEmptyCatalog());
-        QVERIFY(!grid->addProductButton()->isVisible());
-        QCOMPARE(grid->messageText(), u"Produk tidak ditemukan."_s);
+        QVERIFY(!part<QPushButton>(grid, u"emptyAddProduct"_s)->isVisible());
+        QCOMPARE(listText(grid, u"grid"_s), u"Produk tidak ditemukan."_s);
         f.context->cashierSession().enterAsOwner();
         QVERIFY(grid->isShowingEmptyCatalog());
     }

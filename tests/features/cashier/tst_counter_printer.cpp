@@ -25,17 +25,7 @@ namespace {
 
 PaymentSheet *openSheet(CounterFixture &f, qint64 price)
 {
-    const Product product = f.product(u"Teh Botol"_s, u"TB-"_s + QString::number(price), price);
-    f.cart().addProduct({.productId = product.id,
-                         .name = product.name,
-                         .sku = product.sku,
-                         .price = price,
-                         .costPrice = product.costPrice});
-    f.key(Qt::Key_F2);
-    PaymentSheet *sheet = f.paymentSheet();
-    if (sheet)
-        (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
-    return sheet;
+    return f.openPaymentSheet(u"Teh Botol"_s, u"TB-"_s + QString::number(price), price);
 }
 
 ReceiptScreen *receiptScreen(const CounterFixture &f)
@@ -86,7 +76,7 @@ private Q_SLOTS:
         LoopbackPrinter printer;
         useNetworkPrinter(f, printer.port(), true, true);
         QVERIFY(openSheet(f, 5000));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QTRY_COMPARE(decodeEscPos(printer.received).partialCuts, 1);
         const Printout out = decodeEscPos(printer.received);
@@ -120,7 +110,7 @@ private Q_SLOTS:
         NeverReadingPrinter silent;
         useNetworkPrinter(f, refuses ? refusedPort() : silent.port(), true, true);
         QVERIFY(openSheet(f, 12000));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
@@ -138,11 +128,11 @@ private Q_SLOTS:
     {
         CounterFixture f;
         QVERIFY(openSheet(f, 8000));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         ReceiptScreen *screen = receiptScreen(f);
         QCOMPARE(screen->printButton()->accessibleName(), u"Cetak PDF"_s);
-        f.key(Qt::Key_F5);
+        press(Qt::Key_F5);
         QTRY_COMPARE(f.platform.pdfPrinter->jobs.size(), 1);
         QTRY_VERIFY(!screen->isBusy());
 
@@ -152,7 +142,7 @@ private Q_SLOTS:
         auto *again = new ReceiptScreen(*f.context, *f.navigator, screen->receipt());
         f.navigator->push(again);
         QTRY_COMPARE(again->printButton()->accessibleName(), u"Cetak Struk"_s);
-        f.key(Qt::Key_F5);
+        press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Struk dicetak."_s);
         QCOMPARE(f.platform.pdfPrinter->jobs.size(), 1);
         const Printout out = decodeEscPos(fileBytes(device));
@@ -162,7 +152,7 @@ private Q_SLOTS:
 
         // A printer that has gone: said in words, and F5 works again after.
         QFile::remove(device);
-        f.key(Qt::Key_F5);
+        press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Gagal: Printer tidak ditemukan"_s);
         QTRY_VERIFY(!again->isBusy());
         QVERIFY(again->printButton()->isEnabled());
@@ -175,7 +165,7 @@ private Q_SLOTS:
     {
         CounterFixture f;
         QTRY_COMPARE(QApplication::focusWidget(), f.search());
-        f.key(Qt::Key_F12);
+        press(Qt::Key_F12);
         QTRY_COMPARE(f.message(), u"Gagal membuka laci kas: Printer struk belum diatur. Atur di "
                                   u"Pengaturan Toko › Printer Struk."_s);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM drawer_openings"_s), 0);
@@ -187,7 +177,7 @@ private Q_SLOTS:
         ani.id = id;
         ani.name = u"Ani"_s;
         f.context->cashierSession().enterAsCashier(ani);
-        f.key(Qt::Key_F12);
+        press(Qt::Key_F12);
         QTRY_COMPARE(f.message(), u"Laci kas dibuka."_s);
         QCOMPARE(decodeEscPos(printer.received).pulsesAt.size(), 1);
         QCOMPARE(f.text(u"SELECT cashier_name FROM drawer_openings"_s), u"Ani"_s);
@@ -195,21 +185,21 @@ private Q_SLOTS:
 
         // Not in the middle of a payment.
         QVERIFY(openSheet(f, 3000));
-        f.key(Qt::Key_F12);
+        press(Qt::Key_F12);
         QVERIFY(f.settle());
         QVERIFY(!f.screen->isOpeningCashDrawer());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM drawer_openings"_s), 1);
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(!f.paymentSheet());
 
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
         auto *help = qobject_cast<KeyboardHelpDialog *>(f.navigator->topmostContent());
         QVERIFY(help);
         bool listed = false;
         for (const QLabel *label : help->findChildren<QLabel *>())
             listed = listed || label->text() == u"Buka laci kas tanpa transaksi (tercatat)"_s;
         QVERIFY(listed);
-        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().first().first, u"F12"_s);
+        QCOMPARE(KeyboardHelpDialog::drawerShortcuts().last().first, u"F12"_s);
     }
 };
 

@@ -4,7 +4,9 @@
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
 #include "support/picture_barrier.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 
 #include "features/cashier/cashier_product_grid.h"
 #include "features/cashier/held_carts_sheet.h"
@@ -23,25 +25,6 @@ using namespace warmika;
 using namespace warmika::test;
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
-    dir.mkpath(u"."_s);
-    return dir.filePath(name + u".png"_s);
-}
-
-bool save(CounterFixture &f, const QString &name)
-{
-    // Reads under way back, the pictures decoded, the fade between routes over.
-    if (!f.settle())
-        return false;
-    settlePictures();
-    if (!settleScreen(f.navigator.get()))
-        return false;
-    const QImage image = f.navigator->grab().toImage();
-    return !image.isNull() && image.save(shotPath(name));
-}
 
 // A simple product picture: a coloured plate with a round "item" on it.
 QString picture(const QTemporaryDir &dir, const QString &name, QColor color)
@@ -201,38 +184,43 @@ private Q_SLOTS:
         f.context->cashierSession().enterAsCashier(rina);
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
-        QTRY_COMPARE(f.screen->grid()->visibleTiles().size(), 15);
-        QTRY_VERIFY(!f.screen->grid()->visibleTiles().constFirst()->stockText().isEmpty());
-        QVERIFY(save(f, u"cashier_wide"_s));
+        QTRY_COMPARE(part<CashierProductGrid>(f.screen, u"productGrid"_s)->visibleTiles().size(),
+                     15);
+        QTRY_VERIFY(!part<CashierProductGrid>(f.screen, u"productGrid"_s)
+                         ->visibleTiles()
+                         .constFirst()
+                         ->stockText()
+                         .isEmpty());
+        shoot(f, u"cashier_wide"_s);
 
-        f.key(Qt::Key_F1);
-        QVERIFY(save(f, u"cashier_help"_s));
-        f.key(Qt::Key_F1);
+        press(Qt::Key_F1);
+        shoot(f, u"cashier_help"_s);
+        press(Qt::Key_F1);
 
-        f.setting(u"tax_enabled"_s, u"true"_s);
-        f.key(Qt::Key_F2);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        QVERIFY(save(f, u"payment_cash"_s));
+        shoot(f, u"payment_cash"_s);
         f.paymentSheet()->setMethod(PaymentMethod::qris);
-        QVERIFY(save(f, u"payment_qris_missing"_s));
+        shoot(f, u"payment_qris_missing"_s);
         f.paymentSheet()->setMethod(PaymentMethod::edc);
-        QVERIFY(save(f, u"payment_edc"_s));
-        f.key(Qt::Key_F2);
+        shoot(f, u"payment_edc"_s);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
 
-        f.setting(u"store_qris_image"_s, qrPicture(dir));
+        f.setting(SettingKeys::kStoreQrisImage, qrPicture(dir));
         f.customer(u"Budi Santoso"_s, u"0812-3456-7890"_s);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
         f.paymentSheet()->setMethod(PaymentMethod::qris);
-        QVERIFY(save(f, u"payment_qris"_s));
+        shoot(f, u"payment_qris"_s);
         f.paymentSheet()->setCustomer(
             await(f.context->customerRepository().getById(f.text(u"SELECT id FROM customers"_s)))
                 .value());
         f.paymentSheet()->setMethod(PaymentMethod::credit);
-        f.paymentSheet()->amountField()->setText(u"50000"_s);
-        QVERIFY(save(f, u"payment_credit"_s));
-        f.key(Qt::Key_F2);
+        part<AmountField>(f.paymentSheet(), u"amountField"_s)->setText(u"50000"_s);
+        shoot(f, u"payment_credit"_s);
+        press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
     }
 
@@ -245,24 +233,24 @@ private Q_SLOTS:
             f.scan(code);
             f.scan(u"8996006"_s);
             QTRY_COMPARE(f.cart().items().size(), 2);
-            f.key(Qt::Key_F9);
+            press(Qt::Key_F9);
         }
-        f.key(Qt::Key_F4);
-        f.key(Qt::Key_Down);
-        QVERIFY(save(f, u"held_carts"_s));
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F4);
+        press(Qt::Key_Down);
+        shoot(f, u"held_carts"_s);
+        press(Qt::Key_F4);
 
-        f.setting(u"store_name"_s, u"Warung Bu Sari"_s);
-        f.setting(u"store_address"_s, u"Jl. Melati No. 5, Bandung"_s);
-        f.setting(u"tax_enabled"_s, u"true"_s);
+        f.setting(SettingKeys::kStoreName, u"Warung Bu Sari"_s);
+        f.setting(SettingKeys::kStoreAddress, u"Jl. Melati No. 5, Bandung"_s);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        f.paymentSheet()->amountField()->setText(u"200000"_s);
-        f.key(Qt::Key_Return);
+        part<AmountField>(f.paymentSheet(), u"amountField"_s)->setText(u"200000"_s);
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ReceiptScreen *>(f.navigator->currentScreen()));
-        QVERIFY(save(f, u"receipt"_s));
+        shoot(f, u"receipt"_s);
     }
 
     void cashierScreenNarrow()
@@ -273,10 +261,10 @@ private Q_SLOTS:
         fillCart(f);
         QTRY_COMPARE(f.cart().items().size(), 6);
         QTRY_VERIFY(!f.screen->isWide());
-        QVERIFY(save(f, u"cashier_narrow"_s));
-        f.key(Qt::Key_F2);
+        shoot(f, u"cashier_narrow"_s);
+        press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());
-        QVERIFY(save(f, u"payment_narrow"_s));
+        shoot(f, u"payment_narrow"_s);
     }
 
     // A first start: the owner's counter over an empty catalog.
@@ -291,8 +279,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         CounterFixture f(size);
-        QTRY_VERIFY(f.screen->grid()->isShowingEmptyCatalog());
-        QVERIFY(save(f, QString::fromLatin1(QTest::currentDataTag())));
+        QTRY_VERIFY(part<CashierProductGrid>(f.screen, u"productGrid"_s)->isShowingEmptyCatalog());
+        shoot(f, QString::fromLatin1(QTest::currentDataTag()));
     }
 };
 

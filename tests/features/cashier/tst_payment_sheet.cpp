@@ -1,14 +1,17 @@
 // The payment sheet over a real database: tax, amounts, the four ways of
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
+#include "support/screen_parts.h"
 
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
 #include "features/receipt/receipt_screen.h"
+#include "support/focus_walk.h"
 #include "support/worker_hold.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/image_box.h"
+#include "ui/overlay_route.h"
 #include "ui/primary_button.h"
 #include "ui/summary_row.h"
 
@@ -24,26 +27,15 @@ using namespace warmika::test;
 
 namespace {
 
-// A cart of one line at `price` and the sheet open over it.
 PaymentSheet *openSheet(CounterFixture &f, qint64 price)
 {
-    const Product product = f.product(u"Barang"_s, u"B-"_s + QString::number(price), price);
-    f.cart().addProduct({.productId = product.id,
-                         .name = product.name,
-                         .sku = product.sku,
-                         .price = price,
-                         .costPrice = product.costPrice});
-    f.key(Qt::Key_F2);
-    PaymentSheet *sheet = f.paymentSheet();
-    if (sheet)
-        (void)QTest::qWaitFor([sheet] { return sheet->isReady(); }, 5000);
-    return sheet;
+    return f.openPaymentSheet(u"Barang"_s, u"B-"_s + QString::number(price), price);
 }
 
 QList<qint64> quickAmounts(const PaymentSheet *sheet)
 {
     QList<qint64> amounts;
-    for (const QPushButton *button : sheet->quickAmountButtons())
+    for (const QPushButton *button : shownParts<QPushButton>(sheet, u"quickAmount"_s))
         amounts << button->property("amount").toLongLong();
     return amounts;
 }
@@ -123,21 +115,21 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, quick);
         CounterFixture f;
         if (enabled != u"-"_s)
-            f.setting(u"tax_enabled"_s, enabled);
+            f.setting(SettingKeys::kTaxEnabled, enabled);
         if (rate != u"-"_s)
-            f.setting(u"tax_rate"_s, rate);
+            f.setting(SettingKeys::kTaxRate, rate);
         PaymentSheet *sheet = openSheet(f, 100000);
         QVERIFY(sheet);
-        QCOMPARE(sheet->taxRow()->isVisibleTo(sheet), taxRow);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->isVisibleTo(sheet), taxRow);
         if (taxRow)
-            QCOMPARE(sheet->taxRow()->labelText(), taxLabel);
+            QCOMPARE(part<SummaryRow>(sheet, u"paymentTax"_s)->labelText(), taxLabel);
         QCOMPARE(sheet->total(), total);
-        QCOMPARE(sheet->amountField()->text(), QString::number(total));
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), QString::number(total));
         QCOMPARE(quickAmounts(sheet), quick);
-        QVERIFY(sheet->finishButton()->isEnabled());
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
         // The sale stores the tax it showed.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT tax FROM transactions"_s), total - 100000);
         QCOMPARE(f.count(u"SELECT total FROM transactions"_s), total);
@@ -150,33 +142,34 @@ private Q_SLOTS:
         PaymentSheet *sheet = openSheet(f, 22000);
         QVERIFY(sheet);
         QCOMPARE(quickAmounts(sheet), (QList<qint64>{22000, 25000, 35000, 45000, 75000}));
-        QCOMPARE(sheet->quickAmountButtons().at(2)->text(), u"Rp 35.000"_s);
-        QTest::mouseClick(sheet->quickAmountButtons().at(2), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"35000"_s);
-        QCOMPARE(sheet->changeRow()->amount(), qint64(13000));
-        QVERIFY(sheet->finishButton()->isEnabled());
+        QCOMPARE(shownParts<QPushButton>(sheet, u"quickAmount"_s).at(2)->text(), u"Rp 35.000"_s);
+        QTest::mouseClick(shownParts<QPushButton>(sheet, u"quickAmount"_s).at(2), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"35000"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentChange"_s)->amount(), qint64(13000));
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
         // Less than the total: change shows 0 and "Selesai" waits.
-        sheet->amountField()->selectAll();
-        QTest::keyClicks(sheet->amountField(), u"2a1.9-99"_s);
-        QCOMPARE(sheet->amountField()->text(), u"21999"_s); // digits only
-        QCOMPARE(sheet->changeRow()->amount(), qint64(0));
-        QVERIFY(!sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return); // Enter is taken, and does nothing
+        part<AmountField>(sheet, u"amountField"_s)->selectAll();
+        QTest::keyClicks(part<AmountField>(sheet, u"amountField"_s), u"2a1.9-99"_s);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"21999"_s); // digits only
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentChange"_s)->amount(), qint64(0));
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        press(Qt::Key_Return); // Enter is taken, and does nothing
         QVERIFY(f.settle());
         QVERIFY(f.paymentSheet());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
 
         // Too many digits to be money reads as nothing, not a wrapped number.
-        sheet->amountField()->setText(QString(25, u'9'));
+        part<AmountField>(sheet, u"amountField"_s)->setText(QString(25, u'9'));
         QCOMPARE(sheet->paid(), qint64(0));
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
 
-        QTest::keyClick(sheet->amountField(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(sheet->amountField(), u"22000"_s);
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(part<AmountField>(sheet, u"amountField"_s), u"22000"_s);
         QCOMPARE(sheet->change(), qint64(0));
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QTest::keyClick(sheet->amountField(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Enter,
+                        Qt::KeypadModifier);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 22000);
     }
@@ -185,12 +178,12 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 15000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::qris), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::qris), Qt::LeftButton);
         QCOMPARE(sheet->method(), PaymentMethod::qris);
-        QVERIFY(sheet->qrisMissing()->isVisibleTo(sheet));
-        QVERIFY(!sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(!sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return);
+        QVERIFY(part<QWidget>(sheet, u"qrisMissing"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
@@ -205,14 +198,15 @@ private Q_SLOTS:
         file.close();
 
         CounterFixture f;
-        f.setting(u"store_qris_image"_s, broken);
+        f.setting(SettingKeys::kStoreQrisImage, broken);
         PaymentSheet *sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
-        QVERIFY(sheet->qrisImage()->isVisibleTo(sheet));
-        QVERIFY(!sheet->qrisImage()->hasImage());    // the placeholder
-        QVERIFY(sheet->finishButton()->isEnabled()); // only the setting counts
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->isVisibleTo(sheet));
+        QVERIFY(!part<ImageBox>(sheet, u"qrisImage"_s)->hasImage()); // the placeholder
+        QVERIFY(
+            part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"qris"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 15000);
@@ -222,13 +216,13 @@ private Q_SLOTS:
         QImage code(120, 120, QImage::Format_RGB32);
         code.fill(Qt::black);
         QVERIFY(code.save(good));
-        f.setting(u"store_qris_image"_s, good);
-        f.key(Qt::Key_Escape);
+        f.setting(SettingKeys::kStoreQrisImage, good);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
         sheet = openSheet(f, 15000);
         sheet->setMethod(PaymentMethod::qris);
-        QVERIFY(sheet->qrisImage()->hasImage());
-        QTest::mouseClick(sheet->qrisImage(), Qt::LeftButton);
+        QVERIFY(part<ImageBox>(sheet, u"qrisImage"_s)->hasImage());
+        QTest::mouseClick(part<ImageBox>(sheet, u"qrisImage"_s), Qt::LeftButton);
         QTRY_COMPARE(f.navigator->topmostContent()->objectName(), u"qrisDialog"_s);
         QVERIFY(f.navigator->topmostContent()->findChild<ImageBox *>()->hasImage());
         QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"qrisClose"_s), Qt::LeftButton);
@@ -253,16 +247,61 @@ private Q_SLOTS:
         QFETCH(QString, bank);
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 40000);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::edc), Qt::LeftButton);
-        QVERIFY(sheet->bankField()->isVisibleTo(sheet));
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QTest::keyClicks(sheet->bankField(), typed);
-        QTest::mouseClick(sheet->finishButton(), Qt::LeftButton);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::edc), Qt::LeftButton);
+        QVERIFY(part<QLineEdit>(sheet, u"bankField"_s)->isVisibleTo(sheet));
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(sheet, u"bankField"_s), typed);
+        QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT note FROM transactions"_s), note);
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"edc"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 40000);
         QCOMPARE(receiptScreen(f)->receipt().edcBank.value_or(u"<none>"_s), bank);
+    }
+
+    void tabReachesEveryControlAndNeverTraps_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << true;
+        QTest::newRow("Shift+Tab") << false;
+    }
+
+    void tabReachesEveryControlAndNeverTraps()
+    {
+        QFETCH(bool, forward);
+        CounterFixture f;
+        f.customer(u"Budi"_s);
+        PaymentSheet *sheet = openSheet(f, 22000);
+        QVERIFY(sheet);
+        QTRY_VERIFY(part<AmountField>(sheet, u"amountField"_s)->hasFocus());
+        QTRY_VERIFY(
+            shownParts<QPushButton>(sheet, u"quickAmount"_s).constLast()->isVisibleTo(sheet));
+
+        // Round the sheet and back to the amount, every stop marked, twice
+        // (a second round starts where a trap would have caught the first).
+        for (int round = 0; round < 2; ++round) {
+            const FocusWalk walk = walkFocus(f.navigator->topmostOverlay(), forward);
+            QVERIFY2(walk.fault.isEmpty(), qPrintable(walk.fault));
+            QVERIFY(walk.closed);
+            QVERIFY(walk.reached(part<QPushButton>(sheet, u"chooseCustomer"_s)));
+            for (const PaymentMethod method :
+                 {PaymentMethod::cash, PaymentMethod::qris, PaymentMethod::edc})
+                QVERIFY(walk.reached(methodSegment(sheet, method)));
+            QVERIFY(walk.reached(shownParts<QPushButton>(sheet, u"quickAmount"_s).constLast()));
+            QVERIFY(walk.reached(part<PrimaryButton>(sheet, u"finishButton"_s)));
+        }
+
+        // A method is chosen by Tab and Space, and Tab goes on from it.
+        while (QApplication::focusWidget() != methodSegment(sheet, PaymentMethod::edc))
+            press(Qt::Key_Tab);
+        press(Qt::Key_Space);
+        QCOMPARE(sheet->method(), PaymentMethod::edc);
+        QVERIFY(methodSegment(sheet, PaymentMethod::edc)->isChecked());
+        QVERIFY(!methodSegment(sheet, PaymentMethod::cash)->isChecked());
+        const FocusWalk edc = walkFocus(f.navigator->topmostOverlay(), forward);
+        QVERIFY2(edc.fault.isEmpty(), qPrintable(edc.fault));
+        QVERIFY(edc.reached(part<QLineEdit>(sheet, u"bankField"_s)));
+        QVERIFY(edc.reached(methodSegment(sheet, PaymentMethod::cash)));
     }
 
     void creditWithACustomerFromThePicker()
@@ -271,34 +310,35 @@ private Q_SLOTS:
         const Customer budi = f.customer(u"Budi"_s, u"0812-1111-2222"_s);
         f.customer(u"Ani"_s);
         PaymentSheet *sheet = openSheet(f, 75000);
-        QVERIFY(!sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
-        QCOMPARE(sheet->customerButton()->text(), u"Pilih"_s);
+        QVERIFY(!methodSegment(sheet, PaymentMethod::credit)->isVisibleTo(sheet));
+        QCOMPARE(part<QPushButton>(sheet, u"chooseCustomer"_s)->text(), u"Pilih"_s);
 
-        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(sheet, u"chooseCustomer"_s), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
-        QTRY_COMPARE(picker->customerRows().size(), 2);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 2);
         // Enter belongs to the picker now, not to the sheet underneath.
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
-        QTest::keyClicks(picker->searchField(), u"bud"_s);
-        QTRY_COMPARE(picker->customerRows().size(), 1);
-        QTest::mouseClick(picker->customerRows().constFirst(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(picker, u"customerSearch"_s), u"bud"_s);
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 1);
+        QTest::mouseClick(shownParts<QPushButton>(picker, u"customerRow"_s).constFirst(),
+                          Qt::LeftButton);
         QTRY_VERIFY(sheet->customer().has_value());
         QCOMPARE(sheet->customer()->id, budi.id);
-        QCOMPARE(sheet->customerButton()->text(), u"Ganti"_s);
-        QVERIFY(sheet->methodButton(PaymentMethod::credit)->isVisibleTo(sheet));
+        QCOMPARE(part<QPushButton>(sheet, u"chooseCustomer"_s)->text(), u"Ganti"_s);
+        QVERIFY(methodSegment(sheet, PaymentMethod::credit)->isVisibleTo(sheet));
 
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"0"_s);
-        QCOMPARE(sheet->debtRow()->amount(), qint64(75000));
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::cash), Qt::LeftButton);
-        QCOMPARE(sheet->amountField()->text(), u"75000"_s);
-        QTest::mouseClick(sheet->methodButton(PaymentMethod::credit), Qt::LeftButton);
-        sheet->amountField()->setText(u"20000"_s);
-        QCOMPARE(sheet->debtRow()->amount(), qint64(55000));
-        f.key(Qt::Key_Return);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"0"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(75000));
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::cash), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), u"75000"_s);
+        QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
+        part<AmountField>(sheet, u"amountField"_s)->setText(u"20000"_s);
+        QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(55000));
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), -55000);
@@ -316,24 +356,24 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 30000);
-        QTest::mouseClick(sheet->customerButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(sheet, u"chooseCustomer"_s), Qt::LeftButton);
         CustomerPickerSheet *picker = nullptr;
         QTRY_VERIFY((picker = qobject_cast<CustomerPickerSheet *>(f.navigator->topmostContent())));
-        QTRY_COMPARE(picker->stateText(), u"Belum ada pelanggan."_s);
-        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        QTRY_COMPARE(listText(picker, u"customerList"_s), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(part<QPushButton>(picker, u"addCustomerRow"_s), Qt::LeftButton);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.navigator->findChild<AddCustomerDialog *>()));
-        QTest::keyClicks(dialog->nameField(), u"  Sari  "_s);
-        QTest::keyClicks(dialog->phoneField(), u"0813"_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"  Sari  "_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u"0813"_s);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         // One step: the new customer comes back to the sheet.
         QTRY_VERIFY(sheet->customer().has_value());
         QCOMPARE(sheet->customer()->name, u"Sari"_s);
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM customers"_s), 1);
         sheet->setMethod(PaymentMethod::credit);
-        QVERIFY(sheet->finishButton()->isEnabled());
-        f.key(Qt::Key_Return);
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
     }
@@ -347,13 +387,17 @@ private Q_SLOTS:
                     " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
         }));
         const QList<CartItem> before = f.cart().items();
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
+        // The message leaves "Selesai" in sight, to try again at once.
+        const QWidget *finish = part<PrimaryButton>(sheet, u"finishButton"_s);
+        QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
+            QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
-        QVERIFY(sheet->finishButton()->isEnabled());
-        QCOMPARE(sheet->finishButton()->label(), u"Selesai"_s);
+        QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
+        QCOMPARE(part<PrimaryButton>(sheet, u"finishButton"_s)->label(), u"Selesai"_s);
         QCOMPARE(f.cart().items(), before);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM stock_movements WHERE type = 'sale'"_s), 0);
@@ -362,7 +406,7 @@ private Q_SLOTS:
         // Mended, the same sheet sells.
         await(f.context->database().run(
             [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
@@ -373,7 +417,7 @@ private Q_SLOTS:
         CounterFixture f;
         const Product waiting = f.product(u"Teh"_s, u"TEH"_s, 4000);
         f.cart().addProduct({.productId = waiting.id, .name = waiting.name, .price = 4000});
-        f.key(Qt::Key_F9); // a held cart that must stay as it is
+        press(Qt::Key_F9); // a held cart that must stay as it is
         QCOMPARE(f.held().heldCarts().size(), 1);
         const HeldCart held = f.held().heldCarts().constFirst();
 
@@ -381,18 +425,18 @@ private Q_SLOTS:
         QVERIFY(sheet && sheet->isReady());
         const QList<CartItem> sold = f.cart().items();
         WorkerHold hold(f.context->database());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
-        QCOMPARE(sheet->finishButton()->label(), u"Menyimpan…"_s);
+        QCOMPARE(part<PrimaryButton>(sheet, u"finishButton"_s)->label(), u"Menyimpan…"_s);
 
         // Everything that would close the sheet or change the cart is refused.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTest::mouseClick(f.navigator.get(), Qt::LeftButton, {}, QPoint(8, 8)); // the scrim
-        f.key(Qt::Key_F2);
-        f.key(Qt::Key_F9);
-        f.key(Qt::Key_F4);
+        press(Qt::Key_F2);
+        press(Qt::Key_F9);
+        press(Qt::Key_F4);
         QTest::keyClicks(QApplication::focusWidget(), u"8991234567890"_s); // a scan
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         test::drainEvents();
         QCOMPARE(f.paymentSheet(), sheet);
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
@@ -420,7 +464,7 @@ private Q_SLOTS:
                     " BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
         }));
         WorkerHold hold(f.context->database());
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
         hold.release();
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
@@ -428,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->topmostContent(), static_cast<QWidget *>(sheet));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         // Once the save has ended the sheet can be closed again.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(f.screen));
         QVERIFY(!f.paymentSheet());
         QCOMPARE(f.cart().items().size(), 1);
@@ -453,13 +497,13 @@ private Q_SLOTS:
         QVERIFY(code.save(qris));
 
         CounterFixture f;
-        f.setting(u"store_qris_image"_s, qris);
+        f.setting(SettingKeys::kStoreQrisImage, qris);
         PaymentSheet *sheet = openSheet(f, 12000);
         QVERIFY(sheet && sheet->isReady());
         sheet->setMethod(method);
         if (method == PaymentMethod::edc)
-            sheet->bankField()->setFocus();
-        const QString amountBefore = sheet->amountField()->text();
+            part<QLineEdit>(sheet, u"bankField"_s)->setFocus();
+        const QString amountBefore = part<AmountField>(sheet, u"amountField"_s)->text();
 
         // An EAN-13 and its Enter, 4 ms a key.
         ulong stamp = stampedKeys(u"8991234567890"_s, 100000, 4, true);
@@ -467,14 +511,14 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
-        QCOMPARE(sheet->amountField()->text(), amountBefore);
-        QVERIFY(sheet->bankField()->text().isEmpty());
+        QCOMPARE(part<AmountField>(sheet, u"amountField"_s)->text(), amountBefore);
+        QVERIFY(part<QLineEdit>(sheet, u"bankField"_s)->text().isEmpty());
         QVERIFY(f.message().contains(u"Selesaikan pembayaran"_s));
 
         // A person types the amount and presses Enter: the sale is made.
         if (method == PaymentMethod::cash) {
-            sheet->amountField()->setFocus();
-            sheet->amountField()->clear();
+            part<AmountField>(sheet, u"amountField"_s)->setFocus();
+            part<AmountField>(sheet, u"amountField"_s)->clear();
             stamp = stampedKeys(u"20000"_s, stamp + 2000, 180, false);
         }
         stampedKeys(QString(), stamp + 400, 0, true);
@@ -489,7 +533,7 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 12000);
-        AmountField *amount = sheet->amountField();
+        AmountField *amount = part<AmountField>(sheet, u"amountField"_s);
         amount->setFocus();
         amount->clear();
         QTest::keyClicks(amount, QString(25, u'9'));
@@ -498,21 +542,21 @@ private Q_SLOTS:
         QCOMPARE(sheet->paid(), 999999999999999999);
 
         // A cart whose total with tax no longer fits cannot be paid.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(!f.paymentSheet());
-        f.setting(u"tax_enabled"_s, u"true"_s);
-        f.setting(u"tax_rate"_s, u"11"_s);
+        f.setting(SettingKeys::kTaxEnabled, u"true"_s);
+        f.setting(SettingKeys::kTaxRate, u"11"_s);
         const qint64 huge = std::numeric_limits<qint64>::max() - 100;
         f.cart().clear();
         f.cart().addProduct({.productId = u"p-huge"_s, .name = u"Emas"_s, .price = huge});
-        f.key(Qt::Key_F2);
+        press(Qt::Key_F2);
         sheet = f.paymentSheet();
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isReady());
         QVERIFY(!sheet->totalFits());
-        QVERIFY(!sheet->finishButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QVERIFY(sheet->findChild<QWidget *>(u"totalTooLarge"_s)->isVisibleTo(sheet));
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 0);
     }
@@ -525,7 +569,7 @@ private Q_SLOTS:
         rina.name = u"Rina"_s;
         f.context->cashierSession().enterAsCashier(rina);
         openSheet(f, 5000);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         const Receipt receipt = receiptScreen(f)->receipt();
         QCOMPARE(receipt.cashierName.value_or(QString()), u"Rina"_s);

@@ -4,13 +4,16 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
-#include "platform/testing/test_platform.h"
+#include "features/customers/customer_detail_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -20,40 +23,40 @@
 
 namespace warmika::test {
 
-// A window with a navigator over a real database file in a temporary documents
-// folder, the platform's fakes and a plain home screen.
-struct CustomerFixture
+// The test window over a plain home screen, with sales and debts as the
+// counter records them.
+// What the customer's page shows on its card, once the customer is read;
+// the phone and the note only where the page shows them.
+inline QString cardText(const CustomerDetailScreen *detail, const QString &name)
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
+    if (!detail->isLoaded())
+        return {};
+    auto *label = part<QLabel>(detail, name);
+    return label->isVisibleTo(detail) ? label->text() : QString();
+}
+
+inline QString debtText(const CustomerDetailScreen *detail)
+{
+    return cardText(detail, QStringLiteral("customerDebt"));
+}
+
+// The receivables banner over the list while the "Berutang" filter is on;
+// empty while it is off.
+inline QString bannerText(const QWidget *list, const QString &name)
+{
+    if (!part<QWidget>(list, QStringLiteral("receivablesSummary"))->isVisibleTo(list))
+        return {};
+    return part<QLabel>(list, name)->text();
+}
+
+struct CustomerFixture : WindowFixture
+{
     int invoices = 0;
 
     explicit CustomerFixture(QSize size = {1000, 760})
+        : WindowFixture({.size = size})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        auto *home = new QWidget;
-        home->setObjectName(QStringLiteral("home"));
-        navigator->resetTo(home);
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
     }
-
-    ~CustomerFixture()
-    {
-        settle();
-        navigator.reset();
-        context.reset();
-    }
-
-    // Everything under way has come back (see test::settle).
-    bool settle() { return test::settle(context->database()); }
 
     CustomerRepository &customers() { return context->customerRepository(); }
 
@@ -99,59 +102,6 @@ struct CustomerFixture
                 out << st.getColumn(0).getInt64();
             return out;
         }));
-    }
-
-    // Every write to the table fails as on a full disk, until lifted.
-    void failWritesTo(const char *table)
-    {
-        const std::string sql = std::string("CREATE TEMP TRIGGER full_") + table +
-                                " BEFORE INSERT ON " + table +
-                                " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
-    }
-
-    void allowWritesTo(const char *table)
-    {
-        const std::string sql = std::string("DROP TRIGGER temp.full_") + table;
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
-    }
-
-    template <typename T>
-    T *push(T *screen)
-    {
-        navigator->push(screen);
-        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == screen; }, 5000))
-            qWarning("the pushed screen did not come on top");
-        return screen;
-    }
-
-    template <typename T>
-    T *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? qobject_cast<T *>(navigator->topmostContent())
-                   : nullptr;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
-    }
-
-    // A key to whatever has the focus, as a person at the keyboard sends it.
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
-    }
-
-    static void type(const QString &text)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClicks(focus, text);
     }
 };
 

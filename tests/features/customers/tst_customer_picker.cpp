@@ -1,16 +1,13 @@
 // The add-customer dialog and the customer picker over a real database.
-#include "data/db/app_database.h"
-#include "data/providers/app_context.h"
+#include "customer_fixture.h"
+#include "data/db/tables/customers_table.h"
+#include "support/refused_writes.h"
+#include "support/screen_parts.h"
+
 #include "data/providers/search_text_notifier.h"
-#include "data/repositories/customer_repository.h"
 #include "features/customers/add_customer_dialog.h"
 #include "features/customers/customer_picker_sheet.h"
-#include "platform/testing/test_platform.h"
-#include "support/await_future.h"
-#include "support/barrier.h"
 #include "ui/app_theme.h"
-#include "ui/floating_message.h"
-#include "ui/navigator.h"
 #include "ui/primary_button.h"
 
 #include <QApplication>
@@ -26,39 +23,11 @@ using namespace warmika::test;
 
 namespace {
 
-struct Fixture
+struct Fixture : CustomerFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     Fixture()
+        : CustomerFixture({900, 700})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(900, 700);
-        navigator->setHomeFactory([] { return new QWidget; });
-        navigator->resetToHome();
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
-    }
-
-    ~Fixture()
-    {
-        for (int round = 0; round < 3; ++round) {
-            (void)waitFor(context->database().run([](SQLite::Database &) { return 0; }));
-            QCoreApplication::processEvents();
-        }
-        navigator.reset();
-    }
-
-    QString addCustomer(const QString &name, std::optional<QString> phone = std::nullopt)
-    {
-        return await(context->customerRepository().createCustomer(name, phone)).id;
     }
 
     CustomerPickerSheet *openPicker(QFuture<std::optional<Customer>> &result)
@@ -71,7 +40,7 @@ struct Fixture
 QStringList rowNames(const CustomerPickerSheet *picker)
 {
     QStringList names;
-    for (const QPushButton *row : picker->customerRows())
+    for (const QPushButton *row : shownParts<QPushButton>(picker, u"customerRow"_s))
         names << row->accessibleName();
     return names;
 }
@@ -92,19 +61,19 @@ private Q_SLOTS:
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
         QVERIFY(dialog);
         // The cursor starts in "Nama".
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->nameField());
-        QVERIFY(!dialog->saveButton()->isEnabled());
-        QTest::keyClicks(dialog->nameField(), u"   "_s);
-        QVERIFY(!dialog->saveButton()->isEnabled());
-        QTest::keyClicks(dialog->nameField(), u"Bu Sari  "_s);
-        QVERIFY(dialog->saveButton()->isEnabled());
-        QTest::keyClicks(dialog->phoneField(), u"  "_s);
-        QTest::keyClicks(dialog->noteField(), u" langganan "_s);
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(dialog, u"customerName"_s));
+        QVERIFY(!part<PrimaryButton>(dialog, u"saveButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"   "_s);
+        QVERIFY(!part<PrimaryButton>(dialog, u"saveButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Bu Sari  "_s);
+        QVERIFY(part<PrimaryButton>(dialog, u"saveButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u"  "_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerNote"_s), u" langganan "_s);
         // Enter submits nothing.
-        QTest::keyClick(dialog->noteField(), Qt::Key_Return);
+        QTest::keyClick(part<QLineEdit>(dialog, u"customerNote"_s), Qt::Key_Return);
         QVERIFY(settle(f.context->database()));
         QVERIFY(!result.isFinished());
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         const auto added = result.result();
         QVERIFY(added);
@@ -117,28 +86,25 @@ private Q_SLOTS:
     void addDialogKeepsWhatWasTypedWhenTheWriteFails()
     {
         Fixture f;
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TEMP TRIGGER full BEFORE INSERT ON customers "
-                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-        }));
+        refuseWrites(f.context->database(),
+                     {.table = CustomersTable::kName, .message = u"database or disk is full"_s});
         auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
-        QTest::keyClicks(dialog->nameField(), u"Budi"_s);
-        QTest::keyClicks(dialog->phoneField(), u"0812"_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Budi"_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u"0812"_s);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_COMPARE(f.navigator->floatingMessage()->text(),
                      u"Gagal menyimpan pelanggan: database or disk is full"_s);
         QVERIFY(f.navigator->floatingMessage()->isShowing());
         QVERIFY(!result.isFinished());
         QCOMPARE(f.navigator->topmostContent(), dialog);
-        QCOMPARE(dialog->nameField()->text(), u"Budi"_s);
-        QCOMPARE(dialog->phoneField()->text(), u"0812"_s);
-        QVERIFY(dialog->saveButton()->isEnabled());
+        QCOMPARE(part<QLineEdit>(dialog, u"customerName"_s)->text(), u"Budi"_s);
+        QCOMPARE(part<QLineEdit>(dialog, u"customerPhone"_s)->text(), u"0812"_s);
+        QVERIFY(part<PrimaryButton>(dialog, u"saveButton"_s)->isEnabled());
 
         // Once the disk has room again, the same input saves.
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER temp.full"); }));
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        allowWrites(f.context->database());
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.result()->name, u"Budi"_s);
     }
@@ -148,7 +114,7 @@ private Q_SLOTS:
         Fixture f;
         auto result = AddCustomerDialog::ask(f.context->customerRepository(), *f.navigator);
         auto *dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent());
-        QTest::keyClicks(dialog->nameField(), u"Budi"_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Budi"_s);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelButton"_s), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         QVERIFY(!result.result());
@@ -170,27 +136,29 @@ private Q_SLOTS:
         CustomerPickerSheet *picker = f.openPicker(result);
         QVERIFY(picker);
         // The picker opens with an empty field and the whole list.
-        QCOMPARE(picker->searchField()->text(), QString());
+        QCOMPARE(part<QLineEdit>(picker, u"customerSearch"_s)->text(), QString());
         QCOMPARE(f.context->customerSearch().value(), QString());
         QTRY_COMPARE(rowNames(picker), (QStringList{u"Budi Santoso"_s, u"Citra"_s, u"ani"_s}));
-        QCOMPARE(QApplication::focusWidget(), picker->searchField());
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(picker, u"customerSearch"_s));
 
-        QTest::keyClicks(picker->searchField(), u"BUDI"_s);
+        QTest::keyClicks(part<QLineEdit>(picker, u"customerSearch"_s), u"BUDI"_s);
         QTRY_COMPARE(rowNames(picker), QStringList{u"Budi Santoso"_s});
-        picker->searchField()->clear();
-        QTest::keyClicks(picker->searchField(), u"0856"_s); // by phone
+        part<QLineEdit>(picker, u"customerSearch"_s)->clear();
+        QTest::keyClicks(part<QLineEdit>(picker, u"customerSearch"_s), u"0856"_s); // by phone
         QTRY_COMPARE(rowNames(picker), QStringList{u"Citra"_s});
-        picker->searchField()->clear();
-        QTest::keyClicks(picker->searchField(), u"zz"_s);
-        QTRY_COMPARE(picker->stateText(), u"Belum ada pelanggan."_s);
+        part<QLineEdit>(picker, u"customerSearch"_s)->clear();
+        QTest::keyClicks(part<QLineEdit>(picker, u"customerSearch"_s), u"zz"_s);
+        QTRY_COMPARE(listText(picker, u"customerList"_s), u"Belum ada pelanggan."_s);
 
         // From the keyboard: down into the list, Enter picks.
-        picker->searchField()->clear();
-        QTRY_COMPARE(picker->customerRows().size(), 3);
-        QTest::keyClick(picker->searchField(), Qt::Key_Down); // "Tambah pelanggan baru"
+        part<QLineEdit>(picker, u"customerSearch"_s)->clear();
+        QTRY_COMPARE(shownParts<QPushButton>(picker, u"customerRow"_s).size(), 3);
+        QTest::keyClick(part<QLineEdit>(picker, u"customerSearch"_s),
+                        Qt::Key_Down); // "Tambah pelanggan baru"
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), picker->customerRows().at(1));
+        QCOMPARE(QApplication::focusWidget(),
+                 shownParts<QPushButton>(picker, u"customerRow"_s).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.result()->name, u"Citra"_s);
@@ -213,12 +181,12 @@ private Q_SLOTS:
         Fixture f;
         QFuture<std::optional<Customer>> result;
         CustomerPickerSheet *picker = f.openPicker(result);
-        QTest::mouseClick(picker->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(picker, u"addCustomerRow"_s), Qt::LeftButton);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<AddCustomerDialog *>(f.navigator->topmostContent())));
-        QTest::keyClicks(dialog->nameField(), u"Dewi"_s);
-        QTest::keyClicks(dialog->phoneField(), u" 0877 "_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Dewi"_s);
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u" 0877 "_s);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(result.isFinished());
         const auto customer = result.result();
         QVERIFY(customer);
@@ -238,7 +206,7 @@ private Q_SLOTS:
         }));
         QFuture<std::optional<Customer>> result;
         CustomerPickerSheet *picker = f.openPicker(result);
-        QTRY_VERIFY(picker->stateText().startsWith(u"Gagal memuat pelanggan: "_s));
+        QTRY_VERIFY(listText(picker, u"customerList"_s).startsWith(u"Gagal memuat pelanggan: "_s));
     }
 };
 

@@ -1,7 +1,11 @@
 // The customer list, a customer's page, repayments and reminders, through the
 // real screens over a real database file.
 #include "customer_fixture.h"
+#include "data/db/tables/customer_debt_payments_table.h"
+#include "support/refused_writes.h"
+#include "support/screen_parts.h"
 
+#include "data/db/text_limits.h"
 #include "data/providers/search_text_notifier.h"
 #include "data/repositories/settings_repository.h"
 
@@ -18,11 +22,16 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -56,7 +65,7 @@ CustomerDetailScreen *openDetail(CustomerFixture &f, const QString &id)
 
 DebtPaymentDialog *openPayment(CustomerFixture &f, CustomerDetailScreen *detail)
 {
-    QTest::mouseClick(detail->payButton(), Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(detail, u"recordPayment"_s), Qt::LeftButton);
     DebtPaymentDialog *dialog = nullptr;
     if (!QTest::qWaitFor([&] { return (dialog = f.topDialog<DebtPaymentDialog>()) != nullptr; },
                          5000))
@@ -66,9 +75,9 @@ DebtPaymentDialog *openPayment(CustomerFixture &f, CustomerDetailScreen *detail)
 
 void replaceAmount(DebtPaymentDialog *dialog, const QString &typed)
 {
-    dialog->amountField()->selectAll();
-    QTest::keyClick(dialog->amountField(), Qt::Key_Backspace);
-    QTest::keyClicks(dialog->amountField(), typed);
+    part<AmountField>(dialog, u"paymentAmount"_s)->selectAll();
+    QTest::keyClick(part<AmountField>(dialog, u"paymentAmount"_s), Qt::Key_Backspace);
+    QTest::keyClicks(part<AmountField>(dialog, u"paymentAmount"_s), typed);
 }
 
 } // namespace
@@ -88,20 +97,20 @@ private Q_SLOTS:
         f.sell(sari, 30000, 30000, PaymentMethod::cash);
 
         CustomerDetailScreen *detail = openDetail(f, sari);
-        QCOMPARE(detail->appBar()->title(), u"Bu Sari"_s);
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
-        QVERIFY(detail->payButton()->isVisible());
+        QCOMPARE(part<KasirAppBar>(detail, u"kasirAppBar"_s)->title(), u"Bu Sari"_s);
+        QCOMPARE(debtText(detail), u"Hutang: Rp 55.000"_s);
+        QVERIFY(part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
 
         DebtPaymentDialog *dialog = openPayment(f, detail);
         QVERIFY(dialog);
         // Filled in with what is owed, as plain digits, with the cursor there.
-        QCOMPARE(dialog->amountField()->text(), u"55000"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QCOMPARE(part<AmountField>(dialog, u"paymentAmount"_s)->text(), u"55000"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), part<AmountField>(dialog, u"paymentAmount"_s));
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
 
-        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 0"_s);
-        QVERIFY(!detail->payButton()->isVisible());
-        QVERIFY(!detail->reminderButton()->isVisible());
+        QTRY_COMPARE(debtText(detail), u"Hutang: Rp 0"_s);
+        QVERIFY(!part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
+        QVERIFY(!part<QPushButton>(detail, u"sendReminder"_s)->isVisible());
         QCOMPARE(f.ledgerOf(sari), (QList<qint64>{55000, -55000}));
         QCOMPARE(f.debtOf(sari), 0);
     }
@@ -114,9 +123,9 @@ private Q_SLOTS:
         CustomerDetailScreen *detail = openDetail(f, budi);
         DebtPaymentDialog *dialog = openPayment(f, detail);
         replaceAmount(dialog, u"50000"_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(detail->debtText(), u"Hutang: -Rp 20.000"_s);
-        QVERIFY(!detail->payButton()->isVisible());
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(debtText(detail), u"Hutang: -Rp 20.000"_s);
+        QVERIFY(!part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
         QCOMPARE(f.ledgerOf(budi), (QList<qint64>{30000, -50000}));
     }
 
@@ -137,12 +146,12 @@ private Q_SLOTS:
         CustomerDetailScreen *detail = openDetail(f, citra);
         DebtPaymentDialog *dialog = openPayment(f, detail);
         replaceAmount(dialog, typed);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog<DebtPaymentDialog>());
         QVERIFY(f.settle());
         QCOMPARE(f.ledgerOf(citra), QList<qint64>{18000});
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 18.000"_s);
-        QVERIFY(detail->payButton()->isVisible());
+        QCOMPARE(debtText(detail), u"Hutang: Rp 18.000"_s);
+        QVERIFY(part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
     }
 
     void failedRepaymentSaysSoAndKeepsTheAmount()
@@ -154,21 +163,22 @@ private Q_SLOTS:
         DebtPaymentDialog *dialog = openPayment(f, detail);
         replaceAmount(dialog, u"25000"_s);
 
-        f.failWritesTo("customer_debt_payments");
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        refuseWrites(f.context->database(), {.table = CustomerDebtPaymentsTable::kName,
+                                             .message = u"database or disk is full"_s});
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_COMPARE(f.message(), u"Gagal menyimpan pembayaran: database or disk is full"_s);
         // Still open, with the amount, ready to try again.
         QCOMPARE(f.topDialog<DebtPaymentDialog>(), dialog);
-        QCOMPARE(dialog->amountField()->text(), u"25000"_s);
-        QVERIFY(dialog->saveButton()->isEnabled());
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 55.000"_s);
+        QCOMPARE(part<AmountField>(dialog, u"paymentAmount"_s)->text(), u"25000"_s);
+        QVERIFY(part<PrimaryButton>(dialog, u"saveButton"_s)->isEnabled());
+        QCOMPARE(debtText(detail), u"Hutang: Rp 55.000"_s);
         QCOMPARE(f.ledgerOf(sari), QList<qint64>{55000});
 
-        f.allowWritesTo("customer_debt_payments");
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 30.000"_s);
+        allowWrites(f.context->database());
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(debtText(detail), u"Hutang: Rp 30.000"_s);
         QVERIFY(!f.topDialog<DebtPaymentDialog>());
-        QVERIFY(detail->payButton()->isVisible());
+        QVERIFY(part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
     }
 
     void repaymentCountsACreditSaleMadeMeanwhile()
@@ -177,24 +187,24 @@ private Q_SLOTS:
         const QString sari = f.addCustomer(u"Bu Sari"_s);
         f.sell(sari, 75000, 20000);
         CustomerDetailScreen *detail = openDetail(f, sari);
-        QCOMPARE(detail->history()->rowCount(), 1);
+        QCOMPARE(part<RowListView>(detail, u"customerHistory"_s)->rowCount(), 1);
         DebtPaymentDialog *dialog = openPayment(f, detail);
-        QCOMPARE(dialog->amountField()->text(), u"55000"_s);
+        QCOMPARE(part<AmountField>(dialog, u"paymentAmount"_s)->text(), u"55000"_s);
 
         // While the dialog is open, another credit sale for her is committed.
         f.sell(sari, 12000, 2000);
         QSignalSpy shown(detail, &CustomerDetailScreen::debtShown);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
 
         // Every balance the page shows from then on is what she owes now,
         // never the 0 the page would expect from what it had read.
-        QTRY_COMPARE(detail->history()->rowCount(), 2);
+        QTRY_COMPARE(part<RowListView>(detail, u"customerHistory"_s)->rowCount(), 2);
         QVERIFY(f.settle());
         QVERIFY(!shown.isEmpty());
         for (const QList<QVariant> &signal : std::as_const(shown))
             QCOMPARE(signal.at(0).toLongLong(), 10000);
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 10.000"_s);
-        QVERIFY(detail->payButton()->isVisible());
+        QCOMPARE(debtText(detail), u"Hutang: Rp 10.000"_s);
+        QVERIFY(part<QPushButton>(detail, u"recordPayment"_s)->isVisible());
         QCOMPARE(f.debtOf(sari), 10000);
     }
 
@@ -206,11 +216,11 @@ private Q_SLOTS:
         const QString credit = f.sell(sari, 40000, 0);
         f.sell(std::nullopt, 9000, 9000, PaymentMethod::cash);
         CustomerDetailScreen *detail = openDetail(f, sari);
-        QCOMPARE(detail->phoneText(), u"0812-3456"_s);
-        QCOMPARE(detail->noteText(), u"Langganan"_s);
-        QCOMPARE(detail->pointsText(), u"6 poin"_s);
-        QCOMPARE(detail->historyStateText(), QString());
-        const QList<ListRow> rows = detail->history()->rows();
+        QCOMPARE(cardText(detail, u"customerPhone"_s), u"0812-3456"_s);
+        QCOMPARE(cardText(detail, u"customerNote"_s), u"Langganan"_s);
+        QCOMPARE(cardText(detail, u"customerPoints"_s), u"6 poin"_s);
+        QCOMPARE(listText(detail, u"customerHistory"_s), QString());
+        const QList<ListRow> rows = part<RowListView>(detail, u"customerHistory"_s)->rows();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).key, credit);
         QCOMPARE(rows.at(0).title, u"INV-002"_s);
@@ -222,15 +232,15 @@ private Q_SLOTS:
         // No phone, no note, no sales, no debt.
         const QString dewi = f.addCustomer(u"Dewi"_s);
         CustomerDetailScreen *empty = openDetail(f, dewi);
-        QCOMPARE(empty->phoneText(), QString());
-        QCOMPARE(empty->noteText(), QString());
-        QCOMPARE(empty->historyStateText(), u"Belum ada transaksi."_s);
-        QCOMPARE(empty->debtText(), u"Hutang: Rp 0"_s);
-        QVERIFY(!empty->payButton()->isVisible());
+        QCOMPARE(cardText(empty, u"customerPhone"_s), QString());
+        QCOMPARE(cardText(empty, u"customerNote"_s), QString());
+        QCOMPARE(listText(empty, u"customerHistory"_s), u"Belum ada transaksi."_s);
+        QCOMPARE(debtText(empty), u"Hutang: Rp 0"_s);
+        QVERIFY(!part<QPushButton>(empty, u"recordPayment"_s)->isVisible());
 
         auto *missing = f.push(new CustomerDetailScreen(*f.context, *f.navigator, u"none"_s));
-        QTRY_COMPARE(missing->stateText(), u"Pelanggan tidak ditemukan."_s);
-        QCOMPARE(missing->appBar()->title(), u"Pelanggan"_s);
+        QTRY_COMPARE(listText(missing, u"customerDetail"_s), u"Pelanggan tidak ditemukan."_s);
+        QCOMPARE(part<KasirAppBar>(missing, u"kasirAppBar"_s)->title(), u"Pelanggan"_s);
     }
 
     void reminderCarriesTheAmountAndTheNormalisedPhone()
@@ -240,8 +250,8 @@ private Q_SLOTS:
         const QString sari = f.addCustomer(u"Bu Sari"_s, u"0812-3456-7890"_s);
         f.sell(sari, 75000, 20000);
         CustomerDetailScreen *detail = openDetail(f, sari);
-        QVERIFY(detail->reminderButton()->isVisible());
-        QTest::mouseClick(detail->reminderButton(), Qt::LeftButton);
+        QVERIFY(part<QPushButton>(detail, u"sendReminder"_s)->isVisible());
+        QTest::mouseClick(part<QPushButton>(detail, u"sendReminder"_s), Qt::LeftButton);
 
         QCOMPARE(f.platform.urlOpener->opened.size(), 1);
         const QUrl link = f.platform.urlOpener->opened.first();
@@ -256,8 +266,8 @@ private Q_SLOTS:
 
         // When the browser cannot be reached, the owner is told.
         f.platform.urlOpener->answer = false;
-        QTest::mouseClick(detail->reminderButton(), Qt::LeftButton);
-        QCOMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
+        QTest::mouseClick(part<QPushButton>(detail, u"sendReminder"_s), Qt::LeftButton);
+        QTRY_COMPARE(f.message(), u"Gagal: Tidak bisa membuka WhatsApp"_s);
     }
 
     void reminderOnlyWithAPhoneAndADebt_data()
@@ -282,41 +292,75 @@ private Q_SLOTS:
         const QString id = f.addCustomer(u"Eko"_s, phone);
         f.sell(id, 20000, 20000 - unpaid);
         CustomerDetailScreen *detail = openDetail(f, id);
-        QCOMPARE(detail->reminderButton()->isVisible(), offered);
+        QCOMPARE(part<QPushButton>(detail, u"sendReminder"_s)->isVisible(), offered);
     }
 
     void listShowsCustomersWithPointsAndAddsNewOnes()
     {
         CustomerFixture f;
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(list->stateText(), u"Belum ada pelanggan."_s);
-        QVERIFY(list->addButton()->isVisible());
+        QTRY_COMPARE(listText(list, u"customerList"_s), u"Belum ada pelanggan."_s);
+        QVERIFY(part<FloatingAddButton>(list, u"addCustomer"_s)->isVisible());
 
         const QString budi = f.addCustomer(u"Budi"_s, u"0812 111"_s);
         f.addCustomer(u"andi"_s);
         f.sell(budi, 25000, 25000, PaymentMethod::cash);
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"andi"_s}));
-        QTRY_COMPARE(trailing(list->list()), (QStringList{u"2 poin"_s, u"0 poin"_s}));
-        QCOMPARE(list->list()->rows().first().subtitle, u"0812 111"_s);
-        QCOMPARE(list->stateText(), QString());
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Budi"_s, u"andi"_s}));
+        QTRY_COMPARE(trailing(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"2 poin"_s, u"0 poin"_s}));
+        QCOMPARE(part<RowListView>(list, u"customerList"_s)->rows().first().subtitle,
+                 u"0812 111"_s);
+        QCOMPARE(listText(list, u"customerList"_s), QString());
 
         // Search by part of a name in another case, or by part of the phone.
-        QTest::keyClicks(list->searchField(), u"BUD"_s);
-        QTRY_COMPARE(titles(list->list()), QStringList{u"Budi"_s});
-        list->searchField()->clear();
-        QTest::keyClicks(list->searchField(), u"111"_s);
-        QTRY_COMPARE(titles(list->list()), QStringList{u"Budi"_s});
-        list->searchField()->clear();
-        QTRY_COMPARE(list->list()->rowCount(), 2);
+        QTest::keyClicks(part<QLineEdit>(list, u"customerSearch"_s), u"BUD"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)), QStringList{u"Budi"_s});
+        part<QLineEdit>(list, u"customerSearch"_s)->clear();
+        QTest::keyClicks(part<QLineEdit>(list, u"customerSearch"_s), u"111"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)), QStringList{u"Budi"_s});
+        part<QLineEdit>(list, u"customerSearch"_s)->clear();
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 2);
 
         // The add button: the new customer appears through the live list.
-        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(list, u"addCustomer"_s), Qt::LeftButton);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
-        QTest::keyClicks(dialog->nameField(), u"Citra"_s);
-        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"Citra"_s, u"andi"_s}));
+        QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Citra"_s);
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Budi"_s, u"Citra"_s, u"andi"_s}));
         QVERIFY(f.message().isEmpty());
+    }
+
+    // Texts far past their limits, pasted into the new customer's dialog:
+    // each field keeps its limit's worth, and that is what is stored.
+    void longTextsStopAtTheirLimit()
+    {
+        CustomerFixture f;
+        auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(listText(list, u"customerList"_s), u"Belum ada pelanggan."_s);
+        QTest::mouseClick(part<FloatingAddButton>(list, u"addCustomer"_s), Qt::LeftButton);
+        AddCustomerDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
+        for (QLineEdit *field : {part<QLineEdit>(dialog, u"customerName"_s),
+                                 part<QLineEdit>(dialog, u"customerPhone"_s),
+                                 part<QLineEdit>(dialog, u"customerNote"_s)}) {
+            field->setFocus();
+            QGuiApplication::clipboard()->setText(QString(20000, u'7'));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 1);
+        const auto stored = await(f.context->database().run([](SQLite::Database &db) {
+            SQLite::Statement st(db, "SELECT length(name), length(phone), length(note) FROM "
+                                     "customers");
+            st.executeStep();
+            return QList<int>{st.getColumn(0).getInt(), st.getColumn(1).getInt(),
+                              st.getColumn(2).getInt()};
+        }));
+        QCOMPARE(stored,
+                 (QList<int>{TextLimits::kCustomerName, TextLimits::kPhone, TextLimits::kNote}));
     }
 
     void listOpensWithAnEmptySearch()
@@ -325,8 +369,8 @@ private Q_SLOTS:
         f.addCustomer(u"Budi"_s);
         f.context->customerSearch().setText(u"zz"_s); // left by the picker
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
-        QCOMPARE(list->searchField()->text(), QString());
-        QTRY_COMPARE(titles(list->list()), QStringList{u"Budi"_s});
+        QCOMPARE(part<QLineEdit>(list, u"customerSearch"_s)->text(), QString());
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)), QStringList{u"Budi"_s});
     }
 
     void debtFilterListsDebtorsLargestFirstUnderTheTotal()
@@ -348,42 +392,46 @@ private Q_SLOTS:
         f.sell(f.addCustomer(u"Tunai"_s), 50000, 0, PaymentMethod::cash);
 
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(list->list()->rowCount(), 6);
-        QCOMPARE(list->totalText(), QString());
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 6);
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), QString());
 
         // The "Berutang" chip, as a person clicks it.
-        QPushButton *chip = list->filterChips()->chips().at(1);
+        QPushButton *chip = part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(1);
         QCOMPARE(chip->text(), u"Berutang"_s);
         QTest::mouseClick(chip, Qt::LeftButton);
         QVERIFY(list->isDebtFilterOn());
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Bu Sari"_s, u"Andi"_s, u"Pak Budi"_s}));
-        QCOMPARE(trailing(list->list()),
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Bu Sari"_s, u"Andi"_s, u"Pak Budi"_s}));
+        QCOMPARE(trailing(part<RowListView>(list, u"customerList"_s)),
                  (QStringList{u"Rp 55.000"_s, u"Rp 20.000"_s, u"Rp 3.000"_s}));
-        QCOMPARE(list->totalText(), u"Rp 78.000"_s);
-        QCOMPARE(list->debtorCountText(), u"3 pelanggan"_s);
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), u"Rp 78.000"_s);
+        QCOMPARE(bannerText(list, u"receivablesCount"_s), u"3 pelanggan"_s);
 
         // The search narrows the rows; the total stays the shop's.
-        QTest::keyClicks(list->searchField(), u"085"_s);
-        QTRY_COMPARE(titles(list->list()), QStringList{u"Pak Budi"_s});
-        QCOMPARE(list->totalText(), u"Rp 78.000"_s);
-        list->searchField()->clear();
+        QTest::keyClicks(part<QLineEdit>(list, u"customerSearch"_s), u"085"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     QStringList{u"Pak Budi"_s});
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), u"Rp 78.000"_s);
+        part<QLineEdit>(list, u"customerSearch"_s)->clear();
 
         // Live: a repayment elsewhere moves the rows and the total.
         await(f.customers().recordDebtPayment(50000, sari));
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Andi"_s, u"Bu Sari"_s, u"Pak Budi"_s}));
-        QCOMPARE(list->totalText(), u"Rp 28.000"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Andi"_s, u"Bu Sari"_s, u"Pak Budi"_s}));
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), u"Rp 28.000"_s);
 
         // Opening a debtor from the filtered list.
-        list->list()->rowActivated(1);
+        part<RowListView>(list, u"customerList"_s)->rowActivated(1);
         auto *detail = qobject_cast<CustomerDetailScreen *>(f.navigator->currentScreen());
         QTRY_VERIFY(detail && detail->isLoaded());
-        QCOMPARE(detail->debtText(), u"Hutang: Rp 5.000"_s);
+        QCOMPARE(debtText(detail), u"Hutang: Rp 5.000"_s);
 
         // Back to everyone.
         f.navigator->pop(detail);
-        QTest::mouseClick(list->filterChips()->chips().at(0), Qt::LeftButton);
-        QTRY_COMPARE(list->list()->rowCount(), 6);
-        QCOMPARE(list->totalText(), QString());
+        QTest::mouseClick(part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(0),
+                          Qt::LeftButton);
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 6);
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), QString());
     }
 
     void debtFilterWithNobodyOwing()
@@ -392,8 +440,8 @@ private Q_SLOTS:
         f.addCustomer(u"Budi"_s);
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
         list->setDebtFilter(true);
-        QTRY_COMPARE(list->stateText(), u"Tidak ada pelanggan yang berutang."_s);
-        QCOMPARE(list->totalText(), u"Rp 0"_s);
+        QTRY_COMPARE(listText(list, u"customerList"_s), u"Tidak ada pelanggan yang berutang."_s);
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), u"Rp 0"_s);
     }
 
     void failingListSaysSo_data()
@@ -412,8 +460,8 @@ private Q_SLOTS:
         }));
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
         list->setDebtFilter(debtOnly);
-        QTRY_VERIFY2(list->stateText().startsWith(u"Gagal memuat pelanggan: "_s),
-                     qPrintable(list->stateText()));
+        QTRY_VERIFY2(listText(list, u"customerList"_s).startsWith(u"Gagal memuat pelanggan: "_s),
+                     qPrintable(listText(list, u"customerList"_s)));
     }
 
     void keyboardAlone()
@@ -426,47 +474,48 @@ private Q_SLOTS:
 
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
         // The search has the cursor when the screen opens.
-        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
-        CustomerFixture::type(u"sari"_s);
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Bu Sari"_s, u"Sarinah"_s}));
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
+        type(u"sari"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Bu Sari"_s, u"Sarinah"_s}));
 
         // Down into the list, Enter opens the customer.
-        CustomerFixture::press(Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), list->list());
-        QCOMPARE(list->list()->currentRow(), 0);
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), part<RowListView>(list, u"customerList"_s));
+        QCOMPARE(part<RowListView>(list, u"customerList"_s)->currentRow(), 0);
+        press(Qt::Key_Return);
         CustomerDetailScreen *detail = nullptr;
         QTRY_VERIFY((detail = qobject_cast<CustomerDetailScreen *>(f.navigator->currentScreen())));
         QTRY_VERIFY(detail->isLoaded());
 
         // "Catat Pembayaran" has the focus; Enter opens the dialog.
-        QTRY_COMPARE(QApplication::focusWidget(), detail->payButton());
-        CustomerFixture::press(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), part<QPushButton>(detail, u"recordPayment"_s));
+        press(Qt::Key_Return);
         DebtPaymentDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.topDialog<DebtPaymentDialog>()));
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->amountField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<AmountField>(dialog, u"paymentAmount"_s));
         // The amount owed is selected: typing replaces it. Enter there saves
         // nothing; Tab reaches "Simpan" and Enter presses it.
-        CustomerFixture::type(u"20000"_s);
-        CustomerFixture::press(Qt::Key_Return);
+        type(u"20000"_s);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.topDialog<DebtPaymentDialog>(), dialog);
-        CustomerFixture::press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->saveButton());
-        CustomerFixture::press(Qt::Key_Return);
-        QTRY_COMPARE(detail->debtText(), u"Hutang: Rp 35.000"_s);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part<PrimaryButton>(dialog, u"saveButton"_s));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(debtText(detail), u"Hutang: Rp 35.000"_s);
         QCOMPARE(f.debtOf(sari), 35000);
 
         // Esc goes back to the list, with the search as it was.
         QTRY_VERIFY(!f.topDialog<DebtPaymentDialog>());
-        CustomerFixture::press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), list);
-        QCOMPARE(list->searchField()->text(), u"sari"_s);
+        QCOMPARE(part<QLineEdit>(list, u"customerSearch"_s)->text(), u"sari"_s);
         // Up from the first row returns to the search.
-        list->list()->setFocus();
-        list->list()->setCurrentRow(0);
-        CustomerFixture::press(Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), list->searchField());
+        part<RowListView>(list, u"customerList"_s)->setFocus();
+        part<RowListView>(list, u"customerList"_s)->setCurrentRow(0);
+        press(Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
     }
 
     void debtFilterAndAddingFromTheKeyboard()
@@ -479,50 +528,52 @@ private Q_SLOTS:
         f.addCustomer(u"Andi"_s);
 
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), list->searchField());
-        QTRY_COMPARE(list->list()->rowCount(), 3);
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 3);
 
         // Tab walks the chips; Enter on "Berutang" turns the filter on.
-        CustomerFixture::press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), list->filterChips()->chips().at(0));
-        CustomerFixture::press(Qt::Key_Tab);
-        QPushButton *debtChip = list->filterChips()->chips().at(1);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(0));
+        press(Qt::Key_Tab);
+        QPushButton *debtChip = part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(1);
         QCOMPARE(QApplication::focusWidget(), debtChip);
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QVERIFY(list->isDebtFilterOn());
-        QTRY_COMPARE(titles(list->list()), (QStringList{u"Budi"_s, u"Bu Sari"_s}));
-        QCOMPARE(list->totalText(), u"Rp 145.000"_s);
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
+                     (QStringList{u"Budi"_s, u"Bu Sari"_s}));
+        QCOMPARE(bannerText(list, u"receivablesTotal"_s), u"Rp 145.000"_s);
 
         // On into the list, and past it to the add button.
-        CustomerFixture::press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), list->list());
-        CustomerFixture::press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), list->addButton());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part<RowListView>(list, u"customerList"_s));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), part<FloatingAddButton>(list, u"addCustomer"_s));
 
         // The add dialog opens with the cursor in "Nama"; Enter in a field
         // saves nothing, Tab reaches "Simpan".
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         AddCustomerDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = f.topDialog<AddCustomerDialog>()));
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->nameField());
-        CustomerFixture::type(u"Citra"_s);
-        CustomerFixture::press(Qt::Key_Tab);
-        CustomerFixture::type(u"0813 2222"_s);
-        CustomerFixture::press(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(dialog, u"customerName"_s));
+        type(u"Citra"_s);
+        press(Qt::Key_Tab);
+        type(u"0813 2222"_s);
+        press(Qt::Key_Return);
         QVERIFY(f.settle());
         QCOMPARE(f.topDialog<AddCustomerDialog>(), dialog);
-        while (QApplication::focusWidget() != dialog->saveButton()) {
+        while (QApplication::focusWidget() != part<PrimaryButton>(dialog, u"saveButton"_s)) {
             QVERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
-            CustomerFixture::press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
         }
-        CustomerFixture::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<AddCustomerDialog>());
 
         // Back to all customers: the new one is listed.
-        list->filterChips()->chips().at(0)->setFocus();
-        CustomerFixture::press(Qt::Key_Space);
+        part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(0)->setFocus();
+        press(Qt::Key_Space);
         QVERIFY(!list->isDebtFilterOn());
-        QTRY_COMPARE(titles(list->list()),
+        QTRY_COMPARE(titles(part<RowListView>(list, u"customerList"_s)),
                      (QStringList{u"Andi"_s, u"Bu Sari"_s, u"Budi"_s, u"Citra"_s}));
     }
 };

@@ -2,6 +2,7 @@
 // to PNG files in the build tree (screenshots/) for a look by eye.
 #include "customer_fixture.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 
 #include "features/customers/customer_detail_screen.h"
 #include "features/customers/customer_list_screen.h"
@@ -48,22 +49,6 @@ QString fillShop(CustomerFixture &f)
     return sari;
 }
 
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(CustomerFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
-}
-
 } // namespace
 
 class TestCustomerScreenshots : public QObject
@@ -89,25 +74,26 @@ private Q_SLOTS:
         const QString sari = fillShop(f);
 
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(list->list()->rowCount(), 6);
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 6);
         shoot(f, u"customers_list_"_s + suffix);
 
         list->setDebtFilter(true);
-        QTRY_COMPARE(list->list()->rowCount(), 3);
+        QTRY_COMPARE(part<RowListView>(list, u"customerList"_s)->rowCount(), 3);
         shoot(f, u"customers_debtors_"_s + suffix);
 
         // The "Berutang" chip reached with Tab, as a keyboard user sees it.
-        list->searchField()->setFocus(Qt::TabFocusReason);
+        part<QLineEdit>(list, u"customerSearch"_s)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), list->filterChips()->chips().at(1));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<ChoiceChips>(list, u"customerFilter"_s)->chips().at(1));
         shoot(f, u"customers_chip_focus_"_s + suffix);
 
         auto *detail = f.push(new CustomerDetailScreen(*f.context, *f.navigator, sari));
         QTRY_VERIFY(detail->isLoaded());
         shoot(f, u"customers_detail_"_s + suffix);
 
-        detail->payButton()->click();
+        part<QPushButton>(detail, u"recordPayment"_s)->click();
         QTRY_VERIFY(f.topDialog<DebtPaymentDialog>());
         shoot(f, u"customers_payment_"_s + suffix);
     }

@@ -3,6 +3,8 @@
 // they store, failed writes that keep the dialog as typed, the keyboard, and
 // pictures of every screen and dialog for a look by eye.
 #include "core/pin_hash.h"
+#include "data/db/tables/cashiers_table.h"
+#include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
 #include "data/repositories/cashier_repository.h"
@@ -11,7 +13,9 @@
 #include "features/people/owner_pin_section.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
-#include "support/screen_settle.h"
+#include "support/refused_writes.h"
+#include "support/screen_parts.h"
+#include "support/screenshot.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/floating_add_button.h"
@@ -39,42 +43,14 @@ using namespace warmika::test;
 
 namespace {
 
-QString shotPath(const QString &name)
+// The test window over a plain home screen.
+struct Fixture : WindowFixture
 {
-    QDir dir(QStringLiteral(WARMIKA_SCREENSHOT_DIR));
-    dir.mkpath(u"."_s);
-    return dir.filePath(name + u".png"_s);
-}
-
-// A window with a navigator over a real database in a temporary folder.
-struct Fixture
-{
-    QTemporaryDir dir;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     explicit Fixture(QSize size = {1280, 800})
+        : WindowFixture({.size = size})
     {
-        const QString path = dir.path();
-        context = std::make_unique<AppContext>(AppContext::Options{[path] { return path; }, {}});
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        auto *home = new QWidget;
-        home->setObjectName(u"home"_s);
-        navigator->resetTo(home);
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
     }
 
-    ~Fixture()
-    {
-        (void)settle();
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    bool settle() { return test::settle(context->database()); }
     CashierRepository &cashiers() { return context->cashierRepository(); }
     SettingsRepository &settings() { return context->settingsRepository(); }
 
@@ -89,9 +65,9 @@ struct Fixture
         auto *screen = new CashierManagementScreen(*context, *navigator);
         navigator->push(screen);
         if (!QTest::qWaitFor([&] { return navigator->isOnTop(screen) && settleScreen(screen); },
-                             5000))
-            qWarning("the screen did not come on top");
-        (void)settle();
+                             kWaitMs) ||
+            !settle())
+            throw std::runtime_error("the cashier screen did not come on top");
         return screen;
     }
 
@@ -106,55 +82,20 @@ struct Fixture
         column->addWidget(block);
         column->addStretch(1);
         navigator->push(screen);
-        (void)QTest::qWaitFor([&] { return navigator->isOnTop(screen); }, 5000);
+        if (!QTest::qWaitFor([&] { return navigator->isOnTop(screen); }, kWaitMs))
+            throw std::runtime_error("the owner PIN block did not come on top");
         return block;
-    }
-
-    QWidget *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? navigator->topmostContent()
-                   : nullptr;
-    }
-
-    // The topmost dialog, once it is open.
-    QWidget *waitForDialog()
-    {
-        (void)QTest::qWaitFor([&] { return topDialog() != nullptr; }, 5000);
-        return topDialog();
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     // The stored row, as the file has it.
     std::optional<Cashier> row(const QString &name)
     {
         return await(context->database().run([name](SQLite::Database &db) {
-            SQLite::Statement st(db, "SELECT id, name, pin_hash, active, created_at, updated_at, "
-                                     "deleted_at FROM cashiers WHERE name = ?");
+            SQLite::Statement st(db, std::string("SELECT * FROM ") + CashiersTable::kName +
+                                         " WHERE name = ?");
             st.bind(1, name.toStdString());
             return st.executeStep() ? std::optional<Cashier>(Cashier::fromRow(st)) : std::nullopt;
         }));
-    }
-
-    // Makes every `event` ("INSERT" or "UPDATE") on the cashiers fail as a
-    // full disk does.
-    void failCashierWrites(const char *event)
-    {
-        const std::string sql = std::string("CREATE TRIGGER full_disk BEFORE ") + event +
-                                " ON cashiers BEGIN SELECT RAISE(ABORT, 'database or disk is "
-                                "full'); END";
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
-    }
-
-    void healDisk()
-    {
-        await(context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER IF EXISTS full_disk"); }));
     }
 };
 
@@ -175,29 +116,31 @@ QString titleOf(QWidget *dialog)
     return title ? title->text() : QString();
 }
 
+// The rows' menu buttons, in list order.
+QList<QToolButton *> menuButtons(const CashierManagementScreen *screen)
+{
+    QList<QToolButton *> buttons;
+    for (QWidget *row : shownParts(screen, u"cashierRow"_s))
+        buttons << part<QToolButton>(row, u"cashierMenu"_s);
+    return buttons;
+}
+
 QStringList rowNames(CashierManagementScreen *screen)
 {
     QStringList names;
-    for (QToolButton *menu : screen->menuButtons())
+    for (QToolButton *menu : menuButtons(screen))
         names << menu->parentWidget()->findChild<QLabel *>(u"cashierName"_s)->text();
     return names;
 }
 
 QString rowStatus(CashierManagementScreen *screen, const QString &name)
 {
-    for (QToolButton *menu : screen->menuButtons()) {
+    for (QToolButton *menu : menuButtons(screen)) {
         QWidget *row = menu->parentWidget();
         if (row->findChild<QLabel *>(u"cashierName"_s)->text() == name)
             return row->findChild<QLabel *>(u"cashierStatus"_s)->text();
     }
     return u"<no row>"_s;
-}
-
-// A key where the keyboard is now, as a person would press it.
-void press(Fixture &f, Qt::Key key)
-{
-    QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : f.navigator.get(), key);
 }
 
 void triggerEntry(QMenu *menu, const QString &objectName)
@@ -226,22 +169,25 @@ private Q_SLOTS:
     {
         Fixture f;
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->pinWarning()->isVisible());
-        QCOMPARE(screen->pinWarning()->findChild<QLabel *>(u"pinWarningText"_s)->text(),
+        QTRY_VERIFY(part<QWidget>(screen, u"pinWarning"_s)->isVisible());
+        QCOMPARE(part<QWidget>(screen, u"pinWarning"_s)
+                     ->findChild<QLabel *>(u"pinWarningText"_s)
+                     ->text(),
                  u"PIN Pemilik belum diset! Kasir baru tidak bisa ditambahkan hingga Pemilik "
                  u"memiliki PIN. Pergi ke Pengaturan Toko › Keamanan."_s);
-        QVERIFY(!screen->addButton()->isEnabled());
-        QCOMPARE(screen->addButton()->toolTip(), u"Set PIN Pemilik terlebih dahulu"_s);
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QVERIFY(!part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(screen, u"addButton"_s)->toolTip(),
+                 u"Set PIN Pemilik terlebih dahulu"_s);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         screen->addCashier();
         QVERIFY(f.settle());
         QVERIFY(!f.topDialog());
 
         f.ownerPin(u"2468"_s);
-        QTRY_VERIFY(!screen->pinWarning()->isVisible());
-        QVERIFY(screen->addButton()->isEnabled());
-        QCOMPARE(screen->addButton()->toolTip(), u"Tambah Kasir"_s);
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(!part<QWidget>(screen, u"pinWarning"_s)->isVisible());
+        QVERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
+        QCOMPARE(part<FloatingAddButton>(screen, u"addButton"_s)->toolTip(), u"Tambah Kasir"_s);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         QTRY_COMPARE(titleOf(f.topDialog()), u"Tambah Kasir"_s);
     }
 
@@ -250,8 +196,9 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
-        const QList<QLabel *> texts = screen->currentPage()->findChildren<QLabel *>();
+        QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
+        const QList<QLabel *> texts =
+            part<QWidget>(screen, u"cashiersEmpty"_s)->findChildren<QLabel *>();
         QStringList shown;
         for (QLabel *label : texts)
             shown << label->text();
@@ -264,7 +211,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames(screen), (QStringList{u"Ani"_s, u"Budi"_s}));
         QTRY_COMPARE(rowStatus(screen, u"Ani"_s), u"Nonaktif"_s);
         QCOMPARE(rowStatus(screen, u"Budi"_s), u"Aktif"_s);
-        QCOMPARE(screen->menuButtons().constFirst()->toolTip(), u"Menu"_s);
+        QCOMPARE(menuButtons(screen).constFirst()->toolTip(), u"Menu"_s);
 
         // The menu's entries, in order, for an inactive and an active cashier.
         for (const auto &[name, toggle] :
@@ -292,6 +239,9 @@ private Q_SLOTS:
         QTest::newRow("four digits") << u"Rina"_s << u"1234"_s << u"1234"_s << u"Rina"_s;
         QTest::newRow("trimmed, capitalised")
             << u"  rina sari "_s << u"098765"_s << u"098765"_s << u"Rina Sari"_s;
+        QTest::newRow("a name past the limit")
+            << QString(TextLimits::kCashierName + 50, u'r') << u"1234"_s << u"1234"_s
+            << u"R"_s + QString(TextLimits::kCashierName - 1, u'r');
     }
 
     // "Simpan" only for a name and a PIN of four or more digits typed twice;
@@ -305,7 +255,7 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->addButton()->isEnabled());
+        QTRY_VERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
         screen->addCashier();
         QWidget *dialog = f.waitForDialog();
         QVERIFY(dialog);
@@ -437,7 +387,7 @@ private Q_SLOTS:
             u"Profil \"Rina\" akan dihapus permanen & tidak bisa dipakai login lagi."_s));
         QCOMPARE(button(dialog, u"confirmAction"_s)->text(), u"Hapus"_s);
         QTest::mouseClick(button(dialog, u"confirmAction"_s), Qt::LeftButton);
-        QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
+        QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
         QVERIFY(f.row(u"Rina"_s)->deletedAt.has_value());
     }
 
@@ -448,8 +398,10 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         CashierManagementScreen *screen = f.openManagement();
-        QTRY_VERIFY(screen->addButton()->isEnabled());
-        f.failCashierWrites("INSERT");
+        QTRY_VERIFY(part<FloatingAddButton>(screen, u"addButton"_s)->isEnabled());
+        refuseWrites(f.context->database(), {.table = CashiersTable::kName,
+                                             .on = "INSERT",
+                                             .message = u"database or disk is full"_s});
         screen->addCashier();
         QWidget *dialog = f.waitForDialog();
         QTest::keyClicks(field(dialog, u"cashierName"_s), u"Rina"_s);
@@ -466,13 +418,15 @@ private Q_SLOTS:
         QVERIFY(button(dialog, u"cancelButton"_s)->isEnabled());
         QVERIFY(!f.row(u"Rina"_s));
 
-        f.healDisk();
+        allowWrites(f.context->database());
         QTest::mouseClick(button(dialog, u"saveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
         QTRY_COMPARE(rowNames(screen), QStringList{u"Rina"_s});
 
         // Changes to a row: the same.
-        f.failCashierWrites("UPDATE");
+        refuseWrites(f.context->database(), {.table = CashiersTable::kName,
+                                             .on = "UPDATE",
+                                             .message = u"database or disk is full"_s});
         screen->editName(f.row(u"Rina"_s).value());
         dialog = f.waitForDialog();
         field(dialog, u"cashierName"_s)->setText(u"Rina Sari"_s);
@@ -495,13 +449,13 @@ private Q_SLOTS:
     {
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
-        QCOMPARE(block->explanation()->text(),
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinExplanation"_s)->text(),
                  u"PIN belum diset. Pemilik bisa diakses siapa saja!"_s);
-        QCOMPARE(block->changeButton()->text(), u"Buat PIN"_s);
-        QVERIFY(!block->clearButton()->isVisibleTo(block));
+        QCOMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Buat PIN"_s);
+        QVERIFY(!part<QPushButton>(block, u"clearOwnerPin"_s)->isVisibleTo(block));
 
-        QTest::mouseClick(block->changeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"changeOwnerPin"_s), Qt::LeftButton);
         QWidget *dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Buat PIN Pemilik"_s);
         QVERIFY(!field(dialog, u"oldPin"_s));
@@ -511,15 +465,15 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), u"2468"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"PIN Pemilik berhasil dibuat."_s);
-        QTRY_COMPARE(block->statusChip()->text(), u"Aktif"_s);
-        QCOMPARE(block->explanation()->text(),
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Aktif"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinExplanation"_s)->text(),
                  u"PIN melindungi akses mode Pemilik di layar pilih pengguna."_s);
-        QCOMPARE(block->changeButton()->text(), u"Ganti PIN"_s);
-        QVERIFY(block->clearButton()->isVisibleTo(block));
+        QCOMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Ganti PIN"_s);
+        QVERIFY(part<QPushButton>(block, u"clearOwnerPin"_s)->isVisibleTo(block));
         QCOMPARE(await(f.settings().verifyOwnerPin(u"2468"_s)), true);
 
         // A wrong old PIN: the complaint under its field, the old PIN stays.
-        QTest::mouseClick(block->changeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"changeOwnerPin"_s), Qt::LeftButton);
         dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Ganti PIN Pemilik"_s);
         auto *old = field<PinField>(dialog, u"oldPin"_s);
@@ -543,13 +497,13 @@ private Q_SLOTS:
         QCOMPARE(await(f.settings().verifyOwnerPin(u"97531"_s)), true);
         QCOMPARE(await(f.settings().verifyOwnerPin(u"2468"_s)), false);
 
-        QTest::mouseClick(block->clearButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(block, u"clearOwnerPin"_s), Qt::LeftButton);
         dialog = f.waitForDialog();
         QCOMPARE(titleOf(dialog), u"Hapus PIN Pemilik?"_s);
         QCOMPARE(button(dialog, u"confirmAction"_s)->text(), u"Hapus PIN"_s);
         QTest::mouseClick(button(dialog, u"confirmAction"_s), Qt::LeftButton);
         QTRY_COMPARE(f.message(), u"PIN Pemilik dihapus."_s);
-        QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
+        QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
         QCOMPARE(await(f.settings().get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
     }
@@ -575,7 +529,7 @@ private Q_SLOTS:
         Fixture f;
         f.ownerPin(u"2468"_s);
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->changeButton()->text(), u"Ganti PIN"_s);
+        QTRY_COMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Ganti PIN"_s);
         block->changePin();
         QWidget *dialog = f.waitForDialog();
         QTest::keyClicks(field(dialog, u"oldPin"_s), old);
@@ -589,7 +543,7 @@ private Q_SLOTS:
     {
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
-        QTRY_COMPARE(block->changeButton()->text(), u"Buat PIN"_s);
+        QTRY_COMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Buat PIN"_s);
         await(f.context->database().run([](SQLite::Database &db) {
             db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON settings BEGIN "
                     "SELECT RAISE(ABORT, 'database or disk is full'); END");
@@ -602,7 +556,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan PIN: "_s));
         QCOMPARE(f.topDialog(), dialog);
         QCOMPARE(field(dialog, u"newPin"_s)->text(), u"2468"_s);
-        QCOMPARE(block->statusChip()->text(), u"Belum diset"_s);
+        QCOMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
     }
 
@@ -615,19 +569,19 @@ private Q_SLOTS:
         await(f.cashiers().createCashier(u"Ani"_s, u"1111"_s));
         await(f.cashiers().createCashier(u"Budi"_s, u"2222"_s));
         QPointer<CashierManagementScreen> screen = f.openManagement();
-        QTRY_COMPARE(screen->menuButtons().size(), 2);
-        QTRY_COMPARE(QApplication::focusWidget(), screen->addButton());
+        QTRY_COMPARE(menuButtons(screen).size(), 2);
+        QTRY_COMPARE(QApplication::focusWidget(), part<FloatingAddButton>(screen, u"addButton"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(1));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(0));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), screen->menuButtons().at(1));
+        QCOMPARE(QApplication::focusWidget(), menuButtons(screen).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), screen->addButton());
+        QCOMPARE(QApplication::focusWidget(), part<FloatingAddButton>(screen, u"addButton"_s));
 
         // Enter on a row's menu button opens its menu.
-        screen->menuButtons().at(0)->setFocus();
+        menuButtons(screen).at(0)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
@@ -635,7 +589,7 @@ private Q_SLOTS:
         menu->close();
 
         // Enter on the add button opens the dialog; Esc closes it, then the screen.
-        screen->addButton()->setFocus();
+        part<FloatingAddButton>(screen, u"addButton"_s)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(titleOf(f.topDialog()), u"Tambah Kasir"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -653,7 +607,7 @@ private Q_SLOTS:
             const QString w = QString::number(size.width());
             Fixture f(size);
             CashierManagementScreen *screen = f.openManagement();
-            QTRY_COMPARE(screen->currentPage()->objectName(), u"cashiersEmpty"_s);
+            QTRY_VERIFY(part<QWidget>(screen, u"cashiersEmpty"_s)->isVisible());
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"cashiers_no_owner_pin_"_s + w)));
 
@@ -662,14 +616,14 @@ private Q_SLOTS:
                                         u"Dewi Kartika Sari Wulandari Putri"_s})
                 await(f.cashiers().createCashier(name, u"1234"_s));
             await(f.cashiers().setActive(f.row(u"Citra"_s)->id, false));
-            QTRY_COMPARE(screen->menuButtons().size(), 4);
+            QTRY_COMPARE(menuButtons(screen).size(), 4);
             QVERIFY(f.settle());
-            screen->menuButtons().at(1)->setFocus(Qt::TabFocusReason);
+            menuButtons(screen).at(1)->setFocus(Qt::TabFocusReason);
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"cashiers_"_s + w)));
 
             QMenu *menu = screen->menuFor(f.row(u"Budi Santoso"_s).value());
-            menu->popup(screen->menuButtons().at(1)->mapToGlobal(QPoint(0, 0)));
+            menu->popup(menuButtons(screen).at(1)->mapToGlobal(QPoint(0, 0)));
             QTRY_VERIFY(menu->isVisible());
             menu->setActiveAction(menu->actions().constLast());
             QVERIFY(menu->grab().save(shotPath(u"cashiers_menu_"_s + w)));
@@ -682,7 +636,7 @@ private Q_SLOTS:
                 QVERIFY(f.waitForDialog());
                 QVERIFY(settleScreen(f.navigator.get()));
                 QVERIFY(f.navigator->grab().save(shotPath(name + w)));
-                press(f, Qt::Key_Escape);
+                press(Qt::Key_Escape);
                 QTRY_VERIFY(!f.topDialog());
             };
             screen->addCashier();
@@ -700,7 +654,7 @@ private Q_SLOTS:
             dialogShot(u"cashiers_delete_"_s);
 
             OwnerPinSection *block = f.openPinBlock();
-            QTRY_COMPARE(block->statusChip()->text(), u"Aktif"_s);
+            QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Aktif"_s);
             block->changePin();
             dialog = f.waitForDialog();
             QTest::keyClicks(field(dialog, u"oldPin"_s), u"1111"_s);
@@ -714,7 +668,7 @@ private Q_SLOTS:
             dialogShot(u"owner_pin_clear_"_s);
             await(f.settings().clearOwnerPin());
             f.context->ownerPinSet().markStale();
-            QTRY_COMPARE(block->statusChip()->text(), u"Belum diset"_s);
+            QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"owner_pin_block_unset_"_s + w)));
             block->changePin();

@@ -9,6 +9,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/focus_ring.h"
@@ -36,22 +37,15 @@ QWidget *placeholder(const QString &name)
     return w;
 }
 
-// A window with a navigator over a real database in a temporary folder.
-struct Fixture
+// The test window, with a plain home screen to go back to.
+struct Fixture : WindowFixture
 {
-    QTemporaryDir dir;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     int signOuts = 0;
 
     Fixture()
+        : WindowFixture({.size = {1000, 700}, .home = false})
     {
-        const QString path = dir.path();
-        context = std::make_unique<AppContext>(AppContext::Options{[path] { return path; }, {}});
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1000, 700);
         navigator->setHomeFactory([] { return placeholder(u"home"_s); });
-        navigator->show();
     }
 
     AppRoutes routes()
@@ -85,12 +79,6 @@ struct Fixture
                 return t;
         }
         return nullptr;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     // Types into the topmost dialog's PIN field and presses Enter.
@@ -239,6 +227,56 @@ private Q_SLOTS:
         QCOMPARE(f.message(), u"PIN Pemilik berhasil dibuat. Silakan masuk."_s);
         QVERIFY(await(f.context->settingsRepository().verifyOwnerPin(u"1234"_s)));
         QVERIFY(f.context->cashierSession().isOwner());
+    }
+
+    // A new owner PIN that cannot be taken says why under the fields, typed
+    // by keys alone; Enter on the repeat does nothing until it can.
+    void newOwnerPinSaysWhyItIsRefused_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("repeat");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("different")
+            << u"1234"_s << u"1235"_s << u"PIN tidak sama. Ketik ulang PIN yang sama."_s;
+        QTest::newRow("repeat longer")
+            << u"1234"_s << u"12345"_s << u"PIN tidak sama. Ketik ulang PIN yang sama."_s;
+        QTest::newRow("too short") << u"123"_s << u"123"_s << u"PIN minimal 4 digit."_s;
+        QTest::newRow("still typing") << u"1234"_s << u"12"_s << QString();
+        QTest::newRow("nothing repeated yet") << u"1234"_s << QString() << QString();
+        QTest::newRow("the same") << u"123456"_s << u"123456"_s << QString();
+    }
+
+    void newOwnerPinSaysWhyItIsRefused()
+    {
+        QFETCH(QString, pin);
+        QFETCH(QString, repeat);
+        QFETCH(QString, problem);
+        Fixture f;
+        f.openSelection();
+        QTRY_COMPARE(f.tiles(u"ownerTile"_s).size(), 1);
+        f.tiles(u"ownerTile"_s).at(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.tiles(u"ownerTile"_s).at(0), Qt::Key_Return);
+        QTRY_VERIFY(f.navigator->topmostContent()->objectName() == u"newOwnerPinDialog"_s);
+        QWidget *dialog = f.navigator->topmostContent();
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<PinField *>(u"newPin"_s));
+        QTest::keyClicks(QApplication::focusWidget(), pin);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->findChild<PinField *>(u"repeatPin"_s));
+        QTest::keyClicks(QApplication::focusWidget(), repeat);
+        auto *note = dialog->findChild<QLabel *>(u"newPinProblem"_s);
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(dialog), !problem.isEmpty());
+        if (!problem.isEmpty())
+            QCOMPARE(note->text(), problem);
+        const bool takes = problem.isEmpty() && pin == repeat;
+        QCOMPARE(dialog->findChild<QPushButton *>(u"createPin"_s)->isEnabled(), takes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (takes) {
+            QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"cashierScreen"_s);
+        } else {
+            QVERIFY(settle(f.context->database()));
+            QCOMPARE(f.navigator->topmostContent(), dialog);
+        }
     }
 
     void ownerPinEntry()

@@ -3,9 +3,11 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/stock_repository.h"
-#include "platform/testing/test_platform.h"
+#include "features/products/product_list_view.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -21,35 +23,18 @@ namespace warmika::test {
 
 // A window with a navigator over a real database in a temporary documents
 // folder, the platform's fakes (image picker, folders) and a plain home screen.
-struct CatalogFixture
+// The product list of the product list screen.
+inline ProductListView *productList(const QObject *screen)
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
+    return part<ProductListView>(screen, QStringLiteral("productList"));
+}
 
+struct CatalogFixture : WindowFixture
+{
     explicit CatalogFixture(QSize size = {1000, 760}, bool supabaseConfigured = true)
+        : WindowFixture({.size = size, .registry = {.supabaseConfigured = supabaseConfigured}})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = supabaseConfigured;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        auto *home = new QWidget;
-        home->setObjectName(QStringLiteral("home"));
-        navigator->resetTo(home);
-        navigator->show();
     }
-
-    ~CatalogFixture()
-    {
-        navigator.reset();
-        context.reset();
-    }
-
-    // Everything under way has come back (see test::settle).
-    bool settle() { return test::settle(context->database()); }
 
     ProductRepository &products() { return context->productRepository(); }
     StockRepository &stock() { return context->stockRepository(); }
@@ -58,28 +43,6 @@ struct CatalogFixture
     {
         return QDir(platform.directories->documentsDir())
             .filePath(QStringLiteral("product_images"));
-    }
-
-    template <typename T>
-    T *push(T *screen)
-    {
-        navigator->push(screen);
-        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == screen; }, 5000))
-            qWarning("the pushed screen did not come on top");
-        return screen;
-    }
-
-    QWidget *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? navigator->topmostContent()
-                   : nullptr;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     Product addProduct(const QString &name, qint64 sell = 15000,

@@ -2,6 +2,10 @@
 // through their widgets over a real database.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/categories_table.h"
+#include "support/refused_writes.h"
+
+#include "data/db/text_limits.h"
 #include "data/providers/product_filter_notifier.h"
 #include "features/products/add_category_row.h"
 #include "features/products/category_management_dialog.h"
@@ -15,6 +19,7 @@
 #include "ui/app_theme.h"
 #include "ui/choice_chips.h"
 #include "ui/floating_add_button.h"
+#include "ui/focus_ring.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/overlay_route.h"
@@ -29,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -64,6 +71,14 @@ QStringList rowNames(CategoryReorderList *list)
     return names;
 }
 
+QStringList categoryNames(const QList<Category> &categories)
+{
+    QStringList names;
+    for (const Category &category : categories)
+        names << category.name;
+    return names;
+}
+
 // The categories as stored, read fresh.
 QList<Category> storedCategories(CatalogFixture &f)
 {
@@ -75,7 +90,7 @@ QList<Category> storedCategories(CatalogFixture &f)
 
 ProductListTile *tileNamed(ProductListScreen *screen, const QString &name)
 {
-    for (ProductListTile *tile : screen->list()->visibleTiles()) {
+    for (ProductListTile *tile : productList(screen)->visibleTiles()) {
         if (tile->titleText() == name)
             return tile;
     }
@@ -102,7 +117,13 @@ private:
             await(f.products().createCategory(QString(QChar(u'A' + i)), i));
         auto *dialog = new CategoryManagementDialog(*f.context);
         f.navigator->showDialog<bool>(dialog);
-        if (!QTest::qWaitFor([&] { return dialog->list()->rows().size() == 3; }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return part<CategoryReorderList>(dialog, u"categoryReorderList"_s)
+                               ->rows()
+                               .size() == 3;
+                },
+                5000))
             qWarning("the category dialog did not fill");
         return dialog;
     }
@@ -126,9 +147,10 @@ private Q_SLOTS:
         f.addStock(kaos.id, 40, red.id);
 
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QCOMPARE(screen->appBar()->title(), u"Produk"_s);
-        QCOMPARE(screen->searchField()->placeholderText(), u"Cari nama atau SKU…"_s);
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 3);
+        QCOMPARE(part<KasirAppBar>(screen, u"kasirAppBar"_s)->title(), u"Produk"_s);
+        QCOMPARE(part<QLineEdit>(screen, u"productSearch"_s)->placeholderText(),
+                 u"Cari nama atau SKU…"_s);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 3);
 
         ProductListTile *kopiTile = tileNamed(screen, u"Kopi"_s);
         QVERIFY(kopiTile->showsStruckPrice());
@@ -151,15 +173,15 @@ private Q_SLOTS:
         QTRY_COMPARE(tehTile->badge()->text(), u"stok 4"_s);
         QVERIFY(tehTile->badge()->isLow());
         f.addProduct(u"Gula"_s);
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 4);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 4);
     }
 
     void listStates()
     {
         CatalogFixture f;
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->messageText(), u"Belum ada produk."_s);
-        QVERIFY(!screen->list()->isLoading());
+        QTRY_COMPARE(listText(screen, u"productList"_s), u"Belum ada produk."_s);
+        QVERIFY(!listLoading(screen, u"productList"_s));
     }
 
     void thumbnailNeedsAReadablePicture()
@@ -182,9 +204,9 @@ private Q_SLOTS:
                 {.name = name, .unit = u"pcs"_s, .sellPrice = 1, .imagePath = path}));
         }
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 3);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 3);
         // The thumbnails are decoded in the background.
-        for (ProductListTile *tile : screen->list()->visibleTiles())
+        for (ProductListTile *tile : productList(screen)->visibleTiles())
             QTRY_VERIFY(!tile->isImageLoading());
         QVERIFY(tileNamed(screen, u"Ada"_s)->showsImage());
         QVERIFY(!tileNamed(screen, u"Hilang"_s)->showsImage());
@@ -198,23 +220,23 @@ private Q_SLOTS:
         f.addProduct(u"Teh Manis"_s);
         ProductFilterNotifier &filter = f.context->productFilter();
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTest::keyClicks(screen->searchField(), u"kop"_s);
+        QTest::keyClicks(part<QLineEdit>(screen, u"productSearch"_s), u"kop"_s);
         QCOMPARE(filter.searchQuery(), u"kop"_s);
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 1);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 1);
         // The counter's search is a separate one.
         QCOMPARE(f.context->cashierProductFilter().searchQuery(), QString());
 
         f.navigator->pop(screen);
         QTRY_VERIFY(f.navigator->screenCount() == 1);
         auto *again = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QCOMPARE(again->searchField()->text(), u"kop"_s);
-        QTRY_COMPARE(again->list()->visibleTiles().size(), 1);
-        QCOMPARE(again->list()->visibleTiles().first()->titleText(), u"Kopi Susu"_s);
+        QCOMPARE(part<QLineEdit>(again, u"productSearch"_s)->text(), u"kop"_s);
+        QTRY_COMPARE(productList(again)->visibleTiles().size(), 1);
+        QCOMPARE(productList(again)->visibleTiles().first()->titleText(), u"Kopi Susu"_s);
         // Typed as is: a leading space is part of the search.
-        again->searchField()->clear();
-        QTest::keyClicks(again->searchField(), u" kopi"_s);
+        part<QLineEdit>(again, u"productSearch"_s)->clear();
+        QTest::keyClicks(part<QLineEdit>(again, u"productSearch"_s), u" kopi"_s);
         QCOMPARE(filter.searchQuery(), u" kopi"_s);
-        QTRY_COMPARE(again->list()->messageText(), u"Belum ada produk."_s);
+        QTRY_COMPARE(listText(again, u"productList"_s), u"Belum ada produk."_s);
     }
 
     void categoryChipsFilterAndAHiddenCategoryFallsBackToAll()
@@ -224,16 +246,16 @@ private Q_SLOTS:
         f.addProduct(u"Kopi"_s, 5000, std::nullopt, drinks.id);
         f.addProduct(u"Roti"_s);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->categoryChips()->chips().size(), 2);
-        screen->categoryChips()->chips().at(1)->click();
+        QTRY_COMPARE(part<ChoiceChips>(screen, u"categoryChips"_s)->chips().size(), 2);
+        part<ChoiceChips>(screen, u"categoryChips"_s)->chips().at(1)->click();
         QCOMPARE(f.context->productFilter().categoryId(), std::optional<QString>(drinks.id));
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 1);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 1);
 
         await(f.products().softDeleteCategory(drinks.id));
         QTRY_COMPARE(f.context->productFilter().categoryId(), std::nullopt);
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 2);
-        QTRY_COMPARE(screen->categoryChips()->chips().size(), 1);
-        QVERIFY(screen->categoryChips()->chips().first()->isChecked());
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 2);
+        QTRY_COMPARE(part<ChoiceChips>(screen, u"categoryChips"_s)->chips().size(), 1);
+        QVERIFY(part<ChoiceChips>(screen, u"categoryChips"_s)->chips().first()->isChecked());
     }
 
     void deleteAsksFirst()
@@ -242,7 +264,7 @@ private Q_SLOTS:
         const Product kopi = f.addProduct(u"Kopi"_s);
         f.addProduct(u"Teh"_s);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 2);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 2);
 
         QTest::mouseClick(tileNamed(screen, u"Kopi"_s)->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(confirmButton(f, u"confirmCancel"_s));
@@ -260,13 +282,13 @@ private Q_SLOTS:
         QTest::mouseClick(confirmButton(f, u"confirmCancel"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
         QVERIFY(f.settle());
-        QCOMPARE(screen->list()->visibleTiles().size(), 2);
+        QCOMPARE(productList(screen)->visibleTiles().size(), 2);
         QCOMPARE(await(f.products().getProductById(kopi.id))->deletedAt, std::nullopt);
 
         QTest::mouseClick(tileNamed(screen, u"Kopi"_s)->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(confirmButton(f, u"confirmAction"_s));
         QTest::mouseClick(confirmButton(f, u"confirmAction"_s), Qt::LeftButton);
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 1);
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 1);
         QVERIFY(await(f.products().getProductById(kopi.id))->deletedAt.has_value());
     }
 
@@ -275,22 +297,72 @@ private Q_SLOTS:
         CatalogFixture f;
         const Product kopi = f.addProduct(u"Kopi"_s);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->visibleTiles().size(), 1);
-        QTest::mouseClick(screen->list()->visibleTiles().first(), Qt::LeftButton, {},
+        QTRY_COMPARE(productList(screen)->visibleTiles().size(), 1);
+        QTest::mouseClick(productList(screen)->visibleTiles().first(), Qt::LeftButton, {},
                           QPoint(120, ProductListTile::kHeight / 2));
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
-        QCOMPARE(form->appBar()->title(), u"Edit Produk"_s);
+        QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
         QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Kopi"_s);
         f.navigator->pop(form);
         QTRY_VERIFY(f.navigator->currentScreen() == screen);
 
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
-        QCOMPARE(form->appBar()->title(), u"Tambah Produk"_s);
+        QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Tambah Produk"_s);
         QVERIFY(form->isNew());
         Q_UNUSED(kopi);
+    }
+
+    // The list by keys alone: Down from the search field, the arrows along
+    // the rows (ringed), Enter opens the form, Delete asks to hide; the last
+    // row comes clear of the floating add button.
+    void listByKeys()
+    {
+        CatalogFixture f(QSize(480, 800));
+        for (int n = 1; n <= 14; ++n)
+            f.addProduct(u"Produk %1"_s.arg(n, 2, 10, QLatin1Char('0')));
+        auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
+        ProductListView *list = productList(screen);
+        QTRY_COMPARE(list->count(), 14);
+        part<QLineEdit>(screen, u"productSearch"_s)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(part<QLineEdit>(screen, u"productSearch"_s), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(FocusRing::instance()->target(), list->currentTile());
+        QVERIFY(FocusRing::instance()->isShown());
+        // No delete button is a stop of its own.
+        for (ProductListTile *tile : list->visibleTiles())
+            QCOMPARE(tile->deleteButton()->focusPolicy(), Qt::NoFocus);
+
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex(), 13);
+        QWidget *last = list->currentTile();
+        QVERIFY(last);
+        const QRect lastRow(last->mapTo(screen, QPoint(0, 0)), last->size());
+        auto *addButton = part<FloatingAddButton>(screen, u"addButton"_s);
+        const QRect add(addButton->mapTo(screen, QPoint(0, 0)), addButton->size());
+        QVERIFY(!lastRow.intersects(add));
+
+        QTest::keyClick(list, Qt::Key_Delete);
+        QTRY_VERIFY(confirmButton(f, u"confirmCancel"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.topDialog());
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex(), 12);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
+        auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
+        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Produk 13"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(f.navigator->currentScreen(), screen);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        // Typing goes back to the search field.
+        QTest::keyClick(list, Qt::Key_K);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(screen, u"productSearch"_s));
+        QCOMPARE(part<QLineEdit>(screen, u"productSearch"_s)->text(), u"k"_s);
     }
 
     void manyProductsMakeOnlyTheRowsInView()
@@ -309,8 +381,8 @@ private Q_SLOTS:
             tx.commit();
         }));
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->products().size(), 2000);
-        const auto shown = screen->list()->visibleTiles();
+        QTRY_COMPARE(productList(screen)->products().size(), 2000);
+        const auto shown = productList(screen)->visibleTiles();
         QVERIFY(shown.size() > 3);
         QVERIFY(shown.size() < 20);
         QCOMPARE(shown.first()->titleText(), u"Produk 0"_s);
@@ -346,13 +418,13 @@ private Q_SLOTS:
 
         CatalogFixture f;
         CategoryManagementDialog *dialog = openDialogWithABC(f);
-        QVERIFY(dialog->list()->dropRow(from, to));
-        QCOMPARE(rowNames(dialog->list()), expected);
+        QVERIFY(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->dropRow(from, to));
+        QCOMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)), expected);
         QTRY_VERIFY(!dialog->isReordering());
         const QList<Category> stored = storedCategories(f);
         QCOMPARE(namesOf(stored), expected);
         QCOMPARE(ordersOf(stored), (QList<qint64>{0, 1, 2}));
-        QCOMPARE(rowNames(dialog->list()), expected);
+        QCOMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)), expected);
     }
 
     // The dialog opens with the cursor in its "add a category" field.
@@ -360,7 +432,8 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         CategoryManagementDialog *dialog = openDialogWithABC(f);
-        QTRY_COMPARE(QApplication::focusWidget(), dialog->addRow()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<AddCategoryRow>(dialog, u"addCategoryRow"_s)->field());
     }
 
     void droppingInPlaceWritesNothing()
@@ -368,9 +441,11 @@ private Q_SLOTS:
         CatalogFixture f;
         CategoryManagementDialog *dialog = openDialogWithABC(f);
         await(f.products().updateCategory(storedCategories(f).at(1).id, std::nullopt, 7));
-        QTRY_COMPARE(ordersOf(dialog->list()->categories()), (QList<qint64>{0, 2, 7}));
-        QVERIFY(!dialog->list()->dropRow(1, 1));
-        QVERIFY(!dialog->list()->dropRow(1, 2));
+        QTRY_COMPARE(
+            ordersOf(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->categories()),
+            (QList<qint64>{0, 2, 7}));
+        QVERIFY(!part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->dropRow(1, 1));
+        QVERIFY(!part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->dropRow(1, 2));
         QVERIFY(!dialog->isReordering());
         QCOMPARE(ordersOf(storedCategories(f)), (QList<qint64>{0, 2, 7}));
     }
@@ -379,7 +454,7 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         CategoryManagementDialog *dialog = openDialogWithABC(f);
-        CategoryReorderList *list = dialog->list();
+        CategoryReorderList *list = part<CategoryReorderList>(dialog, u"categoryReorderList"_s);
         QWidget *handle = list->handleOf(0);
         QWidget *last = list->rows().last();
         QTest::mousePress(handle, Qt::LeftButton);
@@ -399,10 +474,11 @@ private Q_SLOTS:
         CatalogFixture f;
         CategoryManagementDialog *dialog = openDialogWithABC(f);
         QCOMPARE(dialog->size(), QSize(312, 376));
-        QLineEdit *field = dialog->addRow()->field();
+        QLineEdit *field = part<AddCategoryRow>(dialog, u"addCategoryRow"_s)->field();
         QCOMPARE(field->placeholderText(), u"Nama kategori baru"_s);
         QTest::keyClicks(field, u"   "_s);
-        QTest::mouseClick(dialog->addRow()->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<AddCategoryRow>(dialog, u"addCategoryRow"_s)->addButton(),
+                          Qt::LeftButton);
         QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).size(), 3);
 
@@ -410,14 +486,60 @@ private Q_SLOTS:
         QTest::keyClicks(field, u" Snack "_s);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(field->text(), QString());
-        QTRY_COMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Snack"_s}));
+        QTRY_COMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)),
+                     (QStringList{u"A"_s, u"B"_s, u"C"_s, u"Snack"_s}));
         QCOMPARE(storedCategories(f).last().sortOrder, 9999);
 
-        QVERIFY(dialog->list()->dropRow(3, 0));
+        QVERIFY(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->dropRow(3, 0));
         QTRY_VERIFY(!dialog->isReordering());
         const QList<Category> stored = storedCategories(f);
         QCOMPARE(namesOf(stored), (QStringList{u"Snack"_s, u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(ordersOf(stored), (QList<qint64>{0, 1, 2, 3}));
+    }
+
+    // Category rows by keys: each a ringed stop, Up and Down between them,
+    // Enter renames, Delete asks, Alt+Down and Alt+Up move the row.
+    void categoryRowsByKeys()
+    {
+        CatalogFixture f;
+        CategoryManagementDialog *dialog = openDialogWithABC(f);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<AddCategoryRow>(dialog, u"addCategoryRow"_s)->field());
+        QVERIFY(f.settle());
+        auto *list = part<CategoryReorderList>(dialog, u"categoryReorderList"_s);
+        QWidget *first = list->rows().at(0);
+        for (int step = 0; step < 12 && QApplication::focusWidget() != first; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QCOMPARE(FocusRing::instance()->target(), first);
+        QVERIFY(FocusRing::instance()->isShown());
+        QTest::keyClick(first, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), list->rows().at(1));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(rowNames(list), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTRY_COMPARE(categoryNames(storedCategories(f)), (QStringList{u"A"_s, u"C"_s, u"B"_s}));
+        // The list read back keeps the keys on the row.
+        QVERIFY(f.settle());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(rowNames(list), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+        QTRY_COMPARE(categoryNames(storedCategories(f)), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"categoryNameDialog"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(f.topDialog() == dialog);
+        // Delete hides it at once, as the button does; the keys go on to the
+        // row now in its place.
+        QTRY_COMPARE(QApplication::focusWidget()->accessibleName(), u"B"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTRY_COMPARE(rowNames(list), (QStringList{u"A"_s, u"C"_s}));
+        QVERIFY(f.settle());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"A"_s);
+        QVERIFY(FocusRing::instance()->isShown());
     }
 
     void renameAndHide()
@@ -428,7 +550,8 @@ private Q_SLOTS:
         const Product inB = f.addProduct(u"Kopi"_s, 5000, std::nullopt, b.id);
 
         // A tap on the row opens the rename dialog, filled and focused.
-        QTest::mouseClick(dialog->list()->rows().at(1), Qt::LeftButton, {}, QPoint(120, 20));
+        QTest::mouseClick(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->rows().at(1),
+                          Qt::LeftButton, {}, QPoint(120, 20));
         QTRY_VERIFY(f.topDialog() && f.topDialog()->objectName() == u"categoryNameDialog"_s);
         auto *field = f.topDialog()->findChild<QLineEdit *>(u"categoryNameField"_s);
         QCOMPARE(field->text(), u"B"_s);
@@ -440,23 +563,29 @@ private Q_SLOTS:
         QVERIFY(f.settle());
         QCOMPARE(storedCategories(f).at(1).name, u"B"_s); // blank keeps the old name
 
-        QTest::mouseClick(dialog->list()->rows().at(1), Qt::LeftButton, {}, QPoint(120, 20));
+        QTest::mouseClick(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->rows().at(1),
+                          Qt::LeftButton, {}, QPoint(120, 20));
         QTRY_VERIFY(f.topDialog() != dialog);
         field = f.topDialog()->findChild<QLineEdit *>(u"categoryNameField"_s);
         field->clear();
         QTest::keyClicks(field, u" Minuman "_s);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_COMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"Minuman"_s, u"C"_s}));
+        QTRY_COMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)),
+                     (QStringList{u"A"_s, u"Minuman"_s, u"C"_s}));
 
         // Hidden at once; its products keep it.
-        auto *remove = dialog->list()->rows().at(1)->findChild<QToolButton *>(u"deleteCategory"_s);
+        auto *remove = part<CategoryReorderList>(dialog, u"categoryReorderList"_s)
+                           ->rows()
+                           .at(1)
+                           ->findChild<QToolButton *>(u"deleteCategory"_s);
         QCOMPARE(remove->toolTip(), u"Hapus kategori"_s);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QTRY_COMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"C"_s}));
+        QTRY_COMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)),
+                     (QStringList{u"A"_s, u"C"_s}));
         QCOMPARE(await(f.products().getProductById(inB.id))->categoryId,
                  std::optional<QString>(b.id));
 
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>(dialog, u"closeButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!f.topDialog());
     }
 
@@ -467,20 +596,21 @@ private Q_SLOTS:
         CategoryManagementDialog *dialog = openDialogWithABC(f);
         const QList<Category> before = storedCategories(f);
         // The last of the three writes of a reorder fails.
-        await(f.context->database().run([id = before.at(2).id](SQLite::Database &db) {
-            SQLite::Statement trigger(
-                db, "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON categories WHEN OLD.id = '" +
-                        id.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-            trigger.exec();
-        }));
-        QVERIFY(dialog->list()->dropRow(0, 3));
+        refuseWrites(f.context->database(), {.table = CategoriesTable::kName,
+                                             .on = "UPDATE",
+                                             .when = u"OLD.id = '"_s + before.at(2).id + u"'"_s});
+        QVERIFY(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->dropRow(0, 3));
         QTRY_VERIFY(!dialog->isReordering());
         QTRY_COMPARE(f.message(), u"Gagal mengubah urutan kategori: disk penuh"_s);
         QCOMPARE(namesOf(storedCategories(f)), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QCOMPARE(ordersOf(storedCategories(f)), ordersOf(before));
-        QCOMPARE(rowNames(dialog->list()), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+        QCOMPARE(rowNames(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)),
+                 (QStringList{u"A"_s, u"B"_s, u"C"_s}));
 
-        auto *remove = dialog->list()->rows().at(2)->findChild<QToolButton *>(u"deleteCategory"_s);
+        auto *remove = part<CategoryReorderList>(dialog, u"categoryReorderList"_s)
+                           ->rows()
+                           .at(2)
+                           ->findChild<QToolButton *>(u"deleteCategory"_s);
         QTest::mouseClick(remove, Qt::LeftButton);
         QTRY_COMPARE(f.message(), u"Gagal menghapus kategori: disk penuh"_s);
         QCOMPARE(storedCategories(f).size(), 3);
@@ -490,7 +620,8 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        auto *button = screen->appBar()->findChild<QToolButton *>(u"manageCategories"_s);
+        auto *button = part<KasirAppBar>(screen, u"kasirAppBar"_s)
+                           ->findChild<QToolButton *>(u"manageCategories"_s);
         QVERIFY(button);
         QCOMPARE(button->toolTip(), u"Kelola Kategori"_s);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -505,8 +636,8 @@ private Q_SLOTS:
         CatalogFixture f;
         const Product kaos = f.addProduct(u"Kaos"_s);
         auto *screen = f.push(new VariantManagementScreen(*f.context, *f.navigator, kaos.id));
-        QCOMPARE(screen->appBar()->title(), u"Varian Produk"_s);
-        QTRY_COMPARE(screen->messageText(), u"Belum ada varian."_s);
+        QCOMPARE(part<KasirAppBar>(screen, u"kasirAppBar"_s)->title(), u"Varian Produk"_s);
+        QTRY_COMPARE(listText(screen, u"variants"_s), u"Belum ada varian."_s);
 
         const auto fill = [&](const QString &name, const QString &sku, const QString &cost,
                               const QString &sell) {
@@ -523,7 +654,7 @@ private Q_SLOTS:
         };
 
         // An empty name writes nothing and says nothing.
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(f.topDialog()->findChild<QLabel *>() != nullptr, true);
         fill(u"  "_s, u"X"_s, u"100"_s, u"200"_s);
@@ -533,20 +664,24 @@ private Q_SLOTS:
         QVERIFY(f.message().isEmpty());
 
         // Cost "abc" counts as 0.
-        QTest::mouseClick(screen->addButton(), Qt::LeftButton);
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
         QTRY_VERIFY(f.topDialog());
         fill(u" Merah "_s, u" KM "_s, u"abc"_s, u"15000"_s);
-        QTRY_COMPARE(screen->rows().size(), 1);
+        QTRY_COMPARE(shownParts(screen, u"variantRow"_s).size(), 1);
         ProductVariant red = await(f.products().getVariants(kaos.id)).first();
         QCOMPARE(red.name, u"Merah"_s);
         QCOMPARE(red.sku, std::optional<QString>(u"KM"_s));
         QCOMPARE(red.costPrice, 0);
         QCOMPARE(red.sellPrice, 15000);
-        QCOMPARE(screen->rows().first()->findChild<QLabel *>(u"variantSubtitle"_s)->text(),
+        QCOMPARE(shownParts(screen, u"variantRow"_s)
+                     .first()
+                     ->findChild<QLabel *>(u"variantSubtitle"_s)
+                     ->text(),
                  u"KM · Modal Rp 0 · Jual Rp 15.000"_s);
 
         // Editing: filled from the variant; an emptied SKU clears it.
-        QTest::mouseClick(screen->rows().first(), Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseClick(shownParts(screen, u"variantRow"_s).first(), Qt::LeftButton, {},
+                          QPoint(100, 20));
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(f.topDialog()->findChild<QLineEdit *>(u"variantName"_s)->text(), u"Merah"_s);
         QCOMPARE(f.topDialog()->findChild<QLineEdit *>(u"variantCost"_s)->text(), u"0"_s);
@@ -557,6 +692,23 @@ private Q_SLOTS:
         QCOMPARE(red.costPrice, 9000);
         QCOMPARE(red.sellPrice, -1); // stored as entered
         QVERIFY(!await(f.products().getProductById(kaos.id))->hasVariants);
+
+        // Texts past their limits keep their limit's worth; the prices are read
+        // as every amount entrance reads them.
+        QTest::mouseClick(part<FloatingAddButton>(screen, u"addButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(f.topDialog());
+        fill(QString(TextLimits::kVariantName + 50, u'v'), QString(TextLimits::kCode + 50, u's'),
+             u"Rp 4.000"_s, u"+5.000"_s);
+        QTRY_COMPARE(shownParts(screen, u"variantRow"_s).size(), 2);
+        const QList<ProductVariant> variants = await(f.products().getVariants(kaos.id));
+        const auto made =
+            std::find_if(variants.cbegin(), variants.cend(),
+                         [](const ProductVariant &v) { return v.name != u"Merah Tua"_s; });
+        QVERIFY(made != variants.cend());
+        QCOMPARE(made->name, QString(TextLimits::kVariantName, u'v'));
+        QCOMPARE(made->sku, std::optional<QString>(QString(TextLimits::kCode, u's')));
+        QCOMPARE(made->costPrice, 4000);
+        QCOMPARE(made->sellPrice, 5000);
     }
 
     void hidingAVariantKeepsItsStock()
@@ -568,13 +720,15 @@ private Q_SLOTS:
         await(f.products().createVariant({.productId = kaos.id, .name = u"Biru"_s}));
         f.addStock(kaos.id, 4, red.id);
         auto *screen = f.push(new VariantManagementScreen(*f.context, *f.navigator, kaos.id));
-        QTRY_COMPARE(screen->rows().size(), 2);
-        auto *remove = screen->rows().first()->findChild<QToolButton *>(u"deleteVariant"_s);
+        QTRY_COMPARE(shownParts(screen, u"variantRow"_s).size(), 2);
+        auto *remove = shownParts(screen, u"variantRow"_s)
+                           .first()
+                           ->findChild<QToolButton *>(u"deleteVariant"_s);
         QCOMPARE(remove->toolTip(), u"Hapus varian"_s);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QTRY_COMPARE(screen->rows().size(), 1);
+        QTRY_COMPARE(shownParts(screen, u"variantRow"_s).size(), 1);
         QVERIFY(!f.topDialog()); // no question asked
-        QCOMPARE(screen->rows().first()->accessibleName(), u"Biru"_s);
+        QCOMPARE(shownParts(screen, u"variantRow"_s).first()->accessibleName(), u"Biru"_s);
         QCOMPARE(await(f.stock().history(kaos.id, red.id)).size(), 1);
     }
 };

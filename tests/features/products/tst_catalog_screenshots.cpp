@@ -3,6 +3,7 @@
 #include "catalog_fixture.h"
 #include "support/picture_barrier.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 #include "support/worker_hold.h"
 
 #include "features/products/category_management_dialog.h"
@@ -111,24 +112,6 @@ Shop fillShop(CatalogFixture &f, const QTemporaryDir &pictures)
     return shop;
 }
 
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(CatalogFixture &f, const QString &name)
-{
-    // The live lists, the pictures and the fade settled.
-    QVERIFY(f.settle());
-    settlePictures();
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
-}
-
 } // namespace
 
 class TestCatalogScreenshots : public QObject
@@ -144,7 +127,7 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         fillShop(f, pictures);
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->list()->products().size(), 5);
+        QTRY_COMPARE(warmika::test::productList(screen)->products().size(), 5);
         shoot(f, u"catalog_product_list"_s);
 
         f.navigator->resize(420, 760);
@@ -185,16 +168,16 @@ private Q_SLOTS:
         QTemporaryDir pictures;
         const Shop shop = fillShop(f, pictures);
         auto *variants = f.push(new VariantManagementScreen(*f.context, *f.navigator, shop.kaosId));
-        QTRY_COMPARE(variants->rows().size(), 3);
+        QTRY_COMPARE(shownParts(variants, u"variantRow"_s).size(), 3);
         shoot(f, u"catalog_variants"_s);
 
         f.navigator->pop(variants);
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(list->list()->products().size(), 5);
+        QTRY_COMPARE(warmika::test::productList(list)->products().size(), 5);
         list->openCategories();
         QTRY_VERIFY(qobject_cast<CategoryManagementDialog *>(f.topDialog()));
         auto *dialog = qobject_cast<CategoryManagementDialog *>(f.topDialog());
-        QTRY_COMPARE(dialog->list()->rows().size(), 4);
+        QTRY_COMPARE(part<CategoryReorderList>(dialog, u"categoryReorderList"_s)->rows().size(), 4);
         shoot(f, u"catalog_categories"_s);
     }
 

@@ -2,6 +2,11 @@
 // picker and the documents folder faked.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
+#include "core/money_text.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/product_form_rules.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/category_name_dialog.h"
@@ -9,6 +14,7 @@
 #include "features/products/product_form_screen.h"
 #include "features/products/variant_management_screen.h"
 #include "platform/picture_store.h"
+#include "support/money_texts.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
@@ -17,6 +23,7 @@
 #include "ui/toggle_switch.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
 
@@ -88,26 +96,40 @@ class TestProductForm : public QObject
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
 
-    void integersAreDigitsWithAnOptionalSign_data()
+    // Every way of writing an amount, typed into the real form's cost and
+    // selling price: taken exactly as every other entrance takes it, and
+    // stored as that amount; refused with the field's message otherwise.
+    void amountsReadAsEveryEntranceReadsThem_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<qint64>>("value");
-        QTest::newRow("plain") << u"12"_s << std::optional<qint64>(12);
-        QTest::newRow("minus") << u"-3"_s << std::optional<qint64>(-3);
-        QTest::newRow("plus") << u"+5"_s << std::optional<qint64>(5);
-        QTest::newRow("decimal") << u"12.5"_s << std::optional<qint64>();
-        QTest::newRow("thousands dot") << u"1.000"_s << std::optional<qint64>();
-        QTest::newRow("currency") << u"Rp 5000"_s << std::optional<qint64>();
-        QTest::newRow("letters") << u"abc"_s << std::optional<qint64>();
-        QTest::newRow("empty") << QString() << std::optional<qint64>();
-        QTest::newRow("too large") << u"99999999999999999999"_s << std::optional<qint64>();
+        for (const MoneyText &row : moneyTexts())
+            QTest::newRow(row.tag) << row.text << row.value;
     }
 
-    void integersAreDigitsWithAnOptionalSign()
+    void amountsReadAsEveryEntranceReadsThem()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<qint64>, value);
-        QCOMPARE(ProductFormRules::parseInteger(text), value);
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        typeInto(form->nameField(), u"Kopi"_s);
+        typeInto(form->costField(), text);
+        typeInto(form->sellField(), text);
+        form->saveButton()->click();
+        if (!value || *value < 0) {
+            const QString expected =
+                text.trimmed().isEmpty() ? u"Wajib diisi"_s : u"Harus angka bulat ≥ 0"_s;
+            QCOMPARE(form->sellField()->errorText(), expected);
+            QVERIFY(f.settle());
+            QCOMPARE(await(f.products().getProducts()).size(), 0);
+            return;
+        }
+        QTRY_VERIFY(!form || !f.navigator->isShown(form));
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().costPrice, *value);
+        QCOMPARE(stored.first().sellPrice, *value);
     }
 
     // The checks of "Simpan", typed into the real form. A row that passes is
@@ -152,8 +174,8 @@ private Q_SLOTS:
             << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"-5000"_s << QString()
             << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
         QTest::newRow("price with thousands dot")
-            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"5.000"_s << QString()
-            << only(3, u"Harus angka bulat ≥ 0"_s) << QString();
+            << u"Kopi"_s << u"pcs"_s << QString() << QString() << u"Rp 5.000"_s << u"4.500"_s
+            << none << u"pcs"_s;
         QTest::newRow("negative cost")
             << u"Kopi"_s << u"pcs"_s << QString() << u"-1"_s << u"5000"_s << QString()
             << only(2, u"Harus angka bulat ≥ 0"_s) << QString();
@@ -217,13 +239,35 @@ private Q_SLOTS:
         const Product &p = stored.first();
         QCOMPARE(p.name, name.trimmed());
         QCOMPARE(p.unit, storedUnit);
-        QCOMPARE(p.costPrice, cost.isEmpty() ? 0 : cost.toLongLong());
-        QCOMPARE(p.sellPrice, sell.toLongLong());
-        QCOMPARE(p.discountPrice,
-                 discount.isEmpty() ? std::nullopt : std::optional<qint64>(discount.toLongLong()));
+        QCOMPARE(p.costPrice, money::read(cost).value.value_or(0));
+        QCOMPARE(p.sellPrice, money::read(sell).value);
+        QCOMPARE(p.discountPrice, money::read(discount).value);
         QCOMPARE(p.sku, std::nullopt);
         QCOMPARE(p.categoryId, std::nullopt);
         QVERIFY(p.isActive);
+    }
+
+    // A text far past its limit, pasted into the form: each field keeps its
+    // limit's worth, and that is what is stored.
+    void longTextsStopAtTheirLimit()
+    {
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        const QString huge(100000, u'x');
+        form->unitBox()->setCurrentText(ProductFormRules::kOtherUnit);
+        for (FormField *field : {form->nameField(), form->skuField(), form->customUnitField()}) {
+            input(field)->setFocus();
+            QGuiApplication::clipboard()->setText(huge);
+            QTest::keyClick(input(field), Qt::Key_V, Qt::ControlModifier);
+        }
+        typeInto(form->sellField(), u"5000"_s);
+        form->saveButton()->click();
+        QTRY_VERIFY(!form || !f.navigator->isShown(form));
+        const auto stored = await(f.products().getProducts());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().name, QString(TextLimits::kProductName, u'x'));
+        QCOMPARE(stored.first().sku, std::optional<QString>(QString(TextLimits::kCode, u'x')));
+        QCOMPARE(stored.first().unit, QString(TextLimits::kUnit, u'x'));
     }
 
     void errorsClearWhenTheFieldIsEdited()
@@ -251,13 +295,61 @@ private Q_SLOTS:
         QCOMPARE(form->costField()->helperText(), u"Opsional — bisa diatur lewat Stok Masuk"_s);
     }
 
+    // Esc on a half-typed form asks first: "Batal" (or Esc again) keeps the
+    // form as typed, "Buang" leaves. Untouched, Esc leaves at once; the back
+    // arrow leaves without asking.
+    void escapeAsksBeforeThrowingTypingAway()
+    {
+        CatalogFixture f;
+        QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Kopi Susu"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QWidget *question = nullptr;
+        QTRY_VERIFY((question = f.topDialog()));
+        QCOMPARE(question->objectName(), u"confirmDialog"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // as "Batal"
+        QTRY_VERIFY(!f.topDialog());
+        QVERIFY(form);
+        QCOMPARE(f.navigator->currentScreen(), form.data());
+        QCOMPARE(input(form->nameField())->text(), u"Kopi Susu"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(f.topDialog());
+        auto *discard = f.topDialog()->findChild<QPushButton *>(u"confirmAction"_s);
+        QCOMPARE(discard->text(), u"Buang"_s);
+        while (QApplication::focusWidget() != discard)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(discard, Qt::Key_Space);
+        QTRY_VERIFY(!form);
+        QVERIFY(f.settle());
+        QCOMPARE(await(f.products().getProducts()).size(), 0);
+
+        // Nothing typed: Esc leaves at once.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
+
+        // The back arrow leaves as it always did.
+        form = f.push(new ProductFormScreen(*f.context, *f.navigator));
+        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTest::keyClicks(QApplication::focusWidget(), u"Teh"_s);
+        form->appBar()->findChild<QToolButton *>(u"backButton"_s)->click();
+        QTRY_VERIFY(!form);
+        QVERIFY(!f.topDialog());
+    }
+
     void openingStock_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("hasVariants");
         QTest::addColumn<qint64>("written"); // 0: no movement
         QTest::newRow("12") << u"12"_s << false << qint64(12);
-        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(12);
+        // With variants the stock is kept per variant: none for the product itself.
+        QTest::newRow("12 with variants on") << u" 12 "_s << true << qint64(0);
         QTest::newRow("abc") << u"abc"_s << false << qint64(0);
         QTest::newRow("0") << u"0"_s << false << qint64(0);
         QTest::newRow("-3") << u"-3"_s << false << qint64(0);
@@ -275,8 +367,17 @@ private Q_SLOTS:
         typeInto(form->nameField(), u"Kopi"_s);
         typeInto(form->sellField(), u"5000"_s);
         typeInto(form->initialStockField(), text);
-        form->variantsSwitch()->setChecked(hasVariants);
+        if (hasVariants) {
+            form->variantsSwitch()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->variantsSwitch(), Qt::Key_Space);
+        }
+        QCOMPARE(form->variantsSwitch()->isChecked(), hasVariants);
         QCOMPARE(form->saveFirstHint()->isVisibleTo(form), hasVariants);
+        // The field says why it takes nothing while variants are on.
+        QCOMPARE(input(form->initialStockField())->isEnabled(), !hasVariants);
+        QCOMPARE(form->initialStockField()->isHelperShown(), hasVariants);
+        if (hasVariants)
+            QVERIFY(form->initialStockField()->helperText().contains(u"per varian"_s));
         form->saveButton()->click();
         QTRY_VERIFY(!form);
 
@@ -303,10 +404,7 @@ private Q_SLOTS:
     void retryAfterAFailedOpeningStockMakesNoDuplicate()
     {
         CatalogFixture f;
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
         typeInto(form->nameField(), u"Kopi"_s);
         typeInto(form->sellField(), u"5000"_s);
@@ -323,8 +421,7 @@ private Q_SLOTS:
         QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
         QCOMPARE(await(f.products().getProducts()).size(), 0);
 
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        allowWrites(f.context->database());
         typeInto(form->nameField(), u"Kopi Susu"_s);
         form->saveButton()->click();
         QTRY_VERIFY(!form);
@@ -432,7 +529,7 @@ private Q_SLOTS:
                                                                  .hasVariants = true}));
         QPointer<ProductFormScreen> form =
             f.push(new ProductFormScreen(*f.context, *f.navigator, before.id));
-        QCOMPARE(form->appBar()->title(), u"Edit Produk"_s);
+        QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
         QTRY_VERIFY(form->isLoaded());
         QTRY_VERIFY(categoriesShown(form));
         QCOMPARE(input(form->nameField())->text(), u"Air"_s);
@@ -523,6 +620,20 @@ private Q_SLOTS:
         QCOMPARE(categories.first().sortOrder, 0);
         QCOMPARE(form->chosenCategoryId(), std::optional<QString>(categories.first().id));
         QTRY_COMPARE(box->currentText(), u"Minuman"_s);
+
+        // A name far past its limit keeps its limit's worth.
+        choose(box, box->count() - 1);
+        QTRY_VERIFY(f.topDialog());
+        field = f.topDialog()->findChild<QLineEdit *>(u"categoryNameField"_s);
+        QTRY_VERIFY(field->hasFocus());
+        QGuiApplication::clipboard()->setText(QString(5000, u'k'));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(categoriesOf(f).size(), 3);
+        QStringList names;
+        for (const Category &c : categoriesOf(f))
+            names << c.name;
+        QVERIFY(names.contains(QString(TextLimits::kCategoryName, u'k')));
     }
 
     void scanButtonFocusesTheCodeField()

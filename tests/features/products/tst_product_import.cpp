@@ -2,6 +2,9 @@
 // preview and the import itself, and the export through the sharer.
 #include "catalog_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
 #include "data/repositories/catalog_csv.h"
 #include "features/products/product_import_screen.h"
 #include "features/products/product_list_screen.h"
@@ -31,7 +34,7 @@ const QString kRealFile =
 
 QToolButton *appBarButton(ProductListScreen *screen, const QString &name)
 {
-    return screen->appBar()->findChild<QToolButton *>(name);
+    return part<KasirAppBar>(screen, u"kasirAppBar"_s)->findChild<QToolButton *>(name);
 }
 
 } // namespace
@@ -79,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(f.platform.filePicker->titles, QStringList{ProductImportScreen::kPickerTitle});
         QCOMPARE(f.platform.filePicker->nameFilters, QStringList{ProductImportScreen::kNameFilter});
-        QCOMPARE(screen->appBar()->title(), u"Impor Produk"_s);
+        QCOMPARE(part<KasirAppBar>(screen, u"kasirAppBar"_s)->title(), u"Impor Produk"_s);
         QCOMPARE(screen->summaryText(),
                  u"7 baru, 0 diperbarui, 0 tidak berubah, 2 tidak terbaca"_s);
         QCOMPARE(screen->problemTexts(),
@@ -94,7 +97,7 @@ private Q_SLOTS:
         QTest::keyClick(screen->importButton(), Qt::Key_Return);
         QTRY_COMPARE(f.navigator->currentScreen(), list);
         QCOMPARE(f.message(), u"Impor selesai: 7 produk ditambahkan, 0 diperbarui."_s);
-        QTRY_COMPARE(list->list()->products().size(), 7);
+        QTRY_COMPARE(productList(list)->products().size(), 7);
     }
 
     void cancelledPickerOpensNothing()
@@ -188,10 +191,7 @@ private Q_SLOTS:
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
         ProductImportScreen *screen = openImport(f, list, kRealFile);
         QVERIFY(screen);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         screen->importButton()->click();
         QTRY_COMPARE(f.message(), u"Gagal mengimpor produk: disk penuh"_s);
         QCOMPARE(f.navigator->currentScreen(), screen);
@@ -216,6 +216,9 @@ private Q_SLOTS:
                                         "Jual;Harga Diskon;Stok\r\n\"Kopi; Susu\";;;pcs;1000;"
                                         "15000;12000;0\r\n"));
 
+        // The share is recorded before the export's own end reaches the screen; a
+        // click while it is still busy is ignored.
+        QTRY_VERIFY(!list->isExporting());
         f.platform.sharer->failure = u"disk penuh"_s;
         appBarButton(list, u"exportProducts"_s)->click();
         QTRY_COMPARE(f.message(), u"Gagal mengekspor produk: disk penuh"_s);

@@ -4,8 +4,7 @@
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/receipt/receipt_view.h"
-#include "platform/testing/test_platform.h"
-#include "support/barrier.h"
+#include "support/window_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/key_hub.h"
@@ -22,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
+using warmika::test::press;
 
 namespace {
 
@@ -70,43 +70,19 @@ public:
     }
 };
 
-struct Fixture
+struct Fixture : test::WindowFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     ReceiptScreen *screen = nullptr;
 
     explicit Fixture(std::optional<QString> phone = std::nullopt,
                      std::shared_ptr<Sharer> sharer = {})
+        : WindowFixture({.size = {1000, 760}, .registry = {.services = [sharer](auto &services) {
+                                                  if (sharer)
+                                                      services.sharer = sharer;
+                                              }}})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        if (sharer)
-            options.platform.sharer = sharer;
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1000, 760);
-        navigator->setHomeFactory([] { return new QWidget; });
-        navigator->resetToHome();
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
         screen = new ReceiptScreen(*context, *navigator, sampleReceipt(), phone);
         navigator->push(screen);
-    }
-
-    void key(Qt::Key key)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : navigator.get(), key);
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     QLineEdit *phoneField() const
@@ -167,7 +143,7 @@ private Q_SLOTS:
         Fixture f;
         const Receipt receipt = sampleReceipt();
 
-        f.key(Qt::Key_F5);
+        press(Qt::Key_F5);
         QTRY_COMPARE(f.platform.pdfPrinter->jobs.size(), 1);
         QVERIFY(f.platform.pdfPrinter->jobs.constFirst().pdf.startsWith("%PDF"));
         QCOMPARE(f.platform.pdfPrinter->jobs.constFirst().name, receipt.invoiceNo);
@@ -177,7 +153,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.platform.sharer->texts, QStringList{ReceiptService::renderAsText(receipt)});
         QTRY_VERIFY(!f.screen->isBusy());
 
-        f.key(Qt::Key_F7);
+        press(Qt::Key_F7);
         QTRY_COMPARE(f.platform.sharer->files.size(), 1);
         QCOMPARE(f.platform.sharer->files.constFirst().fileName,
                  u"INV-20250131-142305-3f9c2a1b.pdf"_s);
@@ -185,13 +161,13 @@ private Q_SLOTS:
         QVERIFY(f.platform.sharer->files.constFirst().bytes.startsWith("%PDF"));
         QTRY_VERIFY(!f.screen->isBusy());
 
-        f.key(Qt::Key_F8);
+        press(Qt::Key_F8);
         QLineEdit *phone = nullptr;
         QTRY_VERIFY((phone = f.phoneField()));
         QCOMPARE(phone->text(), QString()); // no customer, nothing to prefill
         QCOMPARE(QApplication::focusWidget(), phone);
         QTest::keyClicks(phone, u"0812-3456-7890"_s);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_COMPARE(f.platform.urlOpener->opened.size(), 1);
         const QUrl link = f.platform.urlOpener->opened.constFirst();
         QCOMPARE(link.path(), u"/6281234567890"_s);
@@ -205,13 +181,13 @@ private Q_SLOTS:
     {
         Fixture f(u"0812 1111"_s);
         f.platform.pdfPrinter->failure = u"printer mati"_s;
-        f.key(Qt::Key_F5);
+        press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Gagal: printer mati"_s);
         QTRY_VERIFY(!f.screen->isBusy());
         QVERIFY(f.screen->printButton()->isEnabled());
 
         f.platform.urlOpener->answer = false;
-        f.key(Qt::Key_F8);
+        press(Qt::Key_F8);
         QTRY_VERIFY(f.phoneField());
         QCOMPARE(f.phoneField()->text(), u"0812 1111"_s); // the customer's number
         QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"whatsAppSend"_s), Qt::LeftButton);
@@ -228,10 +204,10 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTRY_VERIFY(!f.screen->isBusy());
 
-        f.key(Qt::Key_F8);
+        press(Qt::Key_F8);
         QTRY_VERIFY(f.phoneField());
         f.phoneField()->setText(u"   "_s);
-        f.key(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_VERIFY(!f.screen->isBusy());
         QVERIFY(f.platform.urlOpener->opened.isEmpty());
         QCOMPARE(f.message(), QString());
@@ -240,18 +216,18 @@ private Q_SLOTS:
     void escInThePromptClosesOnlyThePrompt()
     {
         Fixture f;
-        f.key(Qt::Key_F8);
+        press(Qt::Key_F8);
         QTRY_VERIFY(f.phoneField());
         QVERIFY(f.screen->isBusy());
         // While busy the screen leaves every key alone.
-        f.key(Qt::Key_F6);
+        press(Qt::Key_F6);
         QVERIFY(f.platform.sharer->texts.isEmpty());
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(!f.phoneField());
         QCOMPARE(f.navigator->currentScreen(), static_cast<QWidget *>(f.screen));
         QTRY_VERIFY(!f.screen->isBusy());
         // Now Esc closes the screen.
-        f.key(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QTRY_VERIFY(f.navigator->currentScreen() != static_cast<QWidget *>(f.screen));
     }
 
@@ -259,15 +235,15 @@ private Q_SLOTS:
     {
         auto sharer = std::make_shared<PendingSharer>();
         Fixture f(std::nullopt, sharer);
-        f.key(Qt::Key_F6);
-        f.key(Qt::Key_F6);
+        press(Qt::Key_F6);
+        press(Qt::Key_F6);
         QCOMPARE(sharer->texts, 1);
         QVERIFY(f.screen->isBusy());
         QVERIFY(!f.screen->shareTextButton()->isEnabled());
         QVERIFY(f.screen->closeButton()->isEnabled());
         sharer->close();
         QTRY_VERIFY(!f.screen->isBusy());
-        f.key(Qt::Key_F6);
+        press(Qt::Key_F6);
         QCOMPARE(sharer->texts, 2);
         sharer->close();
         QTRY_VERIFY(!f.screen->isBusy());
@@ -277,7 +253,7 @@ private Q_SLOTS:
     {
         auto sharer = std::make_shared<PendingSharer>();
         Fixture f(std::nullopt, sharer);
-        f.key(Qt::Key_F6);
+        press(Qt::Key_F6);
         QVERIFY(f.screen->isBusy());
         QPointer<ReceiptScreen> screen = f.screen;
         QTest::mouseClick(f.screen->closeButton(), Qt::LeftButton);

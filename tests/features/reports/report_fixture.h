@@ -14,13 +14,15 @@
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/stock_repository.h"
-#include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -30,7 +32,25 @@
 
 namespace warmika::test {
 
-struct ReportFixture
+// Whether any part of the stock report is still being read.
+inline bool stockReportLoading(const QWidget *report)
+{
+    return part<QLabel>(report, QStringLiteral("inventoryValue"))->text() ==
+               QStringLiteral("Menghitung…") ||
+           listLoading(report, QStringLiteral("lowStock")) ||
+           listLoading(report, QStringLiteral("slowMovers"));
+}
+
+// The rows of the stock report's "Stok Menipis", as "name · stok n".
+inline QStringList lowStockRows(const QWidget *report)
+{
+    QStringList rows;
+    for (const QWidget *row : report->findChildren<QWidget *>(QStringLiteral("lowStockRow")))
+        rows << row->accessibleName();
+    return rows;
+}
+
+struct ReportFixture : WindowFixture
 {
     struct Line
     {
@@ -42,74 +62,9 @@ struct ReportFixture
         std::optional<QString> variantId{};
     };
 
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     explicit ReportFixture(QSize size = {1280, 800})
+        : WindowFixture({.size = size, .routes = appRoutes})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        navigator->show();
-        navigator->activateWindow();
-        QApplication::setActiveWindow(navigator.get());
-        if (!QTest::qWaitForWindowActive(navigator.get()))
-            qWarning("the test window did not become active");
-        navigator->setAppRoutes(appRoutes(*context, *navigator));
-        auto *home = new QWidget;
-        home->setObjectName(QStringLiteral("home"));
-        navigator->resetTo(home);
-    }
-
-    ~ReportFixture()
-    {
-        (void)settle();
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    bool settle() { return test::settle(context->database()); }
-
-    template <typename T>
-    T *push(T *screen)
-    {
-        navigator->push(screen);
-        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == screen; }, 5000))
-            qWarning("the pushed screen did not come on top");
-        return screen;
-    }
-
-    template <typename T>
-    T *waitForScreen()
-    {
-        T *screen = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (screen = qobject_cast<T *>(navigator->currentScreen())) != nullptr; },
-            5000);
-        return screen;
-    }
-
-    template <typename T>
-    T *waitForDialog()
-    {
-        T *dialog = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                return navigator->topmostKind() == Navigator::RouteKind::Dialog &&
-                       (dialog = qobject_cast<T *>(navigator->topmostContent())) != nullptr;
-            },
-            5000);
-        return dialog;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
     }
 
     Product addProduct(const QString &name, qint64 openingStock = 20, qint64 price = 5000,

@@ -3,10 +3,10 @@
 // Qt Pdf and pdftotext.
 #include "features/reports/report_exporter.h"
 #include "features/reports/sales_summary_screen.h"
+#include "support/pdf_document.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPdfDocument>
 #include <QProcess>
@@ -109,16 +109,9 @@ struct Pdf
 Pdf readPdf(const QByteArray &bytes, const QList<int> &pages)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    QDeadlineTimer deadline(30000);
-    while (doc.status() != QPdfDocument::Status::Ready &&
-           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     Pdf out;
-    if (doc.status() != QPdfDocument::Status::Ready)
+    if (!warmika::test::loadPdf(doc, buffer, bytes))
         return out;
     out.pages = doc.pageCount();
     out.pageSize = doc.pagePointSize(0);

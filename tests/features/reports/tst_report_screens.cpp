@@ -4,13 +4,17 @@
 // a past receipt, much of it from the keyboard alone.
 #include "core/date_range.h"
 #include "core/formatters.h"
+#include "data/providers/cashier_session.h"
 #include "data/providers/report_date_range_notifier.h"
 #include "data/providers/report_device_filter.h"
+#include "data/providers/report_person_notifier.h"
+#include "data/repositories/cashier_repository.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
+#include "features/reports/person_chooser.h"
 #include "features/reports/reports_screen.h"
 #include "features/reports/sales_history_screen.h"
 #include "features/reports/sales_summary_screen.h"
@@ -18,9 +22,10 @@
 #include "features/reports/top_products_screen.h"
 #include "features/stock/low_stock_screen.h"
 #include "report_fixture.h"
+#include "support/screen_parts.h"
 #include "ui/app_theme.h"
 #include "ui/date_range_dialog.h"
-#include "ui/drop_down_box.h"
+#include "ui/summary_row.h"
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
@@ -47,9 +52,39 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// The value of a row of the sales summary ("Omzet", "Jumlah Transaksi", ...),
+// while the figures show.
+QString summaryValue(const QWidget *screen, const QString &label)
 {
-    QTest::keyClick(focused() ? focused() : QApplication::activeWindow(), Qt::Key(key), modifiers);
+    if (listPage(screen, u"summary"_s)->state() != ListPage::State::List)
+        return {};
+    if (label == u"Jumlah Transaksi"_s)
+        return part<QLabel>(screen, u"summaryCount"_s)->text();
+    for (const SummaryRow *row : screen->findChildren<SummaryRow *>()) {
+        if (row->labelText() == label)
+            return row->amountText();
+    }
+    return {};
+}
+
+// The best sellers on screen, as "1. name · n terjual · revenue".
+QStringList shownRows(const QWidget *screen)
+{
+    QStringList rows;
+    if (listPage(screen, u"topProducts"_s)->state() != ListPage::State::List)
+        return rows;
+    for (const QWidget *row : screen->findChildren<QWidget *>(u"topProductRow"_s))
+        rows << row->accessibleName();
+    return rows;
+}
+
+// The whole figure on the dashboard card `label`, while the cards show.
+QString cardValue(const QWidget *screen, const QString &label)
+{
+    if (listPage(screen, u"dashboard"_s)->state() != ListPage::State::List)
+        return {};
+    auto *card = titled<QFrame>(screen, label);
+    return card ? part<QLabel>(card, u"cardValue"_s)->toolTip() : QString();
 }
 
 // Tab until `target` has the focus; false when it is never reached.
@@ -87,25 +122,25 @@ private Q_SLOTS:
         f.sellAt(QDateTime::currentDateTime().addDays(-1), {{rice.id, rice.name, 2, 12000, 9000}});
 
         auto *screen = f.push(new ReportsScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), kWait);
-        QCOMPARE(screen->errorText(), QString());
-        QCOMPARE(screen->cardValue(u"Omzet"_s), formatRupiah(0));
-        QCOMPARE(screen->cardValue(u"Transaksi"_s), u"0"_s);
-        QCOMPARE(screen->cardValue(u"Laba Kotor"_s), formatRupiah(0));
-        QCOMPARE(screen->cardValue(u"Stok Menipis"_s), u"3 produk"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(screen, u"dashboard"_s), kWait);
+        QCOMPARE(listText(screen, u"dashboard"_s), QString());
+        QCOMPARE(cardValue(screen, u"Omzet"_s), formatRupiah(0));
+        QCOMPARE(cardValue(screen, u"Transaksi"_s), u"0"_s);
+        QCOMPARE(cardValue(screen, u"Laba Kotor"_s), formatRupiah(0));
+        QCOMPARE(cardValue(screen, u"Stok Menipis"_s), u"3 produk"_s);
 
         // Opened again after two sales today, it shows them.
         f.sell({{rice.id, rice.name, 1, 12000, 9000}});
         f.sell({{rice.id, rice.name, 2, 12000, 9000}});
         QVERIFY(f.navigator->pop());
         auto *again = f.push(new ReportsScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!again->isLoading(), kWait);
-        QCOMPARE(again->cardValue(u"Omzet"_s), formatRupiah(36000));
-        QCOMPARE(again->cardValue(u"Transaksi"_s), u"2"_s);
-        QCOMPARE(again->cardValue(u"Laba Kotor"_s), formatRupiah(9000));
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(again, u"dashboard"_s), kWait);
+        QCOMPARE(cardValue(again, u"Omzet"_s), formatRupiah(36000));
+        QCOMPARE(cardValue(again, u"Transaksi"_s), u"2"_s);
+        QCOMPARE(cardValue(again, u"Laba Kotor"_s), formatRupiah(9000));
 
         // The detail reports open from the keyboard; Esc comes back.
-        QVERIFY(tabTo(again->entries().at(2)));
+        QVERIFY(tabTo(part<QPushButton>(again, u"openStockReport"_s)));
         press(Qt::Key_Return);
         QVERIFY(f.waitForScreen<StockReportScreen>());
         press(Qt::Key_Escape);
@@ -127,16 +162,16 @@ private Q_SLOTS:
         f.sell({{teh.id, teh.name, 1, 4000, 2000}});
 
         auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!summary->isLoading(), kWait);
-        QCOMPARE(summary->rowValue(u"Jumlah Transaksi"_s), u"1"_s); // today
-        QVERIFY(tabTo(summary->rangeSelector()->chip(u"7 Hari"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
+        QCOMPARE(summaryValue(summary, u"Jumlah Transaksi"_s), u"1"_s); // today
+        QVERIFY(tabTo(part<DateRangeSelector>(summary, u"dateRangeSelector"_s)->chip(u"7 Hari"_s)));
         press(Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(summary->figures().has_value(), kWait);
         QCOMPARE(f.context->reportDateRange().value(), lastNDaysRangeUtc(7));
-        QCOMPARE(summary->rowValue(u"Omzet"_s), formatRupiah(19000));
-        QCOMPARE(summary->rowValue(u"Jumlah Transaksi"_s), u"2"_s);
-        QCOMPARE(summary->rowValue(u"Rata-rata per Transaksi"_s), formatRupiah(9500));
-        QCOMPARE(summary->rowValue(u"Laba Kotor"_s), formatRupiah(6000 + 2000));
+        QCOMPARE(summaryValue(summary, u"Omzet"_s), formatRupiah(19000));
+        QCOMPARE(summaryValue(summary, u"Jumlah Transaksi"_s), u"2"_s);
+        QCOMPARE(summaryValue(summary, u"Rata-rata per Transaksi"_s), formatRupiah(9500));
+        QCOMPARE(summaryValue(summary, u"Laba Kotor"_s), formatRupiah(6000 + 2000));
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->screenCount(), 1);
 
@@ -144,8 +179,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(top->entries().has_value(), kWait);
         QCOMPARE(*top->entries(),
                  (QList<TopProductEntry>{{u"Kopi"_s, 3, 15000}, {u"Teh"_s, 1, 4000}}));
-        QCOMPARE(top->shownRows().size(), 2);
-        QVERIFY(top->shownRows().constFirst().startsWith(u"1. Kopi · 3 terjual"_s));
+        QCOMPARE(shownRows(top).size(), 2);
+        QVERIFY(shownRows(top).constFirst().startsWith(u"1. Kopi · 3 terjual"_s));
     }
 
     // 1 to 3 March picked in the calendar: the sale at 23:59 on the 3rd
@@ -161,10 +196,11 @@ private Q_SLOTS:
         f.sellAt(QDateTime(QDate(year, 3, 4), QTime(0, 0)), {{kopi.id, kopi.name, 1, 1000, 0}});
 
         auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!summary->isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
         const DateRange before = f.context->reportDateRange().value();
 
-        QVERIFY(tabTo(summary->rangeSelector()->chip(u"Pilih Tanggal"_s)));
+        QVERIFY(tabTo(
+            part<DateRangeSelector>(summary, u"dateRangeSelector"_s)->chip(u"Pilih Tanggal"_s)));
         press(Qt::Key_Return);
         auto *dialog = f.waitForDialog<DateRangeDialog>();
         QVERIFY(dialog);
@@ -212,20 +248,20 @@ private Q_SLOTS:
 
         auto *top = f.push(new TopProductsScreen(*f.context, *f.navigator));
         QTRY_VERIFY_WITH_TIMEOUT(top->entries().has_value(), kWait);
-        QCOMPARE(top->shownRows().size(), 10);
-        QVERIFY(top->exportMenu()->isVisible());
+        QCOMPARE(shownRows(top).size(), 10);
+        QVERIFY(part<ExportMenu>(top, u"exportMenu"_s)->isVisible());
 
         // Ekspor from the keyboard: the menu opens under the button.
-        QVERIFY(tabTo(top->exportMenu()));
+        QVERIFY(tabTo(part<ExportMenu>(top, u"exportMenu"_s)));
         press(Qt::Key_Space);
-        QTRY_VERIFY(top->exportMenu()->formatMenu()->isVisible());
-        const QList<QAction *> actions = top->exportMenu()->formatMenu()->actions();
+        QTRY_VERIFY(part<QMenu>(top, u"exportFormats"_s)->isVisible());
+        const QList<QAction *> actions = part<QMenu>(top, u"exportFormats"_s)->actions();
         QCOMPARE(actions.size(), 3);
         QCOMPARE(actions.at(0)->text(), u"Ekspor CSV"_s);
         QCOMPARE(actions.at(1)->text(), u"Ekspor Excel"_s);
         QCOMPARE(actions.at(2)->text(), u"Ekspor PDF"_s);
-        QTest::keyClick(top->exportMenu()->formatMenu(), Qt::Key_Down);
-        QTest::keyClick(top->exportMenu()->formatMenu(), Qt::Key_Return);
+        QTest::keyClick(part<QMenu>(top, u"exportFormats"_s), Qt::Key_Down);
+        QTest::keyClick(part<QMenu>(top, u"exportFormats"_s), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(f.platform.sharer->files.size(), 1, kWait);
         const auto &file = f.platform.sharer->files.constFirst();
         QCOMPARE(file.fileName, u"produk_terlaris.csv"_s);
@@ -238,8 +274,8 @@ private Q_SLOTS:
         QCOMPARE(rows.at(12), QByteArray("Produk 12,1,1000\r"));
 
         // Twice: the same name again, replacing the first.
-        QTRY_VERIFY(!top->exportMenu()->isBusy());
-        top->exportMenu()->exportAs(ExportFormat::Pdf);
+        QTRY_VERIFY(!part<ExportMenu>(top, u"exportMenu"_s)->isBusy());
+        part<ExportMenu>(top, u"exportMenu"_s)->exportAs(ExportFormat::Pdf);
         QTRY_COMPARE_WITH_TIMEOUT(f.platform.sharer->files.size(), 2, kWait);
         QCOMPARE(f.platform.sharer->files.at(1).fileName, u"produk_terlaris.pdf"_s);
         QVERIFY(f.platform.sharer->files.at(1).bytes.startsWith("%PDF"));
@@ -251,9 +287,9 @@ private Q_SLOTS:
         f.platform.sharer->failure = u"disk penuh"_s;
         auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
         QTRY_VERIFY_WITH_TIMEOUT(summary->figures().has_value(), kWait);
-        summary->exportMenu()->exportAs(ExportFormat::Excel);
+        part<ExportMenu>(summary, u"exportMenu"_s)->exportAs(ExportFormat::Excel);
         QTRY_COMPARE_WITH_TIMEOUT(f.message(), u"Gagal mengekspor: disk penuh"_s, kWait);
-        QVERIFY(!summary->exportMenu()->isBusy());
+        QVERIFY(!part<ExportMenu>(summary, u"exportMenu"_s)->isBusy());
         // The file was made: an xlsx named for the report.
         QCOMPARE(f.platform.sharer->files.constFirst().fileName, u"ringkasan_penjualan.xlsx"_s);
         QVERIFY(f.platform.sharer->files.constFirst().bytes.startsWith("PK"));
@@ -273,37 +309,39 @@ private Q_SLOTS:
             f.addProduct(u"Barang %1"_s.arg(i, 3, 10, QChar(u'0')), 10, 2000, 100);
 
         auto *report = f.push(new StockReportScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!report->isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!stockReportLoading(report), kWait);
         const qint64 value = (1 + 2 + 3 + 4 + 0 + 1 + 2 + 3) * 1000 + 90 * 2000 +
                              qint64(ExportMenu::kProgressFromRows) * 10 * 100;
-        QCOMPARE(report->valueText(), formatRupiah(value));
-        QCOMPARE(report->lowStockRows().size(), 5);
-        QCOMPARE(report->lowStockRows().constFirst(), u"Menipis 5 · stok 0"_s);
-        QCOMPARE(report->slowMoverRows().size(), 8 + int(ExportMenu::kProgressFromRows));
-        QVERIFY(!report->slowMoverRows().contains(u"Laris"_s));
+        QCOMPARE(part<QLabel>(report, u"inventoryValue"_s)->text(), formatRupiah(value));
+        QCOMPARE(lowStockRows(report).size(), 5);
+        QCOMPARE(lowStockRows(report).constFirst(), u"Menipis 5 · stok 0"_s);
+        QCOMPARE(rowTexts(part<QListView>(report, u"slowMovers"_s)).size(),
+                 8 + int(ExportMenu::kProgressFromRows));
+        QVERIFY(!rowTexts(part<QListView>(report, u"slowMovers"_s)).contains(u"Laris"_s));
 
-        report->exportMenu()->exportAs(ExportFormat::Pdf);
-        QTRY_VERIFY_WITH_TIMEOUT(report->exportMenu()->progressDialog(), kWait);
-        auto *bar = report->exportMenu()->progressDialog()->findChild<QProgressBar *>();
-        QVERIFY(bar);
+        part<ExportMenu>(report, u"exportMenu"_s)->exportAs(ExportFormat::Pdf);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.topDialog() && f.topDialog()->objectName() == u"exportProgress"_s, kWait);
+        QVERIFY(hasPart<QProgressBar>(f.topDialog(), u"exportProgressBar"_s));
         QTRY_COMPARE_WITH_TIMEOUT(f.platform.sharer->files.size(), 1, 30000);
-        QVERIFY(!report->exportMenu()->progressDialog());
+        QVERIFY(!f.topDialog());
         QCOMPARE(f.platform.sharer->files.constFirst().fileName, u"nilai_persediaan.pdf"_s);
         QCOMPARE(f.navigator->topmostKind(), Navigator::RouteKind::Screen);
 
-        QTRY_VERIFY(!report->exportMenu()->isBusy());
-        report->exportMenu()->exportAs(ExportFormat::Csv);
+        QTRY_VERIFY(!part<ExportMenu>(report, u"exportMenu"_s)->isBusy());
+        part<ExportMenu>(report, u"exportMenu"_s)->exportAs(ExportFormat::Csv);
         QTRY_COMPARE_WITH_TIMEOUT(f.platform.sharer->files.size(), 2, kWait);
         const QList<QByteArray> rows = csvLines(f.platform.sharer->files.at(1).bytes);
         QCOMPARE(rows.size(), 1 + 9 + int(ExportMenu::kProgressFromRows));
         QCOMPARE(rows.at(0), QByteArray("Produk,Stok,Harga Modal,Nilai\r"));
         QCOMPARE(rows.at(9), QByteArray("Laris,90,2000,180000\r"));
 
-        QVERIFY(tabTo(report->seeAllButton()));
+        QVERIFY(tabTo(part<QPushButton>(report, u"seeAllLowStock"_s)));
         press(Qt::Key_Return);
         auto *low = f.waitForScreen<LowStockScreen>();
         QVERIFY(low);
-        QTRY_COMPARE_WITH_TIMEOUT(low->entries().size(), 8, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(rowTexts(part<QListView>(low, u"lowStockList"_s)).size(), 8,
+                                  kWait);
     }
 
     // A card sale for BCA: "EDC · BCA" on the card and on the reopened
@@ -322,17 +360,20 @@ private Q_SLOTS:
                                                                    .sellPrice = 7000}));
 
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
-        QAbstractItemModelTester tester(history->list()->model());
+        QAbstractItemModelTester tester(part<QListView>(history, u"historyList"_s)->model());
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 1, kWait);
-        const QString card =
-            history->list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+        const QString card = part<QListView>(history, u"historyList"_s)
+                                 ->model()
+                                 ->index(0, 0)
+                                 .data(Qt::AccessibleTextRole)
+                                 .toString();
         QVERIFY2(card.contains(u"EDC · BCA"_s), qPrintable(card));
         QVERIFY(!card.contains(u"EDC: "_s));
 
         // From the search field: Down into the list, Enter opens the receipt.
-        QTRY_COMPARE(focused(), history->searchField());
+        QTRY_COMPARE(focused(), part<QLineEdit>(history, u"historySearch"_s));
         press(Qt::Key_Down);
-        QCOMPARE(focused(), history->list());
+        QCOMPARE(focused(), part<QListView>(history, u"historyList"_s));
         press(Qt::Key_Return);
         auto *receipt = f.waitForScreen<ReceiptScreen>();
         QVERIFY(receipt);
@@ -380,7 +421,7 @@ private Q_SLOTS:
     {
         ReportFixture f;
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
-        QTRY_COMPARE_WITH_TIMEOUT(history->stateText(), u"Belum ada transaksi"_s, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(listText(history, u"history"_s), u"Belum ada transaksi"_s, kWait);
     }
 
     // 350 sales: the newest 100 first, and the keyboard's End pages back
@@ -396,8 +437,9 @@ private Q_SLOTS:
                      u"INV-P%1"_s.arg(i, 3, 10, QChar(u'0')));
         }
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
-        QAbstractItemModelTester tester(history->list()->model());
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading() && !history->isLoadingMore(), kWait);
+        QAbstractItemModelTester tester(part<QListView>(history, u"historyList"_s)->model());
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(history, u"history"_s) && !history->isLoadingMore(),
+                                 kWait);
         QCOMPARE(history->sales().size(), 100);
         QCOMPARE(history->sales().constFirst().invoiceNo, u"INV-P349"_s);
         QVERIFY(history->hasMore());
@@ -416,7 +458,8 @@ private Q_SLOTS:
         QCOMPARE(invoices.at(300), u"INV-P049"_s); // 300 back
         QCOMPARE(invoices.constLast(), u"INV-P000"_s);
 
-        history->list()->setCurrentIndex(history->list()->model()->index(300, 0));
+        part<QListView>(history, u"historyList"_s)
+            ->setCurrentIndex(part<QListView>(history, u"historyList"_s)->model()->index(300, 0));
         press(Qt::Key_Return);
         auto *receipt = f.waitForScreen<ReceiptScreen>();
         QVERIFY(receipt);
@@ -434,21 +477,21 @@ private Q_SLOTS:
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 100, kWait);
 
-        QTest::keyClicks(history->searchField(), u"-01"_s);
+        QTest::keyClicks(part<QLineEdit>(history, u"historySearch"_s), u"-01"_s);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(history, u"history"_s), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 10, kWait); // INV-010 to INV-019
         for (const Transaction &sale : history->sales())
             QVERIFY(sale.invoiceNo.startsWith(u"INV-01"_s));
         // LIKE's wildcards are plain characters here.
-        history->searchField()->setText(u"%"_s);
+        part<QLineEdit>(history, u"historySearch"_s)->setText(u"%"_s);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(history->stateText(),
+        QTRY_COMPARE_WITH_TIMEOUT(listText(history, u"history"_s),
                                   u"Tidak ada transaksi dengan no. invoice \"%\"."_s, kWait);
-        history->searchField()->setText(u"3_x"_s); // any case
+        part<QLineEdit>(history, u"historySearch"_s)->setText(u"3_x"_s); // any case
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 15, kWait); // x03_X, x13_X, ...
-        history->searchField()->clear();
+        part<QLineEdit>(history, u"historySearch"_s)->clear();
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 100, kWait);
         QVERIFY(history->hasMore());
@@ -479,32 +522,106 @@ private Q_SLOTS:
 
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
-        QComboBox *choice = history->computerChooser()->box();
+        auto *choice = part<ComputerChooser>(history, u"computerChooser"_s);
         QTRY_VERIFY(choice->isVisible());
         QCOMPARE(choice->count(), 3);
         QCOMPARE(choice->itemText(0), u"Semua komputer"_s);
-        const QAbstractItemModel *model = history->list()->model();
+        const QAbstractItemModel *model = part<QListView>(history, u"historyList"_s)->model();
         QTRY_VERIFY(model->index(0, 0)
                         .data(Qt::AccessibleTextRole)
                         .toString()
                         .contains(u" · Kasir Belakang"_s));
 
-        choice->setFocus();
+        // Reached by Tab from the person's drop-down beside it.
+        part<PersonChooser>(history, u"personChooser"_s)->setFocus();
+        press(Qt::Key_Tab);
+        QVERIFY(choice->hasFocus());
         const int belakang = choice->findText(u"Kasir Belakang"_s);
         while (choice->currentIndex() != belakang)
-            QTest::keyClick(choice, Qt::Key_Down);
+            press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 2, kWait);
         for (const Transaction &sale : history->sales())
             QCOMPARE(sale.deviceId, u"till-belakang"_s);
 
-        // The summary opens on the same computer.
+        // The summary opens on the same computer, and its title says so.
+        const auto omzet = [](const QWidget *screen) {
+            for (const SummaryRow *row : screen->findChildren<SummaryRow *>()) {
+                if (row->labelText() == u"Omzet"_s)
+                    return row->amount();
+            }
+            return qint64(-1);
+        };
         auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
-        QTRY_VERIFY_WITH_TIMEOUT(!summary->isLoading(), kWait);
-        QCOMPARE(summary->rowValue(u"Omzet"_s), formatRupiah(10000));
-        QCOMPARE(summary->rowValue(u"Jumlah Transaksi"_s), u"2"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
+        QCOMPARE(omzet(summary), 10000);
+        QCOMPARE(
+            part<ComputerChooser>(summary, u"computerChooser"_s)->titled(u"Ringkasan Penjualan"_s),
+            u"Ringkasan Penjualan — Kasir Belakang"_s);
         f.context->reportDevice().setDeviceId(std::nullopt);
-        QTRY_COMPARE_WITH_TIMEOUT(summary->rowValue(u"Omzet"_s), formatRupiah(20000), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(omzet(summary), 20000, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
+    }
+
+    // The history names who served each sale and shows one person's by the
+    // drop-down beside the search, reached by Tab; the summary does the same
+    // for its figures, and its export says whose they are.
+    void onePersonsSales()
+    {
+        ReportFixture f;
+        const Product kopi = f.addProduct(u"Kopi"_s);
+        Cashier ani;
+        ani.id = await(f.context->cashierRepository().createCashier(u"Ani"_s, u"1234"_s));
+        ani.name = u"Ani"_s;
+        f.sell({{kopi.id, kopi.name, 1, 5000, 3000}});
+        f.context->cashierSession().enterAsCashier(ani);
+        for (int i = 0; i < 2; ++i) {
+            SaleRepository::NewSale sale;
+            sale.invoiceNo = u"INV-ANI-%1"_s.arg(i);
+            sale.items = {{.productId = kopi.id, .name = kopi.name, .price = 7000, .qty = 1}};
+            sale.paid = 7000;
+            sale.servedBy = ani;
+            await(f.context->saleRepository().createSale(sale));
+        }
+
+        auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
+        const auto *list = part<QListView>(history, u"historyList"_s);
+        QVERIFY(list->model()
+                    ->index(0, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u", Ani, "_s));
+        QVERIFY(list->model()
+                    ->index(2, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u", Pemilik, "_s));
+        auto *person = part<PersonChooser>(history, u"personChooser"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(person->count(), 3, kWait); // everyone, the owner, Ani
+        part<QLineEdit>(history, u"historySearch"_s)->setFocus();
+        press(Qt::Key_Tab);
+        QVERIFY(person->hasFocus());
+        press(Qt::Key_Down);
+        press(Qt::Key_Down); // "Semua orang", "Pemilik", then Ani
+        QCOMPARE(person->person(), SalesPerson::cashier(ani.id));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 2, kWait);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 1, kWait);
+        f.navigator->pop(history);
+
+        f.context->reportPerson().setPerson(SalesPerson::cashier(ani.id));
+        auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
+        qint64 omzet = -1;
+        for (const SummaryRow *row : summary->findChildren<SummaryRow *>()) {
+            if (row->labelText() == u"Omzet"_s)
+                omzet = row->amount();
+        }
+        QCOMPARE(omzet, 14000);
+        QTRY_COMPARE_WITH_TIMEOUT(part<PersonChooser>(summary, u"personChooser"_s)->currentText(),
+                                  u"Ani"_s, kWait);
+        QCOMPARE(part<PersonChooser>(summary, u"personChooser"_s)->titled(u"Ringkasan Penjualan"_s),
+                 u"Ringkasan Penjualan — Ani"_s);
     }
 };
 

@@ -12,7 +12,9 @@
 #include "features/reports/stock_report_screen.h"
 #include "features/reports/top_products_screen.h"
 #include "report_fixture.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 #include "ui/app_theme.h"
 #include "ui/date_range_dialog.h"
 
@@ -30,22 +32,6 @@ using namespace warmika;
 using namespace warmika::test;
 
 namespace {
-
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(ReportFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
-}
 
 void fillShop(ReportFixture &f)
 {
@@ -91,18 +77,22 @@ private Q_SLOTS:
             fillShop(f);
 
             auto *dashboard = f.push(new ReportsScreen(*f.context, *f.navigator));
-            QTRY_VERIFY(!dashboard->isLoading());
+            QTRY_VERIFY(!listLoading(dashboard, u"dashboard"_s));
             shoot(f, u"reports_"_s + tag);
 
             f.context->reportDateRange().setRange(lastNDaysRangeUtc(7));
             auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
             QTRY_VERIFY(summary->figures().has_value());
             // The keyboard on the "7 Hari" chip: the focus ring shows.
-            summary->rangeSelector()->chip(u"7 Hari"_s)->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(summary->rangeSelector()->chip(u"7 Hari"_s), Qt::Key_Shift);
+            part<DateRangeSelector>(summary, u"dateRangeSelector"_s)
+                ->chip(u"7 Hari"_s)
+                ->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(
+                part<DateRangeSelector>(summary, u"dateRangeSelector"_s)->chip(u"7 Hari"_s),
+                Qt::Key_Shift);
             shoot(f, u"sales_summary_"_s + tag);
 
-            summary->rangeSelector()->pickDates();
+            part<DateRangeSelector>(summary, u"dateRangeSelector"_s)->pickDates();
             QVERIFY(f.waitForDialog<DateRangeDialog>());
             shoot(f, u"date_range_dialog_"_s + tag);
             QVERIFY(f.navigator->pop());
@@ -114,15 +104,16 @@ private Q_SLOTS:
             QVERIFY(f.navigator->pop());
 
             auto *stock = f.push(new StockReportScreen(*f.context, *f.navigator));
-            QTRY_VERIFY(!stock->isLoading());
+            QTRY_VERIFY(!stockReportLoading(stock));
             shoot(f, u"stock_report_"_s + tag);
             QVERIFY(f.navigator->pop());
             QVERIFY(f.navigator->pop());
 
             auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
             QTRY_COMPARE(history->sales().size(), 6);
-            history->list()->setFocus(Qt::TabFocusReason);
-            history->list()->setCurrentIndex(history->list()->model()->index(2, 0));
+            part<QListView>(history, u"historyList"_s)->setFocus(Qt::TabFocusReason);
+            part<QListView>(history, u"historyList"_s)
+                ->setCurrentIndex(part<QListView>(history, u"historyList"_s)->model()->index(2, 0));
             shoot(f, u"sales_history_"_s + tag);
         }
     }
@@ -135,7 +126,7 @@ private Q_SLOTS:
         shoot(f, u"top_products_empty_narrow"_s);
         QVERIFY(f.navigator->pop());
         auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
-        QTRY_VERIFY(!history->stateText().isEmpty());
+        QTRY_VERIFY(!listText(history, u"history"_s).isEmpty());
         shoot(f, u"sales_history_empty_narrow"_s);
     }
 

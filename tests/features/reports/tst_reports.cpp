@@ -16,6 +16,7 @@
 #include "features/reports/dashboard.h"
 #include "features/reports/report_calculations.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 #include "support/temp_database.h"
 
 #include <QPromise>
@@ -521,6 +522,54 @@ private Q_SLOTS:
         QCOMPARE(await(shop.reports.fetchSalesFigures(day)), figures);
     }
 
+    // The summary and the best sellers for one person, or all: a sale counts
+    // for the cashier it records, the owner's are those with none.
+    void onePersonOrAll_data()
+    {
+        QTest::addColumn<int>("who"); // 0 everyone, 1 the owner, 2 Ani, 3 a cashier without sales
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QStringList>("best");
+        QTest::newRow("everyone") << 0 << qint64(17000) << qint64(3)
+                                  << QStringList{u"Teh"_s, u"Kopi"_s};
+        QTest::newRow("the owner") << 1 << qint64(10000) << qint64(1) << QStringList{u"Kopi"_s};
+        QTest::newRow("one cashier") << 2 << qint64(7000) << qint64(2) << QStringList{u"Teh"_s};
+        QTest::newRow("a cashier who sold nothing") << 3 << qint64(0) << qint64(0) << QStringList{};
+    }
+
+    void onePersonOrAll()
+    {
+        QFETCH(int, who);
+        QFETCH(qint64, total);
+        QFETCH(qint64, count);
+        QFETCH(QStringList, best);
+        Shop shop;
+        const QDateTime at = local(2024, 3, 3, 9);
+        shop.addSale(at, {{u"k"_s, std::nullopt, u"Kopi"_s, 1, 10000, 5000}});
+        const QString ani1 = shop.addSale(at, {{u"t"_s, std::nullopt, u"Teh"_s, 2, 2500, 1000}});
+        const QString ani2 = shop.addSale(at, {{u"t"_s, std::nullopt, u"Teh"_s, 1, 2000, 1000}});
+        shop.write([ani1, ani2](SQLite::Database &c) {
+            SQLite::Statement st(c,
+                                 "UPDATE transactions SET cashier_id = 'ani' WHERE id IN (?, ?)");
+            sql::bindAll(st, {ani1, ani2});
+            st.exec();
+        });
+        const SalesPerson person =
+            QList<SalesPerson>{SalesPerson::everyone(), SalesPerson::owner(),
+                               SalesPerson::cashier(u"ani"_s), SalesPerson::cashier(u"budi"_s)}
+                .at(who);
+        const DateRange day = lastNDaysRangeUtc(1, QDate(2024, 3, 3));
+        const SalesFigures figures = await(shop.reports.fetchSalesFigures(day, person));
+        QCOMPARE(figures.summary.totalSales, total);
+        QCOMPARE(figures.summary.transactionCount, count);
+        const SalesReport report = await(shop.reports.fetchSalesReport(day, 10, person));
+        QCOMPARE(report.figures, figures);
+        QStringList names;
+        for (const TopProductEntry &entry : report.topProducts)
+            names << entry.name;
+        QCOMPARE(names, best);
+    }
+
     void bestSellerRanking()
     {
         auto line = [](const QString &product, std::optional<QString> variant, const QString &name,
@@ -734,11 +783,8 @@ private Q_SLOTS:
 
     void sharedDateRange()
     {
-        QTemporaryDir dir;
-        const QString path = dir.path();
-        AppContext::Options options;
-        options.documentsDir = [path] { return path; };
-        AppContext context(options);
+        RegistryFixture registry;
+        AppContext &context = *registry.context;
         ReportDateRangeNotifier &range = context.reportDateRange();
         QCOMPARE(&range, &context.reportDateRange());
         QCOMPARE(range.value(), lastNDaysRangeUtc(1));

@@ -8,10 +8,10 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/settings_repository.h"
 #include "features/settings/store_settings_screen.h"
-#include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -28,41 +28,16 @@
 
 namespace warmika::test {
 
-struct SettingsFixture
+struct SettingsFixture : WindowFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     // Where the owner's own pictures are, outside the program's folders.
     QTemporaryDir downloads;
 
     explicit SettingsFixture(QSize size = {1280, 800})
+        : WindowFixture(
+              {.size = size, .registry = {.supabaseConfigured = false}, .routes = appRoutes})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        navigator->setAppRoutes(appRoutes(*context, *navigator));
-        auto *home = new QWidget;
-        home->setObjectName(QStringLiteral("home"));
-        navigator->resetTo(home);
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
     }
-
-    ~SettingsFixture()
-    {
-        (void)settle();
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        context.reset();
-    }
-
-    bool settle() { return test::settle(context->database()); }
 
     SettingsRepository &settings() { return context->settingsRepository(); }
 
@@ -78,21 +53,8 @@ struct SettingsFixture
         navigator->push(screen);
         if (!QTest::qWaitFor([&] { return screen->isLoaded() && navigator->isOnTop(screen); },
                              10000))
-            qWarning("the store settings did not load");
+            throw std::runtime_error("the store settings did not load");
         return screen;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
-    }
-
-    QWidget *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? navigator->topmostContent()
-                   : nullptr;
     }
 
     QString storeImagesDir() const

@@ -17,6 +17,7 @@
 #include "ui/app_theme.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -260,6 +261,65 @@ private Q_SLOTS:
         QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files).size(), 2);
     }
 
+    // Pressed from the keyboard, "Cadangkan Sekarang" keeps the focus and the
+    // page stays where it is while it runs: the next key never lands in a
+    // field further up (the shop's name, its text selected).
+    void backUpByKeysKeepsThePlace()
+    {
+        SettingsFixture f(QSize(1280, 800));
+        sell(*f.context, 1, 2);
+        StoreSettingsScreen *screen = f.openSettings();
+        BackupSection *section = backupSectionOf(screen);
+        waitListed(section);
+        auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
+        QPushButton *backUp = section->backUpButton();
+        backUp->setFocus(Qt::TabFocusReason);
+        scroll->ensureWidgetVisible(backUp);
+        const int place = scroll->verticalScrollBar()->value();
+        QVERIFY(place > 0);
+
+        WorkerHold hold(f.context->database());
+        QTest::keyClick(backUp, Qt::Key_Space);
+        QVERIFY(section->isBusy());
+        QVERIFY(!backUp->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), backUp);
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+        hold.release();
+        QTRY_VERIFY(f.message().startsWith(u"Data berhasil dicadangkan ("_s));
+        waitListed(section);
+        QVERIFY(backUp->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), backUp);
+        QCOMPARE(scroll->verticalScrollBar()->value(), place);
+        // Typing now changes no field.
+        QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
+        QVERIFY(f.settle());
+        for (const QLineEdit *field : screen->findChildren<QLineEdit *>())
+            QVERIFY2(!field->text().contains(u'x'), qPrintable(field->objectName()));
+        // And Tab goes on down the list.
+        QTest::keyClick(backUp, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), section->restoreButtons().at(0));
+    }
+
+    // Tab from the busy button goes on as from any other.
+    void tabLeavesTheBusyButton()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        BackupSection *section = backupSectionOf(screen);
+        waitListed(section);
+        QPushButton *backUp = section->backUpButton();
+        backUp->setFocus(Qt::TabFocusReason);
+        WorkerHold hold(f.context->database());
+        QTest::keyClick(backUp, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), backUp);
+        QTest::keyClick(backUp, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget() != backUp);
+        QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+        hold.release();
+        waitListed(section);
+    }
+
     // A failed automatic backup is on the owner's drawer once, not at the
     // counter; the next time the drawer opens it is gone.
     void failureShownOnceOnTheDrawer()
@@ -307,6 +367,8 @@ private Q_SLOTS:
             StoreSettingsScreen *screen = f.openSettings();
             BackupSection *section = backupSectionOf(screen);
             waitListed(section);
+            // Scrolled once the list has its height, or the view cannot reach it.
+            QVERIFY(settleScreen(f.navigator.get()));
             showSection(screen, section);
             QVERIFY(settleScreen(f.navigator.get()));
             const QString w = QString::number(size.width());

@@ -3,6 +3,7 @@
 // (a loopback listener and a pseudo-terminal stand in for the printers), and
 // the owner's record of drawer openings it leads to; pictures of both.
 #include "settings_fixture.h"
+#include "support/screen_parts.h"
 
 #include "data/db/tables/setting_keys.h"
 #include "data/providers/cashier_session.h"
@@ -17,11 +18,15 @@
 #include "ui/secondary_button.h"
 #include "ui/toggle_switch.h"
 
+#include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -110,6 +115,30 @@ private Q_SLOTS:
 
     // A printer that cannot be used stops the save with the reason; nothing
     // of the form is stored.
+    // The wheel over the page scrolls it, even with the pointer on a
+    // drop-down: "Sambungan printer" stays as it was until it has the focus.
+    void wheelScrollsPastTheConnection()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        auto *connection = screen->findChild<QComboBox *>(SettingKeys::kPrinterConnection);
+        QVERIFY(connection);
+        auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
+        scroll->ensureWidgetVisible(connection, 0, 300);
+        const QString before = connection->currentText();
+        const int place = scroll->verticalScrollBar()->value();
+        for (int notch = 0; notch < 3; ++notch) {
+            const QPointF at = QRectF(connection->rect()).center();
+            QWheelEvent wheel(at, connection->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(connection, &wheel);
+        }
+        QCOMPARE(connection->currentText(), before);
+        QVERIFY(scroll->verticalScrollBar()->value() > place);
+        QVERIFY(f.settle());
+        QCOMPARE(f.setting(SettingKeys::kPrinterConnection), u"<absent>"_s);
+    }
+
     void refusedSetups_data()
     {
         QTest::addColumn<int>("connection");
@@ -211,9 +240,15 @@ private Q_SLOTS:
         printerSection(screen)->historyButton()->click();
         QTRY_VERIFY(openingsScreen(f));
         DrawerOpeningsScreen *history = openingsScreen(f);
-        QTRY_VERIFY(!history->isLoading());
-        QCOMPARE(history->stateText(), u"Belum ada pembukaan laci tanpa transaksi."_s);
-        QCOMPARE(history->summary()->text(), u"Hari ini: 0 kali · Seluruhnya: 0 kali"_s);
+        QAbstractItemModel *model = part<QTableView>(history, u"drawerOpeningsTable"_s)->model();
+        // The live table's model stays sound through every new list.
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY(!listLoading(history, u"drawerOpenings"_s));
+        QCOMPARE(listText(history, u"drawerOpenings"_s),
+                 u"Belum ada pembukaan laci tanpa transaksi."_s);
+        QCOMPARE(part<QLabel>(history, u"drawerOpeningsSummary"_s)->text(),
+                 u"Hari ini: 0 kali · Seluruhnya: 0 kali"_s);
 
         await(f.settings().setMany(
             {{SettingKeys::kPrinterConnection, u"usb"_s},
@@ -225,14 +260,14 @@ private Q_SLOTS:
         budi.name = u"Budi"_s;
         f.context->cashierSession().enterAsCashier(budi);
         await(f.context->receiptPrinter().openDrawer());
-        QTRY_COMPARE(history->model().rowCount(), 2);
-        QCOMPARE(history->stateText(), QString());
-        const QAbstractItemModel *model = history->table()->model();
+        QTRY_COMPARE(model->rowCount(), 2);
+        QCOMPARE(listText(history, u"drawerOpenings"_s), QString());
         QCOMPARE(model->index(0, 1).data().toString(), u"Budi"_s);
         QCOMPARE(model->index(1, 1).data().toString(), u"Pemilik"_s);
         QVERIFY(!model->index(0, 0).data().toString().isEmpty());
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"Waktu"_s);
-        QCOMPARE(history->summary()->text(), u"Hari ini: 2 kali · Seluruhnya: 2 kali"_s);
+        QCOMPARE(part<QLabel>(history, u"drawerOpeningsSummary"_s)->text(),
+                 u"Hari ini: 2 kali · Seluruhnya: 2 kali"_s);
 
         QPointer<DrawerOpeningsScreen> alive = history;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -277,7 +312,9 @@ private Q_SLOTS:
             }
             section->historyButton()->click();
             QTRY_VERIFY(openingsScreen(f));
-            QTRY_COMPARE(openingsScreen(f)->model().rowCount(), 3);
+            QTRY_COMPARE(
+                part<QTableView>(openingsScreen(f), u"drawerOpeningsTable"_s)->model()->rowCount(),
+                3);
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"drawer_openings_"_s + w)));
         }

@@ -4,6 +4,7 @@
 #include "settings_fixture.h"
 
 #include "data/db/database_error.h"
+#include "data/db/text_limits.h"
 #include "features/settings/image_picker_circle.h"
 #include "features/settings/image_picker_rect.h"
 #include "features/settings/settings_section.h"
@@ -13,6 +14,8 @@
 #include "ui/primary_button.h"
 #include "ui/toggle_switch.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,6 +101,8 @@ private Q_SLOTS:
             QCOMPARE(f.setting(key), QString());
         QCOMPARE(f.setting(u"tax_enabled"_s), u"false"_s);
         QCOMPARE(f.setting(u"tax_rate"_s), u"11"_s);
+        // Off by default: a shop of one person sells without opening a shift.
+        QCOMPARE(f.setting(u"require_open_shift"_s), u"false"_s);
         for (const QString &key : kPictureKeys)
             QCOMPARE(f.setting(key), u"<absent>"_s);
         QVERIFY(!screen->isSaving());
@@ -159,6 +164,26 @@ private Q_SLOTS:
         QCOMPARE(f.setting(u"store_phone"_s), u"0812 3456 789"_s);
         QCOMPARE(f.setting(u"store_email"_s), QString());
         QCOMPARE(f.setting(u"store_description"_s), u"Grosir"_s);
+    }
+
+    // A text far past its limit, pasted: a line of the profile keeps its
+    // limit's worth, and so does the description.
+    void longTextsStopAtTheirLimit()
+    {
+        SettingsFixture f;
+        StoreSettingsScreen *screen = f.openSettings();
+        const QString huge(50000, u'x');
+        for (const QString &key : {u"store_name"_s, u"store_description"_s}) {
+            QWidget *field = screen->findChild<QWidget *>(key);
+            QVERIFY(field);
+            field->setFocus();
+            QGuiApplication::clipboard()->setText(huge);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        screen->save();
+        QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
+        QCOMPARE(f.setting(u"store_name"_s), QString(TextLimits::kProfileLine, u'x'));
+        QCOMPARE(f.setting(u"store_description"_s), QString(TextLimits::kProfileText, u'x'));
     }
 
     void taxExample_data()
@@ -318,11 +343,13 @@ private Q_SLOTS:
     void fullDiskIsNamed()
     {
         SettingsFixture f;
+        // The settings' page nearly full: a long description pasted in then
+        // needs a page the full disk cannot give.
+        await(f.settings().set(u"test_filler"_s, QString(3600, u'f')));
         StoreSettingsScreen *screen = f.openSettings();
         retype(line(screen, u"store_name"_s), u"Toko Maju"_s);
-        // A long description pasted in needs pages the full disk cannot give.
         auto *description = screen->findChild<QPlainTextEdit *>(u"store_description"_s);
-        description->setPlainText(QString(20000, u'x'));
+        description->setPlainText(QString(TextLimits::kProfileText, u'x'));
         await(f.context->database().run([](SQLite::Database &db) {
             const int pages = db.execAndGet("PRAGMA page_count").getInt();
             db.exec("PRAGMA max_page_count = " + std::to_string(pages));
@@ -334,7 +361,7 @@ private Q_SLOTS:
                                   DatabaseError::messageFor(DatabaseError::Kind::DiskFull));
         QVERIFY(screen->saveButton()->isEnabled());
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
-        QCOMPARE(description->toPlainText().size(), 20000);
+        QCOMPARE(description->toPlainText().size(), TextLimits::kProfileText);
         QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
         QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
     }
@@ -469,14 +496,19 @@ private Q_SLOTS:
             if (focus == screen->saveButton())
                 break;
         }
-        QCOMPARE(order,
-                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
-                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
-                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
+        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                                     u"store_bank_account"_s, u"store_qris_image"_s,
+                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
+                                     u"tax_rate"_s, u"requireOpenShift"_s, u"printer_connection"_s,
+                                     u"drawerHistory"_s, u"saveSettings"_s}));
+        // "Wajib buka shift" turned on by Space.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"requireOpenShift"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         // Back up to the QRIS picture and choose it by key.
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"store_qris_image"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -491,6 +523,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_name"_s), u"Toko Keyboard"_s);
         QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
+        QCOMPARE(f.setting(u"require_open_shift"_s), u"true"_s);
         QVERIFY(f.setting(u"store_qris_image"_s).startsWith(f.storeImagesDir()));
 
         QPointer<StoreSettingsScreen> alive = screen;

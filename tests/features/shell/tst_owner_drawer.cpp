@@ -2,6 +2,7 @@
 // and what can be reached back. The log-out runs against the dev backend.
 #include "app/app_routes.h"
 #include "backend/backend_client.h"
+#include "data/db/tables/settings_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/computed_flag.h"
@@ -19,7 +20,10 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/refused_writes.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
@@ -45,36 +49,38 @@ constexpr int kWait = 15000;
 const QString kOwner = u"pemilik@warmika.test"_s;
 const QString kPassword = u"rahasia123"_s;
 
+// The drawer's entries, in order.
+QList<QPushButton *> drawerEntries(const OwnerDrawer *drawer)
+{
+    QList<QPushButton *> entries;
+    for (QPushButton *button : drawer->findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(u"drawer"_s))
+            entries << button;
+    }
+    return entries;
+}
+
+QStringList entryLabels(const OwnerDrawer *drawer)
+{
+    QStringList labels;
+    for (const QPushButton *entry : drawerEntries(drawer))
+        labels << entry->accessibleName();
+    return labels;
+}
+
 // The program's wiring in small: the gate as home, the user selection leading
 // to the cashier screen, and the cashier screen with the owner's drawer.
-struct Program
+struct Program : WindowFixture
 {
-    testing::TestPlatform platform;
-    QTemporaryDir config;
-    std::shared_ptr<BackendClient> client;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
     AuthGate *gate = nullptr;
 
     explicit Program(bool supabaseConfigured, const DevBackendProcess *backend = nullptr)
+        : WindowFixture(
+              {.size = {1100, 760},
+               .registry = {.supabaseConfigured = supabaseConfigured, .backend = clientOf(backend)},
+               .routes = routes,
+               .home = false})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = supabaseConfigured;
-        options.platform = platform.services();
-        if (backend) {
-            client = std::make_shared<BackendClient>(BackendClient::Options{
-                backend->url(), backend->anonKey(), config.filePath(u"session.json"_s), 5000});
-            client->initialize();
-            options.backendClient = client;
-        }
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1100, 760);
-        // The program's routes, without the user selection's logout button.
-        AppRoutes routes = appRoutes(*context, *navigator);
-        routes.logoutButton = nullptr;
-        navigator->setAppRoutes(std::move(routes));
         navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
             screens.login = [this] { return new LoginScreen(*context, *navigator); };
@@ -82,13 +88,28 @@ struct Program
             gate = new AuthGate(*context, screens);
             return gate;
         });
-        navigator->show();
     }
 
-    ~Program()
+    // The program's routes, without the user selection's logout button.
+    static AppRoutes routes(AppContext &context, Navigator &navigator)
     {
-        navigator.reset();
-        context.reset();
+        AppRoutes routes = appRoutes(context, navigator);
+        routes.logoutButton = nullptr;
+        return routes;
+    }
+
+    static std::function<std::shared_ptr<BackendClient>(const testing::TestPlatform &)>
+    clientOf(const DevBackendProcess *backend)
+    {
+        if (!backend)
+            return {};
+        return [backend](const testing::TestPlatform &platform) {
+            auto client = std::make_shared<BackendClient>(BackendClient::Options{
+                backend->url(), backend->anonKey(),
+                QDir(platform.directories->tempDir()).filePath(u"session.json"_s), 5000});
+            client->initialize();
+            return client;
+        };
     }
 
     QWidget *userSelection() { return new UserSelectionScreen(*context, *navigator); }
@@ -102,22 +123,14 @@ struct Program
         auto *counter = cashierScreen();
         navigator->replace(counter);
         if (!QTest::qWaitFor([&] { return navigator->currentScreen() == counter; }, kWait))
-            qWarning("the cashier screen did not come on top");
+            throw std::runtime_error("the cashier screen did not come on top");
         return counter;
-    }
-
-    // A key to whatever has the focus, as a person at the keyboard sends it.
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
     }
 
     OwnerDrawer *openDrawer(CashierScreen *counter)
     {
-        QTest::mouseClick(counter->menuButton(), Qt::LeftButton);
-        return qobject_cast<OwnerDrawer *>(counter->drawer());
+        QTest::mouseClick(part<QToolButton>(counter, u"drawerButton"_s), Qt::LeftButton);
+        return qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
     }
 };
 
@@ -152,11 +165,11 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         Program program(supabaseConfigured);
         CashierScreen *counter = program.openCounter();
-        QVERIFY(counter->menuButton()->isVisible());
+        QVERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         OwnerDrawer *drawer = program.openDrawer(counter);
         QVERIFY(drawer);
-        QCOMPARE(drawer->entryLabels(), labels);
-        for (QPushButton *entry : drawer->entries())
+        QCOMPARE(entryLabels(drawer), labels);
+        for (QPushButton *entry : drawerEntries(drawer))
             QVERIFY(entry->isVisible() && entry->isEnabled());
     }
 
@@ -182,26 +195,28 @@ private Q_SLOTS:
         QPushButton *owner = nullptr;
         QTRY_VERIFY((owner = program.navigator->findChild<QPushButton *>(u"ownerTile"_s)));
         QTRY_COMPARE(QApplication::focusWidget(), owner);
-        Program::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"pinField"_s);
         QTest::keyClicks(QApplication::focusWidget(), u"2468"_s);
-        Program::press(Qt::Key_Return);
+        press(Qt::Key_Return);
         CashierScreen *counter = nullptr;
         QTRY_VERIFY((counter = qobject_cast<CashierScreen *>(program.navigator->currentScreen())));
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
-        Program::press(Qt::Key_F10);
+        press(Qt::Key_F10);
         QVERIFY(counter->isDrawerOpen());
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
-        QTRY_COMPARE(QApplication::focusWidget(), drawer->entries().constFirst());
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
+        QTRY_COMPARE(QApplication::focusWidget(), drawerEntries(drawer).constFirst());
         // Down through the entries before it.
-        QPushButton *updateInfo = drawer->entry(u"Info Update Sistem"_s);
-        for (qsizetype i = drawer->entries().indexOf(updateInfo); i > 0; --i)
-            Program::press(Qt::Key_Down);
+        QPushButton *updateInfo = titled<QPushButton>(drawer, u"Info Update Sistem"_s);
+        for (qsizetype i = drawerEntries(drawer).indexOf(updateInfo); i > 0; --i)
+            press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), updateInfo);
         QVERIFY(FocusRing::instance()->isShown());
-        QCOMPARE(FocusRing::instance()->target(), drawer->entry(u"Info Update Sistem"_s));
-        Program::press(Qt::Key_Return);
+        QCOMPARE(FocusRing::instance()->target(),
+                 titled<QPushButton>(drawer, u"Info Update Sistem"_s));
+        press(Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<UpdateInfoScreen *>(program.navigator->currentScreen()));
         QVERIFY(!counter->isDrawerOpen());
         QCOMPARE(program.navigator->screenCount(), 2);
@@ -211,36 +226,36 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QLineEdit *search = counter->searchBar()->field();
+        QLineEdit *search = part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field();
         QTRY_COMPARE(QApplication::focusWidget(), search);
 
         // F10 opens and closes it; Esc closes it. The search box gets the keys back.
-        Program::press(Qt::Key_F10);
+        press(Qt::Key_F10);
         QVERIFY(counter->isDrawerOpen());
-        Program::press(Qt::Key_F10);
+        press(Qt::Key_F10);
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(QApplication::focusWidget(), search);
-        Program::press(Qt::Key_F10);
-        auto *drawer = qobject_cast<OwnerDrawer *>(counter->drawer());
+        press(Qt::Key_F10);
+        auto *drawer = qobject_cast<OwnerDrawer *>(shownParts(counter, u"ownerDrawer"_s).value(0));
         QVERIFY(drawer);
 
         // Tab and the arrows stay among the entries: the counter is under the scrim.
-        const QList<QPushButton *> entries = drawer->entries();
+        const QList<QPushButton *> entries = drawerEntries(drawer);
         QTRY_COMPARE(QApplication::focusWidget(), entries.constFirst());
         for (qsizetype i = 1; i <= entries.size(); ++i) {
-            Program::press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), entries.at(i % entries.size()));
         }
-        Program::press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), entries.constLast());
-        Program::press(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), entries.constLast());
-        Program::press(Qt::Key_Up);
+        press(Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), entries.at(entries.size() - 2));
-        Program::press(Qt::Key_Home);
+        press(Qt::Key_Home);
         QCOMPARE(QApplication::focusWidget(), entries.constFirst());
 
-        Program::press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(QApplication::focusWidget(), search);
         QCOMPARE(program.navigator->currentScreen(), counter);
@@ -250,7 +265,7 @@ private Q_SLOTS:
         auto cashiers = program.context->cashierRepository().watchActiveCashiers();
         QTRY_VERIFY(cashiers->hasValue() && cashiers->value().size() == 1);
         program.context->cashierSession().enterAsCashier(cashiers->value().constFirst());
-        Program::press(Qt::Key_F10);
+        press(Qt::Key_F10);
         QVERIFY(!counter->isDrawerOpen());
     }
 
@@ -259,19 +274,21 @@ private Q_SLOTS:
     {
         Program program(true);
         CashierScreen *counter = program.openCounter();
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
         const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
         // The keyboard help names the drawer's key in owner mode.
-        Program::press(Qt::Key_F1);
+        press(Qt::Key_F1);
         QVERIFY(counter->isHelpOpen());
         QVERIFY(settleScreen(program.navigator.get()));
         QVERIFY(program.navigator->grab().save(QDir(dir).filePath(u"keyboard_help_owner.png"_s)));
-        Program::press(Qt::Key_F1);
-        QTRY_COMPARE(QApplication::focusWidget(), counter->searchBar()->field());
+        press(Qt::Key_F1);
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<CashierSearchBar>(counter, u"cashierSearchBar"_s)->field());
 
-        Program::press(Qt::Key_F10);
-        Program::press(Qt::Key_Down);
+        press(Qt::Key_F10);
+        press(Qt::Key_Down);
         for (QSize size : {QSize(1280, 800), QSize(480, 800)}) {
             program.navigator->resize(size);
             QVERIFY(settleScreen(program.navigator.get())); // past the screen fade
@@ -289,11 +306,11 @@ private Q_SLOTS:
         const Cashier rina = cashiers->value().first();
         CashierScreen *counter = program.openCounter();
         program.context->cashierSession().enterAsCashier(rina);
-        QTRY_VERIFY(!counter->menuButton()->isVisible());
+        QTRY_VERIFY(!part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         counter->openDrawer();
-        QVERIFY(!counter->drawer());
+        QVERIFY(!shownParts(counter, u"ownerDrawer"_s).value(0));
         program.context->cashierSession().enterAsOwner();
-        QTRY_VERIFY(counter->menuButton()->isVisible());
+        QTRY_VERIFY(part<QToolButton>(counter, u"drawerButton"_s)->isVisible());
         QVERIFY(program.openDrawer(counter));
     }
 
@@ -320,7 +337,7 @@ private Q_SLOTS:
         Program program(false);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(label), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, label), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QTRY_COMPARE(
             QString::fromLatin1(program.navigator->currentScreen()->metaObject()->className()),
@@ -336,7 +353,7 @@ private Q_SLOTS:
         Program program(false);
         QPointer<CashierScreen> counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Pilih Pengguna"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Pilih Pengguna"_s), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<UserSelectionScreen *>(program.navigator->currentScreen()));
         QTRY_VERIFY(!counter);
         QCOMPARE(program.navigator->screenCount(), 1);
@@ -364,7 +381,7 @@ private Q_SLOTS:
 
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QVERIFY(!counter->isDrawerOpen());
         QPushButton *answer = nullptr;
         QTRY_VERIFY((answer = program.navigator->findChild<QPushButton *>(
@@ -396,15 +413,11 @@ private Q_SLOTS:
     {
         Program program(true);
         await(program.context->settingsRepository().markDeviceSetup());
-        await(program.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON settings"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-            db.exec("CREATE TEMP TRIGGER refuse_insert BEFORE INSERT ON settings"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(program.context->database(), {.table = SettingsTable::kName, .on = "UPDATE"});
+        refuseWrites(program.context->database(), {.table = SettingsTable::kName});
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         QTest::mouseClick(yes, Qt::LeftButton);
@@ -421,7 +434,7 @@ private Q_SLOTS:
         Program program(true);
         CashierScreen *counter = program.openCounter();
         OwnerDrawer *drawer = program.openDrawer(counter);
-        QTest::mouseClick(drawer->entry(u"Keluar"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(drawer, u"Keluar"_s), Qt::LeftButton);
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         // The counter goes away under the question (another flow replaced it).

@@ -16,15 +16,18 @@
 #include "features/stock/product_picker_sheet.h"
 #include "features/stock/stock_entry_screen.h"
 #include "features/stock/stock_list_view.h"
+#include "features/stock/stock_row_model.h"
 #include "features/stock/stock_variant_sheet.h"
-#include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -33,88 +36,61 @@
 
 namespace warmika::test {
 
-struct StockFixture
+// The product picker of a stock screen, its button and what it shows.
+inline ProductPickerField *pickerField(const QObject *screen)
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
+    return part<ProductPickerField>(screen, QStringLiteral("productPickerField"));
+}
+
+inline QPushButton *pickerButton(const QObject *screen)
+{
+    return part<QPushButton>(screen, QStringLiteral("productPickerButton"));
+}
+
+inline QString pickedText(const QObject *screen)
+{
+    return part<QLabel>(screen, QStringLiteral("productPickerText"))->text();
+}
+
+inline std::optional<StockPickerSelection> selectionOf(const QObject *screen)
+{
+    return pickerField(screen)->selection();
+}
+
+// The rows of the product picker and of the variant sheet, by name.
+inline QStringList pickerRows(const QObject *sheet)
+{
+    return rowTexts(part<StockListView>(sheet, QStringLiteral("pickerList")));
+}
+
+// The products the picker holds, in its order, as read so far.
+inline QList<Product> pickerProducts(const QObject *sheet)
+{
+    const auto *model = dynamic_cast<const StockRowModel<Product> *>(
+        part<StockListView>(sheet, QStringLiteral("pickerList"))->model());
+    return model ? model->records() : QList<Product>();
+}
+
+inline QStringList variantRows(const QObject *sheet)
+{
+    return rowTexts(part<StockListView>(sheet, QStringLiteral("variantList")));
+}
+
+struct StockFixture : WindowFixture
+{
     CashierScreen *counter = nullptr;
 
     explicit StockFixture(QSize size = {1280, 800}, bool withCounter = true)
+        : WindowFixture({.size = size, .routes = appRoutes, .home = !withCounter})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(size);
-        navigator->show();
-        navigator->activateWindow();
-        QApplication::setActiveWindow(navigator.get());
-        if (!QTest::qWaitForWindowActive(navigator.get()))
-            qWarning("the test window did not become active");
-        navigator->setAppRoutes(appRoutes(*context, *navigator));
         if (withCounter) {
             counter = new CashierScreen(*context, *navigator);
             navigator->resetTo(counter);
-        } else {
-            auto *home = new QWidget;
-            home->setObjectName(QStringLiteral("home"));
-            navigator->resetTo(home);
         }
     }
 
-    ~StockFixture()
-    {
-        (void)settle();
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    bool settle() { return test::settle(context->database()); }
-
     ProductRepository &products() { return context->productRepository(); }
     StockRepository &stock() { return context->stockRepository(); }
-
-    template <typename T>
-    T *push(T *screen)
-    {
-        navigator->push(screen);
-        if (!QTest::qWaitFor([&] { return navigator->currentScreen() == screen; }, 5000))
-            qWarning("the pushed screen did not come on top");
-        return screen;
-    }
-
-    // The screen on top, as T, once it is there.
-    template <typename T>
-    T *waitForScreen()
-    {
-        T *screen = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (screen = qobject_cast<T *>(navigator->currentScreen())) != nullptr; },
-            5000);
-        return screen;
-    }
-
-    // The sheet on top, as T, once it is there.
-    template <typename T>
-    T *waitForSheet()
-    {
-        T *sheet = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                return navigator->topmostKind() == Navigator::RouteKind::Sheet &&
-                       (sheet = qobject_cast<T *>(navigator->topmostContent())) != nullptr;
-            },
-            5000);
-        return sheet;
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
-    }
 
     Product addProduct(const QString &name, qint64 openingStock = 0,
                        std::optional<QString> sku = std::nullopt, bool hasVariants = false)
@@ -177,7 +153,8 @@ struct StockFixture
     {
         if (!counter)
             return nullptr;
-        for (ProductTile *tile : counter->grid()->visibleTiles()) {
+        for (ProductTile *tile :
+             part<CashierProductGrid>(counter, QStringLiteral("productGrid"))->visibleTiles()) {
             if (tile->product().id == productId)
                 return tile;
         }
@@ -189,45 +166,39 @@ struct StockFixture
     bool pick(ProductPickerField *field, const QString &search, const QString &name,
               const QString &variant = {})
     {
-        QTest::mouseClick(field->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(field), Qt::LeftButton);
         auto *sheet = waitForSheet<ProductPickerSheet>();
         if (!sheet)
             return false;
-        QTest::keyClicks(sheet->searchField(), search);
+        QTest::keyClicks(part<QLineEdit>(sheet, QStringLiteral("pickerSearch")), search);
         int row = -1;
-        (void)QTest::qWaitFor(
+        const bool listed = QTest::qWaitFor(
             [&] {
                 if (!sheet->isUpToDate())
                     return false;
-                for (int i = 0; i < sheet->products().size(); ++i) {
-                    if (sheet->products().at(i).name == name)
-                        row = i;
-                }
+                row = int(pickerRows(sheet).indexOf(name));
                 return row >= 0;
             },
-            5000);
-        if (row < 0)
+            kWaitMs);
+        if (!listed)
             return false;
-        clickRow(sheet->list(), row);
+        clickRow(part<StockListView>(sheet, QStringLiteral("pickerList")), row);
         if (variant.isEmpty())
-            return QTest::qWaitFor([&] { return field->selection().has_value(); }, 5000);
+            return QTest::qWaitFor([&] { return field->selection().has_value(); }, kWaitMs);
         auto *variants = waitForSheet<StockVariantSheet>();
         if (!variants)
             return false;
         int at = -1;
-        (void)QTest::qWaitFor(
+        const bool offered = QTest::qWaitFor(
             [&] {
-                for (int i = 0; i < variants->variants().size(); ++i) {
-                    if (variants->variants().at(i).name == variant)
-                        at = i;
-                }
+                at = int(variantRows(variants).indexOf(variant));
                 return at >= 0;
             },
-            5000);
-        if (at < 0)
+            kWaitMs);
+        if (!offered)
             return false;
-        clickRow(variants->list(), at);
-        return QTest::qWaitFor([&] { return field->selection().has_value(); }, 5000);
+        clickRow(part<StockListView>(variants, QStringLiteral("variantList")), at);
+        return QTest::qWaitFor([&] { return field->selection().has_value(); }, kWaitMs);
     }
 
     static void clickRow(StockListView *list, int row)
@@ -240,8 +211,9 @@ struct StockFixture
     // Presses "Simpan" with the mouse and waits until the save has come back.
     bool clickSave(StockEntryScreen *screen)
     {
-        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return !screen->isSaving(); }, 5000) && settle();
+        QTest::mouseClick(part<PrimaryButton>(screen, QStringLiteral("saveButton")),
+                          Qt::LeftButton);
+        return settle();
     }
 
 private:

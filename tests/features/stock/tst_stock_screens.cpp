@@ -3,7 +3,11 @@
 // stock menu to stock in, adjustment, stock take, stock card and low stock.
 #include "stock_fixture.h"
 
+#include "data/db/tables/stock_movements_table.h"
+#include "support/refused_writes.h"
+
 #include "data/db/tables/setting_keys.h"
+#include "data/db/text_limits.h"
 #include "data/repositories/settings_repository.h"
 #include "features/products/product_list_screen.h"
 #include "features/stock/current_stock_text.h"
@@ -19,11 +23,15 @@
 #include "features/stock/stock_quantity.h"
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/threshold_editor.h"
+#include "support/low_stock_texts.h"
 #include "support/std_metatypes.h"
 #include "ui/app_theme.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
 
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QToolButton>
 
 #include <SQLiteCpp/Database.h>
@@ -51,20 +59,39 @@ QString rowText(const QAbstractItemModel *model, int row, int role = Qt::Display
     return model->index(row, 0).data(role).toString();
 }
 
-QStringList entryTexts(const QList<LowStockEntry> &entries)
+// The stock menu's entries, in order.
+QList<QPushButton *> menuEntries(const StockMenuScreen *menu)
 {
+    QList<QPushButton *> entries;
+    for (QPushButton *button : menu->findChildren<QPushButton *>()) {
+        if (button->objectName().endsWith(u"Entry"_s))
+            entries << button;
+    }
+    return entries;
+}
+
+// The low stock rows as "name=stock".
+QStringList entryTexts(const LowStockScreen *screen)
+{
+    auto *list = part<StockListView>(screen, u"lowStockList"_s);
+    const QStringList names = rowTexts(list);
+    const QStringList stocks = rowTexts(list, StockRowDelegate::TrailingRole);
     QStringList texts;
-    for (const LowStockEntry &entry : entries)
-        texts << entry.name + u'=' + QString::number(entry.stock);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        texts << names.at(i) + u'=' + stocks.at(i).sliced(QStringLiteral("stok ").size());
     return texts;
+}
+
+QStringList lowRows(const LowStockScreen *screen)
+{
+    return rowTexts(part<StockListView>(screen, u"lowStockList"_s));
 }
 
 // The stock menu, opened as the owner does: the product list's "Kelola Stok".
 StockMenuScreen *openStockMenu(StockFixture &f)
 {
     auto *list = f.push(f.navigator->appRoutes().productList());
-    QToolButton *manage =
-        appBarAction(static_cast<ProductListScreen *>(list)->appBar(), u"Kelola Stok"_s);
+    QToolButton *manage = appBarAction(part<KasirAppBar>(list, u"kasirAppBar"_s), u"Kelola Stok"_s);
     if (!manage)
         return nullptr;
     QTest::mouseClick(manage, Qt::LeftButton);
@@ -75,9 +102,9 @@ template <typename Screen>
 Screen *openFromMenu(StockFixture &f, const QString &title)
 {
     StockMenuScreen *menu = openStockMenu(f);
-    if (!menu || !menu->entry(title))
+    if (!menu || !titled<QPushButton>(menu, title))
         return nullptr;
-    QTest::mouseClick(menu->entry(title), Qt::LeftButton);
+    QTest::mouseClick(titled<QPushButton>(menu, title), Qt::LeftButton);
     return f.waitForScreen<Screen>();
 }
 
@@ -115,9 +142,9 @@ private Q_SLOTS:
         StockFixture f;
         StockMenuScreen *menu = openStockMenu(f);
         QVERIFY(menu);
-        QCOMPARE(menu->appBar()->title(), u"Stok"_s);
-        QCOMPARE(menu->entries().size(), 5);
-        QPushButton *entry = menu->entry(title);
+        QCOMPARE(part<KasirAppBar>(menu, u"kasirAppBar"_s)->title(), u"Stok"_s);
+        QCOMPARE(menuEntries(menu).size(), 5);
+        QPushButton *entry = titled<QPushButton>(menu, title);
         QVERIFY(entry);
         QCOMPARE(entry->accessibleDescription(), subtitle);
         QTest::mouseClick(entry, Qt::LeftButton);
@@ -131,8 +158,8 @@ private Q_SLOTS:
         routes.stockMenu = nullptr;
         f.navigator->setAppRoutes(routes);
         auto *list = f.push(new ProductListScreen(*f.context, *f.navigator));
-        QVERIFY(!appBarAction(list->appBar(), u"Kelola Stok"_s));
-        QVERIFY(appBarAction(list->appBar(), u"Kelola Kategori"_s));
+        QVERIFY(!appBarAction(part<KasirAppBar>(list, u"kasirAppBar"_s), u"Kelola Stok"_s));
+        QVERIFY(appBarAction(part<KasirAppBar>(list, u"kasirAppBar"_s), u"Kelola Kategori"_s));
     }
 
     // Stock in of 12 shows at once on the counter's badge, which lies under
@@ -146,27 +173,27 @@ private Q_SLOTS:
 
         auto *in = openFromMenu<StockInScreen>(f, u"Stok Masuk"_s);
         QVERIFY(in);
-        QCOMPARE(in->appBar()->title(), u"Stok Masuk"_s);
-        QCOMPARE(in->pickerField()->displayText(), u"Tap untuk pilih produk"_s);
-        QVERIFY(!in->saveButton()->isEnabled());
-        QVERIFY(in->currentStock()->isHidden());
+        QCOMPARE(part<KasirAppBar>(in, u"kasirAppBar"_s)->title(), u"Stok Masuk"_s);
+        QCOMPARE(pickedText(in), u"Tap untuk pilih produk"_s);
+        QVERIFY(!part<PrimaryButton>(in, u"saveButton"_s)->isEnabled());
+        QVERIFY(part<CurrentStockText>(in, u"currentStock"_s)->isHidden());
 
-        QVERIFY(f.pick(in->pickerField(), u"kopi"_s, u"Kopi Bubuk"_s));
-        QCOMPARE(in->pickerField()->displayText(), u"Kopi Bubuk"_s);
-        QTRY_COMPARE(in->currentStock()->text(), u"Stok saat ini: 8"_s);
-        QCOMPARE(QApplication::focusWidget(), in->quantityInput());
-        QVERIFY(!in->saveButton()->isEnabled());
-        QTest::keyClicks(in->quantityInput(), u"12"_s);
-        QTest::keyClicks(in->noteInput(), u"  dari agen  "_s);
-        QVERIFY(in->saveButton()->isEnabled());
+        QVERIFY(f.pick(pickerField(in), u"kopi"_s, u"Kopi Bubuk"_s));
+        QCOMPARE(pickedText(in), u"Kopi Bubuk"_s);
+        QTRY_COMPARE(part<CurrentStockText>(in, u"currentStock"_s)->text(), u"Stok saat ini: 8"_s);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(in, u"quantityInput"_s));
+        QVERIFY(!part<PrimaryButton>(in, u"saveButton"_s)->isEnabled());
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"12"_s);
+        QTest::keyClicks(part<QLineEdit>(in, u"noteInput"_s), u"  dari agen  "_s);
+        QVERIFY(part<PrimaryButton>(in, u"saveButton"_s)->isEnabled());
         QVERIFY(f.clickSave(in));
 
         QCOMPARE(f.message(), u"Stok masuk tersimpan"_s);
         // The form is ready for the next delivery.
-        QVERIFY(!in->selection());
-        QCOMPARE(in->pickerField()->displayText(), u"Tap untuk pilih produk"_s);
-        QVERIFY(in->quantityInput()->text().isEmpty());
-        QVERIFY(in->noteInput()->text().isEmpty());
+        QVERIFY(!selectionOf(in));
+        QCOMPARE(pickedText(in), u"Tap untuk pilih produk"_s);
+        QVERIFY(part<QLineEdit>(in, u"quantityInput"_s)->text().isEmpty());
+        QVERIFY(part<QLineEdit>(in, u"noteInput"_s)->text().isEmpty());
 
         const QList<StockMovement> moves = f.movementsOf(kopi.id);
         QCOMPARE(moves.size(), 2);
@@ -178,21 +205,32 @@ private Q_SLOTS:
 
         f.navigator->pop(in);
         auto *menu = f.waitForScreen<StockMenuScreen>();
-        QTest::mouseClick(menu->entry(u"Kartu Stok"_s), Qt::LeftButton);
+        QTest::mouseClick(titled<QPushButton>(menu, u"Kartu Stok"_s), Qt::LeftButton);
         auto *card = f.waitForScreen<StockCardScreen>();
         QVERIFY(card);
-        QCOMPARE(card->stateText(), u"Pilih produk untuk melihat kartu stok."_s);
-        QVERIFY(f.pick(card->pickerField(), u"KOPI"_s, u"Kopi Bubuk"_s));
-        QTRY_COMPARE(card->model()->rowCount(), 2);
+        QCOMPARE(listText(card, u"stockCard"_s), u"Pilih produk untuk melihat kartu stok."_s);
+        QVERIFY(f.pick(pickerField(card), u"KOPI"_s, u"Kopi Bubuk"_s));
+        QTRY_COMPARE(part<StockListView>(card, u"stockCardList"_s)->model()->rowCount(), 2);
         // Newest first, each with the balance after it.
-        QCOMPARE(rowText(card->model(), 0), u"Stok Masuk"_s);
-        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingRole), u"+12"_s);
-        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 20"_s);
-        QCOMPARE(
-            card->model()->index(0, 0).data(StockRowDelegate::TrailingColorRole).value<QColor>(),
-            QColor::fromRgba(StockCardModel::kIn));
-        QCOMPARE(rowText(card->model(), 1), u"Stok Awal"_s);
-        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingSubRole), u"Saldo: 8"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0),
+                 u"Stok Masuk"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0,
+                         StockRowDelegate::TrailingRole),
+                 u"+12"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0,
+                         StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 20"_s);
+        QCOMPARE(part<StockListView>(card, u"stockCardList"_s)
+                     ->model()
+                     ->index(0, 0)
+                     .data(StockRowDelegate::TrailingColorRole)
+                     .value<QColor>(),
+                 AppTheme::color(AppTheme::kTeal));
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1),
+                 u"Stok Awal"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
+                         StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 8"_s);
     }
 
     void adjustmentSubtractsWithItsReason()
@@ -200,26 +238,28 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         const Product gula = f.addProduct(u"Gula Pasir"_s, 2);
         auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
-        QCOMPARE(adjust->appBar()->title(), u"Penyesuaian Stok"_s);
-        QVERIFY(f.pick(adjust->pickerField(), u"gula"_s, u"Gula Pasir"_s));
-        QTRY_COMPARE(adjust->currentStock()->text(), u"Stok saat ini: 2"_s);
-        QVERIFY(!adjust->direction()->isSubtract());
-        QTest::mouseClick(adjust->direction()->subtractButton(), Qt::LeftButton);
-        QVERIFY(adjust->direction()->isSubtract());
-        QTest::keyClicks(adjust->quantityInput(), u"3"_s);
+        QCOMPARE(part<KasirAppBar>(adjust, u"kasirAppBar"_s)->title(), u"Penyesuaian Stok"_s);
+        QVERIFY(f.pick(pickerField(adjust), u"gula"_s, u"Gula Pasir"_s));
+        QTRY_COMPARE(part<CurrentStockText>(adjust, u"currentStock"_s)->text(),
+                     u"Stok saat ini: 2"_s);
+        QVERIFY(!part<DirectionChoice>(adjust, u"directionChoice"_s)->isSubtract());
+        QTest::mouseClick(part<DirectionChoice>(adjust, u"directionChoice"_s)->subtractButton(),
+                          Qt::LeftButton);
+        QVERIFY(part<DirectionChoice>(adjust, u"directionChoice"_s)->isSubtract());
+        QTest::keyClicks(part<QLineEdit>(adjust, u"quantityInput"_s), u"3"_s);
 
         // Without its reason the correction cannot be saved, and Enter says why.
-        QVERIFY(!adjust->saveButton()->isEnabled());
-        QTest::keyClick(adjust->quantityInput(), Qt::Key_Return);
-        QCOMPARE(adjust->reasonField()->errorText(), u"Alasan wajib diisi"_s);
-        QTest::keyClicks(adjust->reasonInput(), u"   "_s);
-        QVERIFY(!adjust->saveButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(adjust, u"saveButton"_s)->isEnabled());
+        QTest::keyClick(part<QLineEdit>(adjust, u"quantityInput"_s), Qt::Key_Return);
+        QCOMPARE(part<FormField>(adjust, u"reasonField"_s)->errorText(), u"Alasan wajib diisi"_s);
+        QTest::keyClicks(part<QLineEdit>(adjust, u"reasonInput"_s), u"   "_s);
+        QVERIFY(!part<PrimaryButton>(adjust, u"saveButton"_s)->isEnabled());
         QVERIFY(f.settle());
         QCOMPARE(f.movementsOf(gula.id).size(), 1);
 
-        adjust->reasonInput()->clear();
-        QTest::keyClicks(adjust->reasonInput(), u"Rusak kena air"_s);
-        QVERIFY(adjust->reasonField()->errorText().isEmpty());
+        part<QLineEdit>(adjust, u"reasonInput"_s)->clear();
+        QTest::keyClicks(part<QLineEdit>(adjust, u"reasonInput"_s), u"Rusak kena air"_s);
+        QVERIFY(part<FormField>(adjust, u"reasonField"_s)->errorText().isEmpty());
         QVERIFY(f.clickSave(adjust));
         QCOMPARE(f.message(), u"Penyesuaian stok tersimpan"_s);
         const QList<StockMovement> moves = f.movementsOf(gula.id);
@@ -230,9 +270,9 @@ private Q_SLOTS:
         // More than was in stock: the stock goes below zero.
         QCOMPARE(f.stockOf(gula.id), -1);
         // Cleared for the next one, back at "Tambah".
-        QVERIFY(!adjust->direction()->isSubtract());
-        QVERIFY(adjust->reasonInput()->text().isEmpty());
-        QVERIFY(!adjust->selection());
+        QVERIFY(!part<DirectionChoice>(adjust, u"directionChoice"_s)->isSubtract());
+        QVERIFY(part<QLineEdit>(adjust, u"reasonInput"_s)->text().isEmpty());
+        QVERIFY(!selectionOf(adjust));
     }
 
     void stockTakeWritesTheDifferenceOnce_data()
@@ -270,11 +310,12 @@ private Q_SLOTS:
                                      .type = StockMovementType::purchase,
                                      .deviceId = u"test"_s}));
         auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
-        QCOMPARE(opname->appBar()->title(), u"Stok Opname"_s);
-        QVERIFY(f.pick(opname->pickerField(), u"beras"_s, u"Beras 5 kg"_s));
-        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: "_s + QString::number(recorded));
-        QTest::keyClicks(opname->countInput(), count);
-        QCOMPARE(opname->diffLine()->text(), line);
+        QCOMPARE(part<KasirAppBar>(opname, u"kasirAppBar"_s)->title(), u"Stok Opname"_s);
+        QVERIFY(f.pick(pickerField(opname), u"beras"_s, u"Beras 5 kg"_s));
+        QTRY_COMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(),
+                     u"Stok tercatat: "_s + QString::number(recorded));
+        QTest::keyClicks(part<QLineEdit>(opname, u"countInput"_s), count);
+        QCOMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(), line);
         QVERIFY(f.clickSave(opname));
 
         QCOMPARE(f.message(), message);
@@ -286,8 +327,8 @@ private Q_SLOTS:
             QCOMPARE(moves.last().note, std::optional<QString>(u"Stok opname"_s));
         }
         QCOMPARE(f.stockOf(beras.id), StockQuantity::parse(count).value());
-        QVERIFY(!opname->selection());
-        QVERIFY(opname->countInput()->text().isEmpty());
+        QVERIFY(!selectionOf(opname));
+        QVERIFY(part<QLineEdit>(opname, u"countInput"_s)->text().isEmpty());
     }
 
     // A sale committed after the screen showed its figure is counted in: the
@@ -297,18 +338,21 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         const Product teh = f.addProduct(u"Teh Celup"_s, 20);
         auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(opname->pickerField(), u"teh"_s, u"Teh Celup"_s));
-        QTest::keyClicks(opname->countInput(), u"17"_s);
-        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 20 · Selisih: -3"_s);
+        QVERIFY(f.pick(pickerField(opname), u"teh"_s, u"Teh Celup"_s));
+        QTest::keyClicks(part<QLineEdit>(opname, u"countInput"_s), u"17"_s);
+        QTRY_COMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(),
+                     u"Stok tercatat: 20 · Selisih: -3"_s);
 
         // The line follows a sale at the counter.
         f.sell(teh, 2);
-        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 18 · Selisih: -1"_s);
+        QTRY_COMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(),
+                     u"Stok tercatat: 18 · Selisih: -1"_s);
 
         // A sale that reaches the file just before the save, while the screen
         // still shows -1: the save reads the stock again and finds it counted.
         const QFuture<Receipt> late = f.startSale(teh, 1);
-        QCOMPARE(opname->diffLine()->text(), u"Stok tercatat: 18 · Selisih: -1"_s);
+        QCOMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(),
+                 u"Stok tercatat: 18 · Selisih: -1"_s);
         QVERIFY(f.clickSave(opname));
         QVERIFY(late.isFinished());
         QCOMPARE(f.message(), u"Stok sudah sesuai"_s);
@@ -326,28 +370,32 @@ private Q_SLOTS:
         f.addVariant(kaos, u"Biru"_s);
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
 
-        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
         QVERIFY(picker);
-        QTRY_COMPARE(picker->products().size(), 1);
-        QVERIFY(picker->list()->model()->index(0, 0).data(StockRowDelegate::ChevronRole).toBool());
-        StockFixture::clickRow(picker->list(), 0);
+        QTRY_COMPARE(pickerRows(picker).size(), 1);
+        QVERIFY(part<StockListView>(picker, u"pickerList"_s)
+                    ->model()
+                    ->index(0, 0)
+                    .data(StockRowDelegate::ChevronRole)
+                    .toBool());
+        StockFixture::clickRow(part<StockListView>(picker, u"pickerList"_s), 0);
         auto *variants = f.waitForSheet<StockVariantSheet>();
         QVERIFY(variants);
-        QTRY_COMPARE(variants->variants().size(), 2);
+        QTRY_COMPARE(variantRows(variants).size(), 2);
         // Nothing is chosen yet, so nothing can be saved.
-        QVERIFY(!in->selection());
-        QTest::keyClicks(in->quantityInput(), u"5"_s);
-        QVERIFY(!in->saveButton()->isEnabled());
+        QVERIFY(!selectionOf(in));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"5"_s);
+        QVERIFY(!part<PrimaryButton>(in, u"saveButton"_s)->isEnabled());
 
-        StockFixture::clickRow(variants->list(), 0);
-        QTRY_VERIFY(in->selection().has_value());
+        StockFixture::clickRow(part<StockListView>(variants, u"variantList"_s), 0);
+        QTRY_VERIFY(selectionOf(in).has_value());
         // Both sheets are gone; the screen holds "product - variant".
         QCOMPARE(f.navigator->currentScreen(), in);
         QCOMPARE(f.navigator->topmostContent(), in);
-        QCOMPARE(in->pickerField()->displayText(), u"Kaos Polos - Merah"_s);
-        QCOMPARE(in->selection()->variantId, std::optional<QString>(merah.id));
-        QTRY_COMPARE(in->currentStock()->text(), u"Stok saat ini: 0"_s);
+        QCOMPARE(pickedText(in), u"Kaos Polos - Merah"_s);
+        QCOMPARE(selectionOf(in)->variantId, std::optional<QString>(merah.id));
+        QTRY_COMPARE(part<CurrentStockText>(in, u"currentStock"_s)->text(), u"Stok saat ini: 0"_s);
         QVERIFY(f.clickSave(in));
 
         QCOMPARE(f.stockOf(kaos.id, merah.id), 5);
@@ -359,17 +407,17 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         f.addProduct(u"Sepatu"_s, 0, std::nullopt, true);
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
-        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
-        QTRY_COMPARE(picker->products().size(), 1);
-        StockFixture::clickRow(picker->list(), 0);
+        QTRY_COMPARE(pickerRows(picker).size(), 1);
+        StockFixture::clickRow(part<StockListView>(picker, u"pickerList"_s), 0);
         auto *variants = f.waitForSheet<StockVariantSheet>();
         QVERIFY(variants);
-        QTRY_COMPARE(variants->stateText(), u"Produk ini belum punya varian."_s);
+        QTRY_COMPARE(listText(variants, u"variant"_s), u"Produk ini belum punya varian."_s);
         // Dismissed, the product sheet is still there for another choice.
         QTest::keyClick(variants, Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->topmostContent(), picker);
-        QVERIFY(!in->selection());
+        QVERIFY(!selectionOf(in));
     }
 
     // The picker finds what the counter's search finds, starts empty every
@@ -384,34 +432,87 @@ private Q_SLOTS:
         await(f.products().softDeleteProduct(hidden.id));
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
 
-        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
-        QCOMPARE(picker->searchField()->placeholderText(), u"Cari produk…"_s);
-        QCOMPARE(QApplication::focusWidget(), picker->searchField());
-        QTRY_COMPARE(picker->products().size(), 3);
-        QTest::keyClicks(picker->searchField(), u"kopi"_s);
-        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 2);
-        QCOMPARE(picker->products().at(0).name, u"Kopi Susu"_s);
-        QCOMPARE(picker->products().at(1).name, u"Teh Manis"_s); // by its SKU
-        QCOMPARE(rowText(picker->list()->model(), 1, StockRowDelegate::SubtitleRole),
+        QCOMPARE(part<QLineEdit>(picker, u"pickerSearch"_s)->placeholderText(), u"Cari produk…"_s);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(picker, u"pickerSearch"_s));
+        QTRY_COMPARE(pickerRows(picker).size(), 3);
+        QTest::keyClicks(part<QLineEdit>(picker, u"pickerSearch"_s), u"kopi"_s);
+        QTRY_VERIFY(picker->isUpToDate() && pickerRows(picker).size() == 2);
+        QCOMPARE(pickerRows(picker).at(0), u"Kopi Susu"_s);
+        QCOMPARE(pickerRows(picker).at(1), u"Teh Manis"_s); // by its SKU
+        QCOMPARE(rowText(part<StockListView>(picker, u"pickerList"_s)->model(), 1,
+                         StockRowDelegate::SubtitleRole),
                  u"KOPI-TEH"_s);
-        picker->searchField()->setText(u" kopi"_s); // untrimmed, as at the counter
-        QTRY_VERIFY(picker->isUpToDate() && picker->products().isEmpty());
-        QCOMPARE(picker->stateText(), u"Produk tidak ditemukan."_s);
-        QTest::keyClick(picker->searchField(), Qt::Key_Escape);
+        part<QLineEdit>(picker, u"pickerSearch"_s)
+            ->setText(u" kopi"_s); // untrimmed, as at the counter
+        QTRY_VERIFY(picker->isUpToDate() && pickerRows(picker).isEmpty());
+        QCOMPARE(listText(picker, u"picker"_s), u"Produk tidak ditemukan."_s);
+        QTest::keyClick(part<QLineEdit>(picker, u"pickerSearch"_s), Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->topmostContent(), in);
-        QTRY_VERIFY(!in->pickerField()->isPicking());
-        QVERIFY(!in->selection());
+        QTRY_VERIFY(!pickerField(in)->isPicking());
+        QVERIFY(!selectionOf(in));
 
         // Opened again: the search is gone. A scanner types the code and Enter
         // faster than the list follows; the choice waits for the right list.
-        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
         picker = f.waitForSheet<ProductPickerSheet>();
-        QVERIFY(picker->searchField()->text().isEmpty());
-        QTest::keyClicks(picker->searchField(), u"KS-1"_s);
-        QTest::keyClick(picker->searchField(), Qt::Key_Return);
-        QTRY_VERIFY(in->selection().has_value());
-        QCOMPARE(in->selection()->productId, kopi.id);
+        QVERIFY(part<QLineEdit>(picker, u"pickerSearch"_s)->text().isEmpty());
+        QTest::keyClicks(part<QLineEdit>(picker, u"pickerSearch"_s), u"KS-1"_s);
+        QTest::keyClick(part<QLineEdit>(picker, u"pickerSearch"_s), Qt::Key_Return);
+        QTRY_VERIFY(selectionOf(in).has_value());
+        QCOMPARE(selectionOf(in)->productId, kopi.id);
+    }
+
+    // A large catalog: the first rows come at once, for a letter as for the
+    // empty field, and more are read as the list is walked to its end, in
+    // catalog order; a write meanwhile keeps what has been read.
+    void pickerReadsOnAsTheListScrolls()
+    {
+        StockFixture f({1280, 800}, false);
+        constexpr int kCatalog = 700;
+        await(f.context->database().transaction([](SQLite::Database &db) {
+            SQLite::Statement st(db, "INSERT INTO products (id, name, sku, unit, cost_price, "
+                                     "sell_price, created_at, updated_at) VALUES (?, ?, ?, 'pcs', "
+                                     "1, 2, 0, 0)");
+            for (int i = 0; i < kCatalog; ++i) {
+                st.bind(1, "p-" + std::to_string(i));
+                st.bind(2, "Barang " + std::to_string(i));
+                st.bind(3, "KODE-" + std::to_string(i));
+                st.exec();
+                st.reset();
+            }
+        }));
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
+        auto *picker = f.waitForSheet<ProductPickerSheet>();
+        auto *search = part<QLineEdit>(picker, u"pickerSearch"_s);
+        auto *list = part<StockListView>(picker, u"pickerList"_s);
+        QTRY_VERIFY(picker->isUpToDate());
+        QCOMPARE(pickerProducts(picker).size(), ProductPickerSheet::kRowsPerRead);
+        QTest::keyClicks(search, u"1"_s);
+        QTRY_VERIFY(picker->isUpToDate() &&
+                    pickerProducts(picker).constFirst().name == u"Barang 1"_s);
+        QCOMPARE(pickerProducts(picker).size(), ProductPickerSheet::kRowsPerRead);
+        search->clear();
+        QTRY_VERIFY(picker->isUpToDate() &&
+                    pickerProducts(picker).constFirst().name == u"Barang 0"_s);
+
+        // Walked down from the keyboard, a page at a time, to the very end.
+        for (int step = 0; step < 200 && list->selectedRow() < kCatalog - 1; ++step) {
+            QTest::keyClick(search, Qt::Key_PageDown);
+            QTRY_VERIFY(picker->isUpToDate());
+        }
+        QCOMPARE(list->selectedRow(), kCatalog - 1);
+        QCOMPARE(pickerProducts(picker).size(), kCatalog);
+        for (int i = 0; i < kCatalog; ++i)
+            QCOMPARE(pickerProducts(picker).at(i).id, u"p-%1"_s.arg(i));
+        (void)f.addProduct(u"Barang Baru"_s);
+        QTRY_VERIFY(picker->isUpToDate() && pickerProducts(picker).size() == kCatalog + 1);
+        QCOMPARE(list->selectedRow(), kCatalog - 1);
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(selectionOf(in).has_value());
+        QCOMPARE(selectionOf(in)->productId, u"p-%1"_s.arg(kCatalog - 1));
     }
 
     void badQuantitiesWriteNothing_data()
@@ -438,30 +539,110 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         const Product p = f.addProduct(u"Sabun"_s, 3);
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(in->pickerField(), u"sabun"_s, u"Sabun"_s));
-        QTest::keyClicks(in->quantityInput(), typed);
-        QVERIFY(!in->saveButton()->isEnabled());
-        QCOMPARE(in->quantityField()->errorText(), error);
+        QVERIFY(f.pick(pickerField(in), u"sabun"_s, u"Sabun"_s));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), typed);
+        QVERIFY(!part<PrimaryButton>(in, u"saveButton"_s)->isEnabled());
+        QCOMPARE(part<FormField>(in, u"quantityField"_s)->errorText(), error);
         // Enter does not save either; it says what is wrong.
-        QTest::keyClick(in->quantityInput(), Qt::Key_Return);
-        QCOMPARE(in->quantityField()->errorText(),
+        QTest::keyClick(part<QLineEdit>(in, u"quantityInput"_s), Qt::Key_Return);
+        QCOMPARE(part<FormField>(in, u"quantityField"_s)->errorText(),
                  error.isEmpty() ? u"Jumlah masuk wajib diisi"_s : error);
         QVERIFY(f.settle());
         QCOMPARE(f.movementsOf(p.id).size(), 1);
-        QVERIFY(in->selection().has_value()); // the form stays as it was
+        QVERIFY(selectionOf(in).has_value()); // the form stays as it was
+    }
+
+    // The largest quantity one entry may hold, which the limit's message
+    // offers, is taken by each screen and stored exactly; one more is not.
+    void largestQuantityIsTaken_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("written"); // 0: refused, nothing written
+        const QString largest = QString::number(StockRepository::kMaxEntryQuantity);
+        const QString past = QString::number(StockRepository::kMaxEntryQuantity + 1);
+        const qint64 max = StockRepository::kMaxEntryQuantity;
+        QTest::newRow("stock in") << u"in"_s << largest << max;
+        QTest::newRow("stock in, one more") << u"in"_s << past << qint64(0);
+        QTest::newRow("adjustment up") << u"add"_s << largest << max;
+        QTest::newRow("adjustment down") << u"subtract"_s << largest << -max;
+        QTest::newRow("adjustment, one more") << u"add"_s << past << qint64(0);
+        QTest::newRow("stock take") << u"take"_s << largest << max;
+        QTest::newRow("stock take, one more") << u"take"_s << past << qint64(0);
+    }
+
+    void largestQuantityIsTaken()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, typed);
+        QFETCH(qint64, written);
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        StockEntryScreen *entry = nullptr;
+        QLineEdit *quantity = nullptr;
+        if (screen == u"in"_s) {
+            auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(in), u"paku"_s, u"Paku"_s));
+            quantity = part<QLineEdit>(in, u"quantityInput"_s);
+            entry = in;
+        } else if (screen == u"take"_s) {
+            auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(opname), u"paku"_s, u"Paku"_s));
+            quantity = part<QLineEdit>(opname, u"countInput"_s);
+            entry = opname;
+        } else {
+            auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
+            QVERIFY(f.pick(pickerField(adjust), u"paku"_s, u"Paku"_s));
+            if (screen == u"subtract"_s)
+                QTest::mouseClick(
+                    part<DirectionChoice>(adjust, u"directionChoice"_s)->subtractButton(),
+                    Qt::LeftButton);
+            QTest::keyClicks(part<QLineEdit>(adjust, u"reasonInput"_s), u"Hitung ulang gudang"_s);
+            quantity = part<QLineEdit>(adjust, u"quantityInput"_s);
+            entry = adjust;
+        }
+        QTest::keyClicks(quantity, typed);
+        if (written == 0) {
+            QVERIFY(!part<PrimaryButton>(entry, u"saveButton"_s)->isEnabled());
+            QTest::keyClick(quantity, Qt::Key_Return);
+            QVERIFY(f.settle());
+            QCOMPARE(f.movementsOf(p.id).size(), 0);
+            return;
+        }
+        QVERIFY(f.clickSave(entry));
+        const QList<StockMovement> moves = f.movementsOf(p.id);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(moves.first().qtyChange, written);
+        QCOMPARE(f.stockOf(p.id), written);
+    }
+
+    // A note far past its limit, pasted: it keeps its limit's worth.
+    void longNoteStopsAtItsLimit()
+    {
+        StockFixture f({1280, 800}, false);
+        const Product p = f.addProduct(u"Paku"_s);
+        auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
+        QVERIFY(f.pick(pickerField(in), u"paku"_s, u"Paku"_s));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"5"_s);
+        part<QLineEdit>(in, u"noteInput"_s)->setFocus();
+        QGuiApplication::clipboard()->setText(QString(50000, u'n'));
+        QTest::keyClick(part<QLineEdit>(in, u"noteInput"_s), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.clickSave(in));
+        QCOMPARE(f.movementsOf(p.id).last().note,
+                 std::optional<QString>(QString(TextLimits::kNote, u'n')));
     }
 
     void saveWithoutAProductSaysSo()
     {
         StockFixture f({1280, 800}, false);
         auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
-        QTest::keyClicks(opname->countInput(), u"-1"_s);
-        QCOMPARE(opname->countField()->errorText(), u"Harus angka bulat ≥ 0"_s);
-        opname->countInput()->setText(u"4"_s);
-        QVERIFY(!opname->saveButton()->isEnabled());
-        QTest::keyClick(opname->countInput(), Qt::Key_Return);
-        QCOMPARE(opname->pickerField()->field()->errorText(), u"Pilih produk dulu"_s);
-        QVERIFY(opname->countField()->errorText().isEmpty());
+        QTest::keyClicks(part<QLineEdit>(opname, u"countInput"_s), u"-1"_s);
+        QCOMPARE(part<FormField>(opname, u"countField"_s)->errorText(), u"Harus angka bulat ≥ 0"_s);
+        part<QLineEdit>(opname, u"countInput"_s)->setText(u"4"_s);
+        QVERIFY(!part<PrimaryButton>(opname, u"saveButton"_s)->isEnabled());
+        QTest::keyClick(part<QLineEdit>(opname, u"countInput"_s), Qt::Key_Return);
+        QCOMPARE(pickerField(opname)->field()->errorText(), u"Pilih produk dulu"_s);
+        QVERIFY(part<FormField>(opname, u"countField"_s)->errorText().isEmpty());
     }
 
     // A write the file refuses shows why and keeps the form as typed.
@@ -470,23 +651,19 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         const Product p = f.addProduct(u"Minyak Goreng"_s, 5);
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(in->pickerField(), u"minyak"_s, u"Minyak Goreng"_s));
-        QTest::keyClicks(in->quantityInput(), u"7"_s);
-        QTest::keyClicks(in->noteInput(), u"nota 12"_s);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER refuse_stock BEFORE INSERT ON stock_movements "
-                    "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        QVERIFY(f.pick(pickerField(in), u"minyak"_s, u"Minyak Goreng"_s));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"7"_s);
+        QTest::keyClicks(part<QLineEdit>(in, u"noteInput"_s), u"nota 12"_s);
+        refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         QVERIFY(f.clickSave(in));
         QCOMPARE(f.message(), u"Gagal menyimpan: disk penuh"_s);
-        QCOMPARE(in->quantityInput()->text(), u"7"_s);
-        QCOMPARE(in->noteInput()->text(), u"nota 12"_s);
-        QCOMPARE(in->pickerField()->displayText(), u"Minyak Goreng"_s);
-        QVERIFY(in->saveButton()->isEnabled()); // to try again
+        QCOMPARE(part<QLineEdit>(in, u"quantityInput"_s)->text(), u"7"_s);
+        QCOMPARE(part<QLineEdit>(in, u"noteInput"_s)->text(), u"nota 12"_s);
+        QCOMPARE(pickedText(in), u"Minyak Goreng"_s);
+        QVERIFY(part<PrimaryButton>(in, u"saveButton"_s)->isEnabled()); // to try again
         QCOMPARE(f.movementsOf(p.id).size(), 1);
 
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER refuse_stock"); }));
+        allowWrites(f.context->database());
         QVERIFY(f.clickSave(in));
         QCOMPARE(f.message(), u"Stok masuk tersimpan"_s);
         QCOMPARE(f.stockOf(p.id), 12);
@@ -500,35 +677,35 @@ private Q_SLOTS:
         const Product mie = f.addProduct(u"Mie Instan Goreng"_s, 10, u"MIE-G"_s);
         f.addProduct(u"Mie Instan Kuah"_s, 10, u"MIE-K"_s);
         auto *menu = f.push(new StockMenuScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), menu->entry(u"Stok Masuk"_s));
+        QTRY_COMPARE(QApplication::focusWidget(), titled<QPushButton>(menu, u"Stok Masuk"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *in = f.waitForScreen<StockInScreen>();
         QVERIFY(in);
-        QTRY_COMPARE(QApplication::focusWidget(), in->pickerField()->button());
+        QTRY_COMPARE(QApplication::focusWidget(), pickerButton(in));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
         QVERIFY(picker);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(picker, u"pickerSearch"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"mie"_s);
-        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 2);
-        QCOMPARE(picker->list()->selectedRow(), 0);
+        QTRY_VERIFY(picker->isUpToDate() && pickerRows(picker).size() == 2);
+        QCOMPARE(part<StockListView>(picker, u"pickerList"_s)->selectedRow(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(in->selection().has_value());
-        QCOMPARE(in->selection()->productId, mie.id);
+        QTRY_VERIFY(selectionOf(in).has_value());
+        QCOMPARE(selectionOf(in)->productId, mie.id);
 
-        QTRY_COMPARE(QApplication::focusWidget(), in->quantityInput());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(in, u"quantityInput"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"24"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), in->noteInput());
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(in, u"noteInput"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"kiriman pagi"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"Stok masuk tersimpan"_s);
         QCOMPARE(f.stockOf(mie.id), 34);
         // Ready for the next delivery, from the picker again.
-        QTRY_COMPARE(QApplication::focusWidget(), in->pickerField()->button());
+        QTRY_COMPARE(QApplication::focusWidget(), pickerButton(in));
     }
 
     void adjustmentDirectionFromTheKeyboard()
@@ -536,12 +713,13 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         const Product p = f.addProduct(u"Telur"_s, 30);
         auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(adjust->pickerField(), u"telur"_s, u"Telur"_s));
-        QTRY_COMPARE(QApplication::focusWidget(), adjust->direction()->addButton());
+        QVERIFY(f.pick(pickerField(adjust), u"telur"_s, u"Telur"_s));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<DirectionChoice>(adjust, u"directionChoice"_s)->addButton());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QVERIFY(adjust->direction()->isSubtract());
+        QVERIFY(part<DirectionChoice>(adjust, u"directionChoice"_s)->isSubtract());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), adjust->quantityInput());
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(adjust, u"quantityInput"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"6"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), u"Pecah"_s);
@@ -563,36 +741,37 @@ private Q_SLOTS:
 
         // Menu: arrows to "Stok Opname", Enter.
         auto *menu = f.push(new StockMenuScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), menu->entry(u"Stok Masuk"_s));
+        QTRY_COMPARE(QApplication::focusWidget(), titled<QPushButton>(menu, u"Stok Masuk"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), menu->entry(u"Stok Opname"_s));
+        QCOMPARE(QApplication::focusWidget(), titled<QPushButton>(menu, u"Stok Opname"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *opname = f.waitForScreen<StockOpnameScreen>();
         QVERIFY(opname);
 
         // Picker, search, Enter on the product, Down and Enter in its variants.
-        QTRY_COMPARE(QApplication::focusWidget(), opname->pickerField()->button());
+        QTRY_COMPARE(QApplication::focusWidget(), pickerButton(opname));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
         QVERIFY(picker);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(picker, u"pickerSearch"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"kaos"_s);
-        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 1);
+        QTRY_VERIFY(picker->isUpToDate() && pickerRows(picker).size() == 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto *variants = f.waitForSheet<StockVariantSheet>();
         QVERIFY(variants);
-        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTRY_COMPARE(QApplication::focusWidget(), part<StockListView>(variants, u"variantList"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(opname->selection().has_value());
-        QCOMPARE(opname->selection()->variantId, std::optional<QString>(biru.id));
-        QCOMPARE(opname->pickerField()->displayText(), u"Kaos Polos - Biru"_s);
+        QTRY_VERIFY(selectionOf(opname).has_value());
+        QCOMPARE(selectionOf(opname)->variantId, std::optional<QString>(biru.id));
+        QCOMPARE(pickedText(opname), u"Kaos Polos - Biru"_s);
 
         // The count, Enter: one movement of the difference.
-        QTRY_COMPARE(QApplication::focusWidget(), opname->countInput());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(opname, u"countInput"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"3"_s);
-        QTRY_COMPARE(opname->diffLine()->text(), u"Stok tercatat: 5 · Selisih: -2"_s);
+        QTRY_COMPARE(part<OpnameDiff>(opname, u"opnameDiff"_s)->text(),
+                     u"Stok tercatat: 5 · Selisih: -2"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"Selisih tercatat: -2"_s);
         QCOMPARE(f.stockOf(kaos.id, biru.id), 3);
@@ -601,37 +780,40 @@ private Q_SLOTS:
         // Stock card: chosen from the keyboard, then Tab to its rows and
         // arrows through them.
         auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTRY_COMPARE(QApplication::focusWidget(), pickerButton(card));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         picker = f.waitForSheet<ProductPickerSheet>();
         QVERIFY(picker);
-        QTRY_COMPARE(QApplication::focusWidget(), picker->searchField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(picker, u"pickerSearch"_s));
         QTest::keyClicks(QApplication::focusWidget(), u"KAOS"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         variants = f.waitForSheet<StockVariantSheet>();
         QVERIFY(variants);
-        QTRY_COMPARE(QApplication::focusWidget(), variants->list());
+        QTRY_COMPARE(QApplication::focusWidget(), part<StockListView>(variants, u"variantList"_s));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(card->model()->rowCount(), 3);
-        QCOMPARE(rowText(card->model(), 0), u"Opname"_s);
-        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 3"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), card->pickerField()->button());
+        QTRY_COMPARE(part<StockListView>(card, u"stockCardList"_s)->model()->rowCount(), 3);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0), u"Opname"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0,
+                         StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 3"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), pickerButton(card));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), card->list());
-        QCOMPARE(card->list()->selectedRow(), 0);
+        QCOMPARE(QApplication::focusWidget(), part<StockListView>(card, u"stockCardList"_s));
+        QCOMPARE(part<StockListView>(card, u"stockCardList"_s)->selectedRow(), 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QCOMPARE(card->list()->selectedRow(), 1);
+        QCOMPARE(part<StockListView>(card, u"stockCardList"_s)->selectedRow(), 1);
 
         // Low stock: the threshold field has the focus; Enter saves.
         auto *low = f.push(new LowStockScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(entryTexts(low->entries()),
+        QTRY_COMPARE(entryTexts(low),
                      (QStringList{u"Kaos Polos - Merah=0"_s, u"Kaos Polos - Biru=3"_s}));
-        QTRY_COMPARE(QApplication::focusWidget(), low->thresholdEditor()->input());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     part<ThresholdEditor>(low, u"thresholdEditor"_s)->input());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), u"2"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(entryTexts(low->entries()), QStringList{u"Kaos Polos - Merah=0"_s});
+        QTRY_COMPARE(entryTexts(low), QStringList{u"Kaos Polos - Merah=0"_s});
         QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
                  std::optional<QString>(u"2"_s));
 
@@ -661,33 +843,74 @@ private Q_SLOTS:
         auto *low = f.push(f.navigator->appRoutes().lowStock());
         auto *screen = qobject_cast<LowStockScreen *>(low);
         QVERIFY(screen);
-        QCOMPARE(screen->appBar()->title(), u"Stok Menipis"_s);
-        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Kaos - Merah=2"_s});
-        QCOMPARE(screen->thresholdEditor()->input()->text(), u"5"_s);
-        QCOMPARE(rowText(screen->list()->model(), 0, StockRowDelegate::TrailingRole), u"stok 2"_s);
+        // The live list's model stays sound through every new list.
+        QAbstractItemModelTester tester(part<StockListView>(screen, u"lowStockList"_s)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(part<KasirAppBar>(screen, u"kasirAppBar"_s)->title(), u"Stok Menipis"_s);
+        QTRY_COMPARE(entryTexts(screen), QStringList{u"Kaos - Merah=2"_s});
+        QCOMPARE(part<ThresholdEditor>(screen, u"thresholdEditor"_s)->input()->text(), u"5"_s);
+        QCOMPARE(rowText(part<StockListView>(screen, u"lowStockList"_s)->model(), 0,
+                         StockRowDelegate::TrailingRole),
+                 u"stok 2"_s);
 
         f.sell(a, 2); // 7 -> 5: at the threshold, listed
-        QTRY_COMPARE(entryTexts(screen->entries()),
-                     (QStringList{u"Kaos - Merah=2"_s, u"Aqua 600 ml=5"_s}));
+        QTRY_COMPARE(entryTexts(screen), (QStringList{u"Kaos - Merah=2"_s, u"Aqua 600 ml=5"_s}));
 
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(in->pickerField(), u"kaos"_s, u"Kaos"_s, u"Merah"_s));
-        QTest::keyClicks(in->quantityInput(), u"10"_s);
+        QVERIFY(f.pick(pickerField(in), u"kaos"_s, u"Kaos"_s, u"Merah"_s));
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"10"_s);
         QVERIFY(f.clickSave(in));
         f.navigator->pop(in);
-        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Aqua 600 ml=5"_s});
+        QTRY_COMPARE(entryTexts(screen), QStringList{u"Aqua 600 ml=5"_s});
 
         f.sell(a, 6);
-        QTRY_COMPARE(entryTexts(screen->entries()), QStringList{u"Aqua 600 ml=-1"_s});
+        QTRY_COMPARE(entryTexts(screen), QStringList{u"Aqua 600 ml=-1"_s});
         // Below zero (sold more than the ledger holds, two counters apart):
         // marked apart from the merely low, with what to do about it.
-        const QAbstractItemModel *model = screen->list()->model();
+        const QAbstractItemModel *model = part<StockListView>(screen, u"lowStockList"_s)->model();
         QCOMPARE(rowText(model, 0, StockRowDelegate::TrailingRole), u"stok -1"_s);
         QCOMPARE(rowText(model, 0, StockRowDelegate::TrailingSubRole), u"minus"_s);
         QCOMPARE(rowText(model, 0, StockRowDelegate::LeadingIconRole), u"error"_s);
         QVERIFY(rowText(model, 0, StockRowDelegate::SubtitleRole).contains(u"Opname"_s));
         QCOMPARE(model->index(0, 0).data(StockRowDelegate::TrailingColorRole).value<QColor>(),
                  AppTheme::color(AppTheme::kError));
+    }
+
+    // The models of the stock lists, checked by Qt's own model tester: rows,
+    // roles, a reset to more rows, to none, and a ledger shown newest first.
+    void stockRowModelsPassTheModelTester()
+    {
+        StockRowModel<QString> names([](const QString &name, int role) {
+            return role == Qt::DisplayRole ? QVariant(name) : QVariant();
+        });
+        QAbstractItemModelTester namesTester(
+            &names, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        names.setRecords({u"Kopi"_s, u"Teh"_s});
+        QCOMPARE(names.rowCount(), 2);
+        QCOMPARE(names.index(1, 0).data().toString(), u"Teh"_s);
+        names.setRecords({u"a"_s, u"b"_s, u"c"_s}, true);
+        QCOMPARE(names.index(0, 0).data().toString(), u"c"_s);
+        QCOMPARE(names.at(0), u"c"_s);
+        names.clear();
+        QCOMPARE(names.rowCount(), 0);
+        QVERIFY(!names.index(0, 0).isValid());
+
+        StockCardModel card;
+        QAbstractItemModelTester cardTester(&card,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        StockCardRow in;
+        in.movement.qtyChange = 12;
+        in.movement.type = StockMovementType::purchase;
+        in.balance = 12;
+        StockCardRow out;
+        out.movement.qtyChange = -3;
+        out.movement.type = StockMovementType::sale;
+        out.balance = 9;
+        card.setCard({in, out});
+        QCOMPARE(rowText(&card, 0, StockRowDelegate::TrailingRole), u"-3"_s);
+        QCOMPARE(rowText(&card, 1, StockRowDelegate::TrailingSubRole), u"Saldo: 12"_s);
+        card.clear();
+        QCOMPARE(card.rowCount(), 0);
     }
 
     void thresholdEditor_data()
@@ -718,8 +941,8 @@ private Q_SLOTS:
         f.addProduct(u"Sedikit"_s, 3);
         f.addProduct(u"Cukup"_s, 12);
         auto *screen = f.push(new LowStockScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(screen->entries().size(), 2);
-        ThresholdEditor *editor = screen->thresholdEditor();
+        QTRY_COMPARE(lowRows(screen).size(), 2);
+        ThresholdEditor *editor = part<ThresholdEditor>(screen, u"thresholdEditor"_s);
         QCOMPARE(editor->field()->label(), u"Ambang stok menipis"_s);
         QTRY_COMPARE(QApplication::focusWidget(), editor->input());
 
@@ -731,9 +954,9 @@ private Q_SLOTS:
         QCOMPARE(editor->field()->errorText(), error);
         QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
                  stored.isEmpty() ? std::nullopt : std::optional<QString>(stored));
-        QTRY_COMPARE(entryTexts(screen->entries()), listed);
+        QTRY_COMPARE(entryTexts(screen), listed);
         if (listed.isEmpty())
-            QCOMPARE(screen->stateText(), u"Tidak ada produk dengan stok menipis."_s);
+            QCOMPARE(listText(screen, u"lowStock"_s), u"Tidak ada produk dengan stok menipis."_s);
     }
 
     // Thousands of movements: read once on the worker with their balances,
@@ -757,15 +980,27 @@ private Q_SLOTS:
             }
         }));
         auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(card->pickerField(), u"gula"_s, u"Gula Merah"_s));
-        QTRY_COMPARE(card->model()->rowCount(), kMoves + 1);
-        QCOMPARE(rowText(card->model(), 0), u"Penjualan"_s);
-        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingRole), u"+1"_s);
-        QCOMPARE(rowText(card->model(), 0, StockRowDelegate::TrailingSubRole), u"Saldo: 100"_s);
-        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingRole), u"-1"_s);
-        QCOMPARE(rowText(card->model(), 1, StockRowDelegate::TrailingSubRole), u"Saldo: 99"_s);
-        QCOMPARE(rowText(card->model(), kMoves), u"Stok Awal"_s);
-        QCOMPARE(rowText(card->model(), kMoves, StockRowDelegate::TrailingSubRole),
+        QVERIFY(f.pick(pickerField(card), u"gula"_s, u"Gula Merah"_s));
+        QTRY_COMPARE(part<StockListView>(card, u"stockCardList"_s)->model()->rowCount(),
+                     kMoves + 1);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0),
+                 u"Penjualan"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0,
+                         StockRowDelegate::TrailingRole),
+                 u"+1"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 0,
+                         StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 100"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
+                         StockRowDelegate::TrailingRole),
+                 u"-1"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), 1,
+                         StockRowDelegate::TrailingSubRole),
+                 u"Saldo: 99"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), kMoves),
+                 u"Stok Awal"_s);
+        QCOMPARE(rowText(part<StockListView>(card, u"stockCardList"_s)->model(), kMoves,
+                         StockRowDelegate::TrailingSubRole),
                  u"Saldo: 100"_s);
     }
 
@@ -774,9 +1009,9 @@ private Q_SLOTS:
         StockFixture f({1280, 800}, false);
         f.addProduct(u"Baru"_s);
         auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(card->pickerField(), u"baru"_s, u"Baru"_s));
-        QTRY_COMPARE(card->stateText(), u"Belum ada riwayat stok."_s);
-        QCOMPARE(card->model()->rowCount(), 0);
+        QVERIFY(f.pick(pickerField(card), u"baru"_s, u"Baru"_s));
+        QTRY_COMPARE(listText(card, u"stockCard"_s), u"Belum ada riwayat stok."_s);
+        QCOMPARE(part<StockListView>(card, u"stockCardList"_s)->model()->rowCount(), 0);
     }
 };
 

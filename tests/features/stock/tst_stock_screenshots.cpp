@@ -3,6 +3,7 @@
 // two widths the program is checked at.
 #include "stock_fixture.h"
 #include "support/screen_settle.h"
+#include "support/screenshot.h"
 
 #include "features/stock/direction_choice.h"
 #include "features/stock/low_stock_screen.h"
@@ -51,22 +52,6 @@ Shop fillShop(StockFixture &f)
     return shop;
 }
 
-QString shotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(WARMIKA_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + u".png"_s);
-}
-
-void shoot(StockFixture &f, const QString &name)
-{
-    QVERIFY(f.settle());
-    QVERIFY(settleScreen(f.navigator.get()));
-    const QImage image = f.navigator->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(shotPath(name)));
-}
-
 } // namespace
 
 class TestStockScreenshots : public QObject
@@ -95,49 +80,50 @@ private Q_SLOTS:
 
         auto *in = f.push(new StockInScreen(*f.context, *f.navigator));
         shoot(f, u"stock_in_empty_"_s + width);
-        QTest::mouseClick(in->pickerField()->button(), Qt::LeftButton);
+        QTest::mouseClick(pickerButton(in), Qt::LeftButton);
         auto *picker = f.waitForSheet<ProductPickerSheet>();
         QVERIFY(picker);
-        QTRY_COMPARE(picker->products().size(), 6);
+        QTRY_COMPARE(pickerRows(picker).size(), 6);
         shoot(f, u"stock_picker_"_s + width);
-        QTest::keyClicks(picker->searchField(), u"kaos"_s);
-        QTRY_VERIFY(picker->isUpToDate() && picker->products().size() == 1);
-        StockFixture::clickRow(picker->list(), 0);
+        QTest::keyClicks(part<QLineEdit>(picker, u"pickerSearch"_s), u"kaos"_s);
+        QTRY_VERIFY(picker->isUpToDate() && pickerRows(picker).size() == 1);
+        StockFixture::clickRow(part<StockListView>(picker, u"pickerList"_s), 0);
         auto *variants = f.waitForSheet<StockVariantSheet>();
         QVERIFY(variants);
-        QTRY_COMPARE(variants->variants().size(), 3);
+        QTRY_COMPARE(variantRows(variants).size(), 3);
         shoot(f, u"stock_variants_"_s + width);
-        StockFixture::clickRow(variants->list(), 0);
-        QTRY_VERIFY(in->selection().has_value());
-        QTest::keyClicks(in->quantityInput(), u"0"_s);
+        StockFixture::clickRow(part<StockListView>(variants, u"variantList"_s), 0);
+        QTRY_VERIFY(selectionOf(in).has_value());
+        QTest::keyClicks(part<QLineEdit>(in, u"quantityInput"_s), u"0"_s);
         shoot(f, u"stock_in_error_"_s + width);
-        in->quantityInput()->setText(u"12"_s);
+        part<QLineEdit>(in, u"quantityInput"_s)->setText(u"12"_s);
         shoot(f, u"stock_in_filled_"_s + width);
         f.navigator->pop(in);
 
         auto *adjust = f.push(new StockAdjustmentScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(adjust->pickerField(), u"kopi"_s, u"Kopi Susu Gula Aren"_s));
-        adjust->direction()->setSubtract(true);
-        QTest::keyClicks(adjust->quantityInput(), u"3"_s);
-        QTest::keyClick(adjust->quantityInput(), Qt::Key_Return); // no reason yet
+        QVERIFY(f.pick(pickerField(adjust), u"kopi"_s, u"Kopi Susu Gula Aren"_s));
+        part<DirectionChoice>(adjust, u"directionChoice"_s)->setSubtract(true);
+        QTest::keyClicks(part<QLineEdit>(adjust, u"quantityInput"_s), u"3"_s);
+        QTest::keyClick(part<QLineEdit>(adjust, u"quantityInput"_s),
+                        Qt::Key_Return); // no reason yet
         shoot(f, u"stock_adjustment_"_s + width);
         f.navigator->pop(adjust);
 
         auto *opname = f.push(new StockOpnameScreen(*f.context, *f.navigator));
-        QVERIFY(f.pick(opname->pickerField(), u"beras"_s, u"Beras Pandan Wangi 5 kg"_s));
-        QTest::keyClicks(opname->countInput(), u"5"_s);
+        QVERIFY(f.pick(pickerField(opname), u"beras"_s, u"Beras Pandan Wangi 5 kg"_s));
+        QTest::keyClicks(part<QLineEdit>(opname, u"countInput"_s), u"5"_s);
         shoot(f, u"stock_opname_"_s + width);
         f.navigator->pop(opname);
 
         auto *card = f.push(new StockCardScreen(*f.context, *f.navigator));
         shoot(f, u"stock_card_empty_"_s + width);
-        QVERIFY(f.pick(card->pickerField(), u"kopi"_s, u"Kopi Susu Gula Aren"_s));
-        QTRY_COMPARE(card->model()->rowCount(), 5);
+        QVERIFY(f.pick(pickerField(card), u"kopi"_s, u"Kopi Susu Gula Aren"_s));
+        QTRY_COMPARE(part<StockListView>(card, u"stockCardList"_s)->model()->rowCount(), 5);
         shoot(f, u"stock_card_"_s + width);
         f.navigator->pop(card);
 
         auto *low = f.push(new LowStockScreen(*f.context, *f.navigator));
-        QTRY_VERIFY(!low->entries().isEmpty());
+        QTRY_VERIFY(!rowTexts(part<StockListView>(low, u"lowStockList"_s)).isEmpty());
         shoot(f, u"stock_low_"_s + width);
         f.navigator->pop(low);
         f.navigator->pop(menu);

@@ -5,6 +5,7 @@
 #include "features/update/update_status.h"
 #include "platform/testing/test_platform.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -12,7 +13,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,30 +32,26 @@ class TestUpdate : public QObject
 
 private:
     DevBackendProcess m_backend;
-    QTemporaryDir m_config;
-    std::unique_ptr<testing::TestPlatform> m_platform;
-    std::shared_ptr<BackendClient> m_client;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<test::WindowFixture> m_window;
     UpdateInfoScreen *m_screen = nullptr;
 
     void open(const QString &url, const QString &version = u"1.2.0"_s)
     {
-        m_platform = std::make_unique<testing::TestPlatform>();
-        m_platform->programVersion->setVersion(version);
-        m_client = std::make_shared<BackendClient>(BackendClient::Options{
-            url, m_backend.anonKey(), m_config.filePath(u"session.json"_s), 3000});
-        AppContext::Options options;
-        options.documentsDir = m_platform->documentsDirFn();
-        options.backendClient = m_client;
-        options.supabaseConfigured = true;
-        options.platform = m_platform->services();
-        m_context = std::make_unique<AppContext>(std::move(options));
-        m_navigator = std::make_unique<Navigator>();
-        m_navigator->resize(1000, 700);
-        m_screen = new UpdateInfoScreen(*m_context, *m_navigator);
-        m_navigator->resetTo(m_screen);
-        m_navigator->show();
+        const QString key = m_backend.anonKey();
+        m_window = std::make_unique<test::WindowFixture>(test::WindowFixture::Options{
+            .size = {1000, 700},
+            .registry = {.backend =
+                             [url, key](const testing::TestPlatform &platform) {
+                                 return std::make_shared<BackendClient>(
+                                     BackendClient::Options{url, key,
+                                                            QDir(platform.directories->tempDir())
+                                                                .filePath(u"session.json"_s),
+                                                            3000});
+                             }},
+            .home = false});
+        m_window->platform.programVersion->setVersion(version);
+        m_screen = new UpdateInfoScreen(*m_window->context, *m_window->navigator);
+        m_window->navigator->resetTo(m_screen);
     }
 
     bool waitForCheck()
@@ -68,10 +68,10 @@ private:
 
     void screenshot(const QString &name)
     {
-        QVERIFY(test::settleScreen(m_navigator.get()));
+        QVERIFY(test::settleScreen(m_window->navigator.get()));
         const QString dir = QString::fromUtf8(WARMIKA_SCREENSHOT_DIR);
         QDir().mkpath(dir);
-        QVERIFY(m_navigator->grab().save(dir + u"/update-"_s + name + u".png"_s));
+        QVERIFY(m_window->navigator->grab().save(dir + u"/update-"_s + name + u".png"_s));
     }
 
 private Q_SLOTS:
@@ -79,9 +79,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_navigator.reset();
-        m_context.reset();
-        m_client.reset();
+        m_window.reset();
         m_backend.stop();
     }
 
@@ -153,7 +151,7 @@ private Q_SLOTS:
         if (!backendUp)
             m_backend.stop();
         open(url);
-        QVERIFY(m_screen->findChild<QWidget *>(u"updateSpinner"_s)->isVisible());
+        QVERIFY(m_screen->findChild<QWidget *>(u"updateLoading"_s)->isVisible());
         QVERIFY(waitForCheck());
 
         QCOMPARE(m_screen->findChild<QLabel *>(u"installedVersion"_s)->text(), u"Warmika 1.2.0"_s);
@@ -168,7 +166,7 @@ private Q_SLOTS:
 
         if (button == 1) {
             QTest::mouseClick(downloadButton(), Qt::LeftButton);
-            QCOMPARE(m_platform->urlOpener->opened,
+            QCOMPARE(m_window->platform.urlOpener->opened,
                      QList<QUrl>{QUrl(u"https://example.com/juvra-1.4.0.exe"_s)});
         }
     }
@@ -193,7 +191,40 @@ private Q_SLOTS:
         QVERIFY(waitForCheck());
         QVERIFY(downloadButton());
         QTest::mouseClick(downloadButton(), Qt::LeftButton);
-        QCOMPARE(m_platform->urlOpener->opened.size(), opened ? 1 : 0);
+        QCOMPARE(m_window->platform.urlOpener->opened.size(), opened ? 1 : 0);
+    }
+
+    // The dev backend publishes a built package: the button's link fetches it.
+    void downloadLinkFetchesThePackage()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"warmika_1.4.0_amd64.deb"_s);
+        QByteArray package("!<arch>\ndebian-binary   ");
+        package.append(200000, 'x');
+        QSaveFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(package);
+        QVERIFY(file.commit());
+        QVERIFY2(m_backend.start({u"--latest-version"_s, u"1.4.0"_s, u"--package"_s, path}),
+                 qPrintable(m_backend.errorText()));
+        open(m_backend.url());
+        QVERIFY(waitForCheck());
+        QCOMPARE(statusTitle(), u"Update Tersedia — v1.4.0"_s);
+        QVERIFY(downloadButton() && downloadButton()->isEnabled());
+        QTest::mouseClick(downloadButton(), Qt::LeftButton);
+        QCOMPARE(m_window->platform.urlOpener->opened.size(), 1);
+
+        // What the browser would get from the opened address.
+        QNetworkAccessManager network;
+        QNetworkReply *reply =
+            network.get(QNetworkRequest(m_window->platform.urlOpener->opened.first()));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(),
+                 u"application/vnd.debian.binary-package"_s);
+        QCOMPARE(reply->readAll(), package);
+        reply->deleteLater();
     }
 
     void recheckAfterReconnecting()

@@ -23,6 +23,7 @@ ColumnValues CustomerDebtPaymentsCompanion::toColumns() const
     addIfPresent(out, "note", note);
     addIfPresent(out, "created_at", createdAt);
     addIfPresent(out, "device_id", deviceId);
+    addIfPresent(out, "shift_id", shiftId);
     return out;
 }
 

@@ -37,6 +37,10 @@ struct CustomerDebtPaymentsCompanion
     Value<std::optional<QString>> note;
     Value<QDateTime> createdAt;
     Value<QString> deviceId;
+    // The open shift of this computer the row was made in (the column is
+    // added on opening, see schema::addedColumns); left absent when no shift
+    // was open, so the insert does not name the column.
+    Value<std::optional<QString>> shiftId;
 
     bool operator==(const CustomerDebtPaymentsCompanion &) const = default;
     ColumnValues toColumns() const;

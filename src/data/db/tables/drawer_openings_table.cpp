@@ -25,6 +25,7 @@ ColumnValues DrawerOpeningsCompanion::toColumns() const
     addIfPresent(out, "cashier_id", cashierId);
     addIfPresent(out, "cashier_name", cashierName);
     addIfPresent(out, "device_id", deviceId);
+    addIfPresent(out, "shift_id", shiftId);
     return out;
 }
 

@@ -35,6 +35,10 @@ struct DrawerOpeningsCompanion
     Value<std::optional<QString>> cashierId;
     Value<std::optional<QString>> cashierName;
     Value<QString> deviceId;
+    // The open shift of this computer the row was made in (the column is
+    // added on opening, see schema::addedColumns); left absent when no shift
+    // was open, so the insert does not name the column.
+    Value<std::optional<QString>> shiftId;
 
     bool operator==(const DrawerOpeningsCompanion &) const = default;
     ColumnValues toColumns() const;

@@ -30,13 +30,15 @@ inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
 
+// Shifts: whether a sale needs an open shift.
+inline const QString kRequireOpenShift = QStringLiteral("require_open_shift");
 // Every key above: what the shop's computers share through its server.
 inline QStringList sharedKeys()
 {
-    return {kStoreName,      kStoreAddress, kStorePhone,       kStoreEmail,
-            kStoreWebsite,   kStoreType,    kStoreDescription, kStoreProfilePhoto,
-            kStoreLogo,      kStoreBanner,  kReceiptFooter,    kStoreBankAccount,
-            kStoreQrisImage, kTaxEnabled,   kTaxRate,          kLowStockThreshold};
+    return {kStoreName,         kStoreAddress,     kStorePhone,        kStoreEmail, kStoreWebsite,
+            kStoreType,         kStoreDescription, kStoreProfilePhoto, kStoreLogo,  kStoreBanner,
+            kReceiptFooter,     kStoreBankAccount, kStoreQrisImage,    kTaxEnabled, kTaxRate,
+            kLowStockThreshold, kRequireOpenShift};
 }
 // Those of them that name a picture on this computer: the picture itself is
 // what the other computers get.

@@ -49,6 +49,7 @@ ColumnValues TransactionsCompanion::toColumns() const
     addIfPresent(out, "updated_at", updatedAt);
     addIfPresent(out, "device_id", deviceId);
     addIfPresent(out, "synced_at", syncedAt);
+    addIfPresent(out, "shift_id", shiftId);
     return out;
 }
 

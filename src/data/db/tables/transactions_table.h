@@ -60,6 +60,10 @@ struct TransactionsCompanion
     Value<QDateTime> updatedAt;
     Value<QString> deviceId;
     Value<std::optional<QDateTime>> syncedAt;
+    // The open shift of this computer the row was made in (the column is
+    // added on opening, see schema::addedColumns); left absent when no shift
+    // was open, so the insert does not name the column.
+    Value<std::optional<QString>> shiftId;
 
     bool operator==(const TransactionsCompanion &) const = default;
     ColumnValues toColumns() const;
