@@ -136,6 +136,17 @@ size_t readAll(SQLite::Statement &st)
     return sink;
 }
 
+// What the reports add for the refunds of a range: how many and what they
+// gave back (a shop without refunds stops there).
+void refundTotals(SQLite::Database &db, int64_t from, int64_t until)
+{
+    SQLite::Statement st(db, "SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\" "
+                             "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
+    st.bind(1, from);
+    st.bind(2, until);
+    readAll(st);
+}
+
 std::string columnsOf(const TableInfo &info, const QString &alias = {})
 {
     return selectList(info, alias).toStdString();
@@ -210,6 +221,7 @@ void addCases(BenchShop &shop)
     const std::string transactions = columnsOf(TransactionsTable::info());
     const std::string customers = columnsOf(CustomersTable::info());
     const std::string completed = toStored(TransactionStatus::completed).toStdString();
+    const std::string refunded = toStored(TransactionStatus::refunded).toStdString();
 
     // ---- opening the file and reaching the first statement ----
     // A run without some indexes skips it: opening would build them again.
@@ -821,19 +833,22 @@ void addCases(BenchShop &shop)
                         await(ctx.reportRepository().fetchSalesReport(range, 50)));
                 });
             },
-            [&bare, range, completed](int) {
+            [&bare, range, completed, refunded](int) {
                 const int64_t from = range.start.toSecsSinceEpoch();
                 const int64_t until = range.end.toSecsSinceEpoch();
                 const auto run = [&](const std::string &sql) {
                     SQLite::Statement st(bare, sql);
                     st.bind(1, completed);
-                    st.bind(2, from);
-                    st.bind(3, until);
+                    st.bind(2, refunded);
+                    st.bind(3, from);
+                    st.bind(4, until);
                     readAll(st);
                 };
                 return timed([&] {
                     run("SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" "
-                        "WHERE \"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?");
+                        "WHERE \"status\" IN (?, ?) AND \"created_at\" >= ? AND \"created_at\" "
+                        "< ?");
+                    refundTotals(bare, from, until);
                     // The same choice of the sales' order as the repository's.
                     SQLite::Statement count(bare,
                                             "SELECT COUNT(*), (SELECT IFNULL(MAX(rowid), 0) "
@@ -850,7 +865,7 @@ void addCases(BenchShop &shop)
                                     "first FROM \"transactions\" AS t") +
                         (idOrder ? " INDEXED BY idx_transactions_id_status_created_at" : "") +
                         " CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = "
-                        "t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND "
+                        "t.\"id\" WHERE t.\"status\" IN (?, ?) AND t.\"created_at\" >= ? AND "
                         "t.\"created_at\" < ? GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", "
                         "'')) SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue, "
                         "(SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = "
@@ -867,23 +882,25 @@ void addCases(BenchShop &shop)
                 benchmark::DoNotOptimize(await(ctx.reportRepository().fetchSalesFigures(today)));
             });
         },
-        [&bare, completed, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
+        [&bare, completed, refunded, today = lastNDaysRangeUtc(1, end.toLocalTime().date())](int) {
             const int64_t from = today.start.toSecsSinceEpoch();
             const int64_t until = today.end.toSecsSinceEpoch();
             return timed([&] {
                 for (const char *sql :
                      {"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
-                      "\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?",
+                      "\"status\" IN (?, ?) AND \"created_at\" >= ? AND \"created_at\" < ?",
                       "SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0) "
                       "FROM \"transactions\" AS t CROSS JOIN \"transaction_items\" AS i ON "
-                      "i.\"transaction_id\" = t.\"id\" WHERE t.\"status\" = ? AND t.\"created_at\" "
-                      ">= ? AND t.\"created_at\" < ?"}) {
+                      "i.\"transaction_id\" = t.\"id\" WHERE t.\"status\" IN (?, ?) AND "
+                      "t.\"created_at\" >= ? AND t.\"created_at\" < ?"}) {
                     SQLite::Statement st(bare, sql);
                     st.bind(1, completed);
-                    st.bind(2, from);
-                    st.bind(3, until);
+                    st.bind(2, refunded);
+                    st.bind(3, from);
+                    st.bind(4, until);
                     readAll(st);
                 }
+                refundTotals(bare, from, until);
             });
         });
 

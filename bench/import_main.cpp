@@ -179,8 +179,8 @@ Figures runOnce(const QString &shopFile, int rows)
         longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
         sinceTick.restart();
     });
-    QObject::connect(screen->progressBar(), &QProgressBar::valueChanged,
-                     [&figures] { ++figures.progressSteps; });
+    QObject::connect(screen->findChild<QProgressBar *>(u"importProgress"_s),
+                     &QProgressBar::valueChanged, [&figures] { ++figures.progressSteps; });
 
     sinceTick.start();
     ticker.start();

@@ -20,6 +20,8 @@
 #include "features/reports/sales_history_screen.h"
 #include "features/reports/shift_report_screen.h"
 #include "features/reports/z_reports_screen.h"
+#include "features/returns/return_screen.h"
+#include "features/returns/void_sale_dialog.h"
 #include "features/settings/store_settings_screen.h"
 #include "features/shell/owner_drawer.h"
 #include "features/shifts/shift_menu_sheet.h"
@@ -55,6 +57,12 @@ AppRoutes appRoutes(AppContext &context, Navigator &navigator)
     routes.receiptScreen = [&context, &navigator](const Receipt &receipt,
                                                   const std::optional<QString> &phone) {
         return new ReceiptScreen(context, navigator, receipt, phone);
+    };
+    routes.saleReturn = [&context, &navigator](const QString &saleId) {
+        return new ReturnScreen(context, navigator, saleId);
+    };
+    routes.voidSale = [&context, &navigator](const QString &saleId) {
+        return VoidSaleDialog::ask(context, navigator, saleId);
     };
 
     routes.productList = [&context, &navigator] {

@@ -44,6 +44,12 @@ struct AppRoutes
     // A finished sale's receipt; `phone` fills the WhatsApp prompt.
     std::function<QWidget *(const Receipt &receipt, const std::optional<QString> &phone)>
         receiptScreen;
+    // Undoing a stored sale. The return screen: push it with
+    // pushForResult<Receipt>; it closes with the refund's receipt ("Struk
+    // Retur"), or nothing when the person left. The void: asks and answers the
+    // voided sale's receipt, or nothing.
+    std::function<QWidget *(const QString &saleId)> saleReturn;
+    std::function<QFuture<std::optional<Receipt>>(const QString &saleId)> voidSale;
 
     // The owner's management screens, opened from the drawer. The next areas
     // (stock, customers, sales history, reports, store settings, cashiers)

@@ -166,11 +166,15 @@ QPushButton[look="methodSegment"][edge="last"] { border-top-right-radius: 21px;
 QPushButton[look="amountChip"] { min-height: 40px; max-height: 40px; padding: 0 16px;
     border-radius: 20px; }
 QPushButton[look="rowAction"] { min-height: 40px; }
+QPushButton[look="actionTile"] { padding: 0; min-height: 48px; }
 QPushButton[look="cardEntry"] { background: @surface; border: 1px solid @divider;
     border-radius: 16px; min-height: 72px; padding: 0; text-align: left; }
 QPushButton[look="cardEntry"]:hover { background: @cardHover; }
 QPushButton[look="cardEntry"]:pressed { background: @menuSelected; }
 QWidget[look="backdrop"] { background: @backdrop; }
+QWidget[look="dimBackdrop"] { background: @surfaceDim; }
+QLabel[look="mono"] { font-family: monospace; font-size: 13px; color: @onSurface; }
+QFrame[look="dashedRule"] { border: none; border-top: 1px dashed @receiptRule; }
 QFrame[look="bottomBar"] { background: @surface; border-top: 1px solid @divider; }
 QPushButton[look="cartSummary"] { padding: 0 6px; min-height: 56px; text-align: left; }
 QLabel[look="chevronBadge"] { background: @surfaceDim; border-radius: 10px; }
@@ -245,8 +249,8 @@ QFrame[look="emblemLarge"] { background: @navy; border-radius: 24px; }
 QLabel[look="rankBadge"] { background: @secondaryContainer; color: @navy; border-radius: 18px;
     font-weight: 700; }
 QLabel[role="headline"] { font-size: 22px; font-weight: 700; }
+QLabel[role="headline"][tone="error"] { color: @error; }
 QLabel[role="title"] { font-size: 18px; font-weight: 600; }
-QLabel[role="subtitle"] { font-size: 15px; font-weight: 600; }
 QLabel[role="muted"] { color: @onSurfaceVariant; }
 QLabel[role="error"] { color: @error; }
 QLabel[role="caption"] { font-size: 12px; color: @onSurfaceVariant; }
@@ -282,6 +286,8 @@ QListView[look="denseRows"] { background: transparent; }
 QListView[look="denseRows"]::item { min-height: 36px; padding: 0;
     border-bottom: 1px solid @divider; }
 QTableView[look="plainCells"]::item { padding: 0 12px; border: none; }
+QListView[look="problemList"] { border: 1px solid @divider; border-radius: 12px;
+    padding: 4px 8px; color: @error; }
 QHeaderView::section { background: @surfaceDim; color: @onSurfaceVariant; border: none;
     border-bottom: 1px solid @divider; padding: 8px 12px; font-weight: 600; }
 
@@ -349,6 +355,7 @@ QWidget[textWeight="bold"] { font-weight: 700; }
         {u"@errorOutline"_s, kErrorOutline},
         {u"@cardHover"_s, kCardHover},
         {u"@menuSelected"_s, kMenuSelected},
+        {u"@receiptRule"_s, kReceiptRule},
         {u"@error"_s, kError},
     };
     for (const auto &[token, rgb] : colours)

@@ -70,6 +70,8 @@ public:
     static constexpr QRgb kMenuSelected = 0xFFEEF1F6;
     // The lines between the rows of a printed table.
     static constexpr QRgb kTableRule = 0xFFB8BCC4;
+    // The dashed lines between a receipt's parts.
+    static constexpr QRgb kReceiptRule = 0xFF9AA0A8;
     // The row the keyboard is on in a list.
     static constexpr QRgb kRowFocus = 0xFFE8EEF6;
     static constexpr QRgb kRowFocusEdge = 0xFFB9CBE2;
@@ -107,6 +109,10 @@ public:
     static QString lightStyleSheet();
 
     static QColor color(QRgb rgb) { return QColor::fromRgba(rgb); }
+    // The faint wash a row or card drawn by hand takes under the pointer,
+    // and the stronger one while pressed.
+    static QColor hoverWash() { return QColor(26, 28, 32, 10); }
+    static QColor pressWash() { return QColor(26, 28, 32, 20); }
     // The body font at the given pixel size and weight.
     static QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
     static QString fontFamily();

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -68,6 +69,12 @@ void ListPage::setBusy(Busy busy, int spinnerSide)
     } else if (m_over) {
         m_busy = new ProgressSpinner(spinnerSide, this);
         m_busy->setObjectName(name);
+    } else if (busy == Busy::Inline) {
+        m_busy = new QWidget(this);
+        m_busy->setObjectName(name);
+        auto *row = new QHBoxLayout(m_busy);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->addWidget(new ProgressSpinner(spinnerSide, m_busy), 0, Qt::AlignLeft);
     } else {
         m_busy = ProgressSpinner::centredPage(name, spinnerSide, this);
     }

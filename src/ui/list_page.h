@@ -29,8 +29,9 @@ class ListPage : public QWidget
 
 public:
     enum class State { Loading, Failed, Empty, List };
-    // A turning spinner in the middle of the page, or a thin running bar.
-    enum class Busy { Spinner, Bar };
+    // A turning spinner in the middle of the page, a thin running bar, or a
+    // small spinner at the start of a row (a short list inside a card).
+    enum class Busy { Spinner, Bar, Inline };
 
     ListPage(const QString &name, QWidget *list, QWidget *parent = nullptr);
     // A page laid over `view`'s viewport instead, for a view that stays in

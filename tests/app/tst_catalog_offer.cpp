@@ -10,6 +10,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/window_fixture.h"
 #include "ui/navigator.h"
 
 #include <QTest>
@@ -24,32 +25,11 @@ namespace {
 
 const QString kDemo = QStringLiteral(WARMIKA_DEMO_CATALOG);
 
-struct Counter
+struct Counter : WindowFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
-
     Counter()
+        : WindowFixture({.registry = {.supabaseConfigured = false}, .routes = appRoutes})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1280, 800);
-        navigator->setAppRoutes(appRoutes(*context, *navigator));
-        auto *home = new QWidget;
-        navigator->resetTo(home);
-        navigator->show();
-    }
-
-    ~Counter()
-    {
-        (void)settle(context->database());
-        navigator.reset();
-        context.reset();
     }
 
     void openCounter() { navigator->push(new CashierScreen(*context, *navigator)); }

@@ -9,6 +9,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
 #include "support/tea_sale.h"
 #include "support/worker_hold.h"
@@ -33,22 +34,16 @@ const QDate kToday(2024, 8, 5);
 
 // The window of the program in small: a navigator over a real file, with the
 // day's backup made.
-struct Closing
+struct Closing : RegistryFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
     std::unique_ptr<CloseBackup> closing;
 
     explicit Closing(std::chrono::milliseconds limit = CloseBackup::kLimit)
-    {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
         // A fixed day: a run across midnight would look for the wrong copy.
-        options.clock = [] { return QDateTime(kToday, QTime(17, 30)).toUTC(); };
-        context = std::make_unique<AppContext>(std::move(options));
+        : RegistryFixture({.clock = [] { return QDateTime(kToday, QTime(17, 30)).toUTC(); }})
+    {
         (void)await(context->database().open());
         context->backupService().start();
         (void)await(context->backupService().checkToday());
@@ -64,14 +59,15 @@ struct Closing
         closing =
             std::make_unique<CloseBackup>(*window, *navigator, context->backupService(), limit);
         window->show();
-        (void)QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            throw std::runtime_error("the window did not come on screen");
     }
     ~Closing()
     {
-        (void)settle(context->database());
+        const bool drained = settle();
         closing.reset();
         window.reset();
-        context.reset();
+        QVERIFY(drained);
     }
 
     QString todaysCopy() const

@@ -7,6 +7,7 @@
 #include "data/providers/app_context.h"
 #include "features/auth/auth_gate.h"
 #include "platform/testing/test_platform.h"
+#include "support/registry_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
 
@@ -33,21 +34,13 @@ using namespace warmika;
 namespace {
 
 // The program's window over a documents folder, as main() builds it.
-struct Window
+struct Window : test::RegistryFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<WarmikaApp> window;
 
     explicit Window(const QString &documents = {})
+        : RegistryFixture({.documents = documents})
     {
-        if (!documents.isEmpty())
-            platform.directories->setDocumentsDir(documents);
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = true;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
     }
 
     void show(int width = 1280)

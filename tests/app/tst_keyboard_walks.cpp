@@ -29,6 +29,7 @@
 #include "support/barrier.h"
 #include "support/focus_walk.h"
 #include "support/payment_parts.h"
+#include "support/registry_fixture.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "ui/app_theme.h"
@@ -86,20 +87,13 @@ protected:
 
 // The program's window as main() builds it, on a computer that is set up,
 // with an owner PIN, one cashier and a few products.
-struct Shop
+struct Shop : RegistryFixture
 {
-    testing::TestPlatform platform;
     QTemporaryDir pictures;
-    std::unique_ptr<AppContext> context;
     std::unique_ptr<WarmikaApp> window;
 
     explicit Shop(QSize size = {1280, 800})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = true;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
         SettingsRepository &settings = context->settingsRepository();
         await(settings.set(SettingKeys::kHasDeviceSetup, u"true"_s));
         await(settings.setOwnerPin(u"2468"_s));
@@ -118,15 +112,16 @@ struct Shop
         window->resize(size);
         window->show();
         QApplication::setActiveWindow(window.get());
-        (void)QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            throw std::runtime_error("the window did not become active");
     }
 
     ~Shop()
     {
-        (void)settle(context->database());
+        const bool drained = settle();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        context.reset();
+        QVERIFY(drained);
     }
 
     void product(const QString &name, const QString &sku, qint64 price)
@@ -532,9 +527,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.navigator().currentScreen(), static_cast<QWidget *>(form));
         type(u"Kopi Bubuk"_s);
         QVERIFY(settleScreen(shop.window.get()));
-        QVERIFY(tabTo(form->variantsSwitch()));
+        QVERIFY(tabTo(part<ToggleSwitch>(form, u"variantsSwitch"_s)));
         press(Qt::Key_Space);
-        QVERIFY(form->variantsSwitch()->isChecked());
+        QVERIFY(part<ToggleSwitch>(form, u"variantsSwitch"_s)->isChecked());
         QVERIFY(settleScreen(shop.window.get()));
         QVERIFY(shop.window->grab().save(shotPath(u"keys_form_variants"_s + suffix)));
 

@@ -32,6 +32,7 @@
 #include "support/barrier.h"
 #include "support/payment_parts.h"
 #include "support/screen_parts.h"
+#include "support/window_fixture.h"
 #include "ui/amount_field.h"
 #include "ui/app_theme.h"
 #include "ui/floating_add_button.h"
@@ -64,34 +65,14 @@ constexpr int kWait = 15000;
 
 // The program's wiring: the user selection leading to the cashier screen in
 // owner mode, with the owner's drawer and every route of the program.
-struct Shop
+struct Shop : WindowFixture
 {
-    testing::TestPlatform platform;
     QTemporaryDir downloads; // the owner's own files, outside the program's folders
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<Navigator> navigator;
 
     Shop()
+        : WindowFixture(
+              {.registry = {.supabaseConfigured = false}, .routes = appRoutes, .home = false})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(1280, 800);
-        navigator->setAppRoutes(appRoutes(*context, *navigator));
-        navigator->show();
-        QApplication::setActiveWindow(navigator.get());
-        (void)QTest::qWaitForWindowActive(navigator.get());
-    }
-
-    ~Shop()
-    {
-        (void)settle(context->database());
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        context.reset();
     }
 
     CashierScreen *counter() const
@@ -104,9 +85,7 @@ struct Shop
     {
         navigator->resetTo(new UserSelectionScreen(*context, *navigator));
         navigator->replace(new CashierScreen(*context, *navigator));
-        if (!QTest::qWaitFor([&] { return counter() != nullptr; }, kWait))
-            qWarning("the cashier screen did not come on top");
-        return counter();
+        return QTest::qWaitFor([&] { return counter() != nullptr; }, kWait) ? counter() : nullptr;
     }
 
     // Opens the drawer on the counter and takes the entry `label`.
@@ -122,44 +101,22 @@ struct Shop
         QTest::mouseClick(entry, Qt::LeftButton);
     }
 
-    template <typename Screen>
-    Screen *waitForScreen()
-    {
-        Screen *screen = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (screen = qobject_cast<Screen *>(navigator->currentScreen())); }, kWait);
-        return screen;
-    }
-
     StoreSettingsScreen *openStoreSettings()
     {
         takeDrawerEntry(u"Pengaturan Toko"_s);
-        auto *settings = waitForScreen<StoreSettingsScreen>();
-        if (settings && !QTest::qWaitFor([settings] { return settings->isLoaded(); }, kWait))
-            qWarning("the store settings did not load");
-        return settings;
+        auto *settings = waitForScreen<StoreSettingsScreen>(kWait);
+        const bool loaded =
+            settings && QTest::qWaitFor([settings] { return settings->isLoaded(); }, kWait);
+        return loaded ? settings : nullptr;
     }
 
-    // Esc, as the owner leaves a screen.
-    void back()
+    // Esc, as the owner leaves a screen; whether the screen went.
+    bool back()
     {
         QWidget *top = navigator->currentScreen();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top,
                         Qt::Key_Escape);
-        (void)QTest::qWaitFor([&] { return navigator->currentScreen() != top; }, kWait);
-    }
-
-    QString message() const
-    {
-        FloatingMessage *m = navigator->floatingMessage();
-        return m && m->isShowing() ? m->text() : QString();
-    }
-
-    QWidget *topDialog() const
-    {
-        return navigator->topmostKind() == Navigator::RouteKind::Dialog
-                   ? navigator->topmostContent()
-                   : nullptr;
+        return QTest::qWaitFor([&] { return navigator->currentScreen() != top; }, kWait);
     }
 
     void product(const QString &name, const QString &sku, qint64 price)
@@ -241,20 +198,20 @@ private Q_SLOTS:
         retype(settings->findChild<QLineEdit *>(u"store_name"_s), u"Toko Sembako Maju"_s);
         retype(settings->findChild<QLineEdit *>(u"store_address"_s), u"Jl. Melati 5, Bandung"_s);
         retype(settings->findChild<QLineEdit *>(u"store_phone"_s), u"0812-3456-7890"_s);
-        TaxSection *tax = settings->taxSection();
-        QTest::mouseClick(tax->taxSwitch(), Qt::LeftButton);
-        QVERIFY(tax->taxSwitch()->isChecked());
-        retype(tax->rateField(), u"11"_s);
+        TaxSection *tax = part<TaxSection>(settings, u"taxSection"_s);
+        QTest::mouseClick(part<ToggleSwitch>(tax, u"tax_enabled"_s), Qt::LeftButton);
+        QVERIFY(part<ToggleSwitch>(tax, u"tax_enabled"_s)->isChecked());
+        retype(part<QLineEdit>(tax, u"tax_rate"_s), u"11"_s);
         const QString original = shop.qrPicture();
         shop.platform.imagePicker->answers = {original};
         auto *qris = settings->findChild<StoreImagePicker *>(u"store_qris_image"_s);
         QTest::mouseClick(qris, Qt::LeftButton);
         QTRY_VERIFY(qris->showsImage());
-        QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(settings, u"saveSettings"_s), Qt::LeftButton);
         QTRY_COMPARE(shop.message(), u"Pengaturan toko berhasil disimpan."_s);
         const QString copy = qris->path();
         QVERIFY(copy.startsWith(shop.platform.directories->documentsDir()));
-        shop.back();
+        QVERIFY(shop.back());
         CashierScreen *counter = shop.counter();
         QVERIFY(counter);
 
@@ -279,18 +236,18 @@ private Q_SLOTS:
         QCOMPARE(part<ImageBox>(sheet, u"qrisImage"_s)->path(), copy);
         QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
 
-        auto *receipt = shop.waitForScreen<ReceiptScreen>();
+        auto *receipt = shop.waitForScreen<ReceiptScreen>(kWait);
         QVERIFY(receipt);
         QCOMPARE(receipt->receipt().tax, 11000);
         // The card on screen shows the name and the address; the phone is for
         // the text and the PDF.
         QCOMPARE(receipt->receipt().storePhone, u"0812-3456-7890"_s);
-        const QStringList shown = receipt->view()->texts();
+        const QStringList shown = labelTexts(part<ReceiptView>(receipt, u"receiptView"_s));
         QVERIFY2(shown.mid(0, 2) ==
                      (QStringList{u"Toko Sembako Maju"_s, u"Jl. Melati 5, Bandung"_s}),
                  qPrintable(shown.join(u'\n')));
 
-        QTest::mouseClick(receipt->printButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(receipt, u"printPdf"_s), Qt::LeftButton);
         QTRY_COMPARE(shop.platform.pdfPrinter->jobs.size(), 1);
         const QString pdf = pdfText(shop.platform.pdfPrinter->jobs.constFirst().pdf);
         for (const QString &part :
@@ -321,12 +278,12 @@ private Q_SLOTS:
         QTest::mouseClick(methodSegment(sheet, PaymentMethod::credit), Qt::LeftButton);
         retype(part<AmountField>(sheet, u"amountField"_s), u"20000"_s);
         QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Return);
-        QTRY_VERIFY(shop.waitForScreen<ReceiptScreen>());
-        shop.back();
+        QTRY_VERIFY(shop.waitForScreen<ReceiptScreen>(kWait));
+        QVERIFY(shop.back());
         QTRY_COMPARE(shop.counter(), counter);
 
         shop.takeDrawerEntry(u"Pelanggan"_s);
-        auto *list = shop.waitForScreen<CustomerListScreen>();
+        auto *list = shop.waitForScreen<CustomerListScreen>(kWait);
         QVERIFY(list);
         QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(list, u"customerSearch"_s));
         // The counter's late "back to the search" after its receipt must not
@@ -339,7 +296,7 @@ private Q_SLOTS:
                         u"Bu Sari"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        auto *detail = shop.waitForScreen<CustomerDetailScreen>();
+        auto *detail = shop.waitForScreen<CustomerDetailScreen>(kWait);
         QVERIFY(detail);
         QTRY_VERIFY(detail->isLoaded());
         QCOMPARE(part<QLabel>(detail, u"customerDebt"_s)->text(), u"Hutang: Rp 55.000"_s);
@@ -366,14 +323,14 @@ private Q_SLOTS:
         QVERIFY(shop.openCounter());
 
         shop.takeDrawerEntry(u"Kelola Kasir"_s);
-        auto *management = shop.waitForScreen<CashierManagementScreen>();
+        auto *management = shop.waitForScreen<CashierManagementScreen>(kWait);
         QVERIFY(management);
         auto *warning = management->findChild<QWidget *>(u"pinWarning"_s);
         QTRY_VERIFY(warning->isVisible());
         QVERIFY(!part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
         QCOMPARE(part<FloatingAddButton>(management, u"addButton"_s)->toolTip(),
                  u"Set PIN Pemilik terlebih dahulu"_s);
-        shop.back();
+        QVERIFY(shop.back());
 
         StoreSettingsScreen *settings = shop.openStoreSettings();
         QVERIFY(settings);
@@ -391,10 +348,10 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.message(), u"PIN Pemilik berhasil dibuat."_s);
         QVERIFY(!shop.topDialog());
         QTRY_COMPARE(create->text(), u"Ganti PIN"_s);
-        shop.back();
+        QVERIFY(shop.back());
 
         shop.takeDrawerEntry(u"Kelola Kasir"_s);
-        management = shop.waitForScreen<CashierManagementScreen>();
+        management = shop.waitForScreen<CashierManagementScreen>(kWait);
         QVERIFY(management);
         QTRY_VERIFY(part<FloatingAddButton>(management, u"addButton"_s)->isEnabled());
         QVERIFY(!management->findChild<QWidget *>(u"pinWarning"_s)->isVisible());
@@ -409,10 +366,10 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!shop.topDialog());
         QTRY_COMPARE(management->findChildren<QWidget *>(u"cashierRow"_s).size(), 1);
-        shop.back();
+        QVERIFY(shop.back());
 
         shop.takeDrawerEntry(u"Pilih Pengguna"_s);
-        auto *selection = shop.waitForScreen<UserSelectionScreen>();
+        auto *selection = shop.waitForScreen<UserSelectionScreen>(kWait);
         QVERIFY(selection);
         QPushButton *tile = nullptr;
         QTRY_VERIFY([&] {
@@ -427,7 +384,7 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"pinField"_s);
         QTest::keyClicks(QApplication::focusWidget(), u"1357"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(shop.waitForScreen<CashierScreen>());
+        QVERIFY(shop.waitForScreen<CashierScreen>(kWait));
         const auto &onDuty = shop.context->cashierSession().current();
         QVERIFY(onDuty.has_value());
         QCOMPARE(onDuty->name, u"Sari"_s);

@@ -6,6 +6,7 @@
 #include "data/providers/app_context.h"
 #include "features/auth/auth_gate.h"
 #include "platform/testing/test_platform.h"
+#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -177,12 +178,8 @@ void TestStartup::realTimerHoldsAtLeastTheMinimum()
 
 void TestStartup::windowIsTitledAndStartsAtTheGate()
 {
-    testing::TestPlatform platform;
-    AppContext::Options options;
-    options.documentsDir = platform.documentsDirFn();
-    options.supabaseConfigured = false;
-    options.platform = platform.services();
-    AppContext context(std::move(options));
+    test::RegistryFixture shop({.supabaseConfigured = false});
+    AppContext &context = *shop.context;
     int homes = 0;
     WarmikaApp window([&](Navigator &navigator) {
         ++homes;
@@ -201,7 +198,7 @@ void TestStartup::windowIsTitledAndStartsAtTheGate()
     QCOMPARE(window.navigator().routeCount(), 1);
     QVERIFY(qobject_cast<AuthGate *>(window.navigator().currentScreen()));
     QVERIFY(!QFile::exists(
-        QDir(platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
+        QDir(shop.platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
 }
 
 void TestStartup::screenshots_data()
@@ -218,20 +215,18 @@ void TestStartup::screenshots()
 {
     QFETCH(int, width);
     QFETCH(bool, configured);
-    testing::TestPlatform platform;
-    AppContext::Options options;
-    const QString documents = platform.directories->documentsDir();
     // A disk that answers only once the picture is taken keeps the gate on
     // its spinner.
     auto disk = std::make_shared<QSemaphore>();
     const auto answerDisk = qScopeGuard([disk] { disk->release(1000); });
-    options.documentsDir = [documents, disk] {
-        disk->acquire();
-        return documents;
-    };
-    options.supabaseConfigured = configured;
-    options.platform = platform.services();
-    AppContext context(std::move(options));
+    auto documents = std::make_shared<QString>();
+    test::RegistryFixture shop(
+        {.supabaseConfigured = configured, .documentsDir = [documents, disk] {
+             disk->acquire();
+             return *documents;
+         }});
+    *documents = shop.platform.directories->documentsDir();
+    AppContext &context = *shop.context;
     WarmikaApp window([&](Navigator &navigator) { return makeHome(context, navigator); });
     window.resize(width, 800);
     window.show();

@@ -11,6 +11,7 @@
 #include "features/auth/login_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
@@ -58,9 +59,7 @@ class TestLoginUnderFaults : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<testing::TestPlatform> m_platform;
-    std::shared_ptr<BackendClient> m_client;
-    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<test::RegistryFixture> m_shop;
     Navigator *m_navigator = nullptr;
     AuthGate *m_gate = nullptr;
 
@@ -69,24 +68,22 @@ private:
     // A start of the program against `url`; `setUp` marks the computer set up first.
     void openProgram(const QString &url, BackendClient::Timeouts timeouts, bool setUp = false)
     {
-        m_client = std::make_shared<BackendClient>(
-            BackendClient::Options{url, kAnonKey, sessionFile(), timeouts});
-        m_client->initialize();
-        AppContext::Options options;
-        options.documentsDir = m_platform->documentsDirFn();
-        options.backendClient = m_client;
-        options.supabaseConfigured = true;
-        options.platform = m_platform->services();
-        m_context = std::make_unique<AppContext>(std::move(options));
+        m_shop = std::make_unique<test::RegistryFixture>(test::RegistryFixture::Options{
+            .backend = [this, url, timeouts](const testing::TestPlatform &) {
+                auto client = std::make_shared<BackendClient>(
+                    BackendClient::Options{url, kAnonKey, sessionFile(), timeouts});
+                client->initialize();
+                return client;
+            }});
         if (setUp)
-            test::await(m_context->settingsRepository().markDeviceSetup());
+            test::await(m_shop->context->settingsRepository().markDeviceSetup());
 
         m_navigator = new Navigator;
         m_navigator->resize(1280, 800);
         m_navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
-            screens.login = [this] { return new LoginScreen(*m_context, *m_navigator); };
-            m_gate = new AuthGate(*m_context, screens);
+            screens.login = [this] { return new LoginScreen(*m_shop->context, *m_navigator); };
+            m_gate = new AuthGate(*m_shop->context, screens);
             return m_gate;
         });
         m_navigator->resetToHome();
@@ -107,7 +104,7 @@ private:
 
     std::optional<QString> setting(const QString &key)
     {
-        return test::await(m_context->settingsRepository().get(key));
+        return test::await(m_shop->context->settingsRepository().get(key));
     }
 
     void keepSession(qint64 secondsLeft)
@@ -141,20 +138,14 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
 
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_platform = std::make_unique<testing::TestPlatform>();
-    }
+    void init() { m_config = std::make_unique<QTemporaryDir>(); }
 
     void cleanup()
     {
         delete m_navigator;
         m_navigator = nullptr;
         m_gate = nullptr;
-        m_context.reset();
-        m_client.reset();
-        m_platform.reset();
+        m_shop.reset();
         m_config.reset();
     }
 
@@ -222,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(login->findChild<PrimaryButton *>(u"signInButton"_s)->label(), u"Masuk"_s);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
-        QCOMPARE(m_client->currentUserId(), std::nullopt);
+        QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
         QVERIFY(!QFile::exists(sessionFile()));
         QCOMPARE(elsewhere.connectionCount(), 0);
         QVERIFY(!elsewhere.received().contains(kPassword.toUtf8()));
@@ -256,12 +247,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_gate->outcome(), AuthGate::Outcome::UserSelection, kHangGuard);
         // The first screen is up while the refresh still waits for its answer.
         QTRY_COMPARE_WITH_TIMEOUT(server.requestCount(), 1, kHangGuard);
-        QVERIFY(!m_client->startupRefresh().isFinished());
-        QCOMPARE(m_client->currentUserId(), kUserId);
+        QVERIFY(!m_shop->client->startupRefresh().isFinished());
+        QCOMPARE(m_shop->client->currentUserId(), kUserId);
 
         server.release();
-        QTRY_VERIFY_WITH_TIMEOUT(m_client->startupRefresh().isFinished(), kHangGuard);
-        QCOMPARE(m_client->currentUserId(), kUserId);
+        QTRY_VERIFY_WITH_TIMEOUT(m_shop->client->startupRefresh().isFinished(), kHangGuard);
+        QCOMPARE(m_shop->client->currentUserId(), kUserId);
         QVERIFY(QFile::exists(sessionFile()));
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::UserSelection);
         QVERIFY(message().isEmpty());

@@ -166,10 +166,10 @@ private Q_SLOTS:
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         // The schema's tables, the record of drawer openings, the shifts'
-        // three, what the triggers keep (the stock balances and the search
-        // index, FTS5 keeping its index in three tables of its own), the
-        // sharing's side tables and SQLite's own record of the outbox's
-        // numbers (AUTOINCREMENT).
+        // three, the voids and refunds with their lines, what the triggers keep
+        // (the stock balances and the search index, FTS5 keeping its index in
+        // three tables of its own), the sharing's side tables and SQLite's own
+        // record of the outbox's numbers (AUTOINCREMENT).
         QCOMPARE(tables, QStringList({u"cash_movements"_s,
                                       u"cashiers"_s,
                                       u"categories"_s,
@@ -182,6 +182,9 @@ private Q_SLOTS:
                                       u"product_search_idx"_s,
                                       u"product_variants"_s,
                                       u"products"_s,
+                                      u"refund_items"_s,
+                                      u"refunds"_s,
+                                      u"sale_voids"_s,
                                       u"settings"_s,
                                       u"shifts"_s,
                                       u"sqlite_sequence"_s,

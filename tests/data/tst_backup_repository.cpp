@@ -9,6 +9,7 @@
 #include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/backup_retention.h"
+#include "data/repositories/refund_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/shift_repository.h"
@@ -304,6 +305,53 @@ private Q_SLOTS:
                    c.execAndGet("SELECT SUM(qty) FROM stock_balances").getInt64() ==
                        c.execAndGet("SELECT SUM(qty_change) FROM stock_movements").getInt64();
         })));
+    }
+
+    // A backup is put back with its voids and refunds; one made before the
+    // program kept them (or by an older program) has none and gets the
+    // tables, empty, as it is opened. Either way the shop goes on returning.
+    void restoreWithAndWithoutTheUndoes_data()
+    {
+        QTest::addColumn<bool>("madeWithout");
+        QTest::newRow("with a void and a refund") << false;
+        QTest::newRow("made without the tables") << true;
+    }
+
+    void restoreWithAndWithoutTheUndoes()
+    {
+        QFETCH(bool, madeWithout);
+        RefundRepository refunds(db());
+        sell(1, 3);
+        const QList<Transaction> sales = await(m_sales->getRecentTransactions());
+        const auto refundOf = [this](const Transaction &sale) {
+            const QList<TransactionItem> lines = await(m_sales->getTransactionItems(sale.id));
+            return RefundRepository::RefundRequest{
+                sale.id, {{lines.first().id, 1, true}}, u"Rusak"_s, {}, {}};
+        };
+        if (!madeWithout) {
+            await(refunds.voidSale({sales.at(0).id, u"Transaksi ganda"_s, {}, {}}));
+            await(refunds.createRefund(refundOf(sales.at(1))));
+        }
+        const BackupEntry backup = await(m_backups->backUp());
+        if (madeWithout) {
+            SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
+            for (const char *table : {"refund_items", "refunds", "sale_voids"})
+                old.exec(std::string("DROP TABLE ") + table);
+        }
+        QCOMPARE(BackupFileCheck::verify(backup.path), AppDatabase::kSchemaVersion);
+        await(refunds.createRefund(refundOf(sales.at(2))));
+
+        (void)await(m_backups->restore(backup.path));
+        const auto rows = [this](const char *table) {
+            return await(db().run([table](SQLite::Database &c) {
+                return c.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt();
+            }));
+        };
+        QCOMPARE(rows("sale_voids"), madeWithout ? 0 : 1);
+        QCOMPARE(rows("refunds"), madeWithout ? 0 : 1);
+        QCOMPARE(rows("refund_items"), madeWithout ? 0 : 1);
+        await(refunds.createRefund(refundOf(sales.at(2))));
+        QCOMPARE(rows("refunds"), madeWithout ? 1 : 2);
     }
 
     // A backup holds the shifts and their Z reports, and comes back with

@@ -15,6 +15,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/registry_fixture.h"
 #include "support/tea_sale.h"
 
 #include <QDir>
@@ -32,28 +33,27 @@ using namespace warmika::test;
 
 namespace {
 
-// One start of the program over a documents folder, with a clock the test
-// moves.
+// A shop whose clock the test moves.
+RegistryFixture::Options runsOn(const std::shared_ptr<QDateTime> &clock)
+{
+    return {.clock = [clock] { return clock->toUTC(); }};
+}
+
+// One start of the program over the shop's documents folder; it ends with
+// the scope.
 struct Run
 {
-    std::shared_ptr<QDateTime> now;
-    std::unique_ptr<AppContext> context;
+    RegistryFixture &shop;
+    AppContext *context = nullptr;
 
-    Run(const testing::TestPlatform &platform, std::shared_ptr<QDateTime> clock)
-        : now(std::move(clock))
+    explicit Run(RegistryFixture &over)
+        : shop(over)
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        options.clock = [now = now] { return now->toUTC(); };
-        context = std::make_unique<AppContext>(std::move(options));
+        shop.restart();
+        context = shop.context.get();
         (void)await(context->database().open());
     }
-    ~Run()
-    {
-        (void)settle(context->database());
-        context.reset();
-    }
+    ~Run() { shop.close(); }
 
     BackupService &backups() { return context->backupService(); }
     QString folder() const
@@ -85,10 +85,10 @@ private Q_SLOTS:
     // does not; a day that begins while the program runs makes the next.
     void oneBackupAtTheFirstOpeningOfEachDay()
     {
-        testing::TestPlatform platform;
         auto clock = morningOf(QDate(2024, 8, 5));
+        RegistryFixture shop(runsOn(clock));
         {
-            Run run(platform, clock);
+            Run run(shop);
             run.backups().start();
             const std::optional<BackupEntry> made = await(run.backups().checkToday());
             QVERIFY(made);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         }
         {
             clock->setTime(QTime(13, 0));
-            Run run(platform, clock);
+            Run run(shop);
             run.backups().start();
             QVERIFY(!await(run.backups().checkToday()));
             QCOMPARE(salesIn(QDir(run.folder()).filePath(u"warmika-2024-08-05.sqlite"_s)), 0);
@@ -118,27 +118,25 @@ private Q_SLOTS:
     // A build that never opens the file makes no backup and opens nothing.
     void nothingBeforeTheFileIsOpen()
     {
-        testing::TestPlatform platform;
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        AppContext context(std::move(options));
+        RegistryFixture shop;
+        AppContext &context = *shop.context;
         context.backupService().start();
         QVERIFY(!await(context.backupService().checkToday()));
         QVERIFY(!context.database().isOpen());
         QVERIFY(!QFileInfo::exists(
-            QDir(platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
+            QDir(shop.platform.directories->documentsDir()).filePath(AppDatabase::kFileName)));
     }
 
     // A failed automatic backup is kept, across a restart, until the drawer
     // has shown it once; a later backup that works clears it too.
     void failureIsKeptUntilShownOnce()
     {
-        testing::TestPlatform platform;
         auto clock = morningOf(QDate(2024, 8, 5));
+        RegistryFixture shop(runsOn(clock));
         QTemporaryDir stick;
         const QString gone = stick.filePath(u"Cadangan"_s);
         {
-            Run run(platform, clock);
+            Run run(shop);
             QVERIFY(QDir().mkpath(gone));
             await(run.context->backupRepository().setFolder(gone));
             QVERIFY(QDir(gone).removeRecursively());
@@ -157,7 +155,7 @@ private Q_SLOTS:
         {
             // Read back at the next start, as the drawer asks for it (the
             // day's backup is left out here: it would fail again).
-            Run run(platform, clock);
+            Run run(shop);
             run.backups().ensureLoaded();
             QTRY_VERIFY(run.backups().unseenFailure().has_value());
             run.backups().markFailureSeen();
@@ -169,7 +167,7 @@ private Q_SLOTS:
             // The next start fails again; then the flashdisk is back and
             // "Cadangkan Sekarang" works.
             clock->setTime(QTime(9, 30));
-            Run run(platform, clock);
+            Run run(shop);
             run.backups().start();
             QVERIFY(!failureOf(run.backups().checkToday()).isEmpty());
             QVERIFY(run.backups().unseenFailure()->contains(u"09:30"_s));
@@ -185,9 +183,9 @@ private Q_SLOTS:
     // run's last one; that backup holds what was written.
     void closingBacksUpWhatChanged()
     {
-        testing::TestPlatform platform;
         auto clock = morningOf(QDate(2024, 8, 5));
-        Run run(platform, clock);
+        RegistryFixture shop(runsOn(clock));
+        Run run(shop);
         run.backups().start();
         (void)await(run.backups().checkToday());
         QVERIFY(!await(run.backups().isClosingBackupNeeded()));
@@ -211,9 +209,9 @@ private Q_SLOTS:
     // After a restore the run lets go of what belonged to the old file.
     void restoreMakesTheRunForgetTheOldFile()
     {
-        testing::TestPlatform platform;
         auto clock = morningOf(QDate(2024, 8, 5));
-        Run run(platform, clock);
+        RegistryFixture shop(runsOn(clock));
+        Run run(shop);
         const BackupEntry backup = await(run.backups().backUpNow());
         await(run.context->settingsRepository().markDeviceSetup());
         ComputedFlag &setUp = run.context->deviceSetup();
@@ -245,12 +243,12 @@ private Q_SLOTS:
     // that copy is gone.
     void leftoversOfAKilledRunGoAtTheStart()
     {
-        testing::TestPlatform platform;
         auto clock = morningOf(QDate(2024, 8, 5));
+        RegistryFixture shop(runsOn(clock));
         QString dataDir;
         QString folder;
         {
-            Run first(platform, clock);
+            Run first(shop);
             dataDir = first.context->options().documentsDir();
             folder = first.folder();
         }
@@ -277,7 +275,7 @@ private Q_SLOTS:
             holders.push_back(std::move(holder));
         }
 
-        Run next(platform, clock);
+        Run next(shop);
         next.backups().start();
         for (const QString &path : left)
             QTRY_VERIFY2(!QFile::exists(path), qPrintable(path));

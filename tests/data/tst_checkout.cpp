@@ -7,6 +7,7 @@
 #include "data/providers/checkout.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,26 +32,6 @@ CartItem cartLine(const QString &productId, qint64 price, qint64 qty)
             .qty = qty};
 }
 
-struct Shop
-{
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
-
-    Shop()
-    {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
-    }
-
-    qint64 count(const char *sqlText)
-    {
-        return await(context->database().run(
-            [sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
-    }
-};
-
 } // namespace
 
 class TestCheckout : public QObject
@@ -73,7 +54,7 @@ private Q_SLOTS:
     // cart (a line added meanwhile stays).
     void saleIsOneJobAndTakesOutWhatWasSold()
     {
-        Shop shop;
+        RegistryFixture shop;
         Cashier rina;
         rina.id = u"c-rina"_s;
         rina.name = u"Rina"_s;
@@ -104,7 +85,7 @@ private Q_SLOTS:
     // A sale that cannot be stored leaves the cart as it was and plays nothing.
     void failedSaleKeepsTheCart()
     {
-        Shop shop;
+        RegistryFixture shop;
         CartNotifier &cart = shop.context->cart();
         cart.replaceItems({cartLine(u"kopi"_s, 10000, 1)});
         SaleRepository::NewSale sale;

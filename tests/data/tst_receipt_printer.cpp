@@ -20,6 +20,7 @@
 #include "support/barrier.h"
 #include "support/escpos_decoder.h"
 #include "support/printer_stand_ins.h"
+#include "support/registry_fixture.h"
 #include "support/std_metatypes.h"
 
 #include <QImage>
@@ -88,34 +89,20 @@ QStringList textRowsOf(const Receipt &receipt)
     return rows;
 }
 
-qint64 count(AppDatabase &db, const char *sqlText)
-{
-    return await(
-        db.run([sqlText](SQLite::Database &c) { return c.execAndGet(sqlText).getInt64(); }));
-}
-
 // A registry over a real file with the real printer port, a plain file as
 // the USB printer and a loopback listener as the network one.
-struct Shop
+struct Shop : RegistryFixture
 {
-    testing::TestPlatform platform;
-    std::unique_ptr<AppContext> context;
     QString usbDevice;
 
     Shop()
+        : RegistryFixture({.supabaseConfigured = false})
     {
-        AppContext::Options options;
-        options.documentsDir = platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = platform.services();
-        context = std::make_unique<AppContext>(std::move(options));
         usbDevice = QDir(platform.directories->tempDir()).filePath(u"lp0"_s);
         QDir().mkpath(platform.directories->tempDir());
         QFile file(usbDevice);
         file.open(QIODevice::WriteOnly);
     }
-
-    ~Shop() { (void)settle(context->database()); }
 
     void store(const SettingValues &values)
     {
@@ -139,7 +126,7 @@ struct Shop
 
     Printout printed() const { return decodeEscPos(fileBytes(usbDevice)); }
     ReceiptPrinter &printer() { return context->receiptPrinter(); }
-    qint64 openings() { return count(context->database(), "SELECT COUNT(*) FROM drawer_openings"); }
+    qint64 openings() { return RegistryFixture::count(u"SELECT COUNT(*) FROM drawer_openings"_s); }
 };
 
 } // namespace
@@ -494,6 +481,40 @@ private Q_SLOTS:
         QCOMPARE(shop.openings(), qint64(0)); // a sale's drawer is not an opening without one
     }
 
+    // After an undo: the refund's receipt when printing after each
+    // transaction is on, the drawer only when cash goes back out of it.
+    void afterUndo_data()
+    {
+        QTest::addColumn<bool>("autoPrint");
+        QTest::addColumn<qint64>("cashBack");
+        QTest::addColumn<bool>("receiptPrinted");
+        QTest::addColumn<bool>("drawerOpened");
+        QTest::newRow("print, cash back") << true << qint64(5000) << true << true;
+        QTest::newRow("print, all off the debt") << true << qint64(0) << true << false;
+        QTest::newRow("drawer only, cash back") << false << qint64(5000) << false << true;
+        QTest::newRow("drawer only, all off the debt") << false << qint64(0) << false << false;
+    }
+
+    void afterUndo()
+    {
+        QFETCH(bool, autoPrint);
+        QFETCH(qint64, cashBack);
+        QFETCH(bool, receiptPrinted);
+        QFETCH(bool, drawerOpened);
+        Shop shop;
+        shop.useUsbPrinter({{SettingKeys::kPrinterAutoPrint, autoPrint ? u"true"_s : u"false"_s},
+                            {SettingKeys::kPrinterOpenDrawer, u"true"_s}});
+        Receipt receipt = sampleReceipt();
+        receipt.invoiceNo = u"RTR-20250201-091500-7a1b2c3d"_s;
+        receipt.refund = ReceiptRefund{u"INV-1"_s, cashBack, 5000 - cashBack, 0, u"Rusak"_s, {}};
+        await(shop.printer().afterUndo(receipt, cashBack));
+        const Printout out = shop.printed();
+        QCOMPARE(out.unknown, QByteArray());
+        QCOMPARE(out.find("STRUK RETUR") != nullptr, receiptPrinted);
+        QCOMPARE(out.pulsesAt, drawerOpened ? QList<int>{0} : QList<int>{});
+        QCOMPARE(shop.openings(), qint64(0)); // part of the undo's record
+    }
+
     // A stored setup the printer form would refuse (settings written by an
     // older program, or by hand): every job says what is wrong in the form's
     // words, never a bare exception name.
@@ -585,8 +606,7 @@ private Q_SLOTS:
         ShiftRepository shifts(shop.context->database());
         const Shift shift = await(shifts.openShift({0, std::nullopt, std::nullopt}));
         await(shop.printer().openDrawer());
-        QCOMPARE(count(shop.context->database(),
-                       "SELECT COUNT(*) FROM drawer_openings WHERE shift_id IS NULL"),
+        QCOMPARE(shop.count(u"SELECT COUNT(*) FROM drawer_openings WHERE shift_id IS NULL"_s),
                  qint64(3));
         QCOMPARE(await(shop.context->database().run([](SQLite::Database &c) {
                      return QString::fromStdString(
@@ -661,12 +681,7 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.platform.logoRasterizer = std::make_shared<DesktopLogoRasterizer>();
-        shop.context.reset();
-        AppContext::Options options;
-        options.documentsDir = shop.platform.documentsDirFn();
-        options.supabaseConfigured = false;
-        options.platform = shop.platform.services();
-        shop.context = std::make_unique<AppContext>(std::move(options));
+        shop.restart();
 
         QImage image(600, 300, QImage::Format_RGB32);
         image.fill(Qt::white);

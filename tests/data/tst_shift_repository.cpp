@@ -2,6 +2,7 @@
 #include "data/db/tables/setting_keys.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
+#include "data/repositories/refund_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/shift_repository.h"
@@ -37,8 +38,9 @@ SaleItemInput item(qint64 price)
 // "opening=100000 cash_sales=22000": the terms a case expects, the others 0.
 QMap<QString, qint64> termsOf(const QString &text)
 {
-    QMap<QString, qint64> terms{{u"opening"_s, 0},    {u"cash_sales"_s, 0}, {u"credit_cash"_s, 0},
-                                {u"repayments"_s, 0}, {u"cash_in"_s, 0},    {u"cash_out"_s, 0}};
+    QMap<QString, qint64> terms{{u"opening"_s, 0},      {u"cash_sales"_s, 0}, {u"credit_cash"_s, 0},
+                                {u"repayments"_s, 0},   {u"cash_in"_s, 0},    {u"cash_out"_s, 0},
+                                {u"refunds_cash"_s, 0}, {u"voids_cash"_s, 0}};
     for (const QString &pair : text.split(u' ', Qt::SkipEmptyParts))
         terms[pair.section(u'=', 0, 0)] = pair.section(u'=', 1).toLongLong();
     return terms;
@@ -99,12 +101,25 @@ private:
     }
 
     // One event of a case: "cash:22000:50000" (method, total, paid),
-    // "repay:30000", "in:100000", "out:25000"; "other:" before a sale makes it
-    // another computer's; "before:" a sale made before the shift opened.
+    // "repay:30000", "in:100000", "out:25000", "refund:INV-2" (every unit of
+    // that sale back), "void:INV-2"; "other:" before a sale makes it another
+    // computer's; "before:" a sale made before the shift opened.
     void happen(const QString &event)
     {
         const QStringList part = event.split(u':');
-        if (part[0] == u"repay"_s) {
+        if (part[0] == u"refund"_s || part[0] == u"void"_s) {
+            const QString saleId =
+                text(u"SELECT id FROM transactions WHERE invoice_no = '%1'"_s.arg(part[1]));
+            RefundRepository undo(db());
+            if (part[0] == u"void"_s) {
+                await(undo.voidSale({saleId, u"Transaksi ganda"_s, {}, {}}));
+                return;
+            }
+            RefundRepository::RefundRequest request{saleId, {}, u"Rusak"_s, {}, {}};
+            for (const TransactionItem &line : await(m_sales->getTransactionItems(saleId)))
+                request.lines.append({line.id, line.qty, true});
+            await(undo.createRefund(request));
+        } else if (part[0] == u"repay"_s) {
             await(m_customers->recordDebtPayment(part[1].toLongLong(), m_customer));
         } else if (part[0] == u"in"_s || part[0] == u"out"_s) {
             await(m_shifts->recordCashMovement(
@@ -116,6 +131,14 @@ private:
         } else {
             sell(paymentMethodFromStored(part[0]), part[1].toLongLong(), part[2].toLongLong());
         }
+    }
+
+    QString text(const QString &sql)
+    {
+        const std::string query = sql.toStdString();
+        return await(db().run([query](SQLite::Database &c) {
+            return QString::fromStdString(c.execAndGet(query).getString());
+        }));
     }
 
     qint64 count(const QString &sql)
@@ -193,6 +216,21 @@ private Q_SLOTS:
         QTest::newRow("a shortfall") << qint64(100000) << QStringList{u"cash:20000:50000"_s}
                                      << u"opening=100000 cash_sales=20000"_s << qint64(120000)
                                      << qint64(90000) << u"Kurang Rp 30.000"_s;
+        // An undo counts in the shift it was made in, whichever shift sold
+        // the goods: the tea sold before this shift comes back in it.
+        QTest::newRow("a cash refund of an earlier shift's sale")
+            << qint64(100000) << QStringList{u"refund:INV-1"_s}
+            << u"opening=100000 refunds_cash=-7000"_s << qint64(93000) << qint64(93000) << u"Pas"_s;
+        QTest::newRow("a cash sale voided in its shift")
+            << qint64(50000) << QStringList{u"cash:22000:50000"_s, u"void:INV-2"_s}
+            << u"opening=50000 cash_sales=22000 voids_cash=-22000"_s << qint64(50000)
+            << qint64(50000) << u"Pas"_s;
+        // Off what the customer still owes first (54.000: 1.000 was repaid
+        // before the shift), the rest in cash: the 20.000 paid and that 1.000.
+        QTest::newRow("a credit sale returned")
+            << qint64(5000) << QStringList{u"credit:75000:20000"_s, u"refund:INV-2"_s}
+            << u"opening=5000 credit_cash=20000 refunds_cash=-21000"_s << qint64(4000)
+            << qint64(4000) << u"Pas"_s;
         QTest::newRow("another computer's sale never counts here")
             << qint64(100000) << QStringList{u"other:cash:80000:100000"_s, u"cash:5000:5000"_s}
             << u"opening=100000 cash_sales=5000"_s << qint64(105000) << qint64(105000) << u"Pas"_s;
@@ -236,6 +274,29 @@ private Q_SLOTS:
         QCOMPARE(*z.difference(), counted - expected);
         // The report read back later is the one made at the closing.
         QCOMPARE(await(m_shifts->getZReport(z.zReportId)), z);
+    }
+
+    // A sale of a closed shift returned in the next: the closed shift's Z
+    // report stays as it was, the refund and the cash it gave back are the
+    // next shift's, after its own sales.
+    void anUndoCountsInTheShiftItWasMadeIn()
+    {
+        await(m_shifts->openShift({10000, std::nullopt, std::nullopt}));
+        const Receipt sold = sell(PaymentMethod::cash, 30000, 50000);
+        const ShiftReport first = await(m_shifts->closeShift({40000, std::nullopt, std::nullopt}));
+        await(m_shifts->openShift({40000, std::nullopt, std::nullopt}));
+        sell(PaymentMethod::qris, 8000, 8000);
+        happen(u"refund:"_s + sold.invoiceNo);
+        const ShiftReport second = await(m_shifts->closeShift({10000, std::nullopt, std::nullopt}));
+        QCOMPARE(await(m_shifts->getZReport(first.zReportId)), first);
+        QCOMPARE(first.line(u"refunds"_s), nullptr);
+        QCOMPARE(amountOf(second, u"refunds_cash"_s), -30000);
+        QCOMPARE(second.expectedCash, 10000);
+        QCOMPARE(amountOf(second, u"refunds"_s), -30000);
+        QCOMPARE(second.line(u"refunds"_s)->count, qint64(1));
+        QCOMPARE(amountOf(second, u"sales_net"_s), 8000 - 30000);
+        QCOMPARE(
+            count(u"SELECT COUNT(*) FROM refunds WHERE shift_id = '%1'"_s.arg(second.shift.id)), 1);
     }
 
     // What was taken but never reached the drawer is listed beside it: QRIS,

@@ -178,6 +178,16 @@ QStringList DriverProcess::confirmedInvoices() const
     return invoices;
 }
 
+QStringList DriverProcess::confirmedRefunds() const
+{
+    QStringList numbers;
+    for (const QString &line : m_lines) {
+        if (line.startsWith(u"REFUNDED "_s))
+            numbers << line.mid(9);
+    }
+    return numbers;
+}
+
 qint64 DriverProcess::peakMemoryKib() const
 {
     if (!isRunning())

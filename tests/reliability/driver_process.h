@@ -63,6 +63,8 @@ public:
     QString standardError() const { return m_stderr; }
     // The invoices of every CONFIRMED line so far.
     QStringList confirmedInvoices() const;
+    // The refunds whose receipt opened ("REFUNDED" lines).
+    QStringList confirmedRefunds() const;
 
     static QString executable();
 

@@ -15,15 +15,27 @@ namespace warmika::test {
 //   - per sale the lines sum to the subtotal, total = subtotal + tax and
 //     change = paid - total;
 //   - one `sale` movement per line, for the same quantities;
-//   - a debt row exactly for credit sales paid short, of total - paid.
+//   - a debt row exactly for credit sales paid short, of total - paid;
+//   - a refund or void is whole or absent: a refund with all of its lines,
+//     its money adding up (total = subtotal + tax = cash + debt), one
+//     `return` movement per line back in stock, its debt entry, never more of
+//     a line back than was sold, the sale `refunded` exactly when all of it
+//     came back; a void sale with its void row and a `return` movement per
+//     line; every customer's points what their sales keep.
 struct InvariantReport
 {
     QStringList violations;
     int sales = 0;
     QSet<QString> invoices;
+    int refunds = 0;
+    QSet<QString> refundNumbers;
+    // The invoices of the sales with units left to return.
+    QStringList returnable;
 
     // The confirmed invoices the file lacks.
     QStringList missing(const QStringList &confirmed) const;
+    // The confirmed refunds the file lacks.
+    QStringList missingRefunds(const QStringList &confirmed) const;
 };
 
 // PRAGMA integrity_check of a file: "ok", or what it found.

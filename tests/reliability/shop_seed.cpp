@@ -1,14 +1,20 @@
 #include "reliability/shop_seed.h"
 
+#include "data/db/app_database.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
+#include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
 
 #include <QDir>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
 
@@ -82,6 +88,60 @@ SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
         return {};
     }
     return shop;
+}
+
+QStringList seedSales(const QString &dataDir, int count, quint32 seed)
+{
+    QStringList invoices;
+    try {
+        AppContext::Options options;
+        options.documentsDir = [dataDir] { return dataDir; };
+        AppContext context(std::move(options));
+        const auto products = await(context.productRepository().getProducts());
+        QStringList customerIds;
+        await(context.database().run([&customerIds](SQLite::Database &db) {
+            SQLite::Statement st(db, "SELECT id FROM customers ORDER BY rowid");
+            while (st.executeStep())
+                customerIds << QString::fromStdString(st.getColumn(0).getString());
+        }));
+        const TaxSettings tax{true, 11};
+        QRandomGenerator rng(seed);
+        for (int i = 1; i <= count; ++i) {
+            SaleRepository::NewSale sale;
+            sale.invoiceNo = u"INV-SEED-%1"_s.arg(i, 3, 10, QChar(u'0'));
+            qint64 subtotal = 0;
+            for (int line = 2 + int(rng.bounded(3)); line > 0; --line) {
+                const Product &p = products.at(int(rng.bounded(qsizetype(products.size()))));
+                const qint64 qty = 1 + rng.bounded(3);
+                sale.items.append({.productId = p.id,
+                                   .name = p.name,
+                                   .sku = p.sku,
+                                   .price = p.sellPrice,
+                                   .costPrice = p.costPrice,
+                                   .qty = qty});
+                subtotal += p.sellPrice * qty;
+            }
+            sale.tax = tax.taxFor(subtotal);
+            switch (rng.bounded(3)) {
+            case 0:
+                sale.paid = subtotal + sale.tax;
+                break;
+            case 1:
+                sale.paymentMethod = PaymentMethod::qris;
+                sale.paid = subtotal + sale.tax;
+                break;
+            default:
+                sale.paymentMethod = PaymentMethod::credit;
+                sale.customerId = customerIds.at(int(rng.bounded(qsizetype(customerIds.size()))));
+                sale.paid = qint64(rng.bounded(3)) * 5000;
+            }
+            invoices << await(context.saleRepository().createSale(sale)).invoiceNo;
+        }
+    } catch (const std::exception &e) {
+        QTest::qFail(e.what(), __FILE__, __LINE__);
+        return {};
+    }
+    return invoices;
 }
 
 } // namespace warmika::test

@@ -35,6 +35,11 @@ struct SeedOptions
 // returns an empty shop when a step fails.
 SeededShop seedShop(const QString &dataDir, const SeedOptions &options = {});
 
+// Sales of today in the seeded shop, as the counter records them: 2 to 4
+// lines of 1 to 3 units each, with tax, paid in cash, by QRIS or on credit to
+// one of the customers (paid 0 to 10.000 now). Answers their invoice numbers;
+// fails the test and answers none when a step fails.
+QStringList seedSales(const QString &dataDir, int count, quint32 seed);
 // Makes the file in `dataDir` (an older shop's, say) the one of a set-up
 // computer with the owner PIN of SeededShop, upgraded by the opening; false
 // with a failed test.

@@ -96,6 +96,29 @@ void pauseMicroseconds(qint64 micros)
     }
 }
 
+// What a kill round left in the file's copy, each named with its round: the
+// broken rules, and the confirmed rows (`what`: "sale", "refund") it lacks.
+void noteRound(QStringList &violations, int round, const InvariantReport &report,
+               const QStringList &missing, const QString &what)
+{
+    for (const QString &v : report.violations)
+        violations << u"round %1: %2"_s.arg(round).arg(v);
+    for (const QString &row : missing)
+        violations << u"round %1: confirmed %2 missing: %3"_s.arg(round).arg(what, row);
+}
+
+// Kills the driver after its save began: right away a quarter of the time,
+// else within the save's few milliseconds. True when the receipt that
+// `shown` starts had not shown yet.
+bool killDuringTheSave(DriverProcess &driver, QRandomGenerator &rng, int saving,
+                       const QString &shown)
+{
+    if (rng.bounded(4) != 0)
+        pauseMicroseconds(qint64(rng.bounded(40000)));
+    driver.kill();
+    return driver.waitForPrefix(shown, 0, saving) < 0;
+}
+
 // From the counter to the import preview of `path`, chosen in the desktop's
 // file dialog as the owner does.
 QStringList importFrom(const QString &path)
@@ -230,6 +253,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void killDuringSales();
+    void killDuringRefunds();
     void killDuringUpgrade();
     void badFilesAtStart_data();
     void badFilesAtStart();
@@ -265,6 +289,13 @@ private:
     int ringUp(DriverProcess &driver, const QStringList &script);
     // The same, until the sale's receipt shows; false with a failed test.
     bool sell(DriverProcess &driver, const QStringList &script);
+    // The next open after the last kill: the program starts, reaches the
+    // counter and quits; then the file as it left it. None with a failed test.
+    std::optional<InvariantReport> reopenAfterTheKills(const QString &dir);
+    // From the counter to a sale's return screen with `units` presses on its
+    // first line's "+" and a reason typed, then Return; the index of the
+    // SAVING line, or -1.
+    int startRefund(DriverProcess &driver, const QString &invoice, int units, bool damaged);
 
     SeededShop m_shop;
 };
@@ -352,11 +383,7 @@ void TestReliability::killDuringSales()
                 ringUp(driver, cartAndPay(codes) + choose(method, customer, paidNow));
             QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
             if (sale == sales) {
-                // Right away a quarter of the time, else within the save's few milliseconds.
-                if (rng.bounded(4) != 0)
-                    pauseMicroseconds(qint64(rng.bounded(40000)));
-                driver.kill();
-                if (driver.waitForPrefix(u"CONFIRMED "_s, 0, saving) < 0)
+                if (killDuringTheSave(driver, rng, saving, u"CONFIRMED "_s))
                     ++killedBeforeReceipt;
                 break;
             }
@@ -368,18 +395,14 @@ void TestReliability::killDuringSales()
         }
         confirmed << driver.confirmedInvoices();
         const InvariantReport report = checkCopyOfDataFile(dir.path());
-        for (const QString &v : report.violations)
-            violations << u"round %1: %2"_s.arg(round).arg(v);
-        for (const QString &invoice : report.missing(confirmed))
-            violations << u"round %1: confirmed sale missing: %2"_s.arg(round).arg(invoice);
+        noteRound(violations, round, report, report.missing(confirmed), u"sale"_s);
     }
 
-    // The next open after the last kill: the program starts, sells and closes.
-    DriverProcess last;
-    if (!startAtCounter(last, dir.path()))
+    // The next open after the last kill: the program starts and closes.
+    const std::optional<InvariantReport> reopened = reopenAfterTheKills(dir.path());
+    if (!reopened)
         return;
-    QCOMPARE(last.quit(), 0);
-    const InvariantReport final = checkSaleInvariants(dataFile(dir.path()));
+    const InvariantReport &final = *reopened;
     violations << final.violations;
     for (const QString &invoice : final.missing(confirmed))
         violations << u"confirmed sale missing after the last open: "_s + invoice;
@@ -392,6 +415,112 @@ void TestReliability::killDuringSales()
           final.sales - int(confirmed.size()), int(violations.size()));
     QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
     QVERIFY(final.sales >= confirmed.size());
+}
+
+std::optional<InvariantReport> TestReliability::reopenAfterTheKills(const QString &dir)
+{
+    DriverProcess last;
+    if (!startAtCounter(last, dir))
+        return std::nullopt;
+    if (const int code = last.quit(); code != 0) {
+        QTest::qFail(qPrintable(u"the program ended with %1"_s.arg(code)), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return checkSaleInvariants(dataFile(dir));
+}
+
+int TestReliability::startRefund(DriverProcess &driver, const QString &invoice, int units,
+                                 bool damaged)
+{
+    QStringList script{
+        u"key Ctrl+R"_s, u"wait historySearch"_s, u"paste "_s + invoice, u"key Return"_s,
+        u"settle"_s,     u"key Down"_s,           u"key Return"_s,       u"wait returnSale"_s,
+        u"key Ctrl+R"_s, u"wait returnScreen"_s,  u"settle"_s,           u"wait returnLine"_s};
+    for (int i = 0; i < units; ++i)
+        script << u"key Space"_s;
+    // From the "+" back over the "−" to the line's "Kembali ke stok".
+    if (damaged)
+        script << u"key Shift+Tab"_s << u"key Shift+Tab"_s << u"key Space"_s;
+    script << u"click reasonChip=Lainnya"_s << u"type rusak"_s;
+    if (!driver.run(script)) {
+        QTest::qFail(qPrintable(u"the return screen was not reached: "_s + driver.lastFailure() +
+                                u"\n"_s + driver.lines().join(u'\n')),
+                     __FILE__, __LINE__);
+        return -1;
+    }
+    const int from = int(driver.lines().size());
+    driver.send(u"key Return"_s);
+    return driver.waitForPrefix(u"SAVING"_s, 10000, from);
+}
+
+// Rounds of refunds made by keys on the return screen, each round ending with
+// SIGKILL at a random moment after the Return that stores one. After every
+// kill the file's copy holds together: every refund whole (lines, movements,
+// debt entry, points, the sale's status) or absent, never more back than was
+// sold, every refund whose receipt showed is there; the next start opens it.
+void TestReliability::killDuringRefunds()
+{
+    const int rounds = envNumber("WARMIKA_REFUND_KILLS", 4);
+    QTemporaryDir dir;
+    m_shop = seedShop(dir.path());
+    QVERIFY(!m_shop.items.isEmpty());
+    const quint32 seed = quint32(envNumber("WARMIKA_KILL_SEED", 20240601));
+    QVERIFY(!seedSales(dir.path(), 3 + rounds, seed).isEmpty());
+    QRandomGenerator rng(seed + 2);
+
+    QStringList confirmed;
+    QStringList violations;
+    int killedBeforeReceipt = 0;
+    int refundsTried = 0;
+    QStringList left = checkCopyOfDataFile(dir.path()).returnable;
+    for (int round = 1; round <= rounds && !left.isEmpty(); ++round) {
+        DriverProcess driver;
+        if (!startAtCounter(driver, dir.path()))
+            return;
+        const int refunds = 1 + int(rng.bounded(2));
+        for (int refund = 1; refund <= refunds && !left.isEmpty(); ++refund) {
+            const QString invoice = left.at(int(rng.bounded(qsizetype(left.size()))));
+            ++refundsTried;
+            const int saving =
+                startRefund(driver, invoice, 1 + int(rng.bounded(3)), rng.bounded(3) == 0);
+            QVERIFY2(saving >= 0, qPrintable(driver.lines().join(u'\n')));
+            if (refund == refunds) {
+                if (killDuringTheSave(driver, rng, saving, u"REFUNDED "_s))
+                    ++killedBeforeReceipt;
+                break;
+            }
+            QVERIFY2(driver.waitForPrefix(u"REFUNDED "_s, 20000, saving) >= 0,
+                     qPrintable(driver.lines().join(u'\n')));
+            // Back from the refund's receipt (to the sale's, which the driver
+            // confirms again), the sale's and the history.
+            for (const QString &under :
+                 {u"CONFIRMED "_s, u"SCREEN salesHistoryScreen"_s, u"SCREEN cashierScreen"_s}) {
+                const int from = int(driver.lines().size());
+                driver.send(u"key Escape"_s);
+                QVERIFY2(driver.waitForPrefix(under, 10000, from) >= 0,
+                         qPrintable(driver.lines().join(u'\n')));
+            }
+            left = checkCopyOfDataFile(dir.path()).returnable;
+        }
+        confirmed << driver.confirmedRefunds();
+        const InvariantReport report = checkCopyOfDataFile(dir.path());
+        noteRound(violations, round, report, report.missingRefunds(confirmed), u"refund"_s);
+        left = report.returnable;
+    }
+
+    const std::optional<InvariantReport> reopened = reopenAfterTheKills(dir.path());
+    if (!reopened)
+        return;
+    const InvariantReport &final = *reopened;
+    violations << final.violations;
+    for (const QString &number : final.missingRefunds(confirmed))
+        violations << u"confirmed refund missing after the last open: "_s + number;
+    qInfo("refund rounds %d, refunds tried %d, confirmed %d, found %d (killed before the receipt "
+          "%d, of them stored %d), violations %d",
+          rounds, refundsTried, int(confirmed.size()), final.refunds, killedBeforeReceipt,
+          final.refunds - int(confirmed.size()), int(violations.size()));
+    QVERIFY2(violations.isEmpty(), qPrintable(violations.join(u'\n')));
+    QVERIFY(final.refunds >= confirmed.size());
 }
 
 // A kill while an old file is upgraded (and its indexes built) leaves it

@@ -37,8 +37,10 @@
 //     SCREEN NAME         the topmost route changed to the named content
 //     MESSAGE TEXT        a floating message appeared (the driver then takes it
 //                         off the screen, so a repeat is seen as a new one)
-//     SAVING              Return or Enter is pressed on the payment sheet
+//     SAVING              Return or Enter is pressed on the payment sheet or
+//                         the return screen
 //     CONFIRMED INVOICE   the receipt of a stored sale opened
+//     REFUNDED NUMBER     the receipt of a stored refund opened
 //     SYNC WAITING TEXT   the sharing's state changed: rows left to send and
 //                         what the title bars say
 //     OK N / FAIL N WHY   script line N finished or gave up (after 20 s)
@@ -257,6 +259,10 @@ private:
                     say(u"CONFIRMED "_s + label->text().mid(9).trimmed());
                     break;
                 }
+                if (label->text().startsWith(u"No. Retur: "_s)) {
+                    say(u"REFUNDED "_s + label->text().mid(11).trimmed());
+                    break;
+                }
             }
         }
     }
@@ -362,7 +368,7 @@ private:
             const QKeyCombination combination = sequence[0];
             const Qt::Key key = combination.key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                topmostName() == u"paymentSheet"_s)
+                (topmostName() == u"paymentSheet"_s || topmostName() == u"returnScreen"_s))
                 say(u"SAVING"_s);
             QTest::keyClick(target, key, combination.keyboardModifiers());
             return QString();

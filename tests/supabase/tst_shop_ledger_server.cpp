@@ -15,6 +15,9 @@
 #include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
+#include "data/db/tables/sale_voids_table.h"
 #include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
@@ -116,6 +119,9 @@ const QList<SharedTable> &sharedTables()
         {"shifts", Kind::WrittenOnce, "id", false},
         {"cash_movements", Kind::WrittenOnce, "id", false},
         {"z_reports", Kind::WrittenOnce, "id", false},
+        {"sale_voids", Kind::WrittenOnce, "id", false},
+        {"refunds", Kind::WrittenOnce, "id", false},
+        {"refund_items", Kind::WrittenOnce, "id", false},
     };
     return tables;
 }
@@ -174,9 +180,12 @@ QPair<QString, PgConnection::Params> sampleInsert(PgConnection &admin, const Sha
             (!column.notNull || !column.defaultValue.isEmpty()))
             continue;
         names.append(column.name);
+        // Texts of their own, so no two sample rows name the same sale; a
+        // refund of no lines, which the server takes without any.
         params.append(column.name == QLatin1String(table.key) ? key.toUtf8()
+                      : column.name == u"line_count"_s        ? QByteArray("0")
                       : column.type == u"bigint"_s            ? QByteArray("1")
-                                                              : QByteArray("x"));
+                                                              : warmika::newId().toUtf8());
         placeholders.append(u'$' + QString::number(params.size()));
     }
     return {u"INSERT INTO public.%1 (%2) VALUES (%3)"_s.arg(
@@ -194,6 +203,158 @@ QString storedRow(PgConnection &admin, const SharedTable &table, const QString &
         {key.toUtf8(), shop.toUtf8()});
     return result.rows() == 0 ? QString() : result.text(0, 0);
 }
+
+// A second writer of the shop, on a thread of its own, while `held` (the
+// first writer's open transaction) still holds the shop: `whileWaiting` runs
+// once it is seen waiting for a lock; then the first commits. Answers what
+// the second's `write` answered, or "<did not wait>". However it ends, the
+// first lets go and the second is waited for.
+QString secondWriterWaitsForTheFirst(PgConnection &admin, PgConnection &second,
+                                     std::optional<PgTransaction> &held,
+                                     const std::function<QString()> &write,
+                                     const std::function<void()> &whileWaiting = {})
+{
+    const int secondPid = second.backendPid();
+    std::atomic<bool> secondDone = false;
+    QString secondAnswer;
+    std::thread secondWriter([&] {
+        secondAnswer = write();
+        secondDone = true;
+    });
+    auto release = qScopeGuard([&] {
+        held.reset();
+        secondWriter.join();
+    });
+    const bool waited = QTest::qWaitFor(
+        [&] {
+            return secondDone ||
+                   admin.exec(u"SELECT count(*) FROM pg_stat_activity WHERE pid = $1 AND "
+                              "wait_event_type = 'Lock'"_s,
+                              {QByteArray::number(secondPid)})
+                           .text(0, 0) == u"1"_s;
+        },
+        20000);
+    if (!waited || secondDone)
+        return u"<did not wait>"_s;
+    if (whileWaiting)
+        whileWaiting();
+    held->commit();
+    release.dismiss();
+    held.reset();
+    secondWriter.join();
+    return secondAnswer;
+}
+
+// What a till sends of its sales and undoes, one request (one transaction)
+// per table as the sync sends them, each insert ignoring a row the server
+// has (the REST layer's ignore-duplicates).
+struct UndoTill
+{
+    PgConnection &db;
+    Who shop;
+
+    QString insert(const QString &table, const QStringList &columns,
+                   const PgConnection::Params &values) const
+    {
+        QStringList placeholders;
+        for (int i = 1; i <= columns.size(); ++i)
+            placeholders << u'$' + QString::number(i);
+        return failureOf([&] {
+            runAs(db, shop,
+                  u"INSERT INTO public.%1 (%2) VALUES (%3) ON CONFLICT (id) DO NOTHING"_s.arg(
+                      table, columns.join(u", "_s), placeholders.join(u", "_s)),
+                  values);
+        });
+    }
+
+    // A sale of one line of `qty` units on credit; answers the line's id.
+    QString sale(const QString &saleId, qint64 qty) const
+    {
+        const QByteArray q = QByteArray::number(qty);
+        insert(u"transactions"_s,
+               {u"id"_s, u"invoice_no"_s, u"subtotal"_s, u"discount"_s, u"tax"_s, u"rounding"_s,
+                u"total"_s, u"paid"_s, u"change"_s, u"payment_method"_s, u"status"_s,
+                u"created_at"_s, u"updated_at"_s, u"device_id"_s},
+               {saleId.toUtf8(), "INV-1", q + "000", "0", "0", "0", q + "000", "0", "-" + q + "000",
+                "credit", "completed", "1", "1", "till-1"});
+        const QString line = warmika::newId();
+        insert(u"transaction_items"_s,
+               {u"id"_s, u"transaction_id"_s, u"product_id"_s, u"name_snapshot"_s,
+                u"price_snapshot"_s, u"cost_snapshot"_s, u"qty"_s, u"discount"_s, u"line_total"_s},
+               {line.toUtf8(), saleId.toUtf8(), "teh", "Teh", "1000", "600", q, "0", q + "000"});
+        return line;
+    }
+
+    struct Sent
+    {
+        QString lines, header, movement, debt;
+    };
+
+    // A refund of `qty` units of `line`, back into stock, off the debt.
+    Sent refund(const QString &saleId, const QString &line, qint64 qty,
+                const QString &refundId = warmika::newId()) const
+    {
+        const QByteArray q = QByteArray::number(qty);
+        Sent sent;
+        sent.lines = insert(u"refund_items"_s,
+                            {u"id"_s, u"refund_id"_s, u"transaction_id"_s, u"transaction_item_id"_s,
+                             u"product_id"_s, u"name_snapshot"_s, u"price_snapshot"_s,
+                             u"cost_snapshot"_s, u"qty"_s, u"line_total"_s, u"restock"_s},
+                            {warmika::newId().toUtf8(), refundId.toUtf8(), saleId.toUtf8(),
+                             line.toUtf8(), "teh", "Teh", "1000", "600", q, q + "000", "1"});
+        sent.header = header(saleId, refundId, qty);
+        sent.movement = movement(u"refund"_s, refundId, qty);
+        sent.debt = debt(saleId, refundId, qty * 1000);
+        return sent;
+    }
+
+    QString header(const QString &saleId, const QString &refundId, qint64 qty,
+                   qint64 lineCount = 1) const
+    {
+        const QByteArray total = QByteArray::number(qty * 1000);
+        return insert(u"refunds"_s,
+                      {u"id"_s, u"refund_no"_s, u"transaction_id"_s, u"line_count"_s, u"subtotal"_s,
+                       u"tax"_s, u"total"_s, u"cash_amount"_s, u"debt_amount"_s, u"points_taken"_s,
+                       u"reason"_s, u"owner_approved"_s, u"created_at"_s, u"device_id"_s},
+                      {refundId.toUtf8(), "RTR-" + refundId.left(8).toUtf8(), saleId.toUtf8(),
+                       QByteArray::number(lineCount), total, "0", total, "0", total, "0", "Rusak",
+                       "1", "2", "till-1"});
+    }
+
+    Sent voidSale(const QString &saleId, qint64 qty) const
+    {
+        const QString voidId = warmika::newId();
+        Sent sent;
+        sent.header =
+            insert(u"sale_voids"_s,
+                   {u"id"_s, u"transaction_id"_s, u"reason"_s, u"cash_amount"_s, u"debt_amount"_s,
+                    u"points_taken"_s, u"owner_approved"_s, u"created_at"_s, u"device_id"_s},
+                   {voidId.toUtf8(), saleId.toUtf8(), "Transaksi ganda", "0",
+                    QByteArray::number(qty * 1000), "0", "1", "2", "till-1"});
+        sent.movement = movement(u"sale_void"_s, voidId, qty);
+        sent.debt = debt(saleId, voidId, qty * 1000);
+        return sent;
+    }
+
+    QString movement(const QString &refType, const QString &undoId, qint64 qty) const
+    {
+        return insert(u"stock_movements"_s,
+                      {u"id"_s, u"product_id"_s, u"qty_change"_s, u"type"_s, u"ref_type"_s,
+                       u"ref_id"_s, u"created_at"_s, u"device_id"_s},
+                      {warmika::newId().toUtf8(), "teh", QByteArray::number(qty), "return",
+                       refType.toUtf8(), undoId.toUtf8(), "2", "till-1"});
+    }
+
+    // The debt an undo takes off carries the undo's id.
+    QString debt(const QString &saleId, const QString &entryId, qint64 amount) const
+    {
+        return insert(u"customer_debt_payments"_s,
+                      {u"id"_s, u"customer_id"_s, u"transaction_id"_s, u"amount"_s, u"created_at"_s,
+                       u"device_id"_s},
+                      {entryId.toUtf8(), "rina", saleId.toUtf8(), QByteArray::number(-amount), "2",
+                       "till-1"});
+    }
+};
 
 } // namespace
 
@@ -269,6 +430,10 @@ private:
             return {u"amount"_s, u"99"_s};
         if (name == u"transactions"_s)
             return {u"status"_s, u"void"_s};
+        if (name == u"sale_voids"_s || name == u"refunds"_s)
+            return {u"reason"_s, u"changed"_s};
+        if (name == u"refund_items"_s)
+            return {u"qty"_s, u"99"_s};
         return {u"name"_s, u"changed"_s};
     }
 
@@ -331,7 +496,8 @@ private Q_SLOTS:
               &warmika::TransactionItemsTable::info(), &warmika::StockMovementsTable::info(),
               &warmika::CustomerDebtPaymentsTable::info(), &warmika::DrawerOpeningsTable::info(),
               &warmika::ShiftsTable::info(), &warmika::CashMovementsTable::info(),
-              &warmika::ZReportsTable::info()}) {
+              &warmika::ZReportsTable::info(), &warmika::SaleVoidsTable::info(),
+              &warmika::RefundsTable::info(), &warmika::RefundItemsTable::info()}) {
             QTest::newRow(info->name) << QByteArray(info->createSql) << QByteArray(info->name);
         }
     }
@@ -679,33 +845,11 @@ private Q_SLOTS:
         const auto [otherSql, otherParams] = sampleInsert(*m_admin, movements, warmika::newId());
         runAs(other, m_shopB, otherSql, otherParams);
 
-        const int secondPid = second.backendPid();
-        std::atomic<bool> secondDone = false;
-        QString secondFailure;
         const auto [secondSql, secondParams] = sampleInsert(*m_admin, movements, secondKey);
-        std::thread secondWriter([&] {
-            secondFailure = failureOf([&] { runAs(second, m_shopA, secondSql, secondParams); });
-            secondDone = true;
-        });
-        // However the test ends, the first lets go and the second is waited for.
-        auto release = qScopeGuard([&] {
-            firstTransaction.reset();
-            secondWriter.join();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(secondDone ||
-                                     m_admin->exec(u"SELECT count(*) FROM pg_stat_activity "
-                                                   "WHERE pid = $1 AND wait_event_type = "
-                                                   "'Lock'"_s,
-                                                   {QByteArray::number(secondPid)})
-                                             .text(0, 0) == u"1"_s,
-                                 20000);
-        QVERIFY2(!secondDone, "the second writer did not wait for the first");
-        QVERIFY(storedRow(*m_admin, movements, m_shopA.shop, secondKey).isEmpty());
-
-        firstTransaction->commit();
-        release.dismiss();
-        firstTransaction.reset();
-        secondWriter.join();
+        const QString secondFailure = secondWriterWaitsForTheFirst(
+            *m_admin, second, firstTransaction,
+            [&] { return failureOf([&] { runAs(second, m_shopA, secondSql, secondParams); }); },
+            [&] { QVERIFY(storedRow(*m_admin, movements, m_shopA.shop, secondKey).isEmpty()); });
         QCOMPARE(secondFailure, QString());
         const auto position = [&](const QString &key) {
             return QJsonDocument::fromJson(
@@ -785,6 +929,150 @@ private Q_SLOTS:
                                   .toLongLong();
         QCOMPARE(duplicates, 0);
         QCOMPARE(qint64(seen.size()), stored);
+    }
+
+    // Two tills apart can each undo the same goods of a sale: the first to
+    // reach the server is taken, the second refused whole (its movement and
+    // debt entry too), so the shop's books never give back more than was sold.
+    void theSecondUndoOfTheSameGoodsIsRefusedWhole_data()
+    {
+        QTest::addColumn<qint64>("sold");
+        QTest::addColumn<QStringList>("undoes"); // "refund N" or "void"
+        QTest::addColumn<QList<bool>>("taken");
+        QTest::newRow("one unit returned on two tills")
+            << qint64(1) << QStringList{u"refund 1"_s, u"refund 1"_s} << QList<bool>{true, false};
+        QTest::newRow("two halves of one line")
+            << qint64(2) << QStringList{u"refund 1"_s, u"refund 1"_s} << QList<bool>{true, true};
+        QTest::newRow("a third unit of two")
+            << qint64(2) << QStringList{u"refund 1"_s, u"refund 1"_s, u"refund 1"_s}
+            << QList<bool>{true, true, false};
+        QTest::newRow("a void after a refund")
+            << qint64(2) << QStringList{u"refund 1"_s, u"void"_s} << QList<bool>{true, false};
+        QTest::newRow("a refund after a void")
+            << qint64(2) << QStringList{u"void"_s, u"refund 1"_s} << QList<bool>{true, false};
+        QTest::newRow("two voids")
+            << qint64(2) << QStringList{u"void"_s, u"void"_s} << QList<bool>{true, false};
+    }
+
+    void theSecondUndoOfTheSameGoodsIsRefusedWhole()
+    {
+        QFETCH(qint64, sold);
+        QFETCH(QStringList, undoes);
+        QFETCH(QList<bool>, taken);
+        const UndoTill till{*m_db, m_shopA};
+        const QString saleId = warmika::newId();
+        const QString line = till.sale(saleId, sold);
+        for (qsizetype i = 0; i < undoes.size(); ++i) {
+            const bool isVoid = undoes.at(i) == u"void"_s;
+            const UndoTill::Sent sent =
+                isVoid ? till.voidSale(saleId, sold)
+                       : till.refund(saleId, line, undoes.at(i).section(u' ', 1).toLongLong());
+            QCOMPARE(sent.lines, QString()); // lines alone are inert
+            const QString expected = taken.at(i) ? QString() : u"P0001"_s;
+            QCOMPARE(sent.header, expected);
+            QCOMPARE(sent.movement, expected);
+            QCOMPARE(sent.debt, expected);
+        }
+        // What the shop's other computers will read: only what was taken.
+        const auto count = [&](const QString &sql) {
+            return m_admin->exec(sql, {saleId.toUtf8(), m_shopA.shop.toUtf8()}).text(0, 0);
+        };
+        const qint64 takenCount = std::count(taken.cbegin(), taken.cend(), true);
+        QCOMPARE(count(u"SELECT (SELECT count(*) FROM public.refunds WHERE transaction_id = $1 "
+                       "AND shop_id = $2) + (SELECT count(*) FROM public.sale_voids WHERE "
+                       "transaction_id = $1 AND shop_id = $2)"_s),
+                 QString::number(takenCount));
+        QCOMPARE(count(u"SELECT count(*) FROM public.customer_debt_payments WHERE transaction_id "
+                       "= $1 AND shop_id = $2"_s),
+                 QString::number(takenCount));
+    }
+
+    // A refund is taken only once all of its lines are there; sent again after
+    // a lost reply it is ignored, not refused.
+    void aRefundWaitsForItsLinesAndIsSentAgainHarmlessly()
+    {
+        const UndoTill till{*m_db, m_shopA};
+        const QString saleId = warmika::newId();
+        const QString line = till.sale(saleId, 3);
+        const QString early = warmika::newId();
+        QCOMPARE(till.header(saleId, early, 1), u"P0001"_s);
+
+        const QString refundId = warmika::newId();
+        const UndoTill::Sent sent = till.refund(saleId, line, 2, refundId);
+        QCOMPARE(sent.header, QString());
+        QCOMPARE(till.header(saleId, refundId, 2), QString());
+        QCOMPARE(till.debt(saleId, refundId, 2000), QString());
+        QCOMPARE(
+            m_admin
+                ->exec(u"SELECT count(*) FROM public.refunds WHERE id = $1"_s, {refundId.toUtf8()})
+                .text(0, 0),
+            u"1"_s);
+        // A repayment names no sale, a sale's debt is positive: neither is an undo.
+        QCOMPARE(
+            till.insert(u"customer_debt_payments"_s,
+                        {u"id"_s, u"customer_id"_s, u"amount"_s, u"created_at"_s, u"device_id"_s},
+                        {warmika::newId().toUtf8(), "rina", "-5000", "3", "till-1"}),
+            QString());
+        QCOMPARE(till.debt(saleId, warmika::newId(), 1000), u"P0001"_s);
+        // The refusal says what happened, in the owner's words.
+        const QString second = warmika::newId();
+        QCOMPARE(till.refund(saleId, line, 2, second).lines, QString());
+        QString message;
+        try {
+            runAs(*m_db, m_shopA,
+                  u"INSERT INTO public.refunds (id, refund_no, transaction_id, line_count, "
+                  "subtotal, tax, total, cash_amount, debt_amount, points_taken, reason, "
+                  "owner_approved, created_at, device_id) VALUES ($1, 'RTR-2', $2, 1, 2000, 0, "
+                  "2000, 2000, 0, 0, 'Rusak', 1, 2, 'till-2')"_s,
+                  {second.toUtf8(), saleId.toUtf8()});
+        } catch (const PgError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(u"Retur ditolak: Teh sudah diretur di komputer lain (terjual 3, "
+                                  u"diretur 4)."_s),
+                 qPrintable(message));
+    }
+
+    // Two tills sending a refund of the same unit at the same moment take
+    // turns: the second reads the first's after its commit and is refused.
+    void twoRefundsOfOneUnitAtOnceTakeTurns()
+    {
+        PgConnection first(m_url);
+        PgConnection second(m_url);
+        const UndoTill till{*m_db, m_shopA};
+        const QString saleId = warmika::newId();
+        const QString line = till.sale(saleId, 1);
+        const UndoTill firstTill{first, m_shopA};
+        const UndoTill secondTill{second, m_shopA};
+
+        // Each till's lines are in; the first's refund is held open.
+        const QString firstId = warmika::newId();
+        const QString secondId = warmika::newId();
+        for (const QString &refundId : {firstId, secondId}) {
+            runAs(*m_db, m_shopA,
+                  u"INSERT INTO public.refund_items (id, refund_id, transaction_id, "
+                  "transaction_item_id, product_id, name_snapshot, price_snapshot, cost_snapshot, "
+                  "qty, line_total, restock) VALUES ($1, $2, $3, $4, 'teh', 'Teh', 1000, 600, 1, "
+                  "1000, 1)"_s,
+                  {warmika::newId().toUtf8(), refundId.toUtf8(), saleId.toUtf8(), line.toUtf8()});
+        }
+        std::optional<PgTransaction> held(std::in_place, first);
+        actAs(first, m_shopA);
+        first.exec(u"INSERT INTO public.refunds (id, refund_no, transaction_id, line_count, "
+                   "subtotal, tax, total, cash_amount, debt_amount, points_taken, reason, "
+                   "owner_approved, created_at, device_id) VALUES ($1, 'RTR-1', $2, 1, 1000, 0, "
+                   "1000, 1000, 0, 0, 'Rusak', 1, 2, 'till-1')"_s,
+                   {firstId.toUtf8(), saleId.toUtf8()});
+
+        const QString secondFailure = secondWriterWaitsForTheFirst(
+            *m_admin, second, held, [&] { return secondTill.header(saleId, secondId, 1); });
+        QCOMPARE(secondFailure, u"P0001"_s);
+        QCOMPARE(m_admin
+                     ->exec(u"SELECT count(*) FROM public.refunds WHERE transaction_id = $1"_s,
+                            {saleId.toUtf8()})
+                     .text(0, 0),
+                 u"1"_s);
+        Q_UNUSED(firstTill);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTest>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -32,6 +33,9 @@ struct RegistryFixture
         std::function<QDateTime()> clock{};
         // The folder as the registry asks for it; the platform's when empty.
         std::function<QString()> documentsDir{};
+        // A documents folder of the test's own for the platform; its
+        // temporary one when empty.
+        QString documents{};
         // Changes to the platform's fakes the registry gets (a sharer of the
         // test's own).
         std::function<void(PlatformServices &)> services{};
@@ -70,10 +74,10 @@ struct RegistryFixture
     void close()
     {
         // A file never opened is not opened for this.
-        if (context && context->database().isOpen())
-            (void)settle();
+        const bool drained = !context || !context->database().isOpen() || settle();
         context.reset();
         client.reset();
+        QVERIFY2(drained, "work was still under way when the registry closed");
     }
 
     // Everything under way has come back (see test::settle).
@@ -100,6 +104,8 @@ struct RegistryFixture
 private:
     void makeContext()
     {
+        if (!m_options.documents.isEmpty())
+            platform.directories->setDocumentsDir(m_options.documents);
         AppContext::Options options;
         options.documentsDir =
             m_options.documentsDir ? m_options.documentsDir : platform.documentsDirFn();

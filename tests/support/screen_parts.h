@@ -65,6 +65,16 @@ T *titled(const QObject *root, const QString &title)
     return nullptr;
 }
 
+// The text of every label of `root`, in the order they were made (top to
+// bottom on a card built that way).
+inline QStringList labelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
 // The texts of a list's rows in `role`, in order.
 inline QStringList rowTexts(const QAbstractItemView *view, int role = Qt::DisplayRole)
 {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QTest>
 
@@ -16,6 +17,14 @@
 #endif
 
 namespace warmika::test {
+
+// The two widths every screen is looked at: a desktop window and a narrow one.
+struct ShotWidth
+{
+    const char *tag;
+    QSize size;
+};
+inline constexpr ShotWidth kShotWidths[] = {{"wide", {1280, 800}}, {"narrow", {480, 800}}};
 
 inline QString shotPath(const QString &name)
 {

@@ -66,10 +66,10 @@ struct WindowFixture : RegistryFixture
     {
         // Let every read under way come back before the screens go; the
         // screens go before the registry, whose database their lists watch.
-        if (context && context->database().isOpen())
-            (void)settle();
+        const bool drained = !context || !context->database().isOpen() || settle();
         navigator.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(drained, "work was still under way when the window closed");
     }
 
     // Pushes `screen` and waits until it is on top.
@@ -84,12 +84,12 @@ struct WindowFixture : RegistryFixture
 
     // The screen on top, as T, once it is there; nullptr when it does not come.
     template <typename T>
-    T *waitForScreen()
+    T *waitForScreen(int timeoutMs = kWaitMs)
     {
         T *screen = nullptr;
         const bool came = QTest::qWaitFor(
             [&] { return (screen = qobject_cast<T *>(navigator->currentScreen())) != nullptr; },
-            kWaitMs);
+            timeoutMs);
         return came ? screen : nullptr;
     }
 

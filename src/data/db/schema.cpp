@@ -12,6 +12,9 @@
 #include "data/db/tables/product_search_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
+#include "data/db/tables/sale_voids_table.h"
 #include "data/db/tables/settings_table.h"
 #include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_balances_table.h"
@@ -103,8 +106,10 @@ private:
 void createSideTables(SQLite::Database &db)
 {
     SavePoint savePoint(db);
-    for (const TableInfo *table : {&DrawerOpeningsTable::info(), &ShiftsTable::info(),
-                                   &CashMovementsTable::info(), &ZReportsTable::info()}) {
+    for (const TableInfo *table :
+         {&DrawerOpeningsTable::info(), &ShiftsTable::info(), &CashMovementsTable::info(),
+          &ZReportsTable::info(), &SaleVoidsTable::info(), &RefundsTable::info(),
+          &RefundItemsTable::info()}) {
         db.exec(table->createSql);
     }
     for (const AddedColumn &added : addedColumns()) {
@@ -186,6 +191,18 @@ const std::vector<SpeedIndex> &speedIndexes()
         {"idx_customer_debt_payments_customer_amount",
          "CREATE INDEX IF NOT EXISTS idx_customer_debt_payments_customer_amount ON "
          "customer_debt_payments (customer_id, amount)"},
+        // A sale's refunds and voids (the history's marks, a return's checks),
+        // and the refunds of a period with their lines (the reports). The side
+        // tables exist by the time these are made.
+        {"idx_refunds_transaction_id",
+         "CREATE INDEX IF NOT EXISTS idx_refunds_transaction_id ON refunds (transaction_id)"},
+        {"idx_refunds_created_at",
+         "CREATE INDEX IF NOT EXISTS idx_refunds_created_at ON refunds (created_at)"},
+        {"idx_refund_items_refund_id",
+         "CREATE INDEX IF NOT EXISTS idx_refund_items_refund_id ON refund_items (refund_id)"},
+        {"idx_refund_items_transaction_id",
+         "CREATE INDEX IF NOT EXISTS idx_refund_items_transaction_id ON refund_items "
+         "(transaction_id, transaction_item_id, qty)"},
     };
     return indexes;
 }

@@ -24,6 +24,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/printer_repository.h"
 #include "data/repositories/product_repository.h"
+#include "data/repositories/refund_repository.h"
 #include "data/repositories/report_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
@@ -149,6 +150,13 @@ SaleRepository &AppContext::saleRepository()
     if (!m_saleRepository)
         m_saleRepository = std::make_unique<SaleRepository>(database());
     return *m_saleRepository;
+}
+
+RefundRepository &AppContext::refundRepository()
+{
+    if (!m_refundRepository)
+        m_refundRepository = std::make_unique<RefundRepository>(database());
+    return *m_refundRepository;
 }
 
 CustomerRepository &AppContext::customerRepository()

@@ -26,6 +26,7 @@ class ProductFilterNotifier;
 class PrinterRepository;
 class ProductRepository;
 class ReceiptPrinter;
+class RefundRepository;
 class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
@@ -85,6 +86,7 @@ public:
     ProductRepository &productRepository();
     StockRepository &stockRepository();
     SaleRepository &saleRepository();
+    RefundRepository &refundRepository();
     CustomerRepository &customerRepository();
     BackupRepository &backupRepository();
     // The automatic backups and the owner's own, for the whole run; start()
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<ProductRepository> m_productRepository;
     std::unique_ptr<StockRepository> m_stockRepository;
     std::unique_ptr<SaleRepository> m_saleRepository;
+    std::unique_ptr<RefundRepository> m_refundRepository;
     std::unique_ptr<CustomerRepository> m_customerRepository;
     std::unique_ptr<BackupRepository> m_backupRepository;
     std::unique_ptr<PrinterRepository> m_printerRepository;

@@ -81,6 +81,19 @@ QFuture<void> ReceiptPrinter::afterSale(const Receipt &receipt)
     });
 }
 
+QFuture<void> ReceiptPrinter::afterUndo(const Receipt &receipt, qint64 cashBack)
+{
+    return guarded::then(
+        m_repository.getSetup(), this, [this, receipt, cashBack](const PrinterSetup &setup) {
+            const bool drawer = setup.isSetUp() && setup.openDrawer && cashBack > 0;
+            if (setup.isSetUp() && setup.autoPrint)
+                return printOn(setup, receipt, drawer);
+            if (drawer)
+                return send(setup, ReceiptEscPosWriter::drawerPulse());
+            return QtFuture::makeReadyFuture();
+        });
+}
+
 QFuture<void> ReceiptPrinter::openDrawer()
 {
     return guarded::then(m_repository.recordDrawerOpening(m_session.current()), this,

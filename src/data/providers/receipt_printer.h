@@ -48,6 +48,12 @@ public:
     // laci kas" is on. Finishes at once when neither applies.
     QFuture<void> afterSale(const Receipt &receipt);
 
+    // What follows a stored undo (a refund's receipt, or a voided sale's):
+    // the receipt printed when printing after each transaction is on, the
+    // drawer opened when `cashBack` goes out of it and "Buka laci kas" is on.
+    // The opening is part of the undo's own record, like a sale's.
+    QFuture<void> afterUndo(const Receipt &receipt, qint64 cashBack);
+
     // The counter's drawer key: the opening is recorded with whoever is on
     // duty, then the pulse goes out.
     QFuture<void> openDrawer();

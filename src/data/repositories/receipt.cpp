@@ -20,6 +20,16 @@ qint64 Receipt::changeRowAmount() const
     return change < 0 ? -change : change;
 }
 
+QString Receipt::title() const
+{
+    return isRefund() ? u"STRUK RETUR"_s : QString();
+}
+
+QString Receipt::numberRow() const
+{
+    return (isRefund() ? u"No. Retur: "_s : u"Invoice: "_s) + invoiceNo;
+}
+
 QString Receipt::servedBy() const
 {
     return cashierName.value_or(u"Pemilik"_s);

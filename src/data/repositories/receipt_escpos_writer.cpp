@@ -2,7 +2,7 @@
 
 #include "core/escpos_builder.h"
 #include "core/formatters.h"
-#include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt_service.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,10 +42,15 @@ QByteArray ReceiptEscPosWriter::render(const Receipt &receipt, const Options &op
     out.align(Align::Left);
 
     out.rule('=');
-    out.line(u"Invoice: "_s + receipt.invoiceNo);
-    out.line(formatTanggalJam(receipt.dateTime));
-    out.line(u"Kasir: "_s + receipt.servedBy());
-    out.line(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod, receipt.edcBank));
+    if (receipt.isRefund())
+        out.align(Align::Centre).bold(true).line(receipt.title()).bold(false).align(Align::Left);
+    for (const QString &row : ReceiptService::infoRows(receipt))
+        out.line(row);
+    if (!receipt.remarks.isEmpty()) {
+        out.rule('-');
+        for (const QString &row : receipt.remarks)
+            out.line(row);
+    }
     out.rule('-');
     for (const ReceiptLine &line : receipt.lines) {
         out.line(line.name);
@@ -54,12 +59,14 @@ QByteArray ReceiptEscPosWriter::render(const Receipt &receipt, const Options &op
                     formatRupiah(line.lineTotal));
     }
     out.rule('-');
-    out.columns(u"Subtotal:"_s, formatRupiah(receipt.subtotal));
-    if (receipt.tax > 0)
-        out.columns(u"Pajak:"_s, formatRupiah(receipt.tax));
-    out.bold(true).columns(u"Total:"_s, formatRupiah(receipt.total)).bold(false);
-    out.columns(u"Bayar:"_s, formatRupiah(receipt.paid));
-    out.columns(receipt.changeRowLabel() + u':', formatRupiah(receipt.changeRowAmount()));
+    for (const ReceiptService::AmountRow &row : ReceiptService::amountRows(receipt)) {
+        if (row.bold)
+            out.bold(true).columns(row.label + u':', row.amount).bold(false);
+        else
+            out.columns(row.label + u':', row.amount);
+    }
+    for (const QString &row : ReceiptService::closingRows(receipt))
+        out.line(row);
     out.rule('=');
     out.align(Align::Centre).line(receipt.footer).align(Align::Left);
     out.feedAndCut();

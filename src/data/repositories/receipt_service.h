@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
+#include "data/db/tables/sale_voids_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
@@ -7,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,6 +33,36 @@ public:
     static Receipt fromStoredSale(const Transaction &sale, const QList<TransactionItem> &items,
                                   const StoreIdentity &shop, const ReceiptSettings &wording,
                                   const std::optional<QString> &cashierName, Occasion occasion);
+
+    // A refund's receipt, the "Struk Retur", from its stored rows: the goods
+    // that came back at the price they were sold at, the money as it went
+    // back, and the sale's invoice number. `cashierName` none: the owner did it.
+    static Receipt fromStoredRefund(const Refund &refund, const QList<RefundItem> &items,
+                                    const Transaction &sale, const StoreIdentity &shop,
+                                    const ReceiptSettings &wording);
+
+    // What a reopened receipt says of what undid its sale since: a void, or
+    // each refund with its number and amount.
+    static QStringList remarksFor(const std::optional<SaleVoid> &voided,
+                                  const QList<Refund> &refunds);
+
+    // The rows of the left-aligned block under the shop: the number, the time,
+    // who served and how it was paid (for a refund: the sale it returns and who
+    // approved it).
+    static QStringList infoRows(const Receipt &receipt);
+
+    // One amount row of the totals: its label and its amount as printed.
+    struct AmountRow
+    {
+        QString label;
+        QString amount;
+        bool bold = false;
+    };
+    // Subtotal, tax (when there is any), total, paid and change; for a refund
+    // the total returned and how it went back.
+    static QList<AmountRow> amountRows(const Receipt &receipt);
+    // The rows after the totals: the reason of a refund; empty for a sale.
+    static QStringList closingRows(const Receipt &receipt);
 
     // One row per line, each ending with a line feed; no alignment or wrapping.
     static QString renderAsText(const Receipt &receipt);

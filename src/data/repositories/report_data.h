@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 
@@ -7,11 +9,15 @@
 
 namespace warmika {
 
-// The completed sales of one date range and all of their lines, in database order.
+// The sales of one date range that count (completed, or returned since) and
+// all of their lines, and the refunds made in the range with theirs, in
+// database order.
 struct ReportData
 {
     QList<Transaction> transactions;
     QList<TransactionItem> items;
+    QList<Refund> refunds;
+    QList<RefundItem> refundItems;
 
     bool operator==(const ReportData &) const = default;
 };

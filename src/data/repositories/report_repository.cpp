@@ -5,7 +5,11 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
 #include "data/db/tables/stock_balances_table.h"
+#include "data/repositories/record_rows.h"
+#include "data/repositories/repository_support.h"
 
 #include <QHash>
 
@@ -98,9 +102,11 @@ bool indexExists(SQLite::Database &db, const char *name)
     return st.executeStep();
 }
 
-// The completed sales of [from, until) joined to their lines, as t and i, with
-// three parameters: the status, from and until. The index is named only when
-// the file has it: a file that could not take its speed indexes still reports.
+// The sales of [from, until) that count joined to their lines, as t and i,
+// with four parameters: the two statuses that count (completed, and returned
+// since: its refunds count in their own ranges), from and until. The index is
+// named only when the file has it: a file that could not take its speed
+// indexes still reports.
 QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
 {
     bool idOrder = false;
@@ -116,7 +122,7 @@ QString completedSalesWithLines(SQLite::Database &db, qint64 from, qint64 until)
     return u" FROM \"transactions\" AS t"_s +
            (idOrder ? u" INDEXED BY "_s + QString::fromLatin1(kIdOrderIndex) : QString()) +
            u" CROSS JOIN \"transaction_items\" AS i ON i.\"transaction_id\" = t.\"id\""
-           u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
+           u" WHERE t.\"status\" IN (?, ?) AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s;
 }
 
 // A sum of amounts as the file holds it. SQLite turns a product past the
@@ -144,47 +150,189 @@ auto withCheckedSums(Job job)
     };
 }
 
-// Binds the range's three values, then the person's when it has one, then
-// `more`.
-void bindRange(SQLite::Statement &st, const QString &completed, qint64 from, qint64 until,
+// The two statuses a sale counts in the reports with: completed, and
+// returned in full since (its refunds are subtracted in their own ranges, so
+// the day it was sold keeps its figures). Void sales never count.
+struct CountedStatuses
+{
+    QString completed = toStored(TransactionStatus::completed);
+    QString refunded = toStored(TransactionStatus::refunded);
+};
+
+// Binds the range's four values (the two statuses that count, from, until),
+// then the person's when it has one, then `more`.
+void bindRange(SQLite::Statement &st, const CountedStatuses &counted, qint64 from, qint64 until,
                const SalesPerson &person, std::initializer_list<SqlValue> more = {})
 {
-    sql::bindAll(st, {completed, from, until});
-    int at = 4;
+    sql::bindAll(st, {counted.completed, counted.refunded, from, until});
+    int at = 5;
     for (const SqlValue &value : person.parameters())
         sql::bind(st, at++, value);
     for (const SqlValue &value : more)
         sql::bind(st, at++, value);
 }
 
-// The figures of the completed sales of a range (of one person, or all) and,
-// unless `topLimit` is 0, its best sellers (all of them for a negative limit).
-SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint64 from,
-                            qint64 until, qsizetype topLimit, const SalesPerson &person)
+// One product or variant of the best sellers with what it sold, earned and
+// made, and where it was first seen (the rank among equal units).
+struct SoldGroup
 {
+    QString key;
+    qint64 sold = 0;
+    qint64 revenue = 0;
+    qint64 profit = 0;
+    QString name;
+};
+
+// Binds a refund range's two values, then the person's and the computer's
+// when chosen: a refund counts for the person who made it, on its computer.
+void bindRefundRange(SQLite::Statement &st, qint64 from, qint64 until, const SalesPerson &person)
+{
+    sql::bindAll(st, {from, until});
+    int at = 3;
+    for (const SqlValue &value : person.parameters())
+        sql::bind(st, at++, value);
+}
+
+// The refunds of [from, until) (of one person, or all): how many and what
+// they gave back.
+void readRefundTotals(SQLite::Database &db, qint64 from, qint64 until, const SalesPerson &person,
+                      SalesSummary &summary)
+{
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT COUNT(*), COALESCE(SUM(\"total\"), 0) FROM \"refunds\""
+                         u" WHERE \"created_at\" >= ? AND \"created_at\" < ?"_s +
+                             person.condition(u"\"cashier_id\""_s));
+    bindRefundRange(st, from, until, person);
+    if (st.executeStep()) {
+        summary.refundCount = readInt(st, 0);
+        summary.refundTotal = readAmount(st, 1);
+    }
+}
+
+// The refund lines of [from, until) by product and variant, first returned
+// first: units and money as negatives, and the profit they take back (the
+// margin of a line back in stock, the whole price of a damaged one).
+QList<SoldGroup> readReturnedGroups(SQLite::Database &db, qint64 from, qint64 until,
+                                    const SalesPerson &person)
+{
+    SQLite::Statement st = sql::prepare(
+        db, u"WITH g AS MATERIALIZED (SELECT ri.\"product_id\" || '|' ||"
+            u" IFNULL(ri.\"variant_id\", '') AS k, SUM(ri.\"qty\") AS q,"
+            u" SUM(ri.\"line_total\") AS r, SUM(ri.\"line_total\" - CASE WHEN ri.\"restock\" = 1"
+            u" THEN ri.\"cost_snapshot\" * ri.\"qty\" ELSE 0 END) AS p, MIN(ri.rowid) AS first"
+            u" FROM \"refunds\" AS f JOIN \"refund_items\" AS ri ON ri.\"refund_id\" = f.\"id\""
+            u" WHERE f.\"created_at\" >= ? AND f.\"created_at\" < ?"_s +
+                person.condition(u"f.\"cashier_id\""_s) +
+                u" GROUP BY ri.\"product_id\", IFNULL(ri.\"variant_id\", ''))"
+                u" SELECT g.k, g.q, g.r, g.p,"
+                u" (SELECT \"name_snapshot\" FROM \"refund_items\" WHERE rowid = g.first)"
+                u" FROM g ORDER BY g.first"_s);
+    bindRefundRange(st, from, until, person);
+    QList<SoldGroup> groups;
+    while (st.executeStep()) {
+        groups.append({readText(st, 0), -readAmount(st, 1), -readAmount(st, 2), -readAmount(st, 3),
+                       readText(st, 4)});
+    }
+    return groups;
+}
+
+// Every group of the range's sales, most units first, equal units in the
+// order first sold, with the same names as the grouped query below.
+QList<SoldGroup> readSoldGroups(SQLite::Database &db, const QString &lines,
+                                const CountedStatuses &counted, qint64 from, qint64 until,
+                                const SalesPerson &person)
+{
+    SQLite::Statement st = sql::prepare(
+        db, u"WITH g AS MATERIALIZED (SELECT i.\"product_id\" || '|' ||"
+            u" IFNULL(i.\"variant_id\", '') AS k, SUM(i.\"qty\") AS sold,"
+            u" SUM(i.\"line_total\") AS revenue,"
+            u" SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\") AS profit,"
+            u" MIN(i.rowid) AS first"_s +
+                lines +
+                u" GROUP BY i.\"product_id\", IFNULL(i.\"variant_id\", ''))"
+                u" SELECT g.k, g.sold, g.revenue, g.profit,"
+                u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
+                u" FROM g ORDER BY g.sold DESC, g.first"_s);
+    bindRange(st, counted, from, until, person);
+    QList<SoldGroup> groups;
+    while (st.executeStep()) {
+        groups.append({readText(st, 0), readAmount(st, 1), readAmount(st, 2), readAmount(st, 3),
+                       readText(st, 4)});
+    }
+    return groups;
+}
+
+// The best sellers and the gross profit of a range with refunds in it: the
+// sold groups less the returned ones, ranked again by the units left; a
+// product only returned in the range comes after those sold in it.
+void mergeReturns(SalesReport &report, QList<SoldGroup> groups, const QList<SoldGroup> &returned,
+                  qsizetype topLimit)
+{
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        byKey.insert(groups.at(i).key, i);
+    for (const SoldGroup &back : returned) {
+        auto it = byKey.constFind(back.key);
+        if (it == byKey.cend()) {
+            it = byKey.insert(back.key, groups.size());
+            groups.append({back.key, 0, 0, 0, back.name});
+        }
+        SoldGroup &group = groups[*it];
+        group.sold = money::checked(money::add(group.sold, back.sold));
+        group.revenue = money::checked(money::add(group.revenue, back.revenue));
+        group.profit = money::checked(money::add(group.profit, back.profit));
+    }
+    qint64 profit = 0;
+    for (const SoldGroup &group : groups)
+        profit = money::checked(money::add(profit, group.profit));
+    report.figures.grossProfit = profit;
+    if (topLimit == 0)
+        return;
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const SoldGroup &a, const SoldGroup &b) { return a.sold > b.sold; });
+    if (topLimit > 0 && groups.size() > topLimit)
+        groups.resize(topLimit);
+    for (const SoldGroup &group : groups)
+        report.topProducts.append({group.name, group.sold, group.revenue});
+}
+
+// The figures of the counted sales of a range (of one person, or all) and
+// the refunds made in it and, unless `topLimit` is 0, its best sellers (all
+// of them for a negative limit).
+SalesReport readSalesReport(SQLite::Database &db, qint64 from, qint64 until, qsizetype topLimit,
+                            const SalesPerson &person)
+{
+    const CountedStatuses counted;
     SalesReport report;
     SalesSummary &summary = report.figures.summary;
     SQLite::Statement sales = sql::prepare(
         db, u"SELECT COALESCE(SUM(\"total\"), 0), COUNT(*) FROM \"transactions\" WHERE "
-            u"\"status\" = ? AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
+            u"\"status\" IN (?, ?) AND \"created_at\" >= ? AND \"created_at\" < ?"_s +
                 person.condition(u"\"cashier_id\""_s));
-    bindRange(sales, completed, from, until, person);
+    bindRange(sales, counted, from, until, person);
     if (sales.executeStep()) {
         summary.totalSales = readAmount(sales, 0);
         summary.transactionCount = readInt(sales, 1);
     }
-    if (summary.transactionCount == 0)
+    readRefundTotals(db, from, until, person, summary);
+    if (summary.transactionCount == 0 && summary.refundCount == 0)
         return report;
     // Integer division truncates toward zero, also for a negative total.
-    summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+    if (summary.transactionCount > 0)
+        summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
 
     const QString lines =
         completedSalesWithLines(db, from, until) + person.condition(u"t.\"cashier_id\""_s);
+    if (summary.refundCount > 0) {
+        mergeReturns(report, readSoldGroups(db, lines, counted, from, until, person),
+                     readReturnedGroups(db, from, until, person), topLimit);
+        return report;
+    }
     if (topLimit == 0) {
         SQLite::Statement profit = sql::prepare(
             db, u"SELECT COALESCE(SUM(i.\"line_total\" - i.\"cost_snapshot\" * i.\"qty\"), 0)"_s +
                     lines);
-        bindRange(profit, completed, from, until, person);
+        bindRange(profit, counted, from, until, person);
         if (profit.executeStep())
             report.figures.grossProfit = readAmount(profit, 0);
         return report;
@@ -205,7 +353,7 @@ SalesReport readSalesReport(SQLite::Database &db, const QString &completed, qint
                 u" SELECT (SELECT COALESCE(SUM(profit), 0) FROM g), g.sold, g.revenue,"
                 u" (SELECT \"name_snapshot\" FROM \"transaction_items\" WHERE rowid = g.first)"
                 u" FROM g ORDER BY g.sold DESC, g.first LIMIT ?"_s);
-    bindRange(st, completed, from, until, person, {qint64(topLimit < 0 ? -1 : topLimit)});
+    bindRange(st, counted, from, until, person, {qint64(topLimit < 0 ? -1 : topLimit)});
     while (st.executeStep()) {
         report.figures.grossProfit = readAmount(st, 0);
         report.topProducts.append({readText(st, 3), readAmount(st, 1), readAmount(st, 2)});
@@ -243,9 +391,8 @@ QFuture<SalesFigures> ReportRepository::fetchSalesFigures(const DateRange &range
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
-    const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(withCheckedSums([from, until, completed, person](SQLite::Database &db) {
-        return readSalesReport(db, completed, from, until, 0, person).figures;
+    return m_db.run(withCheckedSums([from, until, person](SQLite::Database &db) {
+        return readSalesReport(db, from, until, 0, person).figures;
     }));
 }
 
@@ -254,25 +401,39 @@ QFuture<SalesReport> ReportRepository::fetchSalesReport(const DateRange &range, 
 {
     const qint64 from = toStoredSeconds(range.start);
     const qint64 until = toStoredSeconds(range.end);
-    const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run(
-        withCheckedSums([from, until, completed, topLimit, person](SQLite::Database &db) {
-            return readSalesReport(db, completed, from, until, topLimit, person);
-        }));
+    return m_db.run(withCheckedSums([from, until, topLimit, person](SQLite::Database &db) {
+        return readSalesReport(db, from, until, topLimit, person);
+    }));
 }
 
 QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, const QDateTime &end)
 {
     const qint64 from = toStoredSeconds(start);
     const qint64 until = toStoredSeconds(end);
-    const QString completed = toStored(TransactionStatus::completed);
-    return m_db.run([from, until, completed](SQLite::Database &db) {
+    return m_db.run([from, until](SQLite::Database &db) {
+        const CountedStatuses counted;
         ReportData data;
+        SQLite::Statement refunds = sql::prepare(
+            db, selectFrom(RefundsTable::info()) +
+                    u"WHERE \"created_at\" >= ? AND \"created_at\" < ? ORDER BY rowid"_s);
+        sql::bindAll(refunds, {from, until});
+        data.refunds = readRecords<Refund>(refunds);
+        if (!data.refunds.isEmpty()) {
+            SQLite::Statement returned = sql::prepare(
+                db,
+                u"SELECT "_s + selectList(RefundItemsTable::info(), u"ri"_s) +
+                    u" FROM \"refund_items\" AS ri JOIN \"refunds\" AS f"
+                    u" ON f.\"id\" = ri.\"refund_id\""
+                    u" WHERE f.\"created_at\" >= ? AND f.\"created_at\" < ? ORDER BY ri.rowid"_s);
+            sql::bindAll(returned, {from, until});
+            data.refundItems = readRecords<RefundItem>(returned);
+        }
+
         SQLite::Statement sales =
             sql::prepare(db, u"SELECT "_s + selectList(TransactionsTable::info()) +
-                                 u" FROM \"transactions\" WHERE \"status\" = ?"
+                                 u" FROM \"transactions\" WHERE \"status\" IN (?, ?)"
                                  u" AND \"created_at\" >= ? AND \"created_at\" < ?"_s);
-        sql::bindAll(sales, {completed, from, until});
+        sql::bindAll(sales, {counted.completed, counted.refunded, from, until});
         while (sales.executeStep())
             data.transactions.append(Transaction::fromRow(sales));
         if (data.transactions.isEmpty())
@@ -289,8 +450,8 @@ QFuture<ReportData> ReportRepository::fetchReportData(const QDateTime &start, co
             u"SELECT i.rowid, "_s + selectList(TransactionItemsTable::info(), u"i"_s) +
                 u" FROM \"transaction_items\" AS i"
                 u" JOIN \"transactions\" AS t ON t.\"id\" = i.\"transaction_id\""
-                u" WHERE t.\"status\" = ? AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
-        sql::bindAll(lines, {completed, from, until});
+                u" WHERE t.\"status\" IN (?, ?) AND t.\"created_at\" >= ? AND t.\"created_at\" < ?"_s);
+        sql::bindAll(lines, {counted.completed, counted.refunded, from, until});
         std::vector<qint64> rowids;
         while (lines.executeStep()) {
             rowids.push_back(readInt(lines, 0));

@@ -30,8 +30,10 @@ public:
     {
     }
 
-    // Completed sales with `start` <= created_at < `end` and their lines. Void and
-    // refunded sales are left out, lines included.
+    // The sales with `start` <= created_at < `end` that count and their lines,
+    // and the refunds made in the same range with theirs. A void sale never
+    // counts; a sale returned in full counts where it was sold, its refunds
+    // where they were made.
     QFuture<ReportData> fetchReportData(const QDateTime &start, const QDateTime &end);
     QFuture<ReportData> fetchReportData(const DateRange &range);
 

@@ -9,6 +9,7 @@
 #include "data/repositories/receipt_service.h"
 #include "data/repositories/record_rows.h"
 #include "data/repositories/repository_support.h"
+#include "data/repositories/sale_returns.h"
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/shift_ledger.h"
 #include "data/repositories/stock_movement_writer.h"
@@ -58,6 +59,25 @@ SaleAmounts computeAmounts(const SaleRepository::NewSale &sale)
     return out;
 }
 
+// What came back of each sale of a page (at most a page of ids, well within
+// SQLite's parameters), for the history's marks.
+void readRefundedTotals(SQLite::Database &db, SaleRepository::SalesPage &page)
+{
+    if (page.sales.isEmpty())
+        return;
+    QStringList marks;
+    for (qsizetype i = 0; i < page.sales.size(); ++i)
+        marks << u"?"_s;
+    SQLite::Statement st =
+        sql::prepare(db, u"SELECT \"transaction_id\", SUM(\"total\") FROM \"refunds\" WHERE "
+                         u"\"transaction_id\" IN ("_s +
+                             marks.join(u", "_s) + u") GROUP BY \"transaction_id\""_s);
+    for (qsizetype i = 0; i < page.sales.size(); ++i)
+        sql::bind(st, int(i + 1), page.sales.at(i).id);
+    while (st.executeStep())
+        page.refunded.insert(readText(st, 0), readInt(st, 1));
+}
+
 // The cashier who served a stored sale, by the name they have now (hidden
 // ones too); none for the owner or a cashier this file does not hold.
 std::optional<QString> servedByName(SQLite::Database &db, const QString &saleId)
@@ -70,9 +90,11 @@ std::optional<QString> servedByName(SQLite::Database &db, const QString &saleId)
     return readText(st, 0);
 }
 
-// A stored sale's receipt, read in the caller's job.
-Receipt readReceipt(SQLite::Database &db, const QString &saleId,
-                    const std::optional<QString> &cashierName, ReceiptService::Occasion occasion)
+} // namespace
+
+Receipt SaleRepository::readReceipt(SQLite::Database &db, const QString &saleId,
+                                    const std::optional<QString> &cashierName,
+                                    ReceiptService::Occasion occasion)
 {
     const std::optional<Transaction> sale =
         readById<Transaction>(db, TransactionsTable::info(), saleId);
@@ -86,29 +108,32 @@ Receipt readReceipt(SQLite::Database &db, const QString &saleId,
     // The shop as the settings hold it now, in one read.
     const SettingValues stored =
         SettingsRepository::readValues(db, StoreIdentity::keys() + ReceiptSettings::keys());
-    return ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
-                                          ReceiptSettings::fromValues(stored), cashierName,
-                                          occasion);
+    Receipt receipt =
+        ReceiptService::fromStoredSale(*sale, items, StoreIdentity::fromValues(stored),
+                                       ReceiptSettings::fromValues(stored), cashierName, occasion);
+    receipt.remarks = ReceiptService::remarksFor(SaleReturns::readVoid(db, saleId),
+                                                 SaleReturns::readRefunds(db, saleId));
+    return receipt;
 }
 
-// The open shift of the sale's computer the sale goes into, or none. With
-// "Wajib buka shift" on, a sale needs one, and a cashier sells only in a
-// shift of their own (the owner may sell in anyone's): the count at its
-// closing answers for the person who opened it.
-std::optional<Shift> shiftFor(SQLite::Database &db, const QString &deviceId,
-                              const std::optional<Cashier> &servedBy)
+Receipt SaleRepository::reopenedReceipt(SQLite::Database &db, const QString &saleId)
+{
+    return readReceipt(db, saleId, servedByName(db, saleId), ReceiptService::Occasion::Reopened);
+}
+
+std::optional<Shift> SaleRepository::shiftFor(SQLite::Database &db, const QString &deviceId,
+                                              const std::optional<Cashier> &person,
+                                              const QString &noShift)
 {
     const std::optional<Shift> shift = shiftledger::shiftToStamp(db, deviceId);
     if (!SettingsRepository::read<ShiftSettings>(db).requireOpenShift)
         return shift;
     if (!shift)
-        throw std::runtime_error(SaleRepository::kNoShift.toStdString());
-    if (servedBy && shift->cashierId != servedBy->id)
+        throw std::runtime_error(noShift.toStdString());
+    if (person && shift->cashierId != person->id)
         throw std::runtime_error(SaleRepository::notYourShiftMessage(*shift).toStdString());
     return shift;
 }
-
-} // namespace
 
 QString SaleRepository::notYourShiftMessage(const Shift &open)
 {
@@ -284,6 +309,7 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
             lastRowid = readInt(st, 0);
             page.sales.append(Transaction::fromRow(st, 1));
         }
+        readRefundedTotals(db, page);
         // A shop has a handful of cashiers: all their names in one read.
         SQLite::Statement names(db, "SELECT \"id\", \"name\" FROM \"cashiers\"");
         while (names.executeStep()) {
@@ -298,10 +324,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
 
 QFuture<Receipt> SaleRepository::getSaleReceipt(const QString &transactionId)
 {
-    return m_db.run([transactionId](SQLite::Database &db) {
-        return readReceipt(db, transactionId, servedByName(db, transactionId),
-                           ReceiptService::Occasion::Reopened);
-    });
+    return m_db.run(
+        [transactionId](SQLite::Database &db) { return reopenedReceipt(db, transactionId); });
 }
 
 } // namespace warmika

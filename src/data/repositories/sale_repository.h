@@ -7,6 +7,7 @@
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/repositories/receipt.h"
+#include "data/repositories/receipt_service.h"
 #include "data/repositories/sale_item_input.h"
 #include "data/repositories/sales_person.h"
 
@@ -16,6 +17,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace SQLite {
+class Database;
+}
 
 namespace warmika {
 
@@ -58,6 +63,9 @@ public:
     {
         QList<Transaction> sales;
         std::optional<SalesPosition> next;
+        // What the refunds of the page's sales gave back, by sale id; a sale
+        // without one is not in it.
+        QHash<QString, qint64> refunded;
         // The names of the cashiers who served these sales, by id (hidden
         // cashiers too); the owner's sales name none.
         QHash<QString, QString> cashierNames;
@@ -108,6 +116,23 @@ public:
     // cashier who served by their name now (none for the owner). Fails when
     // there is no such sale.
     QFuture<Receipt> getSaleReceipt(const QString &transactionId);
+
+    // The same receipt inside a job already on the worker; it also tells
+    // what undid the sale since (a void, its refunds).
+    static Receipt readReceipt(SQLite::Database &db, const QString &saleId,
+                               const std::optional<QString> &cashierName,
+                               ReceiptService::Occasion occasion);
+    // The receipt getSaleReceipt answers, inside a job already on the worker.
+    static Receipt reopenedReceipt(SQLite::Database &db, const QString &saleId);
+
+    // The open shift of computer `deviceId` a write by `person` (none: the
+    // owner) goes into, or none. With "Wajib buka shift" on, a write that
+    // moves money needs one, and a cashier writes only into a shift of their
+    // own (the owner into anyone's): the count at its closing answers for the
+    // person who opened it.
+    static std::optional<Shift> shiftFor(SQLite::Database &db, const QString &deviceId,
+                                         const std::optional<Cashier> &person,
+                                         const QString &noShift = kNoShift);
 
 private:
     AppDatabase &m_db;

@@ -5,8 +5,10 @@
 namespace warmika {
 
 // What the sales summary and the dashboard show of a date range: the totals of
-// its completed sales and their gross profit (line totals less the cost saved
-// with each line; tax is not in the lines).
+// its sales and refunds, and the gross profit (line totals less the cost saved
+// with each line; tax is not in the lines) less what the refunds of the range
+// took back of it: a line back in stock its margin, a damaged one its whole
+// price.
 struct SalesFigures
 {
     SalesSummary summary;

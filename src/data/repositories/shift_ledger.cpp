@@ -137,6 +137,41 @@ QList<ShiftReportLine> movementLines(SQLite::Database &db, const Shift &shift)
     return lines;
 }
 
+// The undoes made in the shift, after its sales: the refunds with what they
+// gave back, the voids with the totals of their sales, and the sales net of
+// them. Nothing when there were none.
+QList<ShiftReportLine> undoLines(SQLite::Database &db, const Shift &shift, qint64 salesTotal)
+{
+    const auto read = [&db, &shift](const QString &query, qint64 &count, qint64 &amount) {
+        SQLite::Statement st = sql::prepare(db, query);
+        sql::bindAll(st, {shift.id, shift.deviceId});
+        if (st.executeStep()) {
+            count = readInt(st, 0);
+            amount = readInt(st, 1);
+        }
+    };
+    qint64 refunds = 0;
+    qint64 refunded = 0;
+    read(ownRows(u"COUNT(*), COALESCE(SUM(\"total\"), 0)"_s, u"refunds"_s), refunds, refunded);
+    qint64 voids = 0;
+    qint64 voided = 0;
+    read(u"SELECT COUNT(*), COALESCE(SUM(t.\"total\"), 0) FROM \"sale_voids\" v JOIN "
+         u"\"transactions\" t ON t.\"id\" = v.\"transaction_id\" WHERE v.\"shift_id\" = ?1 AND "
+         u"v.\"device_id\" = ?2"_s,
+         voids, voided);
+    if (refunds == 0 && voids == 0)
+        return {};
+    QList<ShiftReportLine> lines;
+    if (refunds > 0)
+        lines.append({Section::Sales, u"refunds"_s, u"Retur"_s, -refunded, refunds, false});
+    if (voids > 0)
+        lines.append({Section::Sales, u"voids"_s, u"Dibatalkan"_s, -voided, voids, false});
+    const qint64 net = money::checked(
+        money::subtract(money::checked(money::subtract(salesTotal, refunded)), voided));
+    lines.append({Section::Sales, u"sales_net"_s, u"Penjualan bersih"_s, net, std::nullopt, true});
+    return lines;
+}
+
 ShiftReportLine drawerLine(SQLite::Database &db, const Shift &shift)
 {
     const qint64 openings = sumOf(db, shift, ownRows(u"COUNT(*)"_s, u"drawer_openings"_s));
@@ -188,6 +223,12 @@ QList<ShiftReportLine> cashTerms(SQLite::Database &db, const Shift &shift)
         cashTerm(u"cash_out"_s, u"Kas keluar"_s,
                  -sum(ownRows(u"COALESCE(SUM(\"amount\"), 0)"_s, u"cash_movements"_s,
                               u" AND \"direction\" = 'out'"_s))),
+        // What an undo handed back in cash, in the shift it was made in,
+        // whichever shift sold the goods.
+        cashTerm(u"refunds_cash"_s, u"Retur tunai"_s,
+                 -sum(ownRows(u"COALESCE(SUM(\"cash_amount\"), 0)"_s, u"refunds"_s))),
+        cashTerm(u"voids_cash"_s, u"Pembatalan tunai"_s,
+                 -sum(ownRows(u"COALESCE(SUM(\"cash_amount\"), 0)"_s, u"sale_voids"_s))),
     };
 }
 
@@ -205,6 +246,7 @@ ShiftReport currentReport(SQLite::Database &db, const Shift &shift, const QDateT
     report.at = at;
     const QMap<PaymentMethod, MethodSales> byMethod = salesByMethod(db, shift);
     report.lines = salesLines(byMethod, report.salesCount, report.salesTotal);
+    report.lines += undoLines(db, shift, report.salesTotal);
 
     const QList<ShiftReportLine> terms = cashTerms(db, shift);
     report.expectedCash = expectedCash(terms);

@@ -32,8 +32,9 @@ std::optional<QString> openShiftIdOn(SQLite::Database &db);
 
 // The cash that should be in the drawer, one term per line, in print order:
 // opening cash, cash taken on cash sales (paid minus change), the cash part
-// of credit sales, debt repayments, cash in, minus cash out. A new kind of
-// cash leaving or entering the drawer is one more line here.
+// of credit sales, debt repayments, cash in, minus cash out, minus the cash
+// refunds and voids handed back. A new kind of cash leaving or entering the
+// drawer is one more line here.
 QList<ShiftReportLine> cashTerms(SQLite::Database &db, const Shift &shift);
 // The sum of the terms; fails past the money range.
 qint64 expectedCash(const QList<ShiftReportLine> &terms);

@@ -200,4 +200,37 @@ void ShiftSettings::toValues(SettingValues &values) const
     values.insert(SettingKeys::kRequireOpenShift, yesNo(requireOpenShift));
 }
 
+std::optional<int> ReturnSettings::parseDays(const QString &text)
+{
+    const std::optional<int> days = wholeNumber(text);
+    if (!days || *days < 0 || *days > kMaxDaysBack)
+        return std::nullopt;
+    return days;
+}
+
+QString ReturnSettings::problemOf(const QString &typed)
+{
+    if (parseDays(typed))
+        return {};
+    return QStringLiteral("Batas hari retur harus 0 sampai %1 hari").arg(kMaxDaysBack);
+}
+
+QStringList ReturnSettings::keys()
+{
+    return {SettingKeys::kReturnDaysLimit};
+}
+
+ReturnSettings ReturnSettings::fromValues(const SettingValues &stored)
+{
+    ReturnSettings settings;
+    settings.daysBack =
+        parseDays(stored.value(SettingKeys::kReturnDaysLimit)).value_or(kDefaultDaysBack);
+    return settings;
+}
+
+void ReturnSettings::toValues(SettingValues &values) const
+{
+    values.insert(SettingKeys::kReturnDaysLimit, QString::number(daysBack));
+}
+
 } // namespace warmika

@@ -133,4 +133,28 @@ struct ShiftSettings
     void toValues(SettingValues &values) const;
 };
 
+// How far back goods of a sale may be returned: a sale of today, or of up to
+// `daysBack` calendar days before it.
+struct ReturnSettings
+{
+    static constexpr int kDefaultDaysBack = 7;
+    static constexpr int kMaxDaysBack = 365;
+
+    int daysBack = kDefaultDaysBack;
+
+    bool operator==(const ReturnSettings &) const = default;
+
+    // A number of days as typed or stored: a whole number from 0 to
+    // kMaxDaysBack, or none.
+    static std::optional<int> parseDays(const QString &text);
+    // What stops `typed` from being saved as the number of days, in the
+    // owner's words; empty when it can be.
+    static QString problemOf(const QString &typed);
+
+    static QStringList keys();
+    // A stored value that is no number of days reads as the default.
+    static ReturnSettings fromValues(const SettingValues &stored);
+    void toValues(SettingValues &values) const;
+};
+
 } // namespace warmika

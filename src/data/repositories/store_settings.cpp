@@ -6,16 +6,16 @@ QStringList StoreSettings::keys()
 {
     // The printer's keys include the shop's logo, which the identity names too.
     QStringList keys = StoreIdentity::keys() + PaymentSettings::keys() + TaxSettings::keys() +
-                       ShiftSettings::keys() + PrinterSetup::keys();
+                       ShiftSettings::keys() + ReturnSettings::keys() + PrinterSetup::keys();
     keys.removeDuplicates();
     return keys;
 }
 
 StoreSettings StoreSettings::fromValues(const SettingValues &stored)
 {
-    return {StoreIdentity::fromValues(stored), PaymentSettings::fromValues(stored),
-            TaxSettings::fromValues(stored), ShiftSettings::fromValues(stored),
-            PrinterSetup::fromValues(stored)};
+    return {StoreIdentity::fromValues(stored),  PaymentSettings::fromValues(stored),
+            TaxSettings::fromValues(stored),    ShiftSettings::fromValues(stored),
+            ReturnSettings::fromValues(stored), PrinterSetup::fromValues(stored)};
 }
 
 void StoreSettings::toValues(SettingValues &values) const
@@ -24,6 +24,7 @@ void StoreSettings::toValues(SettingValues &values) const
     payment.toValues(values);
     tax.toValues(values);
     shifts.toValues(values);
+    returns.toValues(values);
     printer.toValues(values);
 }
 

@@ -15,12 +15,13 @@ struct StoreSettings
     PaymentSettings payment;
     TaxSettings tax;
     ShiftSettings shifts;
+    ReturnSettings returns;
     // This computer's own.
     PrinterSetup printer;
 
     bool operator==(const StoreSettings &) const = default;
 
-    // The part of type `Part`: identity, payment, tax, shifts or printer.
+    // The part of type `Part`: identity, payment, tax, shifts, returns or printer.
     template <typename Part>
     Part &part()
     {
@@ -32,6 +33,8 @@ struct StoreSettings
             return tax;
         else if constexpr (std::is_same_v<Part, ShiftSettings>)
             return shifts;
+        else if constexpr (std::is_same_v<Part, ReturnSettings>)
+            return returns;
         else {
             static_assert(std::is_same_v<Part, PrinterSetup>);
             return printer;

@@ -50,17 +50,7 @@ CartContent::CartContent(AppContext &context, Navigator &navigator, Actions acti
     title->setProperty("role", u"title"_s);
     column->addWidget(title);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"cartLines"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    m_lines = new QVBoxLayout(list);
-    m_lines->setContentsMargins(0, 0, 4, 0);
-    m_lines->setSpacing(0);
-    m_scroll->setWidget(list);
-    column->addWidget(m_scroll, 1);
+    column->addWidget(makeLines(), 1);
 
     m_empty = new QLabel(u"Keranjang kosong."_s, this);
     m_empty->setObjectName(u"cartEmpty"_s);
@@ -76,6 +66,29 @@ CartContent::CartContent(AppContext &context, Navigator &navigator, Actions acti
     m_total->setObjectName(u"cartTotal"_s);
     column->addWidget(m_total);
 
+    column->addLayout(makeButtons());
+
+    connect(&m_cart, &CartNotifier::changed, this, &CartContent::showCart);
+    showCart();
+}
+
+QScrollArea *CartContent::makeLines()
+{
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"cartLines"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    m_lines = new QVBoxLayout(list);
+    m_lines->setContentsMargins(0, 0, 4, 0);
+    m_lines->setSpacing(0);
+    m_scroll->setWidget(list);
+    return m_scroll;
+}
+
+QHBoxLayout *CartContent::makeButtons()
+{
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     m_hold = new SecondaryButton(
@@ -92,25 +105,7 @@ CartContent::CartContent(AppContext &context, Navigator &navigator, Actions acti
     m_pay->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(m_hold, 1);
     buttons->addWidget(m_pay, 1);
-    column->addLayout(buttons);
-
-    connect(&m_cart, &CartNotifier::changed, this, &CartContent::showCart);
-    showCart();
-}
-
-QList<CartLineRow *> CartContent::lineRows() const
-{
-    QList<CartLineRow *> rows;
-    for (const CartItem &item : m_cart.items()) {
-        if (CartLineRow *row = m_rows.value(item.lineKey()))
-            rows.append(row);
-    }
-    return rows;
-}
-
-bool CartContent::showsEmptyText() const
-{
-    return !m_empty->isHidden();
+    return buttons;
 }
 
 void CartContent::showCart()

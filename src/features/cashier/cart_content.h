@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -38,10 +39,9 @@ public:
     CartContent(AppContext &context, Navigator &navigator, Actions actions,
                 QWidget *parent = nullptr);
 
-    QList<CartLineRow *> lineRows() const;
-    bool showsEmptyText() const;
-
 private:
+    QScrollArea *makeLines();
+    QHBoxLayout *makeButtons();
     void showCart();
     void hold();
     void pay();

@@ -276,6 +276,16 @@ bool CashierScreen::handleKey(const QKeyEvent &key)
         else if (m_navigator.isOnTop(this))
             toggleShiftMenu();
         return true;
+    case Qt::Key_R: {
+        // Ctrl+R: returns and voids start from a sale in the history, for a
+        // cashier too (the owner PIN is asked there). Above the counter the
+        // key is the receipt's own ("Retur Barang").
+        const auto &history = m_navigator.appRoutes().salesHistory;
+        if (key.modifiers() != Qt::ControlModifier || !history || !m_navigator.isOnTop(this))
+            return false;
+        m_navigator.push(history());
+        return true;
+    }
     case Qt::Key_F12:
         // From the counter itself only: not in the middle of a payment or
         // under another screen.

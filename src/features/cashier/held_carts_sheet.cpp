@@ -73,23 +73,6 @@ HeldCartsSheet::HeldCartsSheet(AppContext &context, Navigator &navigator,
     setFocus();
 }
 
-QPushButton *HeldCartsSheet::resumeButton(int index) const
-{
-    QWidget *r = row(index);
-    return r ? r->findChild<QPushButton *>(u"resumeHeldCart"_s) : nullptr;
-}
-
-QToolButton *HeldCartsSheet::discardButton(int index) const
-{
-    QWidget *r = row(index);
-    return r ? r->findChild<QToolButton *>(u"discardHeldCart"_s) : nullptr;
-}
-
-bool HeldCartsSheet::showsEmptyText() const
-{
-    return !m_empty->isHidden();
-}
-
 void HeldCartsSheet::rebuild()
 {
     for (QWidget *old : std::as_const(m_rows)) {

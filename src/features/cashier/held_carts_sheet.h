@@ -7,9 +7,7 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
-class QToolButton;
 class QVBoxLayout;
 
 namespace warmika {
@@ -30,11 +28,6 @@ public:
                    QWidget *parent = nullptr);
 
     int selectedRow() const { return m_selected; }
-    int rowCount() const { return int(m_rows.size()); }
-    QWidget *row(int index) const { return m_rows.value(index); }
-    QPushButton *resumeButton(int index) const;
-    QToolButton *discardButton(int index) const;
-    bool showsEmptyText() const;
 
     void resume(const QString &heldCartId);
 

@@ -33,6 +33,13 @@ QList<std::pair<QString, QString>> KeyboardHelpDialog::drawerShortcuts()
     };
 }
 
+QList<std::pair<QString, QString>> KeyboardHelpDialog::returnShortcuts()
+{
+    return {
+        {u"Ctrl+R"_s, u"Riwayat penjualan, untuk retur atau pembatalan"_s},
+    };
+}
+
 QList<std::pair<QString, QString>> KeyboardHelpDialog::ownerShortcuts()
 {
     return {
@@ -83,6 +90,7 @@ KeyboardHelpDialog::KeyboardHelpDialog(bool ownerMenu, QWidget *parent)
     };
     addGroup({}, shortcuts());
     addGroup(u"Shift & Laci Kas"_s, drawerShortcuts());
+    addGroup(u"Retur & Batal"_s, returnShortcuts());
     if (ownerMenu)
         addGroup(u"Mode Pemilik"_s, ownerShortcuts());
     addGroup(u"Di semua layar"_s, navigationShortcuts());

@@ -22,6 +22,31 @@ namespace {
 
 constexpr int kRadius = 12;
 
+// Shown until the tile's stock is known.
+QWidget *tileLoadingPage(QWidget *parent)
+{
+    auto *loading = new QWidget(parent);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    auto *busy = new QProgressBar(loading);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(48);
+    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
+    return loading;
+}
+
+// Shown when the stock could not be read.
+QWidget *tileFailedPage(QWidget *parent)
+{
+    auto *failed = new QWidget(parent);
+    failed->setObjectName(u"tileError"_s);
+    auto *failedLayout = new QVBoxLayout(failed);
+    failedLayout->addWidget(
+        MaterialIcon::label(u"error_outline"_s, 28, AppTheme::color(AppTheme::kError), failed), 0,
+        Qt::AlignCenter);
+    return failed;
+}
+
 } // namespace
 
 ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *parent)
@@ -39,23 +64,23 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
 
     m_pages = new QStackedLayout(this);
 
-    auto *loading = new QWidget(this);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    auto *busy = new QProgressBar(loading);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setMaximumWidth(48);
-    loadingLayout->addWidget(busy, 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
+    m_pages->addWidget(tileLoadingPage(this));
+    m_pages->addWidget(tileFailedPage(this));
+    m_pages->addWidget(makeContent());
 
-    auto *failed = new QWidget(this);
-    failed->setObjectName(u"tileError"_s);
-    auto *failedLayout = new QVBoxLayout(failed);
-    failedLayout->addWidget(
-        MaterialIcon::label(u"error_outline"_s, 28, AppTheme::color(AppTheme::kError), failed), 0,
-        Qt::AlignCenter);
-    m_pages->addWidget(failed);
+    // Clicks anywhere on the card count as a tap on the card.
+    for (QWidget *child : m_content->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    showProduct();
+    connect(&m_stock, &StockInView::changed, this, &ProductTile::showStock);
+    showStock();
+}
+
+ProductTile::~ProductTile() = default;
+
+QWidget *ProductTile::makeContent()
+{
     m_content = new QWidget(this);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(1, 1, 1, 1);
@@ -88,6 +113,13 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     m_price->setProperty("look", u"tilePrice"_s);
     m_price->setShrinkToFit(8);
     texts->addWidget(m_price);
+    texts->addLayout(makeStockRow());
+    column->addLayout(texts);
+    return m_content;
+}
+
+QHBoxLayout *ProductTile::makeStockRow()
+{
     auto *stockRow = new QHBoxLayout;
     stockRow->setSpacing(3);
     m_stockIcon =
@@ -97,20 +129,8 @@ ProductTile::ProductTile(StockInView &stock, const Product &product, QWidget *pa
     m_stockText->setObjectName(u"tileStock"_s);
     m_stockText->setProperty("look", u"tileStock"_s);
     stockRow->addWidget(m_stockText, 1);
-    texts->addLayout(stockRow);
-    column->addLayout(texts);
-    m_pages->addWidget(m_content);
-
-    // Clicks anywhere on the card count as a tap on the card.
-    for (QWidget *child : m_content->findChildren<QWidget *>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    showProduct();
-    connect(&m_stock, &StockInView::changed, this, &ProductTile::showStock);
-    showStock();
+    return stockRow;
 }
-
-ProductTile::~ProductTile() = default;
 
 qint64 ProductTile::counterPrice(const Product &product)
 {

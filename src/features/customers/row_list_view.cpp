@@ -75,7 +75,7 @@ public:
         if (current)
             painter->fillRect(r, AppTheme::color(AppTheme::kRowFocus));
         else if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(r, QColor(26, 28, 32, 10));
+            painter->fillRect(r, AppTheme::hoverWash());
         if (index.row() + 1 < m_model.rowCount())
             painter->fillRect(QRect(r.left() + 16, r.bottom(), r.width() - 16, 1),
                               AppTheme::color(AppTheme::kDivider));

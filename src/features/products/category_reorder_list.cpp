@@ -60,7 +60,7 @@ protected:
             painter.setBrush(AppTheme::color(AppTheme::kSecondaryContainer));
             painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
         } else if (underMouse()) {
-            painter.fillRect(rect(), QColor(26, 28, 32, 10));
+            painter.fillRect(rect(), AppTheme::hoverWash());
         }
     }
     void mouseReleaseEvent(QMouseEvent *event) override

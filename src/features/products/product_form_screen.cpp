@@ -13,6 +13,7 @@
 #include "features/products/image_picker_field.h"
 #include "features/products/variant_management_screen.h"
 #include "ui/app_theme.h"
+#include "ui/busy_save.h"
 #include "ui/drop_down_box.h"
 #include "ui/form_field.h"
 #include "ui/kasir_app_bar.h"
@@ -71,10 +72,52 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new KasirAppBar(isNewProduct ? u"Tambah Produk"_s : u"Edit Produk"_s, this);
-    m_appBar->addBackButton();
-    outer->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(isNewProduct ? u"Tambah Produk"_s : u"Edit Produk"_s, this);
+    appBar->addBackButton();
+    outer->addWidget(appBar);
 
+    QVBoxLayout *form = makeForm(outer);
+    addPicture(form);
+    addNameAndCode(form);
+    addCategoryAndUnit(form);
+    addCustomUnit(form);
+    addPrices(form);
+    addDiscountAndStock(form);
+    addSwitches(form);
+
+    // Save.
+    form->addSpacing(6);
+    m_save = new PrimaryButton(u"Simpan"_s, {}, form->parentWidget());
+    m_save->setObjectName(u"saveButton"_s);
+    form->addWidget(m_save);
+    form->addStretch(1);
+    m_busy = new BusySave(m_save, this);
+    connect(m_busy, &BusySave::savingChanged, this, &ProductFormScreen::updateSave);
+
+    m_categories = context.productRepository().watchCategories();
+    connect(m_categories.get(), &LiveQueryBase::changed, this,
+            &ProductFormScreen::rebuildCategories);
+    rebuildCategories();
+    onUnitChanged();
+    updateDiscountHelper();
+    updateVariantsRow();
+    updateSave();
+    updatePairs();
+    // Esc asks before throwing away what was typed (the back arrow does not).
+    new UnsavedTyping(this);
+
+    if (isNewProduct) {
+        setFocusProxy(m_name);
+        m_name->setFocus();
+    } else {
+        loadProduct();
+    }
+}
+
+ProductFormScreen::~ProductFormScreen() = default;
+
+QVBoxLayout *ProductFormScreen::makeForm(QVBoxLayout *outer)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"formScroll"_s);
     scroll->setWidgetResizable(true);
@@ -90,17 +133,25 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(14);
     scroll->setWidget(page);
+    return form;
+}
 
-    // 1. The picture.
-    m_image = new ImagePickerField(context, formHost);
+// 1. The picture.
+void ProductFormScreen::addPicture(QVBoxLayout *form)
+{
+    QWidget *formHost = form->parentWidget();
+    m_image = new ImagePickerField(m_context, formHost);
     connect(m_image, &ImagePickerField::imageChanged, this,
             [this](const QString &path) { m_imagePath = path; });
     connect(m_image, &ImagePickerField::copyFailed, this, [this](const QString &error) {
         m_navigator.showMessage(u"Gagal menyimpan gambar: "_s + error);
     });
     form->addWidget(m_image, 0, Qt::AlignHCenter);
+}
 
-    // 2. Name and code.
+// 2. Name and code.
+void ProductFormScreen::addNameAndCode(QVBoxLayout *form)
+{
     m_name = addLineEdit(u"nameInput"_s, QString(), false);
     m_name->setMaxLength(TextLimits::kProductName);
     m_nameField = new FormField(u"Nama produk"_s, m_name);
@@ -118,8 +169,28 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     m_skuField = new FormField(u"SKU / Barcode (opsional)"_s, m_sku);
     m_skuField->setObjectName(u"skuField"_s);
     form->addWidget(makePair(m_nameField, m_skuField));
+}
 
-    // 3. Category and unit.
+// 3. Category and unit.
+void ProductFormScreen::addCategoryAndUnit(QVBoxLayout *form)
+{
+    makeCategoryStack();
+    m_categoryField = new FormField(u"Kategori"_s, m_categoryStack);
+    m_categoryField->setObjectName(u"categoryField"_s);
+
+    m_unit = new DropDownBox;
+    m_unit->setObjectName(u"unitBox"_s);
+    m_unit->addItems(ProductFormRules::units());
+    m_unit->setMaxVisibleItems(int(ProductFormRules::units().size()));
+    m_unit->setCurrentText(ProductFormRules::kDefaultUnit);
+    connect(m_unit, &QComboBox::currentIndexChanged, this, &ProductFormScreen::onUnitChanged);
+    auto *unitField = new FormField(u"Satuan"_s, m_unit);
+    unitField->setObjectName(u"unitField"_s);
+    form->addWidget(makePair(m_categoryField, unitField));
+}
+
+void ProductFormScreen::makeCategoryStack()
+{
     m_categoryStack = new QStackedWidget;
     m_categoryStack->setObjectName(u"categoryStack"_s);
     m_category = new DropDownBox;
@@ -142,20 +213,12 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     m_categoryStack->addWidget(m_category);
     m_categoryStack->addWidget(m_categoryError);
     m_categoryStack->setFixedHeight(48);
-    m_categoryField = new FormField(u"Kategori"_s, m_categoryStack);
-    m_categoryField->setObjectName(u"categoryField"_s);
+}
 
-    m_unit = new DropDownBox;
-    m_unit->setObjectName(u"unitBox"_s);
-    m_unit->addItems(ProductFormRules::units());
-    m_unit->setMaxVisibleItems(int(ProductFormRules::units().size()));
-    m_unit->setCurrentText(ProductFormRules::kDefaultUnit);
-    connect(m_unit, &QComboBox::currentIndexChanged, this, &ProductFormScreen::onUnitChanged);
-    auto *unitField = new FormField(u"Satuan"_s, m_unit);
-    unitField->setObjectName(u"unitField"_s);
-    form->addWidget(makePair(m_categoryField, unitField));
-
-    // 4. A unit of the owner's own.
+// 4. A unit of the owner's own.
+void ProductFormScreen::addCustomUnit(QVBoxLayout *form)
+{
+    QWidget *formHost = form->parentWidget();
     m_customUnit = addLineEdit(u"customUnitInput"_s, u"Contoh: kaleng, galon, set"_s, false);
     m_customUnit->setMaxLength(TextLimits::kUnit);
     m_customUnitField = new FormField(u"Satuan kustom"_s, m_customUnit, formHost);
@@ -163,8 +226,11 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     connect(m_customUnit, &QLineEdit::textEdited, m_customUnitField,
             [this] { m_customUnitField->setErrorText({}); });
     form->addWidget(m_customUnitField);
+}
 
-    // 5. Prices.
+// 5. Prices.
+void ProductFormScreen::addPrices(QVBoxLayout *form)
+{
     m_cost = addLineEdit(u"costInput"_s, u"0 atau kosongkan"_s, true);
     m_costField = new FormField(u"Harga modal (Rp)"_s, m_cost);
     m_costField->setObjectName(u"costField"_s);
@@ -175,8 +241,12 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     m_sellField->setObjectName(u"sellField"_s);
     connect(m_sell, &QLineEdit::textEdited, m_sellField, [this] { m_sellField->setErrorText({}); });
     form->addWidget(makePair(m_costField, m_sellField));
+}
 
-    // 6. Discount, and for a new product its opening stock.
+// 6. Discount, and for a new product its opening stock.
+void ProductFormScreen::addDiscountAndStock(QVBoxLayout *form)
+{
+    QWidget *formHost = form->parentWidget();
     m_discount = addLineEdit(u"discountInput"_s, u"Kosongkan jika tidak ada diskon"_s, true);
     m_discount->addAction(
         MaterialIcon::icon(u"sell"_s, AppTheme::color(AppTheme::kOnSurfaceVariant)),
@@ -186,7 +256,7 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     connect(m_discount, &QLineEdit::textChanged, this, &ProductFormScreen::updateDiscountHelper);
     connect(m_discount, &QLineEdit::textEdited, m_discountField,
             [this] { m_discountField->setErrorText({}); });
-    if (isNewProduct) {
+    if (isNew()) {
         m_stock = addLineEdit(u"initialStockInput"_s, QString(), true);
         m_stockField = new FormField(u"Stok awal (opsional)"_s, m_stock);
         m_stockField->setObjectName(u"initialStockField"_s);
@@ -195,9 +265,13 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
         m_discountField->setParent(formHost);
         form->addWidget(m_discountField);
     }
+}
 
-    // 7.-9. Switches and variants.
-    if (!isNewProduct) {
+// 7.-9. Switches and variants.
+void ProductFormScreen::addSwitches(QVBoxLayout *form)
+{
+    QWidget *formHost = form->parentWidget();
+    if (!isNew()) {
         m_active = new ToggleSwitch(u"Aktif"_s, formHost);
         m_active->setObjectName(u"activeSwitch"_s);
         m_active->setChecked(true);
@@ -207,7 +281,7 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
     m_hasVariants->setObjectName(u"variantsSwitch"_s);
     connect(m_hasVariants, &ToggleSwitch::toggled, this, &ProductFormScreen::updateVariantsRow);
     form->addWidget(m_hasVariants);
-    if (isNewProduct) {
+    if (isNew()) {
         m_saveFirst = new QLabel(u"Simpan produk dulu untuk menambah varian."_s, formHost);
         m_saveFirst->setObjectName(u"saveFirstHint"_s);
         m_saveFirst->setProperty("role", u"muted"_s);
@@ -224,35 +298,7 @@ ProductFormScreen::ProductFormScreen(AppContext &context, Navigator &navigator,
         });
         form->addWidget(m_manageVariants);
     }
-
-    // 10. Save.
-    form->addSpacing(6);
-    m_save = new PrimaryButton(u"Simpan"_s, {}, formHost);
-    m_save->setObjectName(u"saveButton"_s);
-    form->addWidget(m_save);
-    form->addStretch(1);
-
-    m_categories = context.productRepository().watchCategories();
-    connect(m_categories.get(), &LiveQueryBase::changed, this,
-            &ProductFormScreen::rebuildCategories);
-    rebuildCategories();
-    onUnitChanged();
-    updateDiscountHelper();
-    updateVariantsRow();
-    setSaving(false);
-    updatePairs();
-    // Esc asks before throwing away what was typed (the back arrow does not).
-    new UnsavedTyping(this);
-
-    if (isNewProduct) {
-        setFocusProxy(m_name);
-        m_name->setFocus();
-    } else {
-        loadProduct();
-    }
 }
-
-ProductFormScreen::~ProductFormScreen() = default;
 
 QLineEdit *ProductFormScreen::addLineEdit(const QString &objectName, const QString &placeholder,
                                           bool numeric)
@@ -403,13 +449,13 @@ void ProductFormScreen::focusSkuForScanner()
 void ProductFormScreen::loadProduct()
 {
     m_loaded = false;
-    setSaving(false);
+    updateSave();
     const auto loaded = guarded::then(m_context.productRepository().getProductById(*m_productId),
                                       this, [this](const std::optional<Product> &product) {
                                           if (product)
                                               fill(*product);
                                           m_loaded = true;
-                                          setSaving(false);
+                                          updateSave();
                                       });
     guarded::onFailed(loaded, this, [this](const QString &error) {
         m_navigator.showMessage(u"Gagal memuat produk: "_s + error);
@@ -442,12 +488,15 @@ void ProductFormScreen::fill(const Product &product)
 
 // ---- saving ----
 
-void ProductFormScreen::setSaving(bool saving)
+bool ProductFormScreen::isSaving() const
 {
-    m_saving = saving;
-    m_save->setLabel(saving ? u"Menyimpan…"_s : u"Simpan"_s);
+    return m_busy->isSaving();
+}
+
+void ProductFormScreen::updateSave()
+{
     // Nothing to save onto until the product has been read.
-    if (saving || !m_loaded)
+    if (m_busy->isSaving() || !m_loaded)
         m_save->setAction({});
     else
         m_save->setAction([this] { save(); });
@@ -455,7 +504,7 @@ void ProductFormScreen::setSaving(bool saving)
 
 void ProductFormScreen::save()
 {
-    if (m_saving || !m_loaded)
+    if (m_busy->isSaving() || !m_loaded)
         return;
     const bool customUnit = m_unit->currentText() == ProductFormRules::kOtherUnit;
     const ProductFormRules::Errors errors =
@@ -475,7 +524,6 @@ void ProductFormScreen::save()
     if (!errors.isEmpty())
         return;
 
-    setSaving(true);
     const QString name = trimmed(m_name);
     const std::optional<QString> sku = textOrNothing(trimmed(m_sku));
     const QString unit = customUnit ? trimmed(m_customUnit) : m_unit->currentText();
@@ -500,16 +548,20 @@ void ProductFormScreen::save()
     if (image)
         update.imagePath = image;
 
+    const auto failed = [this](const QString &error) {
+        // The form stays as typed with its button back, for another try.
+        m_navigator.showMessage(u"Gagal menyimpan produk: "_s + error);
+    };
     if (!isNew()) {
-        const auto written =
-            guarded::then(products.updateProduct(*m_productId, update), this, [this] { saved(); });
-        guarded::onFailed(written, this, [this](const QString &error) { saveFailed(error); });
+        m_busy->run(
+            products.updateProduct(*m_productId, update), [this] { m_navigator.pop(this); },
+            failed);
         return;
     }
 
     // One call: the product and its opening stock are stored together or not
     // at all, so a failed save can simply be tried again.
-    const auto created = guarded::then(
+    m_busy->run(
         products.createProduct(
             {.name = name,
              .sku = sku,
@@ -522,21 +574,7 @@ void ProductFormScreen::save()
              .imagePath = image,
              .openingStock =
                  m_hasVariants->isChecked() ? 0 : ProductFormRules::initialStock(m_stock->text())}),
-        this, [this](const Product &) { saved(); });
-    guarded::onFailed(created, this, [this](const QString &error) { saveFailed(error); });
-}
-
-void ProductFormScreen::saved()
-{
-    setSaving(false);
-    m_navigator.pop(this);
-}
-
-void ProductFormScreen::saveFailed(const QString &error)
-{
-    // The form stays as typed with its button back, for another try.
-    setSaving(false);
-    m_navigator.showMessage(u"Gagal menyimpan produk: "_s + error);
+        [this](const Product &) { m_navigator.pop(this); }, failed);
 }
 
 } // namespace warmika

@@ -16,13 +16,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
+class BusySave;
 class FormField;
 class ImagePickerField;
-class KasirAppBar;
 class Navigator;
 class PrimaryButton;
 class ToggleSwitch;
@@ -47,30 +48,11 @@ public:
 
     bool isNew() const { return !m_productId.has_value(); }
     bool isWide() const { return m_wide; }
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     // The existing product has been read into the fields (always true for a new one).
     bool isLoaded() const { return m_loaded; }
     std::optional<QString> chosenCategoryId() const { return m_categoryId; }
     QString imagePath() const { return m_imagePath; }
-
-    KasirAppBar *appBar() const { return m_appBar; }
-    ImagePickerField *imageField() const { return m_image; }
-    FormField *nameField() const { return m_nameField; }
-    FormField *skuField() const { return m_skuField; }
-    FormField *categoryField() const { return m_categoryField; }
-    QComboBox *categoryBox() const { return m_category; }
-    QComboBox *unitBox() const { return m_unit; }
-    FormField *customUnitField() const { return m_customUnitField; }
-    FormField *costField() const { return m_costField; }
-    FormField *sellField() const { return m_sellField; }
-    FormField *discountField() const { return m_discountField; }
-    FormField *initialStockField() const { return m_stockField; }
-    ToggleSwitch *activeSwitch() const { return m_active; }
-    ToggleSwitch *variantsSwitch() const { return m_hasVariants; }
-    QPushButton *manageVariantsButton() const { return m_manageVariants; }
-    QLabel *saveFirstHint() const { return m_saveFirst; }
-    PrimaryButton *saveButton() const { return m_save; }
-    QAction *scanAction() const { return m_scan; }
 
     // What "Simpan" does.
     void save();
@@ -81,6 +63,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QVBoxLayout *makeForm(QVBoxLayout *outer);
+    void addPicture(QVBoxLayout *form);
+    void addNameAndCode(QVBoxLayout *form);
+    void addCategoryAndUnit(QVBoxLayout *form);
+    void makeCategoryStack();
+    void addCustomUnit(QVBoxLayout *form);
+    void addPrices(QVBoxLayout *form);
+    void addDiscountAndStock(QVBoxLayout *form);
+    void addSwitches(QVBoxLayout *form);
     QLineEdit *addLineEdit(const QString &objectName, const QString &placeholder, bool numeric);
     QWidget *makePair(QWidget *first, QWidget *second);
     void updatePairs();
@@ -93,21 +84,17 @@ private:
     void updateVariantsRow();
     void loadProduct();
     void fill(const Product &product);
-    void setSaving(bool saving);
-    void saved();
-    void saveFailed(const QString &error);
+    void updateSave();
 
     AppContext &m_context;
     Navigator &m_navigator;
     std::optional<QString> m_productId;
     std::optional<QString> m_categoryId;
     QString m_imagePath;
-    bool m_saving = false;
     bool m_loaded = true;
     bool m_wide = true;
     std::unique_ptr<LiveQuery<ProductRepository::CategoryList>> m_categories;
 
-    KasirAppBar *m_appBar = nullptr;
     ImagePickerField *m_image = nullptr;
     QLineEdit *m_name = nullptr;
     FormField *m_nameField = nullptr;
@@ -135,6 +122,7 @@ private:
     QPushButton *m_manageVariants = nullptr;
     QLabel *m_saveFirst = nullptr;
     PrimaryButton *m_save = nullptr;
+    BusySave *m_busy = nullptr;
     QList<QBoxLayout *> m_pairs;
     KeyHub::Registration m_escape;
 };

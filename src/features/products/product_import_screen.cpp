@@ -74,9 +74,9 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new KasirAppBar(u"Impor Produk"_s, this);
-    m_back = m_appBar->addBackButton();
-    outer->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(u"Impor Produk"_s, this);
+    m_back = appBar->addBackButton();
+    outer->addWidget(appBar);
 
     auto *centre = new QHBoxLayout;
     centre->setContentsMargins(16, 16, 16, 16);
@@ -88,107 +88,10 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    auto *fileRow = new QHBoxLayout;
-    fileRow->setSpacing(12);
-    fileRow->addWidget(
-        MaterialIcon::label(u"description"_s, 28, AppTheme::color(AppTheme::kPrimary), body), 0,
-        Qt::AlignTop);
-    auto *fileText = new QVBoxLayout;
-    fileText->setSpacing(0);
-    auto *fileName = new QLabel(QFileInfo(path).fileName(), body);
-    fileName->setObjectName(u"importFileName"_s);
-    fileName->setProperty("role", u"title"_s);
-    fileName->setTextFormat(Qt::PlainText);
-    fileText->addWidget(fileName);
-    auto *folder = new QLabel(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), body);
-    folder->setProperty("role", u"caption"_s);
-    folder->setTextFormat(Qt::PlainText);
-    folder->setWordWrap(true);
-    fileText->addWidget(folder);
-    fileRow->addLayout(fileText, 1);
-    column->addLayout(fileRow);
-
-    m_stack = new QStackedWidget(body);
-    m_loading = ProgressSpinner::centredPage(u"importLoading"_s, 40, m_stack);
-    m_state = new QLabel(m_stack);
-    m_state->setObjectName(u"importState"_s);
-    m_state->setAlignment(Qt::AlignCenter);
-    m_state->setWordWrap(true);
-    m_state->setTextFormat(Qt::PlainText);
-    m_state->setProperty("role", u"error"_s);
-    m_state->setContentsMargins(24, 0, 24, 0);
-    m_page = new QWidget(m_stack);
-    m_stack->addWidget(m_loading);
-    m_stack->addWidget(m_state);
-    m_stack->addWidget(m_page);
-    column->addWidget(m_stack, 1);
-
-    auto *page = new QVBoxLayout(m_page);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(12);
-    m_figures = new QGridLayout;
-    m_figures->setSpacing(8);
-    m_added = addFigure(m_figureCards, u"importAdded"_s, u"Produk baru"_s, m_page);
-    m_updated = addFigure(m_figureCards, u"importUpdated"_s, u"Diperbarui"_s, m_page);
-    m_unchanged = addFigure(m_figureCards, u"importUnchanged"_s, u"Tidak berubah"_s, m_page);
-    m_unreadable = addFigure(m_figureCards, u"importUnreadable"_s, u"Tidak terbaca"_s, m_page);
-    page->addLayout(m_figures);
-    placeFigures();
-
-    m_notes = new QLabel(m_page);
-    m_notes->setObjectName(u"importNotes"_s);
-    m_notes->setProperty("role", u"muted"_s);
-    m_notes->setWordWrap(true);
-    m_notes->setTextFormat(Qt::PlainText);
-    page->addWidget(m_notes);
-
-    m_problemsTitle = new QLabel(m_page);
-    m_problemsTitle->setObjectName(u"importProblemsTitle"_s);
-    m_problemsTitle->setProperty("role", u"title"_s);
-    page->addWidget(m_problemsTitle);
-    m_problems = new QListView(m_page);
-    m_problems->setObjectName(u"importProblems"_s);
-    m_problems->setModel(&m_problemModel);
-    m_problems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_problems->setWordWrap(true);
-    m_problems->setUniformItemSizes(false);
-    m_problems->setSelectionMode(QAbstractItemView::NoSelection);
-    m_problems->setFrameShape(QFrame::StyledPanel);
-    m_problems->setStyleSheet(u"QListView#importProblems { border: 1px solid #E0E3E8; "
-                              u"border-radius: 12px; padding: 4px 8px; color: #BA1A1A; }"_s);
-    // A file that is wrong throughout has a row here for each of its lines:
-    // they are laid out a batch at a time, so the window keeps answering.
-    m_problems->setLayoutMode(QListView::Batched);
-    m_problems->setBatchSize(500);
-    page->addWidget(m_problems, 1);
-    page->addStretch(0);
-
-    m_progressText = new QLabel(m_page);
-    m_progressText->setObjectName(u"importProgressText"_s);
-    m_progressText->setProperty("role", u"muted"_s);
-    m_progressText->hide();
-    page->addWidget(m_progressText);
-    m_progress = new QProgressBar(m_page);
-    m_progress->setObjectName(u"importProgress"_s);
-    m_progress->setTextVisible(false);
-    m_progress->setRange(0, 1);
-    m_progress->hide();
-    page->addWidget(m_progress);
-
-    m_import = new PrimaryButton(u"Impor"_s, {}, m_page);
-    m_import->setObjectName(u"importButton"_s);
-    m_import->setIconName(u"file_upload"_s);
-    page->addWidget(m_import);
-
-    connect(&m_progressWatch, &QFutureWatcherBase::progressRangeChanged, this,
-            [this](int minimum, int maximum) {
-                // A future that has not reported yet says 0 to 0, which a bar
-                // would draw as "busy" instead of "nothing done".
-                if (maximum > minimum)
-                    m_progress->setRange(minimum, maximum);
-            });
-    connect(&m_progressWatch, &QFutureWatcherBase::progressValueChanged, this,
-            &ProductImportScreen::showProgress);
+    column->addLayout(makeFileRow(body, path));
+    column->addWidget(makeStack(body), 1);
+    fillPreviewPage();
+    followProgress();
 
     // Esc goes back, but not while the import runs: the screen says when it
     // is done.
@@ -209,6 +112,127 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
         guarded::then(m_context.productRepository().previewCatalogImport(path), this,
                       [this](const CatalogImport::Preview &preview) { showPreview(preview); });
     guarded::onFailed(read, this, [this](const QString &error) { showUnreadable(error); });
+}
+
+QHBoxLayout *ProductImportScreen::makeFileRow(QWidget *body, const QString &path)
+{
+    auto *fileRow = new QHBoxLayout;
+    fileRow->setSpacing(12);
+    fileRow->addWidget(
+        MaterialIcon::label(u"description"_s, 28, AppTheme::color(AppTheme::kPrimary), body), 0,
+        Qt::AlignTop);
+    auto *fileText = new QVBoxLayout;
+    fileText->setSpacing(0);
+    auto *fileName = new QLabel(QFileInfo(path).fileName(), body);
+    fileName->setObjectName(u"importFileName"_s);
+    fileName->setProperty("role", u"title"_s);
+    fileName->setTextFormat(Qt::PlainText);
+    fileText->addWidget(fileName);
+    auto *folder = new QLabel(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), body);
+    folder->setProperty("role", u"caption"_s);
+    folder->setTextFormat(Qt::PlainText);
+    folder->setWordWrap(true);
+    fileText->addWidget(folder);
+    fileRow->addLayout(fileText, 1);
+    return fileRow;
+}
+
+QStackedWidget *ProductImportScreen::makeStack(QWidget *body)
+{
+    m_stack = new QStackedWidget(body);
+    m_loading = ProgressSpinner::centredPage(u"importLoading"_s, 40, m_stack);
+    m_state = new QLabel(m_stack);
+    m_state->setObjectName(u"importState"_s);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setProperty("role", u"error"_s);
+    m_state->setContentsMargins(24, 0, 24, 0);
+    m_page = new QWidget(m_stack);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_state);
+    m_stack->addWidget(m_page);
+    return m_stack;
+}
+
+void ProductImportScreen::fillPreviewPage()
+{
+    auto *page = new QVBoxLayout(m_page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(12);
+    page->addLayout(makeFigures());
+    m_notes = new QLabel(m_page);
+    m_notes->setObjectName(u"importNotes"_s);
+    m_notes->setProperty("role", u"muted"_s);
+    m_notes->setWordWrap(true);
+    m_notes->setTextFormat(Qt::PlainText);
+    page->addWidget(m_notes);
+
+    addProblems(page);
+    m_progressText = new QLabel(m_page);
+    m_progressText->setObjectName(u"importProgressText"_s);
+    m_progressText->setProperty("role", u"muted"_s);
+    m_progressText->hide();
+    page->addWidget(m_progressText);
+    m_progress = new QProgressBar(m_page);
+    m_progress->setObjectName(u"importProgress"_s);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 1);
+    m_progress->hide();
+    page->addWidget(m_progress);
+
+    m_import = new PrimaryButton(u"Impor"_s, {}, m_page);
+    m_import->setObjectName(u"importButton"_s);
+    m_import->setIconName(u"file_upload"_s);
+    page->addWidget(m_import);
+}
+
+QGridLayout *ProductImportScreen::makeFigures()
+{
+    m_figures = new QGridLayout;
+    m_figures->setSpacing(8);
+    m_added = addFigure(m_figureCards, u"importAdded"_s, u"Produk baru"_s, m_page);
+    m_updated = addFigure(m_figureCards, u"importUpdated"_s, u"Diperbarui"_s, m_page);
+    m_unchanged = addFigure(m_figureCards, u"importUnchanged"_s, u"Tidak berubah"_s, m_page);
+    m_unreadable = addFigure(m_figureCards, u"importUnreadable"_s, u"Tidak terbaca"_s, m_page);
+    placeFigures();
+    return m_figures;
+}
+
+void ProductImportScreen::addProblems(QVBoxLayout *page)
+{
+    m_problemsTitle = new QLabel(m_page);
+    m_problemsTitle->setObjectName(u"importProblemsTitle"_s);
+    m_problemsTitle->setProperty("role", u"title"_s);
+    page->addWidget(m_problemsTitle);
+    m_problems = new QListView(m_page);
+    m_problems->setObjectName(u"importProblems"_s);
+    m_problems->setModel(&m_problemModel);
+    m_problems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_problems->setWordWrap(true);
+    m_problems->setUniformItemSizes(false);
+    m_problems->setSelectionMode(QAbstractItemView::NoSelection);
+    m_problems->setFrameShape(QFrame::StyledPanel);
+    m_problems->setProperty("look", u"problemList"_s);
+    // A file that is wrong throughout has a row here for each of its lines:
+    // they are laid out a batch at a time, so the window keeps answering.
+    m_problems->setLayoutMode(QListView::Batched);
+    m_problems->setBatchSize(500);
+    page->addWidget(m_problems, 1);
+    page->addStretch(0);
+}
+
+void ProductImportScreen::followProgress()
+{
+    connect(&m_progressWatch, &QFutureWatcherBase::progressRangeChanged, this,
+            [this](int minimum, int maximum) {
+                // A future that has not reported yet says 0 to 0, which a bar
+                // would draw as "busy" instead of "nothing done".
+                if (maximum > minimum)
+                    m_progress->setRange(minimum, maximum);
+            });
+    connect(&m_progressWatch, &QFutureWatcherBase::progressValueChanged, this,
+            &ProductImportScreen::showProgress);
 }
 
 ProductImportScreen::~ProductImportScreen()
@@ -277,7 +301,8 @@ void ProductImportScreen::showPreview(const CatalogImport::Preview &preview)
     m_updated->setText(count(preview.updated));
     m_unchanged->setText(count(preview.unchanged));
     m_unreadable->setText(count(int(preview.problems.size())));
-    m_unreadable->setStyleSheet(preview.problems.isEmpty() ? QString() : u"color: #BA1A1A;"_s);
+    AppTheme::setProperty(m_unreadable, "tone",
+                          preview.problems.isEmpty() ? QVariant() : QVariant(u"error"_s));
 
     QStringList notes;
     if (preview.rows.isEmpty() && preview.problems.isEmpty())

@@ -10,16 +10,17 @@
 #include <optional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListView;
 class QProgressBar;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
-class KasirAppBar;
 class Navigator;
 class PrimaryButton;
 
@@ -55,12 +56,6 @@ public:
     QStringList problemTexts() const { return m_problemModel.stringList(); }
     QString summaryText() const;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    QToolButton *backButton() const { return m_back; }
-    PrimaryButton *importButton() const { return m_import; }
-    QProgressBar *progressBar() const { return m_progress; }
-    QListView *problemList() const { return m_problems; }
-
     // What "Impor" does.
     void startImport();
 
@@ -68,6 +63,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QHBoxLayout *makeFileRow(QWidget *body, const QString &path);
+    QStackedWidget *makeStack(QWidget *body);
+    void fillPreviewPage();
+    QGridLayout *makeFigures();
+    void addProblems(QVBoxLayout *page);
+    void followProgress();
     void placeFigures();
     void showPreview(const CatalogImport::Preview &preview);
     void showUnreadable(const QString &error);
@@ -84,7 +85,6 @@ private:
     QStringListModel m_problemModel;
     QFutureWatcher<CatalogImport::Result> m_progressWatch;
 
-    KasirAppBar *m_appBar = nullptr;
     QToolButton *m_back = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_loading = nullptr;

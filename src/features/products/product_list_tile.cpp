@@ -167,9 +167,9 @@ void ProductListTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_pressed)
-        painter.fillRect(rect(), QColor(26, 28, 32, 20));
+        painter.fillRect(rect(), AppTheme::pressWash());
     else if (m_hover)
-        painter.fillRect(rect(), QColor(26, 28, 32, 10));
+        painter.fillRect(rect(), AppTheme::hoverWash());
     if (m_divider)
         painter.fillRect(QRect(16, height() - 1, width() - 16, 1),
                          AppTheme::color(AppTheme::kDivider));

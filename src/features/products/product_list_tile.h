@@ -41,8 +41,6 @@ public:
     bool showsImage() const;
     // The thumbnail is still being decoded.
     bool isImageLoading() const;
-    StockOnHandBadge *badge() const { return m_badge; }
-    QToolButton *deleteButton() const { return m_delete; }
 
 Q_SIGNALS:
     void tapped(const warmika::Product &product);

@@ -44,7 +44,7 @@ protected:
     {
         QPainter painter(this);
         if (underMouse())
-            painter.fillRect(rect(), QColor(26, 28, 32, 10));
+            painter.fillRect(rect(), AppTheme::hoverWash());
         if (m_divider)
             painter.fillRect(QRect(16, height() - 1, width() - 16, 1),
                              AppTheme::color(AppTheme::kDivider));

@@ -2,8 +2,8 @@
 
 #include "core/formatters.h"
 #include "core/product_name.h"
-#include "data/repositories/payment_method_label.h"
 #include "data/repositories/receipt.h"
+#include "data/repositories/receipt_service.h"
 #include "ui/pdf_text.h"
 
 #include <QBuffer>
@@ -137,11 +137,15 @@ void fill(Layout &layout, const Receipt &receipt)
         layout.text(u"Email: "_s + receipt.storeEmail, Qt::AlignHCenter, body);
     layout.divider();
 
-    layout.text(u"Invoice: "_s + receipt.invoiceNo, Qt::AlignLeft, body);
-    layout.text(formatTanggalJam(receipt.dateTime), Qt::AlignLeft, body);
-    layout.text(u"Kasir: "_s + receipt.servedBy(), Qt::AlignLeft, body);
-    layout.text(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod, receipt.edcBank),
-                Qt::AlignLeft, body);
+    if (receipt.isRefund())
+        layout.text(receipt.title(), Qt::AlignHCenter, bold);
+    for (const QString &row : ReceiptService::infoRows(receipt))
+        layout.text(row, Qt::AlignLeft, body);
+    if (!receipt.remarks.isEmpty()) {
+        layout.divider();
+        for (const QString &row : receipt.remarks)
+            layout.text(row, Qt::AlignLeft, body);
+    }
     layout.divider();
 
     for (const ReceiptLine &line : receipt.lines) {
@@ -151,12 +155,10 @@ void fill(Layout &layout, const Receipt &receipt)
     }
     layout.divider();
 
-    layout.pair(u"Subtotal"_s, formatRupiah(receipt.subtotal), body);
-    if (receipt.tax > 0)
-        layout.pair(u"Pajak"_s, formatRupiah(receipt.tax), body);
-    layout.pair(u"Total"_s, formatRupiah(receipt.total), bold);
-    layout.pair(u"Bayar"_s, formatRupiah(receipt.paid), body);
-    layout.pair(receipt.changeRowLabel(), formatRupiah(receipt.changeRowAmount()), body);
+    for (const ReceiptService::AmountRow &row : ReceiptService::amountRows(receipt))
+        layout.pair(row.label, row.amount, row.bold ? bold : body);
+    for (const QString &row : ReceiptService::closingRows(receipt))
+        layout.text(row, Qt::AlignLeft, body);
     layout.divider();
 
     layout.text(receipt.footer, Qt::AlignHCenter, body);

@@ -5,11 +5,14 @@
 #include "data/providers/app_context.h"
 #include "data/providers/receipt_printer.h"
 #include "data/repositories/receipt_service.h"
+#include "data/repositories/sale_repository.h"
 #include "features/receipt/receipt_pdf_writer.h"
+#include "features/receipt/receipt_undo_actions.h"
 #include "features/receipt/receipt_view.h"
 #include "platform/pdf_printer.h"
 #include "platform/sharer.h"
 #include "platform/url_opener.h"
+#include "ui/app_routes.h"
 #include "ui/app_theme.h"
 #include "ui/dialog_card.h"
 #include "ui/kasir_app_bar.h"
@@ -49,7 +52,7 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     button->setToolTip(label + u" ("_s + key + u')');
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);
-    button->setStyleSheet(u"QPushButton { padding: 0; min-height: 48px; }"_s);
+    button->setProperty("look", u"actionTile"_s);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(8);
@@ -57,7 +60,9 @@ QPushButton *actionButton(const QString &objectName, const QString &iconName, co
     row->addWidget(icon);
     auto *text = new QLabel(label, button);
     text->setObjectName(u"actionLabel"_s);
-    text->setStyleSheet(u"color: #36618E; font-size: 15px; font-weight: 600;"_s);
+    text->setProperty("role", u"accent"_s);
+    text->setProperty("textSize", u"body"_s);
+    text->setProperty("textWeight", u"semibold"_s);
     row->addWidget(text);
     row->addWidget(new KeyBadge(key, 0, button));
     for (QWidget *child : button->findChildren<QWidget *>())
@@ -79,14 +84,42 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
 {
     setObjectName(u"receiptScreen"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#receiptScreen { background: #F3F5F9; }"_s);
+    setProperty("look", u"dimBackdrop"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new KasirAppBar(u"Struk"_s, this);
+    auto *bar = new KasirAppBar(m_receipt.isRefund() ? u"Struk Retur"_s : u"Struk"_s, this);
     bar->addBackButton();
     layout->addWidget(bar);
+    QVBoxLayout *column = makeColumn(layout);
 
+    m_view = new ReceiptView(m_receipt, m_column);
+    column->addWidget(m_view);
+    column->addLayout(makeActions());
+    addUndoActions(column);
+    column->addSpacing(8);
+    auto *close = new PrimaryButton(
+        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
+    close->setObjectName(u"closeReceipt"_s);
+    close->setKeyBadge(u"Esc"_s);
+    column->addWidget(close);
+    fitColumn();
+
+    // With a receipt printer set up, F5 prints on it instead of through the
+    // print dialog; the button says so.
+    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
+        if (!setup.isSetUp())
+            return;
+        const QString label = u"Cetak Struk"_s;
+        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
+        m_print->setAccessibleName(label);
+        m_print->setToolTip(label + u" (F5)"_s);
+    });
+    listenToKeys();
+}
+
+QVBoxLayout *ReceiptScreen::makeColumn(QVBoxLayout *layout)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -105,10 +138,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     centre->addStretch(1);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
+    return column;
+}
 
-    m_view = new ReceiptView(m_receipt, m_column);
-    column->addWidget(m_view);
-
+QGridLayout *ReceiptScreen::makeActions()
+{
     // The four actions wrap into two rows of two.
     auto *actions = new QGridLayout;
     actions->setSpacing(8);
@@ -126,27 +160,11 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
     connect(m_shareText, &QPushButton::clicked, this, &ReceiptScreen::shareText);
     connect(m_sharePdf, &QPushButton::clicked, this, &ReceiptScreen::sharePdf);
     connect(m_whatsApp, &QPushButton::clicked, this, &ReceiptScreen::sendWhatsApp);
-    column->addLayout(actions);
+    return actions;
+}
 
-    column->addSpacing(8);
-    m_close = new PrimaryButton(
-        u"Tutup"_s, [this] { m_navigator.pop(this); }, m_column);
-    m_close->setObjectName(u"closeReceipt"_s);
-    m_close->setKeyBadge(u"Esc"_s);
-    column->addWidget(m_close);
-    fitColumn();
-
-    // With a receipt printer set up, F5 prints on it instead of through the
-    // print dialog; the button says so.
-    guarded::then(m_context.receiptPrinter().setup(), this, [this](const PrinterSetup &setup) {
-        if (!setup.isSetUp())
-            return;
-        const QString label = u"Cetak Struk"_s;
-        m_print->findChild<QLabel *>(u"actionLabel"_s)->setText(label);
-        m_print->setAccessibleName(label);
-        m_print->setToolTip(label + u" (F5)"_s);
-    });
-
+void ReceiptScreen::listenToKeys()
+{
     // While an action runs (its prompt included) every key is left alone.
     m_keys = m_navigator.keyHub().add([this](const QKeyEvent &key) {
         if (m_busy || !m_navigator.isOnTop(this))
@@ -163,6 +181,16 @@ ReceiptScreen::ReceiptScreen(AppContext &context, Navigator &navigator, Receipt 
             return true;
         case Qt::Key_F8:
             sendWhatsApp();
+            return true;
+        case Qt::Key_R:
+            if (key.modifiers() != Qt::ControlModifier || !m_undo || !m_undo->offersReturn())
+                return false;
+            startReturn();
+            return true;
+        case Qt::Key_Delete:
+            if (!m_undo || !m_undo->offersVoid())
+                return false;
+            startVoid();
             return true;
         case Qt::Key_Escape:
             m_navigator.pop(this);
@@ -192,6 +220,73 @@ void ReceiptScreen::setBusy(bool busy)
     m_busy = busy;
     for (QPushButton *button : {m_print, m_shareText, m_sharePdf, m_whatsApp})
         button->setEnabled(!busy);
+    if (m_undo)
+        m_undo->setBusy(busy);
+}
+
+void ReceiptScreen::addUndoActions(QVBoxLayout *column)
+{
+    const AppRoutes &routes = m_navigator.appRoutes();
+    if (!routes.saleReturn && !routes.voidSale)
+        return;
+    m_undo = new ReceiptUndoActions(bool(routes.saleReturn), bool(routes.voidSale), m_column);
+    connect(m_undo, &ReceiptUndoActions::returnRequested, this, &ReceiptScreen::startReturn);
+    connect(m_undo, &ReceiptUndoActions::voidRequested, this, &ReceiptScreen::startVoid);
+    m_undo->follow(m_receipt);
+    column->addWidget(m_undo);
+}
+
+void ReceiptScreen::showReceipt(const Receipt &receipt)
+{
+    // A refund's receipt keeps who made it; a sale's the name it was opened
+    // with (the counter's, right after the sale).
+    const std::optional<QString> servedBy = m_receipt.cashierName;
+    m_receipt = receipt;
+    if (!m_receipt.isRefund() && servedBy)
+        m_receipt.cashierName = servedBy;
+    auto *column = static_cast<QVBoxLayout *>(m_column->layout());
+    auto *view = new ReceiptView(m_receipt, m_column);
+    column->replaceWidget(m_view, view);
+    delete m_view;
+    m_view = view;
+    if (m_undo)
+        m_undo->follow(m_receipt);
+}
+
+void ReceiptScreen::startReturn()
+{
+    const auto &route = m_navigator.appRoutes().saleReturn;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(
+            m_navigator.pushForResult<Receipt>(route(saleId)), this,
+            [this, saleId](const std::optional<Receipt> &refund) {
+                if (!refund)
+                    return;
+                // The refund's own receipt comes on top, to print or share;
+                // this one is read again meanwhile, to tell of the refund.
+                // It is not busy while it reads, so its keys work at once.
+                m_navigator.push(new ReceiptScreen(m_context, m_navigator, *refund));
+                guarded::then(m_context.saleRepository().getSaleReceipt(saleId), this,
+                              [this](const Receipt &sale) { showReceipt(sale); });
+            });
+    });
+}
+
+void ReceiptScreen::startVoid()
+{
+    const auto &route = m_navigator.appRoutes().voidSale;
+    if (!route || m_receipt.saleId.isEmpty())
+        return;
+    const QString saleId = m_receipt.saleId;
+    run([this, route, saleId] {
+        return guarded::then(route(saleId), this, [this](const std::optional<Receipt> &voided) {
+            if (voided)
+                showReceipt(*voided);
+        });
+    });
 }
 
 void ReceiptScreen::run(const std::function<QFuture<void>()> &action)

@@ -9,19 +9,22 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QPushButton;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
 class Navigator;
-class PrimaryButton;
+class ReceiptUndoActions;
 class ReceiptView;
 
 // "Struk": one receipt, and four ways to hand it out: print it (F5: on the
 // counter's receipt printer when one is set up, else the PDF through the
 // print dialog), share the text (F6), share the PDF (F7) and send it by
-// WhatsApp (F8). Esc or "Tutup" goes back. While an action runs, the buttons
+// WhatsApp (F8). A stored sale's receipt also offers its return (Ctrl+R) and
+// its void (Del). Esc or "Tutup" goes back. While an action runs, the buttons
 // and keys rest.
 class ReceiptScreen : public QWidget
 {
@@ -40,18 +43,22 @@ public:
     void shareText();
     void sharePdf();
     void sendWhatsApp();
-
-    QPushButton *printButton() const { return m_print; }
-    QPushButton *shareTextButton() const { return m_shareText; }
-    QPushButton *sharePdfButton() const { return m_sharePdf; }
-    QPushButton *whatsAppButton() const { return m_whatsApp; }
-    PrimaryButton *closeButton() const { return m_close; }
-    ReceiptView *view() const { return m_view; }
+    // A stored sale's undo, through the program's routes: the return screen
+    // (Ctrl+R), then the refund's receipt over this one; the void (Del). This
+    // receipt then shows what undid its sale.
+    void startReturn();
+    void startVoid();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QVBoxLayout *makeColumn(QVBoxLayout *layout);
+    QGridLayout *makeActions();
+    void listenToKeys();
+    void addUndoActions(QVBoxLayout *column);
+    // The receipt as it stands now, in place of the one shown.
+    void showReceipt(const Receipt &receipt);
     void fitColumn();
     void run(const std::function<QFuture<void>()> &action);
     void setBusy(bool busy);
@@ -64,12 +71,12 @@ private:
     KeyHub::Registration m_keys;
     bool m_busy = false;
     QWidget *m_column = nullptr;
-    ReceiptView *m_view = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_shareText = nullptr;
     QPushButton *m_sharePdf = nullptr;
     QPushButton *m_whatsApp = nullptr;
-    PrimaryButton *m_close = nullptr;
+    ReceiptView *m_view = nullptr;
+    ReceiptUndoActions *m_undo = nullptr;
 };
 
 } // namespace warmika

@@ -2,6 +2,7 @@
 
 #include "core/formatters.h"
 #include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,14 +14,14 @@ namespace warmika {
 
 namespace {
 
-const QString kMono = u"font-family: monospace; font-size: 13px; color: #1A1C20;"_s;
-
 QLabel *monoLabel(const QString &text, QWidget *parent, bool bold = false)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(kMono + (bold ? u" font-weight: 700;"_s : QString()));
+    label->setProperty("look", u"mono"_s);
+    if (bold)
+        label->setProperty("textWeight", u"bold"_s);
     return label;
 }
 
@@ -29,9 +30,16 @@ QFrame *divider(QWidget *parent)
     auto *line = new QFrame(parent);
     line->setObjectName(u"receiptDivider"_s);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        u"QFrame#receiptDivider { border: none; border-top: 1px dashed #9AA0A8; }"_s);
+    line->setProperty("look", u"dashedRule"_s);
     return line;
+}
+
+// The dashed line between the receipt's parts, with room above and below.
+void addBreak(QVBoxLayout *column, QWidget *parent)
+{
+    column->addSpacing(4);
+    column->addWidget(divider(parent));
+    column->addSpacing(4);
 }
 
 void addPair(QVBoxLayout *column, const QString &left, const QString &right, QWidget *parent,
@@ -51,57 +59,20 @@ void addPair(QVBoxLayout *column, const QString &left, const QString &right, QWi
 
 ReceiptView::ReceiptView(const Receipt &receipt, QWidget *parent)
     : QFrame(parent)
-    , m_receipt(receipt)
 {
     setObjectName(u"receiptView"_s);
     setProperty("card", true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(4);
-
-    auto *name = new QLabel(receipt.storeName, this);
-    name->setObjectName(u"receiptStoreName"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    name->setStyleSheet(u"font-size: 16px; font-weight: 700;"_s);
-    column->addWidget(name);
-    if (!receipt.storeAddress.isEmpty()) {
-        QLabel *address = monoLabel(receipt.storeAddress, this);
-        address->setAlignment(Qt::AlignCenter);
-        column->addWidget(address);
-    }
-    column->addSpacing(4);
-    column->addWidget(divider(this));
-    column->addSpacing(4);
-
-    column->addWidget(monoLabel(u"Invoice: "_s + receipt.invoiceNo, this));
-    column->addWidget(monoLabel(formatTanggalJam(receipt.dateTime), this));
-    // On screen the method never names the bank.
-    column->addWidget(monoLabel(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod), this));
-    column->addSpacing(4);
-    column->addWidget(divider(this));
-    column->addSpacing(4);
-
-    for (const ReceiptLine &line : receipt.lines) {
-        column->addWidget(monoLabel(line.name, this));
-        addPair(column, QString::number(line.qty) + u" x "_s + formatRupiah(line.price),
-                formatRupiah(line.lineTotal), this);
-        column->addSpacing(2);
-    }
+    addHeader(column, receipt);
+    addBreak(column, this);
+    addLines(column, receipt);
     column->addSpacing(2);
     column->addWidget(divider(this));
     column->addSpacing(4);
-
-    addPair(column, u"Subtotal"_s, formatRupiah(receipt.subtotal), this);
-    if (receipt.tax > 0)
-        addPair(column, u"Pajak"_s, formatRupiah(receipt.tax), this);
-    addPair(column, u"Total"_s, formatRupiah(receipt.total), this, true);
-    addPair(column, u"Bayar"_s, formatRupiah(receipt.paid), this);
-    addPair(column, receipt.changeRowLabel(), formatRupiah(receipt.changeRowAmount()), this);
-    column->addSpacing(4);
-    column->addWidget(divider(this));
-    column->addSpacing(4);
+    addTotals(column, receipt);
+    addBreak(column, this);
 
     QLabel *footer = monoLabel(receipt.footer, this);
     footer->setObjectName(u"receiptFooter"_s);
@@ -109,13 +80,64 @@ ReceiptView::ReceiptView(const Receipt &receipt, QWidget *parent)
     column->addWidget(footer);
 }
 
-QStringList ReceiptView::texts() const
+void ReceiptView::addHeader(QVBoxLayout *column, const Receipt &receipt)
 {
-    QStringList texts;
-    // findChildren lists in creation order, which is top to bottom here.
-    for (const QLabel *label : findChildren<QLabel *>())
-        texts.append(label->text());
-    return texts;
+    auto *name = new QLabel(receipt.storeName, this);
+    name->setObjectName(u"receiptStoreName"_s);
+    name->setTextFormat(Qt::PlainText);
+    name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
+    name->setProperty("textSize", u"large"_s);
+    name->setProperty("textWeight", u"bold"_s);
+    column->addWidget(name);
+    if (!receipt.storeAddress.isEmpty()) {
+        QLabel *address = monoLabel(receipt.storeAddress, this);
+        address->setAlignment(Qt::AlignCenter);
+        column->addWidget(address);
+    }
+    addBreak(column, this);
+
+    if (receipt.isRefund()) {
+        QLabel *title = monoLabel(receipt.title(), this, true);
+        title->setObjectName(u"receiptTitle"_s);
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+        for (const QString &row : ReceiptService::infoRows(receipt))
+            column->addWidget(monoLabel(row, this));
+    } else {
+        column->addWidget(monoLabel(receipt.numberRow(), this));
+        column->addWidget(monoLabel(formatTanggalJam(receipt.dateTime), this));
+        // On screen the method never names the bank.
+        column->addWidget(
+            monoLabel(u"Metode: "_s + paymentMethodLabel(receipt.paymentMethod), this));
+    }
+    // What undid the sale since it was sold, as a reopened receipt tells it.
+    if (!receipt.remarks.isEmpty()) {
+        addBreak(column, this);
+        for (const QString &row : receipt.remarks) {
+            QLabel *remark = monoLabel(row, this, true);
+            remark->setObjectName(u"receiptRemark"_s);
+            column->addWidget(remark);
+        }
+    }
+}
+
+void ReceiptView::addLines(QVBoxLayout *column, const Receipt &receipt)
+{
+    for (const ReceiptLine &line : receipt.lines) {
+        column->addWidget(monoLabel(line.name, this));
+        addPair(column, QString::number(line.qty) + u" x "_s + formatRupiah(line.price),
+                formatRupiah(line.lineTotal), this);
+        column->addSpacing(2);
+    }
+}
+
+void ReceiptView::addTotals(QVBoxLayout *column, const Receipt &receipt)
+{
+    for (const ReceiptService::AmountRow &row : ReceiptService::amountRows(receipt))
+        addPair(column, row.label, row.amount, this, row.bold);
+    for (const QString &row : ReceiptService::closingRows(receipt))
+        column->addWidget(monoLabel(row, this));
 }
 
 } // namespace warmika

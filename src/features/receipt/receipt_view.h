@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+class QVBoxLayout;
+
 namespace warmika {
 
 // A receipt on screen: a read-only card with the shop's name and address, the
@@ -16,12 +18,10 @@ class ReceiptView : public QFrame
 public:
     explicit ReceiptView(const Receipt &receipt, QWidget *parent = nullptr);
 
-    const Receipt &receipt() const { return m_receipt; }
-    // Every text on the card, top to bottom, one entry per label.
-    QStringList texts() const;
-
 private:
-    Receipt m_receipt;
+    void addHeader(QVBoxLayout *column, const Receipt &receipt);
+    void addLines(QVBoxLayout *column, const Receipt &receipt);
+    void addTotals(QVBoxLayout *column, const Receipt &receipt);
 };
 
 } // namespace warmika

@@ -19,6 +19,9 @@ SalesSummary computeSalesSummary(const ReportData &data)
     // Integer division truncates toward zero, also for a negative total.
     if (summary.transactionCount > 0)
         summary.averagePerTransaction = summary.totalSales / summary.transactionCount;
+    for (const Refund &refund : data.refunds)
+        summary.refundTotal = money::checked(money::add(summary.refundTotal, refund.total));
+    summary.refundCount = data.refunds.size();
     return summary;
 }
 
@@ -30,6 +33,14 @@ qint64 computeGrossProfit(const ReportData &data)
             profit,
             money::checked(money::subtract(
                 line.lineTotal, money::checked(money::multiply(line.costSnapshot, line.qty))))));
+    // A line back in stock gives back its margin; a damaged one its whole
+    // price, since its cost is not recovered.
+    for (const RefundItem &line : data.refundItems) {
+        const qint64 cost =
+            line.restock ? money::checked(money::multiply(line.costSnapshot, line.qty)) : 0;
+        profit = money::checked(
+            money::subtract(profit, money::checked(money::subtract(line.lineTotal, cost))));
+    }
     return profit;
 }
 
@@ -39,17 +50,24 @@ QList<TopProductEntry> computeTopProducts(const ReportData &data, qsizetype limi
     // name even when later lines were sold under another name.
     QList<TopProductEntry> entries;
     QHash<QString, qsizetype> indexByKey;
-    for (const TransactionItem &line : data.items) {
-        const QString key = line.productId + u'|' + line.variantId.value_or(QString());
+    const auto count = [&](const QString &productId, const std::optional<QString> &variantId,
+                           const QString &name, qint64 qty, qint64 revenue) {
+        const QString key = productId + u'|' + variantId.value_or(QString());
         auto it = indexByKey.constFind(key);
         if (it == indexByKey.cend()) {
             it = indexByKey.insert(key, entries.size());
-            entries.append({line.nameSnapshot, 0, 0});
+            entries.append({name, 0, 0});
         }
         TopProductEntry &entry = entries[*it];
-        entry.qtySold = money::checked(money::add(entry.qtySold, line.qty));
-        entry.revenue = money::checked(money::add(entry.revenue, line.lineTotal));
-    }
+        entry.qtySold = money::checked(money::add(entry.qtySold, qty));
+        entry.revenue = money::checked(money::add(entry.revenue, revenue));
+    };
+    for (const TransactionItem &line : data.items)
+        count(line.productId, line.variantId, line.nameSnapshot, line.qty, line.lineTotal);
+    // What came back in the range counts against it, after the sales, also
+    // for goods sold in another range.
+    for (const RefundItem &line : data.refundItems)
+        count(line.productId, line.variantId, line.nameSnapshot, -line.qty, -line.lineTotal);
     // Units sold alone decide the rank; the stable sort keeps ties in the order seen.
     std::stable_sort(
         entries.begin(), entries.end(),

@@ -122,6 +122,22 @@ void SalesHistoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
     painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
                       pillMetrics.elidedText(label, Qt::ElideRight, pill.width() - 16));
 
+    // What undid the sale since, in a pill of its own before the method's:
+    // red for a void, amber for returns.
+    const QString mark = m_model->markOf(index.row());
+    qreal markLeft = pill.left();
+    if (!mark.isEmpty()) {
+        const QRgb markColour = m_model->isVoid(index.row()) ? AppTheme::kError : AppTheme::kAmber;
+        const qreal markWidth = pillMetrics.horizontalAdvance(mark) + 16;
+        const QRectF markPill(pill.left() - 6 - markWidth, pill.top(), markWidth, pill.height());
+        QPainterPath markPath;
+        markPath.addRoundedRect(markPill, 10, 10);
+        painter->fillPath(markPath, faint(markColour));
+        painter->setPen(QColor::fromRgba(markColour));
+        painter->drawText(markPill, Qt::AlignCenter, mark);
+        markLeft = markPill.left();
+    }
+
     const qreal textLeft = iconBox.right() + 12;
     const qreal textWidth = std::max<qreal>(rightLeft - 12 - textLeft, 10);
     QFont mono(u"monospace"_s);
@@ -135,12 +151,13 @@ void SalesHistoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                       QFontMetricsF(mono).elidedText(sale.invoiceNo, Qt::ElideMiddle, textWidth));
     painter->setFont(AppTheme::font(13));
     painter->setPen(AppTheme::color(AppTheme::kOnSurfaceVariant));
-    painter->drawText(QRectF(textLeft, card.top() + 40, textWidth, 22),
+    const qreal dateWidth = std::max<qreal>(std::min(textWidth, markLeft - 8 - textLeft), 10);
+    painter->drawText(QRectF(textLeft, card.top() + 40, dateWidth, 22),
                       Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(painter->font())
                           .elidedText(formatTanggalJamKoma(sale.createdAt) + u" · "_s +
                                           m_model->servedWhere(index.row()),
-                                      Qt::ElideRight, textWidth));
+                                      Qt::ElideRight, dateWidth));
 
     painter->setFont(MaterialIcon::font(20));
     painter->drawText(QRectF(chevronLeft, card.top(), 20, card.height()), Qt::AlignCenter,

@@ -87,21 +87,7 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(8);
 
-    m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
-    m_search->setAccessibleName(u"Cari no. invoice"_s);
-    m_search->installEventFilter(this);
-    // Whose sales: everyone's until one person is picked beside the search.
-    m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
-    connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
-    // Where: every computer of the shop until one is picked (shown once the
-    // shop has more than one); each card then names its computer.
-    m_computer = new ComputerChooser(m_context, body);
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(8);
-    filters->addWidget(m_search, 1);
-    filters->addWidget(m_person);
-    filters->addWidget(m_computer);
-    column->addLayout(filters);
+    column->addLayout(makeFilters(body));
     followSearch();
 
     m_model = new SalesHistoryModel(this);
@@ -135,6 +121,25 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
             &SalesHistoryScreen::reload);
     reload();
+}
+
+QHBoxLayout *SalesHistoryScreen::makeFilters(QWidget *body)
+{
+    m_search = searchField(u"historySearch"_s, u"Cari no. invoice…"_s, body);
+    m_search->setAccessibleName(u"Cari no. invoice"_s);
+    m_search->installEventFilter(this);
+    // Whose sales: everyone's until one person is picked beside the search.
+    m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
+    connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
+    // Where: every computer of the shop until one is picked (shown once the
+    // shop has more than one); each card then names its computer.
+    m_computer = new ComputerChooser(m_context, body);
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    filters->addWidget(m_search, 1);
+    filters->addWidget(m_person);
+    filters->addWidget(m_computer);
+    return filters;
 }
 
 void SalesHistoryScreen::followSearch()
@@ -221,7 +226,7 @@ void SalesHistoryScreen::reload()
             if (generation != m_generation)
                 return;
             const bool listHadFocus = m_list->hasFocus();
-            m_model->reset(page.sales, page.cashierNames);
+            m_model->reset(page.sales, page.cashierNames, page.refunded);
             m_next = page.next;
             if (page.sales.isEmpty()) {
                 if (m_query.isEmpty())
@@ -276,7 +281,7 @@ void SalesHistoryScreen::loadMore()
                           m_loadingMore = false;
                           m_moreLoading->hide();
                           m_next = page.next;
-                          m_model->append(page.sales, page.cashierNames);
+                          m_model->append(page.sales, page.cashierNames, page.refunded);
                           loadMoreIfAtEnd();
                       });
     guarded::onFailed(loaded, this, [this, generation](const QString &error) {

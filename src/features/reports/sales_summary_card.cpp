@@ -11,6 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace warmika {
 
+namespace {
+
+// "Retur", and how many were made when there were any.
+QString refundsLabel(qint64 count)
+{
+    return count > 0 ? u"Retur (%1 transaksi)"_s.arg(count) : u"Retur"_s;
+}
+
+} // namespace
+
 SalesSummaryCard::SalesSummaryCard(QWidget *parent)
     : QFrame(parent)
 {
@@ -32,9 +42,13 @@ SalesSummaryCard::SalesSummaryCard(QWidget *parent)
     countLayout->addWidget(m_count);
     m_average = new SummaryRow(u"Rata-rata per Transaksi"_s, 0, false, this);
     m_average->setObjectName(u"summaryAverage"_s);
+    m_refunds = new SummaryRow(refundsLabel(0), 0, false, this);
+    m_refunds->setObjectName(u"summaryRefunds"_s);
+    m_net = new SummaryRow(u"Penjualan Bersih"_s, 0, true, this);
+    m_net->setObjectName(u"summaryNet"_s);
     m_profit = new SummaryRow(u"Laba Kotor"_s, 0, true, this);
     m_profit->setObjectName(u"summaryProfit"_s);
-    const QList<QWidget *> lines{m_sales, countRow, m_average, m_profit};
+    const QList<QWidget *> lines{m_sales, countRow, m_average, m_refunds, m_net, m_profit};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             rows->addWidget(ReportPage::divider(this));
@@ -47,6 +61,9 @@ void SalesSummaryCard::setFigures(const SalesFigures &figures)
     m_sales->setAmount(figures.summary.totalSales);
     m_count->setText(QString::number(figures.summary.transactionCount));
     m_average->setAmount(figures.summary.averagePerTransaction);
+    m_refunds->setLabel(refundsLabel(figures.summary.refundCount));
+    m_refunds->setAmount(figures.summary.refundTotal);
+    m_net->setAmount(figures.summary.netSales());
     m_profit->setAmount(figures.grossProfit);
 }
 

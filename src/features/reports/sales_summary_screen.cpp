@@ -83,6 +83,9 @@ QList<QStringList> SalesSummaryScreen::exportRows(const SalesFigures &figures)
     return {{u"Omzet"_s, QString::number(figures.summary.totalSales)},
             {u"Jumlah Transaksi"_s, QString::number(figures.summary.transactionCount)},
             {u"Rata-rata per Transaksi"_s, QString::number(figures.summary.averagePerTransaction)},
+            {u"Jumlah Retur"_s, QString::number(figures.summary.refundCount)},
+            {u"Retur"_s, QString::number(figures.summary.refundTotal)},
+            {u"Penjualan Bersih"_s, QString::number(figures.summary.netSales())},
             {u"Laba Kotor"_s, QString::number(figures.grossProfit)}};
 }
 

@@ -7,9 +7,9 @@
 #include "data/providers/backup_service.h"
 #include "data/repositories/backup_retention.h"
 #include "ui/app_theme.h"
+#include "ui/list_page.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
-#include "ui/progress_spinner.h"
 
 #include <QDir>
 #include <QFrame>
@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +64,23 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     setObjectName(u"backupSection"_s);
     QVBoxLayout *column = addCard(u"backupCard"_s, u"backup"_s, u"Cadangan Otomatis"_s);
     QWidget *card = column->parentWidget();
+
+    addIntro(column);
+    column->addSpacing(4);
+    addFolder(column, card);
+    column->addWidget(backupDivider(card));
+    addBackUp(column, card);
+    column->addWidget(backupDivider(card));
+    column->addWidget(backupCaption(u"Daftar Cadangan"_s, card));
+    column->addWidget(makeList(card));
+    noteInput(m_chooseFolder->isVisibleTo(this) ? m_chooseFolder : m_backUp);
+
+    followProgress();
+    refresh();
+}
+
+void BackupSection::addIntro(QVBoxLayout *column)
+{
     auto *explanation = new QLabel(
         u"Data toko dicadangkan sendiri setiap hari saat program pertama dibuka dan saat "
         u"ditutup. Disimpan 14 cadangan harian terakhir dan satu cadangan per bulan selama "
@@ -72,8 +88,10 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     explanation->setProperty("role", u"muted"_s);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
+}
 
-    column->addSpacing(4);
+void BackupSection::addFolder(QVBoxLayout *column, QWidget *card)
+{
     column->addWidget(backupCaption(u"Folder cadangan"_s, card));
     m_folder = new QLabel(card);
     m_folder->setObjectName(u"backupFolder"_s);
@@ -96,8 +114,10 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     column->addLayout(folderButtons);
     // Without a folder chooser on this computer the default folder is used.
     m_chooseFolder->setVisible(bool(m_context.platform().folderPicker));
+}
 
-    column->addWidget(backupDivider(card));
+void BackupSection::addBackUp(QVBoxLayout *column, QWidget *card)
+{
     auto *backUpRow = new QHBoxLayout;
     m_backUp = actionButton(u"backUpNow"_s, u"Cadangkan Sekarang"_s, u"backup"_s, u"outlined"_s);
     connect(m_backUp, &QPushButton::clicked, this, &BackupSection::backUpNow);
@@ -119,29 +139,28 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     progressColumn->addWidget(m_progress);
     m_progressRow->hide();
     column->addWidget(m_progressRow);
+}
 
-    column->addWidget(backupDivider(card));
-    column->addWidget(backupCaption(u"Daftar Cadangan"_s, card));
-    m_listPages = new QStackedWidget(card);
-    m_listLoading = new QWidget;
-    auto *loadingRow = new QHBoxLayout(m_listLoading);
-    loadingRow->setContentsMargins(0, 4, 0, 4);
-    loadingRow->addWidget(new ProgressSpinner(24, m_listLoading), 0, Qt::AlignLeft);
-    m_listPages->addWidget(m_listLoading);
-    m_listMessage = new QLabel;
-    m_listMessage->setObjectName(u"backupListMessage"_s);
-    m_listMessage->setWordWrap(true);
-    m_listMessage->setTextFormat(Qt::PlainText);
-    m_listPages->addWidget(m_listMessage);
+ListPage *BackupSection::makeList(QWidget *card)
+{
     m_rows = new QWidget;
     m_rows->setObjectName(u"backupRows"_s);
     auto *rows = new QVBoxLayout(m_rows);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
-    m_listPages->addWidget(m_rows);
-    column->addWidget(m_listPages);
-    noteInput(m_chooseFolder->isVisibleTo(this) ? m_chooseFolder : m_backUp);
+    m_list = new ListPage(u"backupList"_s, m_rows, card);
+    m_list->setBusy(ListPage::Busy::Inline, 24);
+    m_list->setFailedWhat(u"cadangan"_s);
+    m_list->setEmptyText(u"Belum ada cadangan di folder ini."_s);
+    QLabel *message = m_list->message();
+    message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // As tall as the row of the turning sign it takes the place of.
+    message->setMinimumHeight(m_list->busyIndicator()->sizeHint().height());
+    return m_list;
+}
 
+void BackupSection::followProgress()
+{
     connect(&m_watcher, &QFutureWatcher<BackupEntry>::progressValueChanged, this,
             [this](int value) {
                 m_progress->setValue(value);
@@ -173,7 +192,6 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     };
     connect(&backups, &BackupService::changed, this, followRunning);
     followRunning();
-    refresh();
 }
 
 void BackupSection::refresh()
@@ -181,7 +199,7 @@ void BackupSection::refresh()
     const quint64 generation = ++m_listGeneration;
     m_listed = false;
     if (m_entries.isEmpty())
-        m_listPages->setCurrentWidget(m_listLoading);
+        m_list->showLoading();
     BackupRepository &repository = m_context.backupRepository();
     guarded::then(repository.folder(), this,
                   [this](const BackupFolder &folder) { showFolder(folder); });
@@ -196,7 +214,8 @@ void BackupSection::refresh()
         if (generation != m_listGeneration)
             return;
         showList({});
-        showListMessage(u"Gagal memuat cadangan: "_s + error, true);
+        m_list->showFailed(error);
+        AppTheme::setProperty(m_list->message(), "role", u"error"_s);
     });
 }
 
@@ -208,25 +227,19 @@ void BackupSection::showFolder(const BackupFolder &folder)
     m_defaultFolder->setVisible(!folder.isDefault);
 }
 
-void BackupSection::showListMessage(const QString &text, bool error)
-{
-    m_listMessage->setText(text);
-    AppTheme::setProperty(m_listMessage, "role", error ? u"error"_s : u"muted"_s);
-    m_listPages->setCurrentWidget(m_listMessage);
-    m_listed = true;
-}
-
 void BackupSection::showList(const QList<BackupEntry> &entries)
 {
     m_entries = entries;
     m_restoreButtons.clear();
+    m_listed = true;
     auto *rows = static_cast<QVBoxLayout *>(m_rows->layout());
     while (QLayoutItem *item = rows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     if (entries.isEmpty()) {
-        showListMessage(u"Belum ada cadangan di folder ini."_s, false);
+        AppTheme::setProperty(m_list->message(), "role", u"muted"_s);
+        m_list->showEmpty();
         return;
     }
     QWidget *previous = m_backUp;
@@ -244,7 +257,7 @@ void BackupSection::showList(const QList<BackupEntry> &entries)
         texts->setSpacing(2);
         auto *when = new QLabel(formatTanggalJam(entry.writtenAt), row);
         when->setObjectName(u"backupWhen"_s);
-        when->setStyleSheet(u"font-weight: 600;"_s);
+        when->setProperty("textWeight", u"semibold"_s);
         texts->addWidget(when);
         auto *what = new QLabel(kindLabel(entries, i) + u" · "_s + formatDataSize(entry.size), row);
         what->setObjectName(u"backupWhat"_s);
@@ -262,8 +275,7 @@ void BackupSection::showList(const QList<BackupEntry> &entries)
         QWidget::setTabOrder(previous, put);
         previous = put;
     }
-    m_listPages->setCurrentWidget(m_rows);
-    m_listed = true;
+    m_list->showList();
 }
 
 void BackupSection::setBusy(bool busy, const QString &label)

@@ -11,11 +11,12 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
+class ListPage;
 class Navigator;
 
 // "Cadangan Data": where the backups go (changed here, for example to a
@@ -32,17 +33,8 @@ public:
 
     bool savesWithForm() const override { return false; }
 
-    QLabel *folderLabel() const { return m_folder; }
-    QPushButton *chooseFolderButton() const { return m_chooseFolder; }
-    QPushButton *defaultFolderButton() const { return m_defaultFolder; }
-    QPushButton *backUpButton() const { return m_backUp; }
-    QProgressBar *progressBar() const { return m_progress; }
-    QLabel *progressText() const { return m_progressText; }
-    // What stands in the list's place: loading, "Belum ada cadangan…", a failure.
-    QLabel *listMessage() const { return m_listMessage; }
     // The list as shown, newest first.
     const QList<BackupEntry> &entries() const { return m_entries; }
-    QList<QPushButton *> restoreButtons() const { return m_restoreButtons; }
     // The list has been read at least once since the last change.
     bool isListed() const { return m_listed; }
     bool isBusy() const { return m_busy; }
@@ -54,9 +46,13 @@ public:
     void restore(const BackupEntry &entry);
 
 private:
+    void addIntro(QVBoxLayout *column);
+    void addFolder(QVBoxLayout *column, QWidget *card);
+    void addBackUp(QVBoxLayout *column, QWidget *card);
+    ListPage *makeList(QWidget *card);
+    void followProgress();
     void showFolder(const BackupFolder &folder);
     void showList(const QList<BackupEntry> &entries);
-    void showListMessage(const QString &text, bool error);
     void follow(const QFuture<BackupEntry> &work, const QString &label);
     void setBusy(bool busy, const QString &label = {});
     void changeFolder(const QString &path, const QString &done);
@@ -70,9 +66,7 @@ private:
     QWidget *m_progressRow = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_progressText = nullptr;
-    QStackedWidget *m_listPages = nullptr;
-    QWidget *m_listLoading = nullptr;
-    QLabel *m_listMessage = nullptr;
+    ListPage *m_list = nullptr;
     QWidget *m_rows = nullptr;
     QList<BackupEntry> m_entries;
     QList<QPushButton *> m_restoreButtons;

@@ -84,7 +84,21 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     , m_navigator(navigator)
 {
     setObjectName(u"printerSection"_s);
+    addConnectionChoice();
+    // Where the printer is: one group per kind of connection.
+    body()->addWidget(makeUsbGroup());
+    body()->addWidget(makeSerialGroup());
+    body()->addWidget(makeNetworkGroup());
+    // What the printer does, once there is one.
+    body()->addWidget(makePrinterGroup());
+    addHistoryButton();
 
+    connect(m_connection, &QComboBox::currentIndexChanged, this, &PrinterSection::showConnection);
+    load(StoreSettings{});
+}
+
+void PrinterSection::addConnectionChoice()
+{
     m_connection = new DropDownBox;
     m_connection->setObjectName(u"printer_connection"_s);
     m_connection->addItem(u"Tidak ada (cetak lewat dialog cetak)"_s, int(Connection::None));
@@ -97,16 +111,21 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     m_intro->setWordWrap(true);
     m_intro->setProperty("role", u"muted"_s);
     body()->addWidget(m_intro);
+}
 
-    // Where the printer is: one group per kind of connection.
+QWidget *PrinterSection::makeUsbGroup()
+{
     m_usbGroup = group(this);
     m_usbDevice = lineEdit(u"printer_usb_device"_s, u"usb"_s, PrinterSetup::kDefaultUsbDevice);
     auto *usbField = new FormField(u"Perangkat printer USB"_s, m_usbDevice, m_usbGroup);
     usbField->setHelperText(
         helperFor(u"Biasanya /dev/usb/lp0."_s, devicesIn(u"/dev/usb"_s, {u"lp*"_s})));
     m_usbGroup->layout()->addWidget(usbField);
-    body()->addWidget(m_usbGroup);
+    return m_usbGroup;
+}
 
+QWidget *PrinterSection::makeSerialGroup()
+{
     m_serialGroup = group(this);
     m_serialPort = lineEdit(u"printer_serial_port"_s, u"settings_input_component"_s,
                             PrinterSetup::kDefaultSerialPort);
@@ -121,8 +140,11 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
         m_baudRate->addItem(QString::number(rate) + u" baud"_s, rate);
     m_serialGroup->layout()->addWidget(
         new FormField(u"Kecepatan port serial"_s, m_baudRate, m_serialGroup));
-    body()->addWidget(m_serialGroup);
+    return m_serialGroup;
+}
 
+QWidget *PrinterSection::makeNetworkGroup()
+{
     m_networkGroup = group(this);
     m_host = lineEdit(u"printer_host"_s, u"router"_s, u"mis. 192.168.1.50"_s);
     m_networkGroup->layout()->addWidget(
@@ -135,15 +157,27 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     auto *portField = new FormField(u"Port"_s, m_port, m_networkGroup);
     portField->setHelperText(u"Printer jaringan biasanya memakai port 9100."_s);
     m_networkGroup->layout()->addWidget(portField);
-    body()->addWidget(m_networkGroup);
+    return m_networkGroup;
+}
 
-    // What the printer does, once there is one.
+QWidget *PrinterSection::makePrinterGroup()
+{
     m_printerGroup = group(this);
     m_paper = new DropDownBox;
     m_paper->setObjectName(u"printer_paper_width"_s);
     m_paper->addItem(u"58 mm (32 karakter per baris)"_s, PrinterSetup::kPaper58);
     m_paper->addItem(u"80 mm (48 karakter per baris)"_s, PrinterSetup::kPaper80);
     m_printerGroup->layout()->addWidget(new FormField(u"Lebar kertas"_s, m_paper, m_printerGroup));
+    m_printerGroup->layout()->addWidget(makeOptions());
+    m_test = new SecondaryButton(u"Tes Cetak"_s, [this] { printTest(); });
+    m_test->setObjectName(u"printTest"_s);
+    m_test->setIconName(u"print"_s);
+    m_printerGroup->layout()->addWidget(m_test);
+    return m_printerGroup;
+}
+
+QFrame *PrinterSection::makeOptions()
+{
     auto *options = new QFrame(m_printerGroup);
     options->setObjectName(u"printerOptions"_s);
     options->setProperty("card", true);
@@ -163,13 +197,11 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
     m_printLogo->setObjectName(u"printer_print_logo"_s);
     optionColumn->addWidget(
         explainedSwitch(m_printLogo, u"Memakai Logo Toko dari bagian Branding di atas."_s));
-    m_printerGroup->layout()->addWidget(options);
-    m_test = new SecondaryButton(u"Tes Cetak"_s, [this] { printTest(); });
-    m_test->setObjectName(u"printTest"_s);
-    m_test->setIconName(u"print"_s);
-    m_printerGroup->layout()->addWidget(m_test);
-    body()->addWidget(m_printerGroup);
+    return options;
+}
 
+void PrinterSection::addHistoryButton()
+{
     m_history = new SecondaryButton(u"Riwayat Laci Kas"_s);
     m_history->setObjectName(u"drawerHistory"_s);
     m_history->setIconName(u"history"_s);
@@ -179,9 +211,6 @@ PrinterSection::PrinterSection(AppContext &context, Navigator &navigator, QWidge
         m_history->hide();
     }
     body()->addWidget(m_history);
-
-    connect(m_connection, &QComboBox::currentIndexChanged, this, &PrinterSection::showConnection);
-    load(StoreSettings{});
 }
 
 PrinterSetup PrinterSection::setup() const

@@ -4,6 +4,7 @@
 #include "features/settings/settings_section.h"
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 
@@ -27,18 +28,6 @@ class PrinterSection : public SettingsSection
 public:
     PrinterSection(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
 
-    QComboBox *connectionBox() const { return m_connection; }
-    QLineEdit *usbDeviceField() const { return m_usbDevice; }
-    QLineEdit *serialPortField() const { return m_serialPort; }
-    QComboBox *baudRateBox() const { return m_baudRate; }
-    QLineEdit *hostField() const { return m_host; }
-    QLineEdit *portField() const { return m_port; }
-    QComboBox *paperBox() const { return m_paper; }
-    ToggleSwitch *autoPrintSwitch() const { return m_autoPrint; }
-    ToggleSwitch *openDrawerSwitch() const { return m_openDrawer; }
-    ToggleSwitch *printLogoSwitch() const { return m_printLogo; }
-    SecondaryButton *testButton() const { return m_test; }
-    SecondaryButton *historyButton() const { return m_history; }
     bool isTesting() const { return m_testing; }
 
     // The printer as the form holds it now.
@@ -52,6 +41,13 @@ public:
     void printTest();
 
 private:
+    void addConnectionChoice();
+    QWidget *makeUsbGroup();
+    QWidget *makeSerialGroup();
+    QWidget *makeNetworkGroup();
+    QWidget *makePrinterGroup();
+    QFrame *makeOptions();
+    void addHistoryButton();
     void showConnection();
     void setTesting(bool testing);
 

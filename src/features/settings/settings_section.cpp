@@ -30,8 +30,9 @@ SettingsSection::SettingsSection(const QString &heading, QWidget *parent)
     column->setSpacing(12);
     m_heading = new QLabel(heading, this);
     m_heading->setObjectName(u"sectionHeading"_s);
-    m_heading->setStyleSheet(u"color: %1; font-size: 16px; font-weight: 700;"_s.arg(
-        AppTheme::color(AppTheme::kPrimary).name()));
+    m_heading->setProperty("role", u"accent"_s);
+    m_heading->setProperty("textSize", u"large"_s);
+    m_heading->setProperty("textWeight", u"bold"_s);
     column->addWidget(m_heading);
     m_body = new QVBoxLayout;
     m_body->setSpacing(14);
@@ -115,7 +116,8 @@ QVBoxLayout *SettingsSection::addCard(const QString &name, const QString &iconNa
     header->setSpacing(10);
     header->addWidget(MaterialIcon::label(iconName, 22, AppTheme::color(AppTheme::kPrimary)));
     auto *heading = new QLabel(title, card);
-    heading->setProperty("role", QStringLiteral("subtitle"));
+    heading->setProperty("textSize", QStringLiteral("body"));
+    heading->setProperty("textWeight", QStringLiteral("semibold"));
     header->addWidget(heading, 1);
     column->addLayout(header);
     return column;

@@ -16,7 +16,6 @@ public:
     StoreIdentitySection(AppContext &context, QWidget *parent = nullptr);
 
     // "Nama Toko": the first field of the form.
-    QLineEdit *nameField() const { return m_name; }
     QWidget *focusField() const override;
 
 private:

@@ -7,7 +7,7 @@
 #include "data/repositories/settings_repository.h"
 #include "features/settings/settings_section.h"
 #include "features/settings/store_settings_sections.h"
-#include "features/settings/tax_section.h"
+#include "ui/busy_save.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/navigator.h"
 #include "ui/primary_button.h"
@@ -42,39 +42,15 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    m_appBar = new KasirAppBar(u"Pengaturan Toko"_s, this);
-    m_appBar->addBackButton();
-    outer->addWidget(m_appBar);
+    auto *appBar = new KasirAppBar(u"Pengaturan Toko"_s, this);
+    appBar->addBackButton();
+    outer->addWidget(appBar);
 
     m_pages = new QStackedWidget(this);
     outer->addWidget(m_pages, 1);
     m_pages->addWidget(ProgressSpinner::centredPage(u"settingsLoading"_s));
-    m_loadError = new QLabel;
-    m_loadError->setObjectName(u"settingsLoadError"_s);
-    m_loadError->setAlignment(Qt::AlignCenter);
-    m_loadError->setWordWrap(true);
-    m_loadError->setTextFormat(Qt::PlainText);
-    m_loadError->setProperty("role", u"error"_s);
-    m_loadError->setContentsMargins(24, 24, 24, 24);
-    m_pages->addWidget(m_loadError);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"settingsScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus); // the fields are the stops, and scroll into view
-    auto *page = new QWidget;
-    auto *centre = new QHBoxLayout(page);
-    centre->setContentsMargins(16, 20, 16, 32);
-    m_form = new QWidget(page);
-    m_form->setObjectName(u"settingsForm"_s);
-    m_form->setMaximumWidth(kMaxColumnWidth);
-    centre->addWidget(m_form, 1, Qt::AlignTop);
-    m_column = new QVBoxLayout(m_form);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(28);
-    scroll->setWidget(page);
-    m_pages->addWidget(scroll);
+    m_pages->addWidget(makeLoadError());
+    m_pages->addWidget(makeForm());
 
     // The form's sections above the button, the blocks that act at once below;
     // made in that order, so Tab follows the layout.
@@ -93,7 +69,9 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
     m_column->addStretch(1);
 
     setFocusProxy(nameField());
-    setSaving(false);
+    m_busy = new BusySave(m_save, this);
+    connect(m_busy, &BusySave::savingChanged, this, &StoreSettingsScreen::updateSave);
+    updateSave();
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
     // Esc asks before throwing away what was typed (the back arrow does not).
@@ -103,39 +81,52 @@ StoreSettingsScreen::StoreSettingsScreen(AppContext &context, Navigator &navigat
 
 StoreSettingsScreen::~StoreSettingsScreen() = default;
 
+QLabel *StoreSettingsScreen::makeLoadError()
+{
+    m_loadError = new QLabel;
+    m_loadError->setObjectName(u"settingsLoadError"_s);
+    m_loadError->setAlignment(Qt::AlignCenter);
+    m_loadError->setWordWrap(true);
+    m_loadError->setTextFormat(Qt::PlainText);
+    m_loadError->setProperty("role", u"error"_s);
+    m_loadError->setContentsMargins(24, 24, 24, 24);
+    return m_loadError;
+}
+
+QScrollArea *StoreSettingsScreen::makeForm()
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"settingsScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus); // the fields are the stops, and scroll into view
+    auto *page = new QWidget;
+    auto *centre = new QHBoxLayout(page);
+    centre->setContentsMargins(16, 20, 16, 32);
+    m_form = new QWidget(page);
+    m_form->setObjectName(u"settingsForm"_s);
+    m_form->setMaximumWidth(kMaxColumnWidth);
+    centre->addWidget(m_form, 1, Qt::AlignTop);
+    m_column = new QVBoxLayout(m_form);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(28);
+    scroll->setWidget(page);
+    return scroll;
+}
+
 void StoreSettingsScreen::addSection(SettingsSection *section)
 {
     section->setParent(m_form);
     m_column->addWidget(section);
-    m_sections.append(section);
     if (section->savesWithForm())
         m_formSections.append(section);
     connect(section, &SettingsSection::message, this,
             [this](const QString &text) { m_navigator.showMessage(text); });
 }
 
-SettingsSection *StoreSettingsScreen::section(const QString &heading) const
-{
-    for (SettingsSection *section : m_sections) {
-        if (section->heading() == heading)
-            return section;
-    }
-    return nullptr;
-}
-
 QWidget *StoreSettingsScreen::nameField() const
 {
     return m_formSections.isEmpty() ? nullptr : m_formSections.first()->focusField();
-}
-
-TaxSection *StoreSettingsScreen::taxSection() const
-{
-    return m_form->findChild<TaxSection *>();
-}
-
-QWidget *StoreSettingsScreen::currentPage() const
-{
-    return m_pages->currentIndex() == 2 ? m_form : m_pages->currentWidget();
 }
 
 void StoreSettingsScreen::load()
@@ -155,7 +146,7 @@ void StoreSettingsScreen::fill(const StoreSettings &stored)
         section->load(stored);
     m_loaded = true;
     m_pages->setCurrentIndex(2);
-    setSaving(false);
+    updateSave();
     // The cursor starts in "Nama Toko", unless the keyboard is already
     // somewhere on this screen (the back button, say).
     QWidget *focus = QApplication::focusWidget();
@@ -163,11 +154,14 @@ void StoreSettingsScreen::fill(const StoreSettings &stored)
         nameField()->setFocus(Qt::OtherFocusReason);
 }
 
-void StoreSettingsScreen::setSaving(bool saving)
+bool StoreSettingsScreen::isSaving() const
 {
-    m_saving = saving;
-    m_save->setLabel(saving ? u"Menyimpan…"_s : u"Simpan Pengaturan"_s);
-    if (saving || !m_loaded)
+    return m_busy->isSaving();
+}
+
+void StoreSettingsScreen::updateSave()
+{
+    if (m_busy->isSaving() || !m_loaded)
         m_save->setAction({});
     else
         m_save->setAction([this] { save(); });
@@ -175,7 +169,7 @@ void StoreSettingsScreen::setSaving(bool saving)
 
 void StoreSettingsScreen::save()
 {
-    if (m_saving || !m_loaded)
+    if (m_busy->isSaving() || !m_loaded)
         return;
     for (const SettingsSection *section : std::as_const(m_formSections)) {
         const QString refusal = section->check();
@@ -188,21 +182,19 @@ void StoreSettingsScreen::save()
     for (const SettingsSection *section : std::as_const(m_formSections))
         section->collect(values);
 
-    setSaving(true);
     // All the values in one transaction: a full or read-only disk leaves the
     // stored settings as they were, and the form stays as typed to try again.
-    const auto saved =
-        guarded::then(m_context.settingsRepository().saveStoreSettings(values), this, [this] {
+    m_busy->run(
+        m_context.settingsRepository().saveStoreSettings(values),
+        [this] {
             for (SettingsSection *section : std::as_const(m_formSections))
                 section->saved();
-            setSaving(false);
             m_typing->clear();
             m_navigator.showMessage(u"Pengaturan toko berhasil disimpan."_s);
+        },
+        [this](const QString &error) {
+            m_navigator.showMessage(u"Gagal menyimpan pengaturan: "_s + error);
         });
-    guarded::onFailed(saved, this, [this](const QString &error) {
-        setSaving(false);
-        m_navigator.showMessage(u"Gagal menyimpan pengaturan: "_s + error);
-    });
 }
 
 } // namespace warmika

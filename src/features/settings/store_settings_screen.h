@@ -8,17 +8,17 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace warmika {
 
 class AppContext;
-class KasirAppBar;
+class BusySave;
 class Navigator;
 class PrimaryButton;
 class SettingsSection;
-class TaxSection;
 class UnsavedTyping;
 
 // "Pengaturan Toko": the shop's identity, contacts, payment details, pictures
@@ -37,44 +37,35 @@ public:
     StoreSettingsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~StoreSettingsScreen() override;
 
-    KasirAppBar *appBar() const { return m_appBar; }
-    const QList<SettingsSection *> &formSections() const { return m_formSections; }
-    const QList<SettingsSection *> &sections() const { return m_sections; }
-    SettingsSection *section(const QString &heading) const;
-    TaxSection *taxSection() const;
-    // Where the cursor starts: "Nama Toko".
-    QWidget *nameField() const;
-    PrimaryButton *saveButton() const { return m_save; }
     // The form has been filled from the stored values.
     bool isLoaded() const { return m_loaded; }
-    bool isSaving() const { return m_saving; }
-    // What stands on the screen: the form, or the loading or failure page.
-    QWidget *currentPage() const;
-    QLabel *loadError() const { return m_loadError; }
+    bool isSaving() const;
 
     // What "Simpan Pengaturan" does.
     void save();
 
 private:
+    QLabel *makeLoadError();
+    QScrollArea *makeForm();
     void addSection(SettingsSection *section);
+    // Where the cursor starts: "Nama Toko".
+    QWidget *nameField() const;
     void load();
     void fill(const StoreSettings &stored);
-    void setSaving(bool saving);
+    void updateSave();
 
     AppContext &m_context;
     Navigator &m_navigator;
-    KasirAppBar *m_appBar = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_loadError = nullptr;
     QWidget *m_form = nullptr;
     QVBoxLayout *m_column = nullptr;
     QList<SettingsSection *> m_formSections;
-    QList<SettingsSection *> m_sections;
     PrimaryButton *m_save = nullptr;
     // As read: what no section shows is saved as it was.
     StoreSettings m_stored;
     bool m_loaded = false;
-    bool m_saving = false;
+    BusySave *m_busy = nullptr;
     KeyHub::Registration m_keys;
     UnsavedTyping *m_typing = nullptr;
 };

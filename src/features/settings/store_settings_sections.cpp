@@ -2,6 +2,7 @@
 
 #include "features/settings/backup_section.h"
 #include "features/settings/printer_section.h"
+#include "features/settings/returns_section.h"
 #include "features/settings/security_section.h"
 #include "features/settings/sharing_section.h"
 #include "features/settings/shift_section.h"
@@ -23,6 +24,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new StoreBrandingSection(context),
         new TaxSection,
         new ShiftSection,
+        new ReturnsSection,
         new PrinterSection(context, navigator),
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),

@@ -55,7 +55,7 @@ TaxSection::TaxSection(QWidget *parent)
     m_example->setObjectName(u"taxExample"_s);
     m_example->setWordWrap(true);
     m_example->setProperty("role", u"caption"_s);
-    m_example->setStyleSheet(u"font-size: 13px;"_s);
+    m_example->setProperty("textSize", u"small"_s);
     column->addWidget(m_example);
 
     connect(m_switch, &ToggleSwitch::toggled, this, &TaxSection::update);

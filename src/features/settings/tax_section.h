@@ -20,11 +20,6 @@ class TaxSection : public SettingsSection
 public:
     explicit TaxSection(QWidget *parent = nullptr);
 
-    ToggleSwitch *taxSwitch() const { return m_switch; }
-    QLineEdit *rateField() const { return m_rate; }
-    QLabel *stateLine() const { return m_state; }
-    QLabel *example() const { return m_example; }
-
     void load(const StoreSettings &stored) override;
     QString check() const override;
     void collect(StoreSettings &settings) const override;

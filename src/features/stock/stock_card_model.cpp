@@ -33,6 +33,11 @@ QVariant StockCardModel::describe(const StockCardRow &row, int role)
     case Qt::DisplayRole:
         return StockRepository::typeLabel(row.movement.type);
     case StockRowDelegate::SubtitleRole:
+        // A return names what brought the goods back: the refund's number, or
+        // the voided sale.
+        if (row.movement.type == StockMovementType::returnStock && row.movement.note)
+            return QString(formatTanggalJam(row.movement.createdAt) + u" · "_s +
+                           *row.movement.note);
         return formatTanggalJam(row.movement.createdAt);
     case StockRowDelegate::TrailingRole:
         return signedQuantity(qty);

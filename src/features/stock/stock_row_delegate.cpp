@@ -32,7 +32,7 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (option.state & QStyle::State_Selected) {
         painter->fillRect(row, AppTheme::color(AppTheme::kRowFocus));
     } else if (option.state & QStyle::State_MouseOver) {
-        painter->fillRect(row, QColor(26, 28, 32, 10));
+        painter->fillRect(row, AppTheme::hoverWash());
     }
 
     int left = row.left() + m_padding;

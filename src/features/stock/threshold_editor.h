@@ -26,7 +26,6 @@ public:
 
     QLineEdit *input() const { return m_input; }
     FormField *field() const { return m_field; }
-    QToolButton *saveButton() const { return m_save; }
     bool isSaving() const { return m_saving; }
 
     // The stored threshold, as the low-stock list was drawn up with it.

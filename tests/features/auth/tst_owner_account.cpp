@@ -14,6 +14,7 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
@@ -70,9 +71,8 @@ class TestOwnerAccount : public QObject
 private:
     DevBackendProcess m_backend;
     std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<testing::TestPlatform> m_platform;
-    std::shared_ptr<BackendClient> m_client;
-    std::unique_ptr<AppContext> m_context;
+    // The program's registry, started again over the same folders by openProgram.
+    std::unique_ptr<test::RegistryFixture> m_shop;
     Navigator *m_navigator = nullptr;
     AuthGate *m_gate = nullptr;
 
@@ -88,29 +88,32 @@ private:
     void openProgram()
     {
         closeProgram();
-        m_client = std::make_shared<BackendClient>(BackendClient::Options{
-            m_backend.url(), m_backend.anonKey(), m_config->filePath(u"session.json"_s), 5000});
-        m_client->initialize();
-        AppContext::Options options;
-        options.documentsDir = m_platform->documentsDirFn();
-        options.backendClient = m_client;
-        options.supabaseConfigured = true;
-        options.platform = m_platform->services();
-        m_context = std::make_unique<AppContext>(std::move(options));
+        if (m_shop) {
+            m_shop->restart();
+        } else {
+            m_shop = std::make_unique<test::RegistryFixture>(
+                test::RegistryFixture::Options{.backend = [this](const testing::TestPlatform &) {
+                    auto client = std::make_shared<BackendClient>(
+                        BackendClient::Options{m_backend.url(), m_backend.anonKey(),
+                                               m_config->filePath(u"session.json"_s), 5000});
+                    client->initialize();
+                    return client;
+                }});
+        }
 
         m_navigator = new Navigator;
         m_navigator->resize(1280, 800);
         m_navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
-            screens.login = [this] { return new LoginScreen(*m_context, *m_navigator); };
+            screens.login = [this] { return new LoginScreen(*m_shop->context, *m_navigator); };
             screens.userSelection = [this] {
                 auto *page = new QWidget;
                 page->setObjectName(u"userSelectionStandIn"_s);
                 auto *layout = new QVBoxLayout(page);
-                layout->addWidget(new LogoutButton(*m_context, *m_navigator));
+                layout->addWidget(new LogoutButton(*m_shop->context, *m_navigator));
                 return page;
             };
-            m_gate = new AuthGate(*m_context, screens);
+            m_gate = new AuthGate(*m_shop->context, screens);
             return m_gate;
         });
         m_navigator->resetToHome();
@@ -123,8 +126,8 @@ private:
         delete m_navigator;
         m_navigator = nullptr;
         m_gate = nullptr;
-        m_context.reset();
-        m_client.reset();
+        if (m_shop)
+            m_shop->close();
     }
 
     LoginScreen *loginScreen()
@@ -166,12 +169,12 @@ private:
 
     std::optional<QString> setting(const QString &key)
     {
-        return test::await(m_context->settingsRepository().get(key));
+        return test::await(m_shop->context->settingsRepository().get(key));
     }
 
     int rows(const QString &table)
     {
-        return test::await(m_context->database().run([table](SQLite::Database &db) {
+        return test::await(m_shop->context->database().run([table](SQLite::Database &db) {
             SQLite::Statement count(db, "SELECT COUNT(*) FROM \"" + table.toStdString() + "\"");
             count.executeStep();
             return count.getColumn(0).getInt();
@@ -181,10 +184,10 @@ private:
     // Some of a shop: a category, a cashier, an owner PIN and the store's name.
     void fillShop()
     {
-        test::await(m_context->productRepository().createCategory(u"Minuman"_s));
-        test::await(m_context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
-        test::await(m_context->settingsRepository().setOwnerPin(u"9999"_s));
-        test::await(m_context->settingsRepository().set(u"store_name"_s, u"Toko Sari"_s));
+        test::await(m_shop->context->productRepository().createCategory(u"Minuman"_s));
+        test::await(m_shop->context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
+        test::await(m_shop->context->settingsRepository().setOwnerPin(u"9999"_s));
+        test::await(m_shop->context->settingsRepository().set(u"store_name"_s, u"Toko Sari"_s));
     }
 
     void clickWhenShown(const QString &name)
@@ -200,8 +203,8 @@ private:
     // request to the backend.
     void settleAll()
     {
-        QVERIFY(test::settle(m_context->database()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client->findChildren<QNetworkReply *>().isEmpty(), kWait);
+        QVERIFY(test::settle(m_shop->context->database()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_shop->client->findChildren<QNetworkReply *>().isEmpty(), kWait);
         test::drainEvents();
     }
 
@@ -227,17 +230,13 @@ private:
 private Q_SLOTS:
     void initTestCase() { AppTheme::applyLight(*qApp); }
 
-    void init()
-    {
-        m_config = std::make_unique<QTemporaryDir>();
-        m_platform = std::make_unique<testing::TestPlatform>();
-    }
+    void init() { m_config = std::make_unique<QTemporaryDir>(); }
 
     void cleanup()
     {
         closeProgram();
         m_backend.stop();
-        m_platform.reset();
+        m_shop.reset();
         m_config.reset();
     }
 
@@ -248,8 +247,8 @@ private Q_SLOTS:
         QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
-        QVERIFY(m_client->currentUserId());
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), m_client->currentUserId());
+        QVERIFY(m_shop->client->currentUserId());
+        QCOMPARE(setting(SettingsRepository::kOwnerUserId), m_shop->client->currentUserId());
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(!m_navigator->findChild<QWidget *>(u"accountSwitchDialog"_s));
     }
@@ -337,7 +336,7 @@ private Q_SLOTS:
         clickWhenShown(u"checkEmailOk"_s);
         // Back on the login screen; nothing stored, nobody signed in.
         QTRY_VERIFY(!m_navigator->findChild<RegisterScreen *>());
-        QCOMPARE(m_client->currentUserId(), std::nullopt);
+        QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
         QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
 
         signIn(u"sari@warmika.test"_s);
@@ -366,7 +365,7 @@ private Q_SLOTS:
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
         clickWhenShown(u"checkEmailOk"_s);
         QTRY_VERIFY(!m_navigator->findChild<RegisterScreen *>());
-        QCOMPARE(m_client->currentUserId(), std::nullopt);
+        QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
 
         signIn(u"budi@warmika.test"_s);
@@ -395,12 +394,8 @@ private Q_SLOTS:
         QFETCH(bool, tooShort);
         QFETCH(bool, mismatch);
         QFETCH(bool, enabled);
-        m_platform = std::make_unique<testing::TestPlatform>();
-        AppContext::Options options;
-        options.documentsDir = m_platform->documentsDirFn();
-        options.supabaseConfigured = true;
-        options.platform = m_platform->services();
-        AppContext context(std::move(options));
+        test::RegistryFixture shop;
+        AppContext &context = *shop.context;
         Navigator navigator;
         navigator.resize(800, 700);
         RegisterScreen *form = new RegisterScreen(context, navigator);
@@ -420,10 +415,7 @@ private Q_SLOTS:
         // attempt ends in the failure message.
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
         test::drainEvents();
-        (void)QTest::qWaitFor([&] {
-            return !enabled || navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s);
-        });
-        QCOMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
+        QTRY_COMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
     }
 
     void sameOwnerAgainKeepsTheShop()
@@ -442,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(loginScreen());
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
         QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
-        QCOMPARE(m_client->currentUserId(), std::nullopt);
+        QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
 
         // The next start shows the login again.
         openProgram();
@@ -452,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
         QCOMPARE(rows(u"categories"_s), 1);
         QCOMPARE(rows(u"cashiers"_s), 1);
-        QVERIFY(test::await(m_context->settingsRepository().hasOwnerPin()));
+        QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
     }
 
     void logOutCancelledKeepsEverything()
@@ -466,7 +458,7 @@ private Q_SLOTS:
         clickWhenShown(u"confirmCancel"_s);
         settleAll();
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
-        QVERIFY(m_client->currentUserId());
+        QVERIFY(m_shop->client->currentUserId());
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::UserSelection);
     }
 
@@ -486,8 +478,8 @@ private Q_SLOTS:
         QVERIFY(showsUserSelection());
         const auto oldId = setting(SettingsRepository::kOwnerUserId);
         fillShop();
-        test::await(m_context->settingsRepository().clearDeviceSetup());
-        test::await(m_context->authRepository().signOut());
+        test::await(m_shop->context->settingsRepository().clearDeviceSetup());
+        test::await(m_shop->context->authRepository().signOut());
 
         openProgram();
         signIn(kOwnerB);
@@ -504,22 +496,22 @@ private Q_SLOTS:
         clickWhenShown(accept ? u"switchConfirm"_s : u"switchCancel"_s);
         if (!accept) {
             QTRY_VERIFY(!login->isBusy());
-            QCOMPARE(m_client->currentUserId(), std::nullopt);
+            QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
             QCOMPARE(setting(SettingsRepository::kOwnerUserId), oldId);
             QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
             QCOMPARE(rows(u"categories"_s), 1);
             QCOMPARE(rows(u"cashiers"_s), 1);
-            QVERIFY(test::await(m_context->settingsRepository().hasOwnerPin()));
+            QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
             QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
             return;
         }
         QVERIFY(showsUserSelection());
         const auto newId = setting(SettingsRepository::kOwnerUserId);
         QVERIFY(newId && newId != oldId);
-        QCOMPARE(newId, m_client->currentUserId());
+        QCOMPARE(newId, m_shop->client->currentUserId());
         for (const QString &table : AppDatabase::businessTables())
             QCOMPARE(rows(table), 0);
-        QVERIFY(!test::await(m_context->settingsRepository().hasOwnerPin()));
+        QVERIFY(!test::await(m_shop->context->settingsRepository().hasOwnerPin()));
         QCOMPARE(setting(u"store_name"_s), u"Toko Sari"_s);
         QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
     }

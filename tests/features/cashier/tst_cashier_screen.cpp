@@ -344,7 +344,8 @@ private Q_SLOTS:
         // F4 opens the held carts, F4 again closes them.
         press(Qt::Key_F4);
         QVERIFY(f.screen->isHeldCartsOpen());
-        QVERIFY(topmost<HeldCartsSheet>(*f.navigator)->showsEmptyText());
+        QVERIFY(
+            !part<QLabel>(topmost<HeldCartsSheet>(*f.navigator), u"heldCartsEmpty"_s)->isHidden());
         press(Qt::Key_F4);
         QVERIFY(!f.screen->isHeldCartsOpen());
         QCOMPARE(f.navigator->routeCount(), 1);
@@ -454,7 +455,7 @@ private Q_SLOTS:
         press(Qt::Key_F4);
         auto *sheet = topmost<HeldCartsSheet>(*f.navigator);
         QVERIFY(sheet);
-        QCOMPARE(sheet->rowCount(), 3);
+        QCOMPARE(shownParts(sheet, u"heldCartRow"_s).size(), 3);
         QCOMPARE(sheet->selectedRow(), 0);
         press(Qt::Key_Down);
         press(Qt::Key_Down);
@@ -468,8 +469,10 @@ private Q_SLOTS:
         press(Qt::Key_Down);
 
         // Dropping the selected last row moves the selection to the new last.
-        QTest::mouseClick(sheet->discardButton(2), Qt::LeftButton);
-        QTRY_COMPARE(sheet->rowCount(), 2);
+        QTest::mouseClick(
+            part<QToolButton>(shownParts(sheet, u"heldCartRow"_s).at(2), u"discardHeldCart"_s),
+            Qt::LeftButton);
+        QTRY_COMPARE(shownParts(sheet, u"heldCartRow"_s).size(), 2);
         QCOMPARE(sheet->selectedRow(), 1);
         QCOMPARE(f.held().heldCarts().size(), 2);
         press(Qt::Key_Return);
@@ -658,12 +661,12 @@ private Q_SLOTS:
         QCOMPARE(part<CartSidePanel>(f.screen, u"cartSidePanel"_s)->width(), 360);
         CartContent *panel =
             part<CartContent>(part<CartSidePanel>(f.screen, u"cartSidePanel"_s), u"cartContent"_s);
-        QVERIFY(panel->showsEmptyText());
+        QVERIFY(!part<QLabel>(panel, u"cartEmpty"_s)->isHidden());
         QVERIFY(!part<SecondaryButton>(panel, u"holdButton"_s)->isEnabled());
         QVERIFY(!part<PrimaryButton>(panel, u"payButton"_s)->isEnabled());
 
         f.scan(u"R1"_s);
-        QTRY_COMPARE(panel->lineRows().size(), 1);
+        QTRY_COMPARE(shownParts<CartLineRow>(panel, u"cartLine"_s).size(), 1);
         QCOMPARE(part<SummaryRow>(panel, u"cartSubtotal"_s)->amount(), qint64(12000));
         // "Tahan" in the side panel holds and says so.
         QTest::mouseClick(part<SecondaryButton>(panel, u"holdButton"_s), Qt::LeftButton);
@@ -700,7 +703,9 @@ private Q_SLOTS:
             Qt::LeftButton);
         auto *detail = topmost<CartDetailSheet>(*f.navigator);
         QVERIFY(detail);
-        CartLineRow *row = part<CartContent>(detail, u"cartContent"_s)->lineRows().constFirst();
+        CartLineRow *row =
+            shownParts<CartLineRow>(part<CartContent>(detail, u"cartContent"_s), u"cartLine"_s)
+                .constFirst();
         QTest::mouseClick(row->findChild<QToolButton *>(u"qtyMinus"_s), Qt::LeftButton);
         QCOMPARE(f.cart().itemCount(), 1);
         // Holding from the detail sheet closes it instead of a message.

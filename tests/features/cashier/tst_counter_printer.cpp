@@ -131,7 +131,7 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_VERIFY(receiptScreen(f));
         ReceiptScreen *screen = receiptScreen(f);
-        QCOMPARE(screen->printButton()->accessibleName(), u"Cetak PDF"_s);
+        QCOMPARE(part<QPushButton>(screen, u"printPdf"_s)->accessibleName(), u"Cetak PDF"_s);
         press(Qt::Key_F5);
         QTRY_COMPARE(f.platform.pdfPrinter->jobs.size(), 1);
         QTRY_VERIFY(!screen->isBusy());
@@ -141,7 +141,7 @@ private Q_SLOTS:
                                                        {SettingKeys::kPrinterUsbDevice, device}}));
         auto *again = new ReceiptScreen(*f.context, *f.navigator, screen->receipt());
         f.navigator->push(again);
-        QTRY_COMPARE(again->printButton()->accessibleName(), u"Cetak Struk"_s);
+        QTRY_COMPARE(part<QPushButton>(again, u"printPdf"_s)->accessibleName(), u"Cetak Struk"_s);
         press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Struk dicetak."_s);
         QCOMPARE(f.platform.pdfPrinter->jobs.size(), 1);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Gagal: Printer tidak ditemukan"_s);
         QTRY_VERIFY(!again->isBusy());
-        QVERIFY(again->printButton()->isEnabled());
+        QVERIFY(part<QPushButton>(again, u"printPdf"_s)->isEnabled());
     }
 
     // F12 opens the drawer for no sale: recorded with who is on duty, and

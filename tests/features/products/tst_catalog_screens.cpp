@@ -155,23 +155,25 @@ private Q_SLOTS:
         ProductListTile *kopiTile = tileNamed(screen, u"Kopi"_s);
         QVERIFY(kopiTile->showsStruckPrice());
         QCOMPARE(kopiTile->subtitleText(), u"Rp 10.000 · Rp 9.000"_s);
-        QTRY_COMPARE(kopiTile->badge()->text(), u"stok 5"_s);
-        QVERIFY(kopiTile->badge()->isLow());
+        QTRY_COMPARE(part<StockOnHandBadge>(kopiTile, u"stockBadge"_s)->text(), u"stok 5"_s);
+        QVERIFY(part<StockOnHandBadge>(kopiTile, u"stockBadge"_s)->isLow());
 
         ProductListTile *tehTile = tileNamed(screen, u"Teh"_s);
         QVERIFY(!tehTile->showsStruckPrice());
         QCOMPARE(tehTile->subtitleText(), u"TEH-1 · Rp 5.000"_s);
-        QTRY_COMPARE(tehTile->badge()->text(), u"stok 6"_s);
-        QVERIFY(!tehTile->badge()->isLow());
+        QTRY_COMPARE(part<StockOnHandBadge>(tehTile, u"stockBadge"_s)->text(), u"stok 6"_s);
+        QVERIFY(!part<StockOnHandBadge>(tehTile, u"stockBadge"_s)->isLow());
 
         // A product with variants shows its own stock, not its variants'.
-        QTRY_COMPARE(tileNamed(screen, u"Kaos"_s)->badge()->text(), u"stok 2"_s);
-        QCOMPARE(tileNamed(screen, u"Kaos"_s)->deleteButton()->toolTip(), u"Hapus produk"_s);
+        QTRY_COMPARE(part<StockOnHandBadge>(tileNamed(screen, u"Kaos"_s), u"stockBadge"_s)->text(),
+                     u"stok 2"_s);
+        QCOMPARE(part<QToolButton>(tileNamed(screen, u"Kaos"_s), u"deleteProduct"_s)->toolTip(),
+                 u"Hapus produk"_s);
 
         // Live: a sale elsewhere and a new product show at once.
         f.addStock(teh.id, -2);
-        QTRY_COMPARE(tehTile->badge()->text(), u"stok 4"_s);
-        QVERIFY(tehTile->badge()->isLow());
+        QTRY_COMPARE(part<StockOnHandBadge>(tehTile, u"stockBadge"_s)->text(), u"stok 4"_s);
+        QVERIFY(part<StockOnHandBadge>(tehTile, u"stockBadge"_s)->isLow());
         f.addProduct(u"Gula"_s);
         QTRY_COMPARE(productList(screen)->visibleTiles().size(), 4);
     }
@@ -266,7 +268,8 @@ private Q_SLOTS:
         auto *screen = f.push(new ProductListScreen(*f.context, *f.navigator));
         QTRY_COMPARE(productList(screen)->visibleTiles().size(), 2);
 
-        QTest::mouseClick(tileNamed(screen, u"Kopi"_s)->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>(tileNamed(screen, u"Kopi"_s), u"deleteProduct"_s),
+                          Qt::LeftButton);
         QTRY_VERIFY(confirmButton(f, u"confirmCancel"_s));
         QWidget *dialog = f.topDialog();
         const QString texts = [&] {
@@ -285,7 +288,8 @@ private Q_SLOTS:
         QCOMPARE(productList(screen)->visibleTiles().size(), 2);
         QCOMPARE(await(f.products().getProductById(kopi.id))->deletedAt, std::nullopt);
 
-        QTest::mouseClick(tileNamed(screen, u"Kopi"_s)->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>(tileNamed(screen, u"Kopi"_s), u"deleteProduct"_s),
+                          Qt::LeftButton);
         QTRY_VERIFY(confirmButton(f, u"confirmAction"_s));
         QTest::mouseClick(confirmButton(f, u"confirmAction"_s), Qt::LeftButton);
         QTRY_COMPARE(productList(screen)->visibleTiles().size(), 1);
@@ -303,7 +307,9 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
         QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
-        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Kopi"_s);
+        QTRY_COMPARE(
+            qobject_cast<QLineEdit *>(part<FormField>(form, u"nameField"_s)->input())->text(),
+            u"Kopi"_s);
         f.navigator->pop(form);
         QTRY_VERIFY(f.navigator->currentScreen() == screen);
 
@@ -334,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(FocusRing::instance()->isShown());
         // No delete button is a stop of its own.
         for (ProductListTile *tile : list->visibleTiles())
-            QCOMPARE(tile->deleteButton()->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(part<QToolButton>(tile, u"deleteProduct"_s)->focusPolicy(), Qt::NoFocus);
 
         QTest::keyClick(list, Qt::Key_End);
         QCOMPARE(list->currentIndex(), 13);
@@ -355,7 +361,9 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<ProductFormScreen *>(f.navigator->currentScreen()));
         auto *form = qobject_cast<ProductFormScreen *>(f.navigator->currentScreen());
-        QTRY_COMPARE(qobject_cast<QLineEdit *>(form->nameField()->input())->text(), u"Produk 13"_s);
+        QTRY_COMPARE(
+            qobject_cast<QLineEdit *>(part<FormField>(form, u"nameField"_s)->input())->text(),
+            u"Produk 13"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), screen);
         QTRY_COMPARE(QApplication::focusWidget(), list);

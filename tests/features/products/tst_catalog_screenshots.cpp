@@ -156,8 +156,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form->isLoaded());
         if (!existing) {
             // A first save with mistakes, to show the messages.
-            form->variantsSwitch()->setChecked(true);
-            form->saveButton()->click();
+            part<ToggleSwitch>(form, u"variantsSwitch"_s)->setChecked(true);
+            part<PrimaryButton>(form, u"saveButton"_s)->click();
         }
         shoot(f, QString::fromLatin1(QTest::currentDataTag()));
     }

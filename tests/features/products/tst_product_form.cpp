@@ -68,7 +68,7 @@ void choose(QComboBox *box, int index)
 bool categoriesShown(ProductFormScreen *form)
 {
     auto *stack = form->findChild<QStackedWidget *>(u"categoryStack"_s);
-    return stack && stack->currentWidget() == form->categoryBox();
+    return stack && stack->currentWidget() == part<QComboBox>(form, u"categoryBox"_s);
 }
 
 QList<Category> categoriesOf(CatalogFixture &f)
@@ -113,14 +113,14 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, value);
         CatalogFixture f;
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        typeInto(form->nameField(), u"Kopi"_s);
-        typeInto(form->costField(), text);
-        typeInto(form->sellField(), text);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"nameField"_s), u"Kopi"_s);
+        typeInto(part<FormField>(form, u"costField"_s), text);
+        typeInto(part<FormField>(form, u"sellField"_s), text);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         if (!value || *value < 0) {
             const QString expected =
                 text.trimmed().isEmpty() ? u"Wajib diisi"_s : u"Harus angka bulat ≥ 0"_s;
-            QCOMPARE(form->sellField()->errorText(), expected);
+            QCOMPARE(part<FormField>(form, u"sellField"_s)->errorText(), expected);
             QVERIFY(f.settle());
             QCOMPARE(await(f.products().getProducts()).size(), 0);
             return;
@@ -211,21 +211,23 @@ private Q_SLOTS:
 
         CatalogFixture f;
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        typeInto(form->nameField(), name);
-        form->unitBox()->setCurrentText(unit);
-        QCOMPARE(form->customUnitField()->isVisibleTo(form), unit == u"Lainnya"_s);
-        if (form->customUnitField()->isVisibleTo(form))
-            typeInto(form->customUnitField(), customUnit);
-        typeInto(form->costField(), cost);
-        typeInto(form->sellField(), sell);
-        typeInto(form->discountField(), discount);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"nameField"_s), name);
+        part<QComboBox>(form, u"unitBox"_s)->setCurrentText(unit);
+        QCOMPARE(part<FormField>(form, u"customUnitField"_s)->isVisibleTo(form),
+                 unit == u"Lainnya"_s);
+        if (part<FormField>(form, u"customUnitField"_s)->isVisibleTo(form))
+            typeInto(part<FormField>(form, u"customUnitField"_s), customUnit);
+        typeInto(part<FormField>(form, u"costField"_s), cost);
+        typeInto(part<FormField>(form, u"sellField"_s), sell);
+        typeInto(part<FormField>(form, u"discountField"_s), discount);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
 
         if (storedUnit.isEmpty()) {
-            const QStringList shown{form->nameField()->errorText(),
-                                    form->customUnitField()->errorText(),
-                                    form->costField()->errorText(), form->sellField()->errorText(),
-                                    form->discountField()->errorText()};
+            const QStringList shown{part<FormField>(form, u"nameField"_s)->errorText(),
+                                    part<FormField>(form, u"customUnitField"_s)->errorText(),
+                                    part<FormField>(form, u"costField"_s)->errorText(),
+                                    part<FormField>(form, u"sellField"_s)->errorText(),
+                                    part<FormField>(form, u"discountField"_s)->errorText()};
             QCOMPARE(shown, errors);
             QVERIFY(f.navigator->isShown(form));
             QVERIFY(!form->isSaving());
@@ -254,14 +256,16 @@ private Q_SLOTS:
         CatalogFixture f;
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
         const QString huge(100000, u'x');
-        form->unitBox()->setCurrentText(ProductFormRules::kOtherUnit);
-        for (FormField *field : {form->nameField(), form->skuField(), form->customUnitField()}) {
+        part<QComboBox>(form, u"unitBox"_s)->setCurrentText(ProductFormRules::kOtherUnit);
+        for (FormField *field :
+             {part<FormField>(form, u"nameField"_s), part<FormField>(form, u"skuField"_s),
+              part<FormField>(form, u"customUnitField"_s)}) {
             input(field)->setFocus();
             QGuiApplication::clipboard()->setText(huge);
             QTest::keyClick(input(field), Qt::Key_V, Qt::ControlModifier);
         }
-        typeInto(form->sellField(), u"5000"_s);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"sellField"_s), u"5000"_s);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form || !f.navigator->isShown(form));
         const auto stored = await(f.products().getProducts());
         QCOMPARE(stored.size(), 1);
@@ -274,25 +278,26 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        form->saveButton()->click();
-        QCOMPARE(form->nameField()->errorText(), u"Nama wajib diisi"_s);
-        QVERIFY(form->nameField()->input()->property("error").toBool());
-        QTest::keyClicks(input(form->nameField()), u"K"_s);
-        QCOMPARE(form->nameField()->errorText(), QString());
-        QVERIFY(!form->nameField()->input()->property("error").toBool());
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
+        QCOMPARE(part<FormField>(form, u"nameField"_s)->errorText(), u"Nama wajib diisi"_s);
+        QVERIFY(part<FormField>(form, u"nameField"_s)->input()->property("error").toBool());
+        QTest::keyClicks(input(part<FormField>(form, u"nameField"_s)), u"K"_s);
+        QCOMPARE(part<FormField>(form, u"nameField"_s)->errorText(), QString());
+        QVERIFY(!part<FormField>(form, u"nameField"_s)->input()->property("error").toBool());
     }
 
     void discountHelperFollowsTheField()
     {
         CatalogFixture f;
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QVERIFY(!form->discountField()->isHelperShown());
-        typeInto(form->discountField(), u"9000"_s);
-        QCOMPARE(form->discountField()->helperText(),
+        QVERIFY(!part<FormField>(form, u"discountField"_s)->isHelperShown());
+        typeInto(part<FormField>(form, u"discountField"_s), u"9000"_s);
+        QCOMPARE(part<FormField>(form, u"discountField"_s)->helperText(),
                  u"Harga jual asli akan dicoret; harga ini dipakai di kasir"_s);
-        typeInto(form->discountField(), u"  "_s);
-        QVERIFY(!form->discountField()->isHelperShown());
-        QCOMPARE(form->costField()->helperText(), u"Opsional — bisa diatur lewat Stok Masuk"_s);
+        typeInto(part<FormField>(form, u"discountField"_s), u"  "_s);
+        QVERIFY(!part<FormField>(form, u"discountField"_s)->isHelperShown());
+        QCOMPARE(part<FormField>(form, u"costField"_s)->helperText(),
+                 u"Opsional — bisa diatur lewat Stok Masuk"_s);
     }
 
     // Esc on a half-typed form asks first: "Batal" (or Esc again) keeps the
@@ -302,7 +307,7 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTRY_COMPARE(QApplication::focusWidget(), input(part<FormField>(form, u"nameField"_s)));
         QTest::keyClicks(QApplication::focusWidget(), u"Kopi Susu"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QWidget *question = nullptr;
@@ -312,8 +317,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.topDialog());
         QVERIFY(form);
         QCOMPARE(f.navigator->currentScreen(), form.data());
-        QCOMPARE(input(form->nameField())->text(), u"Kopi Susu"_s);
-        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QCOMPARE(input(part<FormField>(form, u"nameField"_s))->text(), u"Kopi Susu"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), input(part<FormField>(form, u"nameField"_s)));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(f.topDialog());
@@ -328,16 +333,18 @@ private Q_SLOTS:
 
         // Nothing typed: Esc leaves at once.
         form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTRY_COMPARE(QApplication::focusWidget(), input(part<FormField>(form, u"nameField"_s)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!form);
         QVERIFY(!f.topDialog());
 
         // The back arrow leaves as it always did.
         form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QTRY_COMPARE(QApplication::focusWidget(), input(form->nameField()));
+        QTRY_COMPARE(QApplication::focusWidget(), input(part<FormField>(form, u"nameField"_s)));
         QTest::keyClicks(QApplication::focusWidget(), u"Teh"_s);
-        form->appBar()->findChild<QToolButton *>(u"backButton"_s)->click();
+        part<KasirAppBar>(form, u"kasirAppBar"_s)
+            ->findChild<QToolButton *>(u"backButton"_s)
+            ->click();
         QTRY_VERIFY(!form);
         QVERIFY(!f.topDialog());
     }
@@ -364,21 +371,23 @@ private Q_SLOTS:
 
         CatalogFixture f;
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        typeInto(form->nameField(), u"Kopi"_s);
-        typeInto(form->sellField(), u"5000"_s);
-        typeInto(form->initialStockField(), text);
+        typeInto(part<FormField>(form, u"nameField"_s), u"Kopi"_s);
+        typeInto(part<FormField>(form, u"sellField"_s), u"5000"_s);
+        typeInto(part<FormField>(form, u"initialStockField"_s), text);
         if (hasVariants) {
-            form->variantsSwitch()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(form->variantsSwitch(), Qt::Key_Space);
+            part<ToggleSwitch>(form, u"variantsSwitch"_s)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(part<ToggleSwitch>(form, u"variantsSwitch"_s), Qt::Key_Space);
         }
-        QCOMPARE(form->variantsSwitch()->isChecked(), hasVariants);
-        QCOMPARE(form->saveFirstHint()->isVisibleTo(form), hasVariants);
+        QCOMPARE(part<ToggleSwitch>(form, u"variantsSwitch"_s)->isChecked(), hasVariants);
+        QCOMPARE(part<QLabel>(form, u"saveFirstHint"_s)->isVisibleTo(form), hasVariants);
         // The field says why it takes nothing while variants are on.
-        QCOMPARE(input(form->initialStockField())->isEnabled(), !hasVariants);
-        QCOMPARE(form->initialStockField()->isHelperShown(), hasVariants);
+        QCOMPARE(input(part<FormField>(form, u"initialStockField"_s))->isEnabled(), !hasVariants);
+        QCOMPARE(part<FormField>(form, u"initialStockField"_s)->isHelperShown(), hasVariants);
         if (hasVariants)
-            QVERIFY(form->initialStockField()->helperText().contains(u"per varian"_s));
-        form->saveButton()->click();
+            QVERIFY(part<FormField>(form, u"initialStockField"_s)
+                        ->helperText()
+                        .contains(u"per varian"_s));
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form);
 
         const auto stored = await(f.products().getProducts());
@@ -406,24 +415,24 @@ private Q_SLOTS:
         CatalogFixture f;
         refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        typeInto(form->nameField(), u"Kopi"_s);
-        typeInto(form->sellField(), u"5000"_s);
-        typeInto(form->initialStockField(), u"12"_s);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"nameField"_s), u"Kopi"_s);
+        typeInto(part<FormField>(form, u"sellField"_s), u"5000"_s);
+        typeInto(part<FormField>(form, u"initialStockField"_s), u"12"_s);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QVERIFY(form->isSaving());
-        QCOMPARE(form->saveButton()->label(), u"Menyimpan…"_s);
-        QVERIFY(!form->saveButton()->isEnabled());
+        QCOMPARE(part<PrimaryButton>(form, u"saveButton"_s)->label(), u"Menyimpan…"_s);
+        QVERIFY(!part<PrimaryButton>(form, u"saveButton"_s)->isEnabled());
         QTRY_VERIFY(!form->isSaving());
         QVERIFY(f.navigator->isShown(form));
         QCOMPARE(f.message(), u"Gagal menyimpan produk: disk penuh"_s);
-        QCOMPARE(form->saveButton()->label(), u"Simpan"_s);
-        QVERIFY(form->saveButton()->isEnabled());
-        QCOMPARE(input(form->nameField())->text(), u"Kopi"_s);
+        QCOMPARE(part<PrimaryButton>(form, u"saveButton"_s)->label(), u"Simpan"_s);
+        QVERIFY(part<PrimaryButton>(form, u"saveButton"_s)->isEnabled());
+        QCOMPARE(input(part<FormField>(form, u"nameField"_s))->text(), u"Kopi"_s);
         QCOMPARE(await(f.products().getProducts()).size(), 0);
 
         allowWrites(f.context->database());
-        typeInto(form->nameField(), u"Kopi Susu"_s);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"nameField"_s), u"Kopi Susu"_s);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form);
         const auto stored = await(f.products().getProducts());
         QCOMPARE(stored.size(), 1);
@@ -448,7 +457,7 @@ private Q_SLOTS:
         f.platform.imagePicker->answers = {png, std::nullopt, roundabout};
 
         QPointer<ProductFormScreen> form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        ImagePickerField *field = form->imageField();
+        ImagePickerField *field = part<ImagePickerField>(form, u"imagePickerField"_s);
         QVERIFY(!field->showsImage());
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(!form->imagePath().isEmpty());
@@ -477,9 +486,9 @@ private Q_SLOTS:
         }
         QVERIFY(QFile::exists(png));
 
-        typeInto(form->nameField(), u"Kopi"_s);
-        typeInto(form->sellField(), u"5000"_s);
-        form->saveButton()->click();
+        typeInto(part<FormField>(form, u"nameField"_s), u"Kopi"_s);
+        typeInto(part<FormField>(form, u"sellField"_s), u"5000"_s);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form);
         QCOMPARE(await(f.products().getProducts()).first().imagePath,
                  std::optional<QString>(second));
@@ -492,7 +501,7 @@ private Q_SLOTS:
         CatalogFixture f;
         f.platform.imagePicker->answers = {u"/tidak/ada/foto.png"_s};
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QTest::mouseClick(form->imageField(), Qt::LeftButton);
+        QTest::mouseClick(part<ImagePickerField>(form, u"imagePickerField"_s), Qt::LeftButton);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan gambar: "_s));
         QCOMPARE(form->imagePath(), QString());
         QVERIFY(!QDir(f.productImagesDir()).exists() ||
@@ -532,25 +541,26 @@ private Q_SLOTS:
         QCOMPARE(part<KasirAppBar>(form, u"kasirAppBar"_s)->title(), u"Edit Produk"_s);
         QTRY_VERIFY(form->isLoaded());
         QTRY_VERIFY(categoriesShown(form));
-        QCOMPARE(input(form->nameField())->text(), u"Air"_s);
-        QCOMPARE(input(form->skuField())->text(), u"AIR-19"_s);
-        QCOMPARE(form->unitBox()->currentText(), u"Lainnya"_s);
-        QVERIFY(form->customUnitField()->isVisibleTo(form));
-        QCOMPARE(input(form->customUnitField())->text(), u"galon"_s);
-        QCOMPARE(input(form->costField())->text(), u"15000"_s);
-        QCOMPARE(input(form->sellField())->text(), u"20000"_s);
-        QCOMPARE(input(form->discountField())->text(), u"18000"_s);
-        QCOMPARE(form->categoryBox()->currentText(), u"Minuman"_s);
-        QVERIFY(form->activeSwitch()->isChecked());
-        QVERIFY(form->variantsSwitch()->isChecked());
-        QVERIFY(!form->initialStockField());
-        QVERIFY(form->manageVariantsButton()->isVisibleTo(form));
+        QCOMPARE(input(part<FormField>(form, u"nameField"_s))->text(), u"Air"_s);
+        QCOMPARE(input(part<FormField>(form, u"skuField"_s))->text(), u"AIR-19"_s);
+        QCOMPARE(part<QComboBox>(form, u"unitBox"_s)->currentText(), u"Lainnya"_s);
+        QVERIFY(part<FormField>(form, u"customUnitField"_s)->isVisibleTo(form));
+        QCOMPARE(input(part<FormField>(form, u"customUnitField"_s))->text(), u"galon"_s);
+        QCOMPARE(input(part<FormField>(form, u"costField"_s))->text(), u"15000"_s);
+        QCOMPARE(input(part<FormField>(form, u"sellField"_s))->text(), u"20000"_s);
+        QCOMPARE(input(part<FormField>(form, u"discountField"_s))->text(), u"18000"_s);
+        QCOMPARE(part<QComboBox>(form, u"categoryBox"_s)->currentText(), u"Minuman"_s);
+        QVERIFY(part<ToggleSwitch>(form, u"activeSwitch"_s)->isChecked());
+        QVERIFY(part<ToggleSwitch>(form, u"variantsSwitch"_s)->isChecked());
+        QVERIFY(!hasPart<FormField>(form, u"initialStockField"_s));
+        QVERIFY(part<QPushButton>(form, u"manageVariants"_s)->isVisibleTo(form));
 
-        input(form->discountField())->clear();
-        input(form->skuField())->clear();
-        choose(form->categoryBox(), form->categoryBox()->findText(u"Tanpa kategori"_s));
-        form->activeSwitch()->setChecked(false);
-        form->saveButton()->click();
+        input(part<FormField>(form, u"discountField"_s))->clear();
+        input(part<FormField>(form, u"skuField"_s))->clear();
+        choose(part<QComboBox>(form, u"categoryBox"_s),
+               part<QComboBox>(form, u"categoryBox"_s)->findText(u"Tanpa kategori"_s));
+        part<ToggleSwitch>(form, u"activeSwitch"_s)->setChecked(false);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form);
 
         const Product after = *await(f.products().getProductById(before.id));
@@ -574,9 +584,9 @@ private Q_SLOTS:
         QPointer<ProductFormScreen> form =
             f.push(new ProductFormScreen(*f.context, *f.navigator, p.id));
         QTRY_VERIFY(form->isLoaded() && categoriesShown(form));
-        QCOMPARE(form->categoryBox()->currentIndex(), -1);
-        QCOMPARE(form->categoryBox()->findText(u"Lama"_s), -1);
-        form->saveButton()->click();
+        QCOMPARE(part<QComboBox>(form, u"categoryBox"_s)->currentIndex(), -1);
+        QCOMPARE(part<QComboBox>(form, u"categoryBox"_s)->findText(u"Lama"_s), -1);
+        part<PrimaryButton>(form, u"saveButton"_s)->click();
         QTRY_VERIFY(!form);
         QCOMPARE(await(f.products().getProductById(p.id))->categoryId,
                  std::optional<QString>(gone.id));
@@ -588,7 +598,7 @@ private Q_SLOTS:
         const Category snack = await(f.products().createCategory(u"Snack"_s, 5));
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
         QTRY_VERIFY(categoriesShown(form));
-        QComboBox *box = form->categoryBox();
+        QComboBox *box = part<QComboBox>(form, u"categoryBox"_s);
         QCOMPARE(box->itemText(0), u"Tanpa kategori"_s);
         QCOMPARE(box->itemText(box->count() - 1), u"Tambah kategori baru"_s);
         QCOMPARE(box->itemData(box->count() - 1).toString(), u"__add_category__"_s);
@@ -640,9 +650,9 @@ private Q_SLOTS:
     {
         CatalogFixture f;
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
-        QCOMPARE(form->scanAction()->toolTip(), u"Pindai barcode"_s);
-        form->scanAction()->trigger();
-        QTRY_VERIFY(form->skuField()->input()->hasFocus());
+        QCOMPARE(part<QAction>(form, u"scanBarcode"_s)->toolTip(), u"Pindai barcode"_s);
+        part<QAction>(form, u"scanBarcode"_s)->trigger();
+        QTRY_VERIFY(part<FormField>(form, u"skuField"_s)->input()->hasFocus());
         QCOMPARE(f.message(), u"Field SKU sudah aktif — tembak barcode dengan alat scanner, atau "
                               u"ketik kode secara manual."_s);
     }
@@ -664,13 +674,19 @@ private Q_SLOTS:
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator));
         QTRY_COMPARE(form->width(), width);
         QCOMPARE(form->isWide(), wide);
-        QTRY_VERIFY(form->skuField()->width() > 0);
-        const bool sideBySide = yOf(form->nameField(), form) == yOf(form->skuField(), form);
+        QTRY_VERIFY(part<FormField>(form, u"skuField"_s)->width() > 0);
+        const bool sideBySide = yOf(part<FormField>(form, u"nameField"_s), form) ==
+                                yOf(part<FormField>(form, u"skuField"_s), form);
         QCOMPARE(sideBySide, wide);
-        QCOMPARE(yOf(form->costField(), form) == yOf(form->sellField(), form), wide);
-        QCOMPARE(yOf(form->discountField(), form) == yOf(form->initialStockField(), form), wide);
+        QCOMPARE(yOf(part<FormField>(form, u"costField"_s), form) ==
+                     yOf(part<FormField>(form, u"sellField"_s), form),
+                 wide);
+        QCOMPARE(yOf(part<FormField>(form, u"discountField"_s), form) ==
+                     yOf(part<FormField>(form, u"initialStockField"_s), form),
+                 wide);
         if (wide)
-            QVERIFY(qAbs(form->nameField()->width() - form->skuField()->width()) <= 1);
+            QVERIFY(qAbs(part<FormField>(form, u"nameField"_s)->width() -
+                         part<FormField>(form, u"skuField"_s)->width()) <= 1);
     }
 
     void manageVariantsOpensTheVariantScreen()
@@ -679,10 +695,10 @@ private Q_SLOTS:
         const Product p = f.addProduct(u"Kaos"_s);
         auto *form = f.push(new ProductFormScreen(*f.context, *f.navigator, p.id));
         QTRY_VERIFY(form->isLoaded());
-        QVERIFY(!form->manageVariantsButton()->isVisibleTo(form));
-        form->variantsSwitch()->click();
-        QVERIFY(form->manageVariantsButton()->isVisibleTo(form));
-        form->manageVariantsButton()->click();
+        QVERIFY(!part<QPushButton>(form, u"manageVariants"_s)->isVisibleTo(form));
+        part<ToggleSwitch>(form, u"variantsSwitch"_s)->click();
+        QVERIFY(part<QPushButton>(form, u"manageVariants"_s)->isVisibleTo(form));
+        part<QPushButton>(form, u"manageVariants"_s)->click();
         QTRY_VERIFY(qobject_cast<VariantManagementScreen *>(f.navigator->currentScreen()));
         QCOMPARE(qobject_cast<VariantManagementScreen *>(f.navigator->currentScreen())->productId(),
                  p.id);

@@ -88,13 +88,13 @@ private Q_SLOTS:
         QCOMPARE(screen->problemTexts(),
                  (QStringList{u"Baris 7: Harga jual \"6.500,50\": Harus angka bulat ≥ 0"_s,
                               u"Baris 8: SKU \"KP-165\" sudah dipakai di baris 2"_s}));
-        QVERIFY(screen->problemList()->isVisible());
+        QVERIFY(part<QListView>(screen, u"importProblems"_s)->isVisible());
         QCOMPARE(f.settle(), true);
         QCOMPARE(await(f.products().getProducts()).size(), 0); // nothing before "Impor"
 
         // Enter on the focused button imports, as a keyboard user would.
-        QTRY_COMPARE(QApplication::focusWidget(), screen->importButton());
-        QTest::keyClick(screen->importButton(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), part<PrimaryButton>(screen, u"importButton"_s));
+        QTest::keyClick(part<PrimaryButton>(screen, u"importButton"_s), Qt::Key_Return);
         QTRY_COMPARE(f.navigator->currentScreen(), list);
         QCOMPARE(f.message(), u"Impor selesai: 7 produk ditambahkan, 0 diperbarui."_s);
         QTRY_COMPARE(productList(list)->products().size(), 7);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         ProductImportScreen *screen = openImport(f, list, writeFile(f, u"x.csv"_s, bytes));
         QVERIFY(screen);
         QTRY_COMPARE(screen->stateText(), state);
-        QVERIFY(!screen->importButton()->isEnabled());
+        QVERIFY(!part<PrimaryButton>(screen, u"importButton"_s)->isEnabled());
         QTest::keyClick(screen, Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), list);
     }
@@ -151,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->summaryText(),
                  u"0 baru, 0 diperbarui, 1 tidak berubah, 0 tidak terbaca"_s);
-        QVERIFY(!screen->importButton()->isEnabled());
-        QVERIFY(!screen->problemList()->isVisible());
+        QVERIFY(!part<PrimaryButton>(screen, u"importButton"_s)->isEnabled());
+        QVERIFY(!part<QListView>(screen, u"importProblems"_s)->isVisible());
     }
 
     // While the import runs the window answers, the screen cannot be left and
@@ -166,14 +166,14 @@ private Q_SLOTS:
 
         // The worker is busy with something else first, so the import waits.
         WorkerHold busy(f.context->database());
-        screen->importButton()->click();
+        part<PrimaryButton>(screen, u"importButton"_s)->click();
         QVERIFY(screen->isImporting());
-        QCOMPARE(screen->importButton()->label(), u"Mengimpor…"_s);
-        QVERIFY(!screen->importButton()->isEnabled());
-        QVERIFY(screen->progressBar()->isVisible());
+        QCOMPARE(part<PrimaryButton>(screen, u"importButton"_s)->label(), u"Mengimpor…"_s);
+        QVERIFY(!part<PrimaryButton>(screen, u"importButton"_s)->isEnabled());
+        QVERIFY(part<QProgressBar>(screen, u"importProgress"_s)->isVisible());
         QTest::keyClick(screen, Qt::Key_Escape);
-        QVERIFY(!screen->backButton()->isEnabled());
-        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QVERIFY(!part<QToolButton>(screen, u"backButton"_s)->isEnabled());
+        QTest::mouseClick(part<QToolButton>(screen, u"backButton"_s), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(f.navigator->currentScreen(), screen);
 
@@ -192,13 +192,13 @@ private Q_SLOTS:
         ProductImportScreen *screen = openImport(f, list, kRealFile);
         QVERIFY(screen);
         refuseWrites(f.context->database(), {.table = StockMovementsTable::kName});
-        screen->importButton()->click();
+        part<PrimaryButton>(screen, u"importButton"_s)->click();
         QTRY_COMPARE(f.message(), u"Gagal mengimpor produk: disk penuh"_s);
         QCOMPARE(f.navigator->currentScreen(), screen);
         QVERIFY(!screen->isImporting());
-        QVERIFY(screen->importButton()->isEnabled());
-        QCOMPARE(screen->importButton()->label(), u"Impor"_s);
-        QVERIFY(!screen->progressBar()->isVisible());
+        QVERIFY(part<PrimaryButton>(screen, u"importButton"_s)->isEnabled());
+        QCOMPARE(part<PrimaryButton>(screen, u"importButton"_s)->label(), u"Impor"_s);
+        QVERIFY(!part<QProgressBar>(screen, u"importProgress"_s)->isVisible());
         QCOMPARE(await(f.products().getProducts()).size(), 0);
     }
 

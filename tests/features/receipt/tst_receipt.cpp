@@ -1,7 +1,9 @@
 #include "data/repositories/payment_method_label.h"
+#include "data/repositories/receipt_escpos_writer.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_pdf_writer.h"
 #include "support/await_future.h"
+#include "support/escpos_decoder.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -63,6 +65,46 @@ Receipt bareCreditReceipt()
     r.paymentMethod = PaymentMethod::credit;
     r.cashierName = u"Budi"_s;
     return r;
+}
+
+// A credit sale of two lines, and a refund of one tea and the bread from it,
+// made by a cashier with the owner's PIN a day later: off the debt first,
+// the rest in cash.
+Receipt refundReceipt()
+{
+    Transaction sale;
+    sale.id = u"sale-1"_s;
+    sale.invoiceNo = u"INV-20250131-142305-3f9c2a1b"_s;
+    sale.subtotal = 27345;
+    sale.tax = 3008;
+    sale.total = 30353;
+    sale.paymentMethod = PaymentMethod::credit;
+    sale.status = TransactionStatus::completed;
+    sale.createdAt = kSaleTime;
+    Refund refund;
+    refund.id = u"refund-1"_s;
+    refund.refundNo = u"RTR-20250201-091500-7a1b2c3d"_s;
+    refund.transactionId = sale.id;
+    refund.lineCount = 2;
+    refund.subtotal = 17345;
+    refund.tax = 1907;
+    refund.total = 19252;
+    refund.cashAmount = 4252;
+    refund.debtAmount = 15000;
+    refund.pointsTaken = 1;
+    refund.reason = u"Barang rusak"_s;
+    refund.cashierId = u"kasir-1"_s;
+    refund.cashierName = u"Sari"_s;
+    refund.ownerApproved = true;
+    refund.createdAt = kSaleTime.addDays(1).addSecs(-5 * 3600 - 8 * 60 - 5);
+    const QList<RefundItem> items{{u"ri-1"_s, refund.id, sale.id, u"ti-1"_s, u"teh"_s, std::nullopt,
+                                   u"Teh Botol"_s, 5000, 3000, 1, 5000, true},
+                                  {u"ri-2"_s, refund.id, sale.id, u"ti-2"_s, u"roti"_s,
+                                   std::nullopt, u"Roti Tawar - Gandum"_s, 12345, 8000, 1, 12345,
+                                   false}};
+    StoreIdentity shop;
+    shop.name = u"Warung Sari"_s;
+    return ReceiptService::fromStoredRefund(refund, items, sale, shop, ReceiptSettings{});
 }
 
 struct PdfText
@@ -258,6 +300,103 @@ private Q_SLOTS:
                    u"================================"_s,
                    QString(),
                };
+    }
+
+    void textOfAnUndoneSale_data()
+    {
+        QTest::addColumn<Receipt>("receipt");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("struk retur") << refundReceipt()
+                                     << QStringList{
+                                            u"Warung Sari"_s,
+                                            u"================================"_s,
+                                            u"STRUK RETUR"_s,
+                                            u"No. Retur: RTR-20250201-091500-7a1b2c3d"_s,
+                                            u"Invoice asal: INV-20250131-142305-3f9c2a1b"_s,
+                                            u"1 Feb 2025 09:15"_s,
+                                            u"Kasir: Sari"_s,
+                                            u"Disetujui: Pemilik"_s,
+                                            u"--------------------------------"_s,
+                                            u"Teh Botol"_s,
+                                            u"  1 x Rp 5.000 = Rp 5.000"_s,
+                                            u"Roti Tawar - Gandum"_s,
+                                            u"  1 x Rp 12.345 = Rp 12.345"_s,
+                                            u"--------------------------------"_s,
+                                            u"Subtotal: Rp 17.345"_s,
+                                            u"Pajak: Rp 1.907"_s,
+                                            u"Total Retur: Rp 19.252"_s,
+                                            u"Tunai Dikembalikan: Rp 4.252"_s,
+                                            u"Potong Utang: Rp 15.000"_s,
+                                            u"Poin Dikurangi: 1"_s,
+                                            u"Alasan: Barang rusak"_s,
+                                            u"================================"_s,
+                                            u"Terima kasih atas kunjungan Anda"_s,
+                                        };
+        Receipt voided = bareCreditReceipt();
+        voided.saleStatus = TransactionStatus::voidStatus;
+        SaleVoid row;
+        row.reason = u"Transaksi ganda"_s;
+        row.createdAt = kSaleTime.addSecs(600);
+        voided.remarks = ReceiptService::remarksFor(row, {});
+        QTest::newRow("a void sale reopened") << voided
+                                              << QStringList{
+                                                     u"Toko"_s,
+                                                     u"================================"_s,
+                                                     u"Invoice: INV-1"_s,
+                                                     u"31 Jan 2025 14:23"_s,
+                                                     u"Kasir: Budi"_s,
+                                                     u"Metode: Utang"_s,
+                                                     u"--------------------------------"_s,
+                                                     u"*** DIBATALKAN ***"_s,
+                                                     u"Alasan: Transaksi ganda"_s,
+                                                     u"Dibatalkan 31 Jan 2025 14:33 oleh Pemilik"_s,
+                                                     u"--------------------------------"_s,
+                                                     u"Beras 5 kg"_s,
+                                                     u"  1 x Rp 75.000 = Rp 75.000"_s,
+                                                     u"--------------------------------"_s,
+                                                     u"Subtotal: Rp 75.000"_s,
+                                                     u"Total: Rp 75.000"_s,
+                                                     u"Bayar: Rp 20.000"_s,
+                                                     u"Sisa Utang: Rp 55.000"_s,
+                                                     u"================================"_s,
+                                                     u"Terima kasih atas kunjungan Anda"_s,
+                                                 };
+    }
+
+    void textOfAnUndoneSale() { text(); }
+
+    // The Struk Retur on the 58 mm PDF and the receipt printer: the same rows.
+    void refundReceiptOnPdfAndPrinter()
+    {
+        const Receipt receipt = refundReceipt();
+        const PdfText doc = readBack(ReceiptPdfWriter::render(receipt));
+        QCOMPARE(doc.pages, 1);
+        QVERIFY2(qAbs(doc.pageSize.width() - 161.5748) < 0.01,
+                 qPrintable(QString::number(doc.pageSize.width())));
+        const QString text = doc.text.simplified();
+        const Printout printed = decodeEscPos(ReceiptEscPosWriter::render(receipt, {}));
+        const QStringList rows = printed.readable();
+        // A long number wraps on the 32 columns of the roll, as an invoice
+        // number does.
+        const QString paper = rows.join(u' ');
+        for (const QString &expected :
+             {u"STRUK RETUR"_s, u"No. Retur: RTR-20250201-091500-7a1b2c3d"_s,
+              u"Invoice asal: INV-20250131-142305-3f9c2a1b"_s, u"Disetujui: Pemilik"_s,
+              u"Alasan: Barang rusak"_s}) {
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
+            QVERIFY2(paper.contains(expected), qPrintable(expected + u" in: "_s + paper));
+        }
+        for (const QString &expected : {u"Total Retur"_s, u"Rp 19.252"_s, u"Tunai Dikembalikan"_s,
+                                        u"Rp 4.252"_s, u"Potong Utang"_s, u"Rp 15.000"_s})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u" in: "_s + text));
+        QVERIFY(rows.contains(u"Total Retur: Rp 19.252"_s));
+        QVERIFY(printed.find("Total Retur:")->bold);
+        QVERIFY(printed.find("STRUK RETUR")->bold);
+        QCOMPARE(printed.find("STRUK RETUR")->align, 1);
+        QVERIFY(rows.contains(u"Potong Utang: Rp 15.000"_s));
+        QCOMPARE(printed.fullCuts + printed.partialCuts, 1);
+        // Shared as a file under the refund's own number.
+        QCOMPARE(receipt.invoiceNo + u".pdf"_s, u"RTR-20250201-091500-7a1b2c3d.pdf"_s);
     }
 
     void text()

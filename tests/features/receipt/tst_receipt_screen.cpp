@@ -4,6 +4,7 @@
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
 #include "features/receipt/receipt_view.h"
+#include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
@@ -21,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
-using warmika::test::press;
+using namespace warmika::test;
 
 namespace {
 
@@ -108,7 +109,7 @@ private Q_SLOTS:
         card.edcBank = u"BCA"_s;
         card.cashierName = u"Rina"_s;
         ReceiptView view(card);
-        const QStringList texts = view.texts();
+        const QStringList texts = labelTexts(&view);
         QVERIFY(texts.contains(u"Warung Sari"_s));
         QVERIFY(texts.contains(u"Jl. Melati 5"_s));
         QVERIFY(texts.contains(u"Invoice: INV-20250131-142305-3f9c2a1b"_s));
@@ -130,7 +131,8 @@ private Q_SLOTS:
         credit.paid = 0;
         credit.change = -16650;
         credit.storeAddress.clear();
-        const QStringList creditTexts = ReceiptView(credit).texts();
+        const ReceiptView creditView(credit);
+        const QStringList creditTexts = labelTexts(&creditView);
         QVERIFY(creditTexts.contains(u"Sisa Utang"_s));
         QVERIFY(creditTexts.contains(u"Rp 16.650"_s));
         QVERIFY(creditTexts.contains(u"Pajak"_s));
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(f.platform.pdfPrinter->jobs.constFirst().name, receipt.invoiceNo);
         QTRY_VERIFY(!f.screen->isBusy());
 
-        QTest::mouseClick(f.screen->shareTextButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(f.screen, u"shareText"_s), Qt::LeftButton);
         QTRY_COMPARE(f.platform.sharer->texts, QStringList{ReceiptService::renderAsText(receipt)});
         QTRY_VERIFY(!f.screen->isBusy());
 
@@ -184,7 +186,7 @@ private Q_SLOTS:
         press(Qt::Key_F5);
         QTRY_COMPARE(f.message(), u"Gagal: printer mati"_s);
         QTRY_VERIFY(!f.screen->isBusy());
-        QVERIFY(f.screen->printButton()->isEnabled());
+        QVERIFY(part<QPushButton>(f.screen, u"printPdf"_s)->isEnabled());
 
         f.platform.urlOpener->answer = false;
         press(Qt::Key_F8);
@@ -198,7 +200,7 @@ private Q_SLOTS:
     void phonePromptCancelOrBlankSendsNothing()
     {
         Fixture f(u"0812"_s);
-        QTest::mouseClick(f.screen->whatsAppButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QPushButton>(f.screen, u"sendWhatsApp"_s), Qt::LeftButton);
         QTRY_VERIFY(f.phoneField());
         QTest::mouseClick(f.navigator->findChild<QPushButton *>(u"whatsAppCancel"_s),
                           Qt::LeftButton);
@@ -239,8 +241,8 @@ private Q_SLOTS:
         press(Qt::Key_F6);
         QCOMPARE(sharer->texts, 1);
         QVERIFY(f.screen->isBusy());
-        QVERIFY(!f.screen->shareTextButton()->isEnabled());
-        QVERIFY(f.screen->closeButton()->isEnabled());
+        QVERIFY(!part<QPushButton>(f.screen, u"shareText"_s)->isEnabled());
+        QVERIFY(part<PrimaryButton>(f.screen, u"closeReceipt"_s)->isEnabled());
         sharer->close();
         QTRY_VERIFY(!f.screen->isBusy());
         press(Qt::Key_F6);
@@ -256,7 +258,7 @@ private Q_SLOTS:
         press(Qt::Key_F6);
         QVERIFY(f.screen->isBusy());
         QPointer<ReceiptScreen> screen = f.screen;
-        QTest::mouseClick(f.screen->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(part<PrimaryButton>(f.screen, u"closeReceipt"_s), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         sharer->close(); // the late answer finds no screen, and nothing breaks
         test::drainEvents();

@@ -153,15 +153,17 @@ private Q_SLOTS:
 
     void csvOfTheSalesSummary()
     {
-        const SalesFigures figures{{15001, 2, 7500}, 9000};
+        // One refund of 5.000 in the range: its own rows, and the sales net of it.
+        const SalesFigures figures{{15001, 2, 7500, 1, 5000}, 9000};
         const QByteArray csv = ReportExporter::toCsvBytes({u"Metrik"_s, u"Nilai"_s},
                                                           SalesSummaryScreen::exportRows(figures));
         QVERIFY(!csv.startsWith("\xEF\xBB\xBF"));
         QVERIFY(csv.endsWith("\r\n"));
         const QList<QByteArray> lines = csv.chopped(2).split('\n');
-        QCOMPARE(lines,
-                 (QList<QByteArray>{"Metrik,Nilai\r", "Omzet,15001\r", "Jumlah Transaksi,2\r",
-                                    "Rata-rata per Transaksi,7500\r", "Laba Kotor,9000"}));
+        QCOMPARE(lines, (QList<QByteArray>{"Metrik,Nilai\r", "Omzet,15001\r",
+                                           "Jumlah Transaksi,2\r", "Rata-rata per Transaksi,7500\r",
+                                           "Jumlah Retur,1\r", "Retur,5000\r",
+                                           "Penjualan Bersih,10001\r", "Laba Kotor,9000"}));
         QCOMPARE(ReportExporter::fileNameOf(ExportFormat::Csv, u"ringkasan_penjualan"_s),
                  u"ringkasan_penjualan.csv"_s);
     }

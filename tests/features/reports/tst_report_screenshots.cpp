@@ -52,14 +52,6 @@ void fillShop(ReportFixture &f)
     f.sell({{teh.id, teh.name, 1, 6000, 2500}}, PaymentMethod::other);
 }
 
-struct Width
-{
-    const char *tag;
-    QSize size;
-};
-
-const Width kWidths[] = {{"wide", {1280, 800}}, {"narrow", {480, 800}}};
-
 } // namespace
 
 class TestReportScreenshots : public QObject
@@ -71,7 +63,7 @@ private Q_SLOTS:
 
     void screens()
     {
-        for (const Width &width : kWidths) {
+        for (const ShotWidth &width : kShotWidths) {
             const QString tag = QString::fromLatin1(width.tag);
             ReportFixture f(width.size);
             fillShop(f);

@@ -274,25 +274,28 @@ private Q_SLOTS:
         const QString refunded =
             shop.addSaleOf(local(2024, 3, 3, 13), 32, TransactionStatus::refunded);
 
+        // A void sale never counts; one returned in full counts on the day it
+        // was sold (its refunds count on the days they were made).
         const ReportData data = await(
             shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 3), QDate(2024, 3, 3))));
-        QCOMPARE(idsOf(data.transactions), (QStringList{firstSecond, lastSecond}));
-        QCOMPARE(data.items.size(), 2);
+        QStringList expected{firstSecond, lastSecond, refunded};
+        expected.sort();
+        QCOMPARE(idsOf(data.transactions), expected);
+        QCOMPARE(data.items.size(), 3);
         for (const TransactionItem &item : data.items)
-            QVERIFY(item.transactionId == firstSecond || item.transactionId == lastSecond);
+            QVERIFY(item.transactionId != voided);
 
         const SalesSummary summary = computeSalesSummary(data);
-        QCOMPARE(summary.totalSales, 6);
-        QCOMPARE(summary.transactionCount, 2);
+        QCOMPARE(summary.totalSales, 2 + 4 + 32);
+        QCOMPARE(summary.transactionCount, 3);
 
         // A range of several days picked in the calendar: 1 to 3 March.
         const ReportData threeDays = await(
             shop.reports.fetchReportData(localDaysRangeUtc(QDate(2024, 3, 1), QDate(2024, 3, 3))));
-        QCOMPARE(idsOf(threeDays.transactions),
-                 (QStringList{lastSecondBefore, firstSecond, lastSecond}));
+        expected << lastSecondBefore;
+        expected.sort();
+        QCOMPARE(idsOf(threeDays.transactions), expected);
         Q_UNUSED(nextDay);
-        Q_UNUSED(voided);
-        Q_UNUSED(refunded);
     }
 
     void fetchEmptyRange()
@@ -726,8 +729,9 @@ private Q_SLOTS:
 
         const DashboardData data =
             await(loadDashboard(shop.reports, QtFuture::makeReadyFuture(qsizetype(3)), today));
-        QCOMPARE(data.summary, (SalesSummary{15001, 2, 7500}));
-        QCOMPARE(data.grossProfit, 4000 + 5000);
+        // The sale returned since still counts on the day it was sold.
+        QCOMPARE(data.summary, (SalesSummary{15001 + 9000, 3, 8000}));
+        QCOMPARE(data.grossProfit, 4000 + 5000 + 8999);
         QCOMPARE(data.lowStockCount, 3);
 
         const DashboardData nextDay = await(

@@ -10,6 +10,7 @@
 #include "features/settings/store_settings_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/window_fixture.h"
 #include "ui/floating_message.h"

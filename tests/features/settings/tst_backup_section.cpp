@@ -89,13 +89,17 @@ private Q_SLOTS:
         BackupSection *section = backupSectionOf(screen);
         QVERIFY(section);
         QVERIFY(!section->savesWithForm());
-        QCOMPARE(screen->sections().last(), section);
+        QCOMPARE(part<QWidget>(screen, u"settingsForm"_s)
+                     ->findChildren<SettingsSection *>(Qt::FindDirectChildrenOnly)
+                     .last(),
+                 section);
         waitListed(section);
-        QCOMPARE(section->folderLabel()->text(),
+        QCOMPARE(part<QLabel>(section, u"backupFolder"_s)->text(),
                  QDir::toNativeSeparators(defaultFolder(f)) + u" (bawaan)"_s);
-        QVERIFY(!section->defaultFolderButton()->isVisibleTo(section));
-        QCOMPARE(section->listMessage()->text(), u"Belum ada cadangan di folder ini."_s);
-        QVERIFY(section->restoreButtons().isEmpty());
+        QVERIFY(!part<QPushButton>(section, u"defaultBackupFolder"_s)->isVisibleTo(section));
+        QCOMPARE(part<QLabel>(section, u"backupListMessage"_s)->text(),
+                 u"Belum ada cadangan di folder ini."_s);
+        QVERIFY(shownParts<QPushButton>(section, u"restoreBackup"_s).isEmpty());
     }
 
     // "Cadangkan Sekarang" is disabled and says so while it runs, shows its
@@ -109,27 +113,27 @@ private Q_SLOTS:
         waitListed(section);
 
         WorkerHold hold(f.context->database());
-        section->backUpButton()->click();
-        QVERIFY(!section->backUpButton()->isEnabled());
-        QCOMPARE(section->backUpButton()->text(), u"Mencadangkan…"_s);
-        QVERIFY(section->progressBar()->isVisibleTo(section));
-        QCOMPARE(section->progressText()->text(), u"Mencadangkan… 0%"_s);
+        part<QPushButton>(section, u"backUpNow"_s)->click();
+        QVERIFY(!part<QPushButton>(section, u"backUpNow"_s)->isEnabled());
+        QCOMPARE(part<QPushButton>(section, u"backUpNow"_s)->text(), u"Mencadangkan…"_s);
+        QVERIFY(part<QProgressBar>(section, u"backupProgress"_s)->isVisibleTo(section));
+        QCOMPARE(part<QLabel>(section, u"backupProgressText"_s)->text(), u"Mencadangkan… 0%"_s);
         // A second press while it runs starts nothing.
         section->backUpNow();
         hold.release();
 
         QTRY_VERIFY(f.message().startsWith(u"Data berhasil dicadangkan ("_s));
         waitListed(section);
-        QCOMPARE(section->backUpButton()->text(), u"Cadangkan Sekarang"_s);
-        QVERIFY(section->backUpButton()->isEnabled());
-        QVERIFY(!section->progressBar()->isVisibleTo(section));
+        QCOMPARE(part<QPushButton>(section, u"backUpNow"_s)->text(), u"Cadangkan Sekarang"_s);
+        QVERIFY(part<QPushButton>(section, u"backUpNow"_s)->isEnabled());
+        QVERIFY(!part<QProgressBar>(section, u"backupProgress"_s)->isVisibleTo(section));
         QCOMPARE(section->entries().size(), 1);
         const BackupEntry entry = section->entries().first();
         QCOMPARE(f.message(), u"Data berhasil dicadangkan (%1)."_s.arg(formatDataSize(entry.size)));
         QCOMPARE(QDir(defaultFolder(f)).entryList(QDir::Files), QStringList{entry.fileName()});
         auto *what = section->findChild<QLabel *>(u"backupWhat"_s);
         QCOMPARE(what->text(), u"Harian · "_s + formatDataSize(entry.size));
-        QCOMPARE(section->restoreButtons().size(), 1);
+        QCOMPARE(shownParts<QPushButton>(section, u"restoreBackup"_s).size(), 1);
     }
 
     // Another folder (a flashdisk), refused when it has gone, and back to the default.
@@ -143,29 +147,30 @@ private Q_SLOTS:
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
 
-        section->chooseFolderButton()->click();
+        part<QPushButton>(section, u"chooseBackupFolder"_s)->click();
         QTRY_VERIFY(f.message().startsWith(u"Gagal mengganti folder cadangan: Folder tidak "
                                            u"ditemukan: "_s));
         QCOMPARE(f.setting(SettingKeys::kBackupFolder), u"<absent>"_s);
         QCOMPARE(f.platform.folderPicker->openedIn.last(), defaultFolder(f));
 
-        section->chooseFolderButton()->click();
+        part<QPushButton>(section, u"chooseBackupFolder"_s)->click();
         QTRY_COMPARE(f.message(), u"Folder cadangan diganti."_s);
-        QTRY_COMPARE(section->folderLabel()->text(), QDir::toNativeSeparators(stick.path()));
+        QTRY_COMPARE(part<QLabel>(section, u"backupFolder"_s)->text(),
+                     QDir::toNativeSeparators(stick.path()));
         QCOMPARE(f.setting(SettingKeys::kBackupFolder), stick.path());
-        QVERIFY(section->defaultFolderButton()->isVisibleTo(section));
-        section->backUpButton()->click();
+        QVERIFY(part<QPushButton>(section, u"defaultBackupFolder"_s)->isVisibleTo(section));
+        part<QPushButton>(section, u"backUpNow"_s)->click();
         QTRY_VERIFY(f.message().startsWith(u"Data berhasil dicadangkan"_s));
         QCOMPARE(QDir(stick.path()).entryList(QDir::Files).size(), 1);
 
         // Cancelling the chooser changes nothing.
-        section->chooseFolderButton()->click();
+        part<QPushButton>(section, u"chooseBackupFolder"_s)->click();
         QVERIFY(f.settle());
         QCOMPARE(f.setting(SettingKeys::kBackupFolder), stick.path());
 
-        section->defaultFolderButton()->click();
+        part<QPushButton>(section, u"defaultBackupFolder"_s)->click();
         QTRY_COMPARE(f.message(), u"Cadangan kembali disimpan di folder bawaan."_s);
-        QTRY_VERIFY(section->folderLabel()->text().endsWith(u" (bawaan)"_s));
+        QTRY_VERIFY(part<QLabel>(section, u"backupFolder"_s)->text().endsWith(u" (bawaan)"_s));
         QCOMPARE(f.setting(SettingKeys::kBackupFolder), QString());
     }
 
@@ -187,9 +192,9 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
-        QCOMPARE(section->restoreButtons().size(), 1);
+        QCOMPARE(shownParts<QPushButton>(section, u"restoreBackup"_s).size(), 1);
 
-        section->restoreButtons().first()->click();
+        shownParts<QPushButton>(section, u"restoreBackup"_s).first()->click();
         QTRY_VERIFY(f.topDialog());
         QCOMPARE(f.topDialog()->objectName(), u"confirmDialog"_s);
         f.topDialog()->findChild<QPushButton *>(u"confirmCancel"_s)->click();
@@ -197,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(f.settle());
         QCOMPARE(salesOf(f.context->database()), 3);
 
-        section->restoreButtons().first()->click();
+        shownParts<QPushButton>(section, u"restoreBackup"_s).first()->click();
         QTRY_VERIFY(f.topDialog());
         f.topDialog()->findChild<QPushButton *>(u"confirmAction"_s)->click();
         QTRY_COMPARE(f.navigator->currentScreen()->objectName(), u"firstScreen"_s);
@@ -227,14 +232,14 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
-        section->restoreButtons().first()->click();
+        shownParts<QPushButton>(section, u"restoreBackup"_s).first()->click();
         QTRY_VERIFY(f.topDialog());
         f.topDialog()->findChild<QPushButton *>(u"confirmAction"_s)->click();
         QTRY_COMPARE(f.message(), u"Gagal memulihkan: "_s + BackupFileCheck::notABackupMessage());
         QTRY_VERIFY(!section->isBusy());
         QVERIFY(f.navigator->isOnTop(screen));
         QCOMPARE(salesOf(f.context->database()), 1);
-        QVERIFY(section->restoreButtons().first()->isEnabled());
+        QVERIFY(shownParts<QPushButton>(section, u"restoreBackup"_s).first()->isEnabled());
     }
 
     // From the keyboard: Tab from "Cadangkan Sekarang" goes down the list,
@@ -247,12 +252,14 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
-        QCOMPARE(section->restoreButtons().size(), 2);
-        section->backUpButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(section->backUpButton(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), section->restoreButtons().at(0));
+        QCOMPARE(shownParts<QPushButton>(section, u"restoreBackup"_s).size(), 2);
+        part<QPushButton>(section, u"backUpNow"_s)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(part<QPushButton>(section, u"backUpNow"_s), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 shownParts<QPushButton>(section, u"restoreBackup"_s).at(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), section->restoreButtons().at(1));
+        QCOMPARE(QApplication::focusWidget(),
+                 shownParts<QPushButton>(section, u"restoreBackup"_s).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTRY_VERIFY(f.topDialog());
         QVERIFY(f.topDialog()->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
@@ -272,7 +279,7 @@ private Q_SLOTS:
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
         auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
-        QPushButton *backUp = section->backUpButton();
+        QPushButton *backUp = part<QPushButton>(section, u"backUpNow"_s);
         backUp->setFocus(Qt::TabFocusReason);
         scroll->ensureWidgetVisible(backUp);
         const int place = scroll->verticalScrollBar()->value();
@@ -297,7 +304,8 @@ private Q_SLOTS:
             QVERIFY2(!field->text().contains(u'x'), qPrintable(field->objectName()));
         // And Tab goes on down the list.
         QTest::keyClick(backUp, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), section->restoreButtons().at(0));
+        QCOMPARE(QApplication::focusWidget(),
+                 shownParts<QPushButton>(section, u"restoreBackup"_s).at(0));
     }
 
     // Tab from the busy button goes on as from any other.
@@ -307,7 +315,7 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         BackupSection *section = backupSectionOf(screen);
         waitListed(section);
-        QPushButton *backUp = section->backUpButton();
+        QPushButton *backUp = part<QPushButton>(section, u"backUpNow"_s);
         backUp->setFocus(Qt::TabFocusReason);
         WorkerHold hold(f.context->database());
         QTest::keyClick(backUp, Qt::Key_Space);
@@ -376,14 +384,14 @@ private Q_SLOTS:
             QVERIFY(section->grab().save(shotPath(u"backup_section_whole_"_s + w)));
 
             WorkerHold hold(f.context->database());
-            section->backUpButton()->click();
+            part<QPushButton>(section, u"backUpNow"_s)->click();
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"backup_section_running_"_s + w)));
             hold.release();
             QTRY_VERIFY(f.message().startsWith(u"Data berhasil dicadangkan"_s));
             waitListed(section);
 
-            section->restoreButtons().at(2)->click();
+            shownParts<QPushButton>(section, u"restoreBackup"_s).at(2)->click();
             QTRY_VERIFY(f.topDialog());
             QVERIFY(settleScreen(f.navigator.get()));
             QVERIFY(f.navigator->grab().save(shotPath(u"backup_restore_confirm_"_s + w)));

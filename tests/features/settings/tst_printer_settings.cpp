@@ -76,23 +76,24 @@ private Q_SLOTS:
         QVERIFY(section);
         QCOMPARE(section->heading(), u"Printer Struk"_s);
         QCOMPARE(section->setup(), PrinterSetup());
-        QVERIFY(!section->testButton()->isVisibleTo(screen));
-        QVERIFY(!section->hostField()->isVisibleTo(screen));
-        QVERIFY(section->historyButton()->isVisibleTo(screen));
+        QVERIFY(!part<SecondaryButton>(section, u"printTest"_s)->isVisibleTo(screen));
+        QVERIFY(!part<QLineEdit>(section, u"printer_host"_s)->isVisibleTo(screen));
+        QVERIFY(part<SecondaryButton>(section, u"drawerHistory"_s)->isVisibleTo(screen));
 
-        choose(section->connectionBox(), PrinterSetup::Connection::Network);
-        QVERIFY(section->hostField()->isVisibleTo(screen));
-        QVERIFY(!section->usbDeviceField()->isVisibleTo(screen));
-        QVERIFY(section->testButton()->isVisibleTo(screen));
-        QCOMPARE(section->portField()->text(), u"9100"_s);
-        retype(section->hostField(), u" 192.168.1.50 "_s);
-        QTest::keyClicks(section->portField(), u"x"_s); // digits only
-        QCOMPARE(section->portField()->text(), u"9100"_s);
-        section->paperBox()->setCurrentIndex(1);
-        section->autoPrintSwitch()->setChecked(true);
-        section->openDrawerSwitch()->setChecked(true);
+        choose(part<QComboBox>(section, u"printer_connection"_s),
+               PrinterSetup::Connection::Network);
+        QVERIFY(part<QLineEdit>(section, u"printer_host"_s)->isVisibleTo(screen));
+        QVERIFY(!part<QLineEdit>(section, u"printer_usb_device"_s)->isVisibleTo(screen));
+        QVERIFY(part<SecondaryButton>(section, u"printTest"_s)->isVisibleTo(screen));
+        QCOMPARE(part<QLineEdit>(section, u"printer_port"_s)->text(), u"9100"_s);
+        retype(part<QLineEdit>(section, u"printer_host"_s), u" 192.168.1.50 "_s);
+        QTest::keyClicks(part<QLineEdit>(section, u"printer_port"_s), u"x"_s); // digits only
+        QCOMPARE(part<QLineEdit>(section, u"printer_port"_s)->text(), u"9100"_s);
+        part<QComboBox>(section, u"printer_paper_width"_s)->setCurrentIndex(1);
+        part<ToggleSwitch>(section, u"printer_auto_print"_s)->setChecked(true);
+        part<ToggleSwitch>(section, u"printer_open_drawer"_s)->setChecked(true);
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(SettingKeys::kPrinterConnection), u"network"_s);
         QCOMPARE(f.setting(SettingKeys::kPrinterHost), u"192.168.1.50"_s);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(stored.host, u"192.168.1.50"_s);
         QCOMPARE(stored.paperWidth, 80);
         QVERIFY(stored.autoPrint && stored.openDrawer && !stored.printLogo);
-        QVERIFY(printerSection(again)->hostField()->isVisibleTo(again));
+        QVERIFY(part<QLineEdit>(printerSection(again), u"printer_host"_s)->isVisibleTo(again));
     }
 
     // A printer that cannot be used stops the save with the reason; nothing
@@ -167,16 +168,17 @@ private Q_SLOTS:
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
         PrinterSection *section = printerSection(screen);
-        choose(section->connectionBox(), PrinterSetup::Connection(connection));
-        QLineEdit *edit = field == u"host"_s   ? section->hostField()
-                          : field == u"port"_s ? section->portField()
-                          : field == u"usb"_s  ? section->usbDeviceField()
-                                               : section->serialPortField();
+        choose(part<QComboBox>(section, u"printer_connection"_s),
+               PrinterSetup::Connection(connection));
+        QLineEdit *edit = field == u"host"_s   ? part<QLineEdit>(section, u"printer_host"_s)
+                          : field == u"port"_s ? part<QLineEdit>(section, u"printer_port"_s)
+                          : field == u"usb"_s  ? part<QLineEdit>(section, u"printer_usb_device"_s)
+                                               : part<QLineEdit>(section, u"printer_serial_port"_s);
         if (field == u"port"_s)
-            retype(section->hostField(), u"192.168.1.50"_s);
+            retype(part<QLineEdit>(section, u"printer_host"_s), u"192.168.1.50"_s);
         retype(edit, typed);
-        QTest::keyClicks(screen->nameField(), u"Toko Baru"_s);
-        screen->saveButton()->click();
+        QTest::keyClicks(part<QLineEdit>(screen, u"store_name"_s), u"Toko Baru"_s);
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), message);
         QVERIFY(f.settle());
         QCOMPARE(f.setting(SettingKeys::kPrinterConnection), u"<absent>"_s);
@@ -195,16 +197,17 @@ private Q_SLOTS:
         StoreSettingsScreen *screen = f.openSettings();
         PrinterSection *section = printerSection(screen);
         LoopbackPrinter printer;
-        choose(section->connectionBox(), PrinterSetup::Connection::Network);
-        retype(section->hostField(), u"127.0.0.1"_s);
-        retype(section->portField(), QString::number(printer.port()));
-        section->testButton()->setFocus();
-        QTest::keyClick(section->testButton(), Qt::Key_Return);
+        choose(part<QComboBox>(section, u"printer_connection"_s),
+               PrinterSetup::Connection::Network);
+        retype(part<QLineEdit>(section, u"printer_host"_s), u"127.0.0.1"_s);
+        retype(part<QLineEdit>(section, u"printer_port"_s), QString::number(printer.port()));
+        part<SecondaryButton>(section, u"printTest"_s)->setFocus();
+        QTest::keyClick(part<SecondaryButton>(section, u"printTest"_s), Qt::Key_Return);
         QVERIFY(section->isTesting());
-        QCOMPARE(section->testButton()->label(), u"Mencetak…"_s);
+        QCOMPARE(part<SecondaryButton>(section, u"printTest"_s)->label(), u"Mencetak…"_s);
         QTRY_COMPARE(f.message(), u"Tes cetak terkirim ke printer."_s);
         QVERIFY(!section->isTesting());
-        QCOMPARE(section->testButton()->label(), u"Tes Cetak"_s);
+        QCOMPARE(part<SecondaryButton>(section, u"printTest"_s)->label(), u"Tes Cetak"_s);
         const Printout out = decodeEscPos(printer.received);
         QCOMPARE(out.rows.first().text, QByteArray("TES CETAK"));
         QVERIFY(out.readable().join(u' ').contains(u"Sambungan: Jaringan 127.0.0.1:"_s +
@@ -214,8 +217,8 @@ private Q_SLOTS:
 
         // A serial printer behind a pseudo-terminal, 32 characters a line.
         PtyPrinter serial;
-        choose(section->connectionBox(), PrinterSetup::Connection::Serial);
-        retype(section->serialPortField(), serial.devicePath());
+        choose(part<QComboBox>(section, u"printer_connection"_s), PrinterSetup::Connection::Serial);
+        retype(part<QLineEdit>(section, u"printer_serial_port"_s), serial.devicePath());
         section->printTest();
         QVERIFY(section->isTesting());
         QTRY_VERIFY(!section->isTesting());
@@ -224,11 +227,12 @@ private Q_SLOTS:
             decodeEscPos(serial.received).texts().contains(u"12345678901234567890123456789012"_s));
 
         // Nothing there: said in the owner's words.
-        choose(section->connectionBox(), PrinterSetup::Connection::Network);
-        retype(section->portField(), QString::number(refusedPort()));
+        choose(part<QComboBox>(section, u"printer_connection"_s),
+               PrinterSetup::Connection::Network);
+        retype(part<QLineEdit>(section, u"printer_port"_s), QString::number(refusedPort()));
         section->printTest();
         QTRY_COMPARE(f.message(), u"Tes cetak gagal: Printer tidak ditemukan"_s);
-        QVERIFY(section->testButton()->isEnabled());
+        QVERIFY(part<SecondaryButton>(section, u"printTest"_s)->isEnabled());
     }
 
     // "Riwayat Laci Kas": each opening without a sale, newest first, with who
@@ -237,7 +241,7 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
-        printerSection(screen)->historyButton()->click();
+        part<SecondaryButton>(printerSection(screen), u"drawerHistory"_s)->click();
         QTRY_VERIFY(openingsScreen(f));
         DrawerOpeningsScreen *history = openingsScreen(f);
         QAbstractItemModel *model = part<QTableView>(history, u"drawerOpeningsTable"_s)->model();
@@ -288,7 +292,7 @@ private Q_SLOTS:
             StoreSettingsScreen *screen = f.openSettings();
             PrinterSection *section = printerSection(screen);
             auto *scroll = screen->findChild<QScrollArea *>(u"settingsScroll"_s);
-            scroll->ensureWidgetVisible(section->historyButton());
+            scroll->ensureWidgetVisible(part<SecondaryButton>(section, u"drawerHistory"_s));
             QVERIFY(settleScreen(f.navigator.get()));
             const QString w = QString::number(size.width());
             QVERIFY(f.navigator->grab().save(shotPath(u"printer_settings_"_s + w)));
@@ -310,7 +314,7 @@ private Q_SLOTS:
                 }
                 await(f.context->receiptPrinter().openDrawer());
             }
-            section->historyButton()->click();
+            part<SecondaryButton>(section, u"drawerHistory"_s)->click();
             QTRY_VERIFY(openingsScreen(f));
             QTRY_COMPARE(
                 part<QTableView>(openingsScreen(f), u"drawerOpeningsTable"_s)->model()->rowCount(),

@@ -81,21 +81,21 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
-        QCOMPARE(screen->currentPage()->objectName(), u"settingsForm"_s);
+        QVERIFY(part<QWidget>(screen, u"settingsForm"_s)->isVisibleTo(screen));
         for (const QString &key : kTextKeys)
             QCOMPARE(textOf(screen, key), QString());
-        TaxSection *tax = screen->taxSection();
-        QVERIFY(!tax->taxSwitch()->isChecked());
-        QCOMPARE(tax->rateField()->text(), u"11"_s);
-        QVERIFY(!tax->rateField()->isVisibleTo(screen));
-        QCOMPARE(tax->stateLine()->text(),
+        TaxSection *tax = part<TaxSection>(screen, u"taxSection"_s);
+        QVERIFY(!part<ToggleSwitch>(tax, u"tax_enabled"_s)->isChecked());
+        QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), u"11"_s);
+        QVERIFY(!part<QLineEdit>(tax, u"tax_rate"_s)->isVisibleTo(screen));
+        QCOMPARE(part<QLabel>(tax, u"taxState"_s)->text(),
                  u"Pajak dinonaktifkan — tidak ada tambahan pajak di kasir."_s);
         for (const QString &key : kPictureKeys)
             QVERIFY(!pictureOf(screen, key)->showsImage());
         // The cursor starts in "Nama Toko".
-        QTRY_COMPARE(QApplication::focusWidget(), screen->nameField());
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(screen, u"store_name"_s));
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         for (const QString &key : kTextKeys)
             QCOMPARE(f.setting(key), QString());
@@ -106,7 +106,7 @@ private Q_SLOTS:
         for (const QString &key : kPictureKeys)
             QCOMPARE(f.setting(key), u"<absent>"_s);
         QVERIFY(!screen->isSaving());
-        QVERIFY(screen->saveButton()->isEnabled());
+        QVERIFY(part<PrimaryButton>(screen, u"saveSettings"_s)->isEnabled());
     }
 
     // What is stored fills the form; a stored picture whose file has gone
@@ -128,13 +128,16 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen, u"store_description"_s), u"Sembako\nmurah"_s);
         QCOMPARE(textOf(screen, u"store_phone"_s), u"0812-1111"_s);
         QCOMPARE(textOf(screen, u"store_email"_s), QString());
-        QVERIFY(screen->taxSection()->taxSwitch()->isChecked());
-        QCOMPARE(screen->taxSection()->rateField()->text(), u"12"_s);
-        QVERIFY(screen->taxSection()->rateField()->isVisibleTo(screen));
+        QVERIFY(part<ToggleSwitch>(part<TaxSection>(screen, u"taxSection"_s), u"tax_enabled"_s)
+                    ->isChecked());
+        QCOMPARE(part<QLineEdit>(part<TaxSection>(screen, u"taxSection"_s), u"tax_rate"_s)->text(),
+                 u"12"_s);
+        QVERIFY(part<QLineEdit>(part<TaxSection>(screen, u"taxSection"_s), u"tax_rate"_s)
+                    ->isVisibleTo(screen));
         QVERIFY(pictureOf(screen, u"store_logo"_s)->showsImage());
         QVERIFY(!pictureOf(screen, u"store_banner"_s)->showsImage());
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_logo"_s), logo);
         QCOMPARE(f.setting(u"store_banner"_s), gone);
@@ -207,14 +210,14 @@ private Q_SLOTS:
         QFETCH(QString, example);
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
-        TaxSection *tax = screen->taxSection();
-        QTest::mouseClick(tax->taxSwitch(), Qt::LeftButton);
-        QVERIFY(tax->taxSwitch()->isChecked());
-        QCOMPARE(tax->stateLine()->text(),
+        TaxSection *tax = part<TaxSection>(screen, u"taxSection"_s);
+        QTest::mouseClick(part<ToggleSwitch>(tax, u"tax_enabled"_s), Qt::LeftButton);
+        QVERIFY(part<ToggleSwitch>(tax, u"tax_enabled"_s)->isChecked());
+        QCOMPARE(part<QLabel>(tax, u"taxState"_s)->text(),
                  u"Pajak akan ditampilkan dan ditambahkan ke total di kasir & struk."_s);
-        QVERIFY(tax->example()->isVisibleTo(screen));
-        retype(tax->rateField(), typed);
-        QCOMPARE(tax->example()->text(), example);
+        QVERIFY(part<QLabel>(tax, u"taxExample"_s)->isVisibleTo(screen));
+        retype(part<QLineEdit>(tax, u"tax_rate"_s), typed);
+        QCOMPARE(part<QLabel>(tax, u"taxExample"_s)->text(), example);
         QCOMPARE(TaxSection::exampleText(typed), example);
     }
 
@@ -240,13 +243,13 @@ private Q_SLOTS:
         const int charged = await(f.settings().checkoutSettings()).tax.rate;
         QCOMPARE(QString::number(charged), shown);
         StoreSettingsScreen *screen = f.openSettings();
-        TaxSection *tax = screen->taxSection();
-        QVERIFY(tax->taxSwitch()->isChecked());
-        QCOMPARE(tax->rateField()->text(), shown);
-        QCOMPARE(tax->example()->text(), TaxSection::exampleText(shown));
-        QVERIFY(tax->example()->text().contains(u"× "_s + shown + u"% "_s));
+        TaxSection *tax = part<TaxSection>(screen, u"taxSection"_s);
+        QVERIFY(part<ToggleSwitch>(tax, u"tax_enabled"_s)->isChecked());
+        QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), shown);
+        QCOMPARE(part<QLabel>(tax, u"taxExample"_s)->text(), TaxSection::exampleText(shown));
+        QVERIFY(part<QLabel>(tax, u"taxExample"_s)->text().contains(u"× "_s + shown + u"% "_s));
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"tax_rate"_s), shown);
     }
@@ -256,10 +259,10 @@ private Q_SLOTS:
     {
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
-        TaxSection *tax = screen->taxSection();
-        tax->taxSwitch()->click();
-        retype(tax->rateField(), u"-1a2.5,7"_s);
-        QCOMPARE(tax->rateField()->text(), u"125"_s);
+        TaxSection *tax = part<TaxSection>(screen, u"taxSection"_s);
+        part<ToggleSwitch>(tax, u"tax_enabled"_s)->click();
+        retype(part<QLineEdit>(tax, u"tax_rate"_s), u"-1a2.5,7"_s);
+        QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), u"125"_s);
     }
 
     void taxRateOnSave_data()
@@ -282,12 +285,12 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         SettingsFixture f;
         StoreSettingsScreen *screen = f.openSettings();
-        TaxSection *tax = screen->taxSection();
-        tax->taxSwitch()->click(); // on, so the field can be typed in
-        retype(tax->rateField(), typed);
+        TaxSection *tax = part<TaxSection>(screen, u"taxSection"_s);
+        part<ToggleSwitch>(tax, u"tax_enabled"_s)->click(); // on, so the field can be typed in
+        retype(part<QLineEdit>(tax, u"tax_rate"_s), typed);
         if (!taxOn)
-            tax->taxSwitch()->click(); // hidden, but kept
-        QCOMPARE(tax->rateField()->text(), typed);
+            part<ToggleSwitch>(tax, u"tax_enabled"_s)->click(); // hidden, but kept
+        QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), typed);
         retype(line(screen, u"store_name"_s), u"Toko"_s);
         screen->save();
         if (stored.isEmpty()) {
@@ -295,12 +298,46 @@ private Q_SLOTS:
             QVERIFY(f.settle());
             QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
             QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
-            QCOMPARE(tax->rateField()->text(), typed); // the form stays as typed
+            QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), typed); // the form stays as typed
             return;
         }
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"tax_rate"_s), stored);
         QCOMPARE(f.setting(u"tax_enabled"_s), taxOn ? u"true"_s : u"false"_s);
+    }
+
+    // How many days back a return may go: 0 to 365, an emptied field the
+    // usual 7; a stored value that is no number reads as 7.
+    void returnDaysOnSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: the save is refused
+        QTest::newRow("30") << u"30"_s << u"30"_s;
+        QTest::newRow("0: today only") << u"0"_s << u"0"_s;
+        QTest::newRow("empty stores 7") << QString() << u"7"_s;
+        QTest::newRow("365") << u"365"_s << u"365"_s;
+        QTest::newRow("366 is refused") << u"366"_s << QString();
+    }
+
+    void returnDaysOnSave()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        SettingsFixture f;
+        await(f.settings().setMany({{u"return_days_limit"_s, u"dua"_s}}));
+        StoreSettingsScreen *screen = f.openSettings();
+        QLineEdit *days = line(screen, u"return_days_limit"_s);
+        QCOMPARE(days->text(), u"7"_s);
+        retype(days, typed);
+        screen->save();
+        if (stored.isEmpty()) {
+            QCOMPARE(f.message(), u"Batas hari retur harus 0 sampai 365 hari"_s);
+            QVERIFY(f.settle());
+            QCOMPARE(f.setting(u"return_days_limit"_s), u"dua"_s);
+            return;
+        }
+        QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
+        QCOMPARE(f.setting(u"return_days_limit"_s), stored);
     }
 
     // A save that meets a full disk on its last key stores nothing at all,
@@ -314,23 +351,24 @@ private Q_SLOTS:
         pictureOf(screen, u"store_qris_image"_s)->click();
         QTRY_VERIFY(pictureOf(screen, u"store_qris_image"_s)->showsImage());
         retype(line(screen, u"store_name"_s), u"Toko Maju"_s);
-        screen->taxSection()->taxSwitch()->click();
+        part<ToggleSwitch>(part<TaxSection>(screen, u"taxSection"_s), u"tax_enabled"_s)->click();
         f.failWritesOf(u"tax_rate"_s);
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan pengaturan: "_s));
         QVERIFY2(f.message().contains(u"disk is full"_s), qPrintable(f.message()));
         QVERIFY(!screen->isSaving());
-        QVERIFY(screen->saveButton()->isEnabled());
-        QCOMPARE(screen->saveButton()->label(), u"Simpan Pengaturan"_s);
+        QVERIFY(part<PrimaryButton>(screen, u"saveSettings"_s)->isEnabled());
+        QCOMPARE(part<PrimaryButton>(screen, u"saveSettings"_s)->label(), u"Simpan Pengaturan"_s);
         for (const QString &key : kTextKeys + kPictureKeys + QStringList{u"tax_enabled"_s})
             QCOMPARE(f.setting(key), u"<absent>"_s);
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
-        QVERIFY(screen->taxSection()->taxSwitch()->isChecked());
+        QVERIFY(part<ToggleSwitch>(part<TaxSection>(screen, u"taxSection"_s), u"tax_enabled"_s)
+                    ->isChecked());
         QVERIFY(pictureOf(screen, u"store_qris_image"_s)->showsImage());
 
         f.healDisk();
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_name"_s), u"Toko Maju"_s);
         QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
@@ -355,11 +393,11 @@ private Q_SLOTS:
             db.exec("PRAGMA max_page_count = " + std::to_string(pages));
         }));
 
-        screen->saveButton()->click();
+        part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_VERIFY(!f.message().isEmpty());
         QCOMPARE(f.message(), u"Gagal menyimpan pengaturan: "_s +
                                   DatabaseError::messageFor(DatabaseError::Kind::DiskFull));
-        QVERIFY(screen->saveButton()->isEnabled());
+        QVERIFY(part<PrimaryButton>(screen, u"saveSettings"_s)->isEnabled());
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
         QCOMPARE(description->toPlainText().size(), TextLimits::kProfileText);
         QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
@@ -407,7 +445,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pictureOf(screen, u"store_logo"_s)->showsImage());
         const QString unsaved = pictureOf(screen, u"store_logo"_s)->path();
         QVERIFY(QFile::exists(unsaved));
-        QTest::keyClick(screen->nameField(), Qt::Key_Escape);
+        QTest::keyClick(part<QLineEdit>(screen, u"store_name"_s), Qt::Key_Escape);
         QTRY_VERIFY(!screen);
         QCOMPARE(f.setting(u"store_logo"_s), u"<absent>"_s);
         QCOMPARE(QDir(f.storeImagesDir()).entryList(QDir::Files),
@@ -472,9 +510,10 @@ private Q_SLOTS:
         f.platform.directories->setDocumentsDir(blocker.fileName());
         auto *screen = new StoreSettingsScreen(*f.context, *f.navigator);
         f.navigator->push(screen);
-        QTRY_COMPARE(screen->currentPage(), static_cast<QWidget *>(screen->loadError()));
-        QVERIFY(screen->loadError()->text().startsWith(u"Gagal memuat: "_s));
-        QVERIFY(!screen->saveButton()->isEnabled());
+        QTRY_VERIFY(part<QLabel>(screen, u"settingsLoadError"_s)->isVisibleTo(screen));
+        QVERIFY(
+            part<QLabel>(screen, u"settingsLoadError"_s)->text().startsWith(u"Gagal memuat: "_s));
+        QVERIFY(!part<PrimaryButton>(screen, u"saveSettings"_s)->isEnabled());
     }
 
     // From the keyboard alone: Tab follows the layout, Space or Enter on a
@@ -484,26 +523,28 @@ private Q_SLOTS:
         SettingsFixture f;
         f.platform.imagePicker->answers = {f.qrPicture()};
         StoreSettingsScreen *screen = f.openSettings();
-        QTRY_COMPARE(QApplication::focusWidget(), screen->nameField());
-        QTest::keyClicks(screen->nameField(), u"Toko Keyboard"_s);
-        screen->taxSection()->taxSwitch()->setChecked(true);
+        QTRY_COMPARE(QApplication::focusWidget(), part<QLineEdit>(screen, u"store_name"_s));
+        QTest::keyClicks(part<QLineEdit>(screen, u"store_name"_s), u"Toko Keyboard"_s);
+        part<ToggleSwitch>(part<TaxSection>(screen, u"taxSection"_s), u"tax_enabled"_s)
+            ->setChecked(true);
 
         QStringList order;
         for (int i = 0; i < 20; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget *focus = QApplication::focusWidget();
             order << focus->objectName();
-            if (focus == screen->saveButton())
+            if (focus == part<PrimaryButton>(screen, u"saveSettings"_s))
                 break;
         }
-        QCOMPARE(order, (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
-                                     u"store_email"_s, u"store_website"_s, u"store_address"_s,
-                                     u"store_bank_account"_s, u"store_qris_image"_s,
-                                     u"store_logo"_s, u"store_banner"_s, u"tax_enabled"_s,
-                                     u"tax_rate"_s, u"requireOpenShift"_s, u"printer_connection"_s,
-                                     u"drawerHistory"_s, u"saveSettings"_s}));
+        QCOMPARE(order,
+                 (QStringList{u"store_type"_s, u"store_description"_s, u"store_phone"_s,
+                              u"store_email"_s, u"store_website"_s, u"store_address"_s,
+                              u"store_bank_account"_s, u"store_qris_image"_s, u"store_logo"_s,
+                              u"store_banner"_s, u"tax_enabled"_s, u"tax_rate"_s,
+                              u"requireOpenShift"_s, u"return_days_limit"_s,
+                              u"printer_connection"_s, u"drawerHistory"_s, u"saveSettings"_s}));
         // "Wajib buka shift" turned on by Space.
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"requireOpenShift"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -514,12 +555,12 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(pictureOf(screen, u"store_qris_image"_s)->showsImage());
         // Shift+Tab from the name reaches the profile photo above it.
-        screen->nameField()->setFocus();
-        QTest::keyClick(screen->nameField(), Qt::Key_Tab, Qt::ShiftModifier);
+        part<QLineEdit>(screen, u"store_name"_s)->setFocus();
+        QTest::keyClick(part<QLineEdit>(screen, u"store_name"_s), Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"store_profile_photo"_s);
 
-        screen->saveButton()->setFocus();
-        QTest::keyClick(screen->saveButton(), Qt::Key_Return);
+        part<PrimaryButton>(screen, u"saveSettings"_s)->setFocus();
+        QTest::keyClick(part<PrimaryButton>(screen, u"saveSettings"_s), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         QCOMPARE(f.setting(u"store_name"_s), u"Toko Keyboard"_s);
         QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);

@@ -948,7 +948,7 @@ private Q_SLOTS:
 
         editor->input()->clear();
         QTest::keyClicks(editor->input(), typed);
-        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>(editor, u"thresholdSave"_s), Qt::LeftButton);
         QTRY_VERIFY(!editor->isSaving());
         QVERIFY(f.settle());
         QCOMPARE(editor->field()->errorText(), error);

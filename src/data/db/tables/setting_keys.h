@@ -29,6 +29,8 @@ inline const QString kStoreQrisImage = QStringLiteral("store_qris_image");
 inline const QString kTaxEnabled = QStringLiteral("tax_enabled");
 inline const QString kTaxRate = QStringLiteral("tax_rate");
 inline const QString kLowStockThreshold = QStringLiteral("low_stock_threshold");
+// How many days back the counter takes goods back ("Batas hari retur").
+inline const QString kReturnDaysLimit = QStringLiteral("return_days_limit");
 
 // Shifts: whether a sale needs an open shift.
 inline const QString kRequireOpenShift = QStringLiteral("require_open_shift");
