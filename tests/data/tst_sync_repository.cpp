@@ -114,6 +114,97 @@ QJsonObject customerRow(const QString &id, const QString &name, qint64 seq, qint
     };
 }
 
+// The rows of one sale of another computer (35,000 in two lines, to Ani) and
+// of its undoing there, by a short name.
+QJsonObject undoingRow(const QString &name)
+{
+    const auto line = [](const QString &id, qint64 price) {
+        return QJsonObject{{u"id"_s, id},
+                           {u"transaction_id"_s, u"s1"_s},
+                           {u"product_id"_s, QString(u"p-"_s + id)},
+                           {u"variant_id"_s, QJsonValue::Null},
+                           {u"name_snapshot"_s, id},
+                           {u"sku_snapshot"_s, QJsonValue::Null},
+                           {u"price_snapshot"_s, price},
+                           {u"cost_snapshot"_s, price / 2},
+                           {u"qty"_s, 1},
+                           {u"discount"_s, 0},
+                           {u"line_total"_s, price}};
+    };
+    const auto refundLine = [](const QString &id, const QString &refund, const QString &item,
+                               qint64 price) {
+        return QJsonObject{{u"id"_s, id},
+                           {u"refund_id"_s, refund},
+                           {u"transaction_id"_s, u"s1"_s},
+                           {u"transaction_item_id"_s, item},
+                           {u"product_id"_s, QString(u"p-"_s + item)},
+                           {u"variant_id"_s, QJsonValue::Null},
+                           {u"name_snapshot"_s, item},
+                           {u"price_snapshot"_s, price},
+                           {u"cost_snapshot"_s, price / 2},
+                           {u"qty"_s, 1},
+                           {u"line_total"_s, price},
+                           {u"restock"_s, 1}};
+    };
+    const QJsonObject undo{{u"transaction_id"_s, u"s1"_s},
+                           {u"reason"_s, u"salah input"_s},
+                           {u"cash_amount"_s, 0},
+                           {u"debt_amount"_s, 0},
+                           {u"points_taken"_s, 0},
+                           {u"cashier_id"_s, QJsonValue::Null},
+                           {u"cashier_name"_s, QJsonValue::Null},
+                           {u"owner_approved"_s, 1},
+                           {u"created_at"_s, 1700000500},
+                           {u"device_id"_s, u"other-till"_s},
+                           {u"shift_id"_s, QJsonValue::Null}};
+    const auto refund = [&](const QString &id, qint64 lines, qint64 total) {
+        QJsonObject row = undo;
+        row.insert(u"id"_s, id);
+        row.insert(u"refund_no"_s, QString(u"RTR-"_s + id));
+        row.insert(u"line_count"_s, lines);
+        row.insert(u"subtotal"_s, total);
+        row.insert(u"tax"_s, 0);
+        row.insert(u"total"_s, total);
+        return row;
+    };
+    if (name == u"sale"_s || name == u"sale voided there"_s) {
+        QJsonObject sale = saleRow(u"s1"_s, 0, 35000, u"c-ani"_s);
+        if (name != u"sale"_s)
+            sale.insert(u"status"_s, u"void"_s);
+        return sale;
+    }
+    if (name == u"line 1"_s)
+        return line(u"i1"_s, 20000);
+    if (name == u"line 2"_s)
+        return line(u"i2"_s, 15000);
+    if (name == u"refund line 1"_s)
+        return refundLine(u"ri1"_s, u"r-all"_s, u"i1"_s, 20000);
+    if (name == u"refund line 2"_s)
+        return refundLine(u"ri2"_s, u"r-all"_s, u"i2"_s, 15000);
+    if (name == u"refund of all"_s)
+        return refund(u"r-all"_s, 2, 35000);
+    if (name == u"part line 1"_s)
+        return refundLine(u"rp1"_s, u"r-part"_s, u"i1"_s, 20000);
+    if (name == u"refund of line 1"_s)
+        return refund(u"r-part"_s, 1, 20000);
+    QJsonObject voided = undo;
+    voided.insert(u"id"_s, u"v1"_s);
+    return voided;
+}
+
+QString tableOfUndoingRow(const QString &name)
+{
+    if (name.startsWith(u"sale"_s))
+        return u"transactions"_s;
+    if (name.startsWith(u"line"_s))
+        return u"transaction_items"_s;
+    if (name.startsWith(u"refund line"_s) || name.startsWith(u"part line"_s))
+        return u"refund_items"_s;
+    if (name.startsWith(u"refund"_s))
+        return u"refunds"_s;
+    return u"sale_voids"_s;
+}
+
 QByteArray page(const QList<QJsonObject> &rows)
 {
     QJsonArray array;
@@ -299,6 +390,64 @@ private Q_SLOTS:
         sell(sales, u"INV-9"_s, 20000, cust);
         await(sync.applyPulled(kShop, u"transactions"_s, sale));
         QCOMPARE(pointsOf(*db, cust), 5);
+    }
+
+    void aSaleUndoneElsewhereEndsTheSameInAnyOrder_data()
+    {
+        QTest::addColumn<QStringList>("arriving");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("points");
+        const QStringList sale{u"sale"_s, u"line 1"_s, u"line 2"_s};
+        const QStringList all{u"refund line 1"_s, u"refund line 2"_s, u"refund of all"_s};
+        const QStringList part{u"part line 1"_s, u"refund of line 1"_s};
+        QTest::newRow("kept") << sale << u"completed"_s << qint64(3);
+        QTest::newRow("returned in full after it came") << sale + all << u"refunded"_s << qint64(0);
+        QTest::newRow("returned in full before it came")
+            << all + sale << u"refunded"_s << qint64(0);
+        QTest::newRow("one line returned") << sale + part << u"completed"_s << qint64(1);
+        QTest::newRow("one line returned before the other line came")
+            << QStringList{u"sale"_s, u"line 1"_s} + part + QStringList{u"line 2"_s}
+            << u"completed"_s << qint64(1);
+        QTest::newRow("voided after it came")
+            << sale + QStringList{u"void"_s} << u"void"_s << qint64(0);
+        QTest::newRow("voided before it came")
+            << QStringList{u"void"_s} + sale << u"void"_s << qint64(0);
+        QTest::newRow("voided before it left")
+            << QStringList{u"sale voided there"_s, u"line 1"_s, u"line 2"_s, u"void"_s} << u"void"_s
+            << qint64(0);
+    }
+
+    // Another computer sold to Ani and undid the sale, wholly or in part: the
+    // sale's status and Ani's points here end as they are there, whatever
+    // order the rows come in and however often.
+    void aSaleUndoneElsewhereEndsTheSameInAnyOrder()
+    {
+        QFETCH(QStringList, arriving);
+        QFETCH(QString, status);
+        QFETCH(qint64, points);
+        TempDatabase db;
+        SyncRepository sync(*db);
+        await(sync.join(kShop, u"Kasir 2"_s, false));
+        qint64 seq = 1;
+        await(sync.applyPulled(kShop, u"customers"_s,
+                               page({customerRow(u"c-ani"_s, u"Ani"_s, seq++)})));
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &name : arriving) {
+                QJsonObject row = undoingRow(name);
+                row.insert(u"shop_id"_s, kShop);
+                row.insert(u"server_seq"_s, seq++);
+                const SyncRepository::Applied applied =
+                    await(sync.applyPulled(kShop, tableOfUndoingRow(name), page({row})));
+                QCOMPARE(applied.refused, 0);
+            }
+        }
+        QCOMPARE(
+            count(*db, u"SELECT COUNT(*) FROM transactions WHERE id = 's1' AND status = '%1'"_s.arg(
+                           status)),
+            1);
+        QCOMPARE(pointsOf(*db, u"c-ani"_s), points);
+        // Nothing of it goes back to the server.
+        QCOMPARE(await(sync.waiting()).rows, 0);
     }
 
     void aRowTheFileCannotTakeIsSetAsideAndThePageGoesOn()

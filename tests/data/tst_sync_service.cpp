@@ -6,8 +6,13 @@
 #include "support/sync_till.h"
 #include "tools/dev_backend_process.h"
 
+#include "pg_connection.h"
+
+#include "data/db/shared_tables.h"
 #include "data/db/tables/sync_state_table.h"
+#include "data/repositories/refund_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "data/repositories/shift_repository.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -104,6 +109,91 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_backend.stop(); }
+
+    // Each table the program shares is on the server with every column it
+    // sends, and moves the shop's head when written (the computers' own
+    // reports, read on their own beat, do not): a table registered without
+    // its migration, or shared without ledger.track_head, fails here.
+    void everySharedTableIsOnTheServerWithItsHead()
+    {
+        const QString url = PgCluster::shared().createLedgerDatabase();
+        QVERIFY2(!url.isEmpty(), qPrintable(PgCluster::shared().errorText()));
+        devbackend::PgConnection server(url);
+        for (const SharedTable &t : sharedtables::all()) {
+            const devbackend::PgResult columns =
+                server.exec(u"SELECT column_name FROM information_schema.columns WHERE "
+                            "table_schema = 'public' AND table_name = $1"_s,
+                            {t.server.toUtf8()});
+            QStringList names;
+            for (int row = 0; row < columns.rows(); ++row)
+                names << columns.text(row, 0);
+            QStringList sent = t.columns;
+            if (!t.stampColumn.isEmpty())
+                sent << t.stampColumn;
+            for (const QString &column : std::as_const(sent))
+                QVERIFY2(names.contains(column), qPrintable(t.server + u'.' + column));
+            const devbackend::PgResult heads =
+                server.exec(u"SELECT count(*) FROM pg_trigger WHERE tgrelid = ('public.' || "
+                            "quote_ident($1))::regclass AND tgname LIKE 'ledger\\_head\\_%'"_s,
+                            {t.server.toUtf8()});
+            QVERIFY2(heads.text(0, 0) == (t.viaOutbox ? u"2"_s : u"0"_s), qPrintable(t.server));
+        }
+    }
+
+    // A till's shift, its sales in it, a refund of part of one and a void of
+    // another, its cash out and its Z report reach the other till: the sales
+    // with their shift and status, the customer's points as the first till
+    // counts them; the other till's drawer has no shift of its own from it,
+    // and its list of Z reports shows the closing as another computer's.
+    void undoingAndShiftsReachTheOtherTill()
+    {
+        auto [a, b] = twoTills();
+        QVERIFY(a && b);
+        ShiftRepository shiftsA(*a->db);
+        ShiftRepository shiftsB(*b->db);
+        RefundRepository refundsA(*a->db);
+        const QString ani = await(a->customers->createCustomer(u"Ani"_s, u"0812"_s)).id;
+        ShiftRepository::Opening opening;
+        opening.openingCash = 100000;
+        const Shift shift = await(shiftsA.openShift(opening));
+        const QString kept = a->sell(u"INV-S1"_s, u"p-teh"_s, 17500, 2, ani);
+        const QString voided = a->sell(u"INV-S2"_s, u"p-teh"_s, 20000, 1, ani);
+        const QString item = await(a->db->run([kept](SQLite::Database &c) {
+            SQLite::Statement st(c, "SELECT id FROM transaction_items WHERE transaction_id = ?");
+            st.bind(1, kept.toStdString());
+            st.executeStep();
+            return QString::fromStdString(st.getColumn(0).getString());
+        }));
+        await(refundsA.createRefund({.saleId = kept,
+                                     .lines = {{.transactionItemId = item, .qty = 1}},
+                                     .reason = u"rusak"_s}));
+        await(refundsA.voidSale({.saleId = voided, .reason = u"salah input"_s}));
+        ShiftRepository::NewCashMovement out;
+        out.direction = CashDirection::out;
+        out.amount = 5000;
+        out.reason = u"es batu"_s;
+        await(shiftsA.recordCashMovement(out));
+        QVERIFY(a->waitSynced());
+        QVERIFY(waitUntil([&] { return ledgerOf(*a->db) == ledgerOf(*b->db); }));
+        QVERIFY(!await(shiftsB.getOpenShift()));
+        // (35,000 - 17,500) / 10,000 of the sale kept; nothing of the void.
+        QCOMPARE(b->scalar(u"SELECT points FROM customers WHERE id = '%1'"_s.arg(ani)), 1);
+        QCOMPARE(
+            b->scalar(u"SELECT COUNT(*) FROM transactions WHERE shift_id = '%1'"_s.arg(shift.id)),
+            2);
+        QCOMPARE(b->scalar(u"SELECT SUM(qty) FROM stock_balances WHERE product_id = 'p-teh'"_s),
+                 a->scalar(u"SELECT SUM(qty) FROM stock_balances WHERE product_id = 'p-teh'"_s));
+
+        ShiftRepository::Closing closing;
+        closing.countedCash = 95000 + 17500;
+        await(shiftsA.closeShift(closing));
+        QVERIFY(a->waitSynced());
+        QVERIFY(waitUntil([&] { return ledgerOf(*a->db) == ledgerOf(*b->db); }));
+        const QList<ShiftRepository::ZReportEntry> listed = await(shiftsB.getZReports());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(!listed.first().thisComputer);
+        QVERIFY(!await(shiftsB.getOpenShift()));
+    }
 
     // Both online: a sale on one till changes the stock the other shows, and
     // the other's live lists hear of it.

@@ -97,17 +97,39 @@ QMap<QString, QString> serverLedger(PgConnection &pg, const QString &shop)
         for (int i = 0; i < rows.rows(); ++i)
             out.insert(QString::fromLatin1(label) + u' ' + rows.text(i, 0), rows.text(i, 1));
     };
-    each("sale", u"SELECT id, invoice_no || ' ' || total || ' ' || device_id FROM "
-                 u"transactions WHERE shop_id = $1"_s);
+    // The server keeps a sale as it left its till; its status here is the one
+    // each till works out from the undoing it holds.
+    each("sale", u"SELECT t.id, t.invoice_no || ' ' || t.total || ' ' || t.device_id || ' ' || "
+                 u"CASE WHEN EXISTS (SELECT 1 FROM sale_voids v WHERE v.shop_id = t.shop_id AND "
+                 u"v.transaction_id = t.id) THEN 'void' WHEN (SELECT COALESCE(SUM(i.qty), 0) FROM "
+                 u"transaction_items i WHERE i.shop_id = t.shop_id AND i.transaction_id = t.id) "
+                 u"<= (SELECT COALESCE(SUM(ri.qty), 0) FROM refund_items ri JOIN refunds f ON "
+                 u"f.shop_id = ri.shop_id AND f.id = ri.refund_id WHERE ri.shop_id = t.shop_id "
+                 u"AND ri.transaction_id = t.id) THEN 'refunded' ELSE 'completed' END || ' ' || "
+                 u"COALESCE(t.shift_id, '') FROM transactions t WHERE t.shop_id = $1"_s);
     each("lines", u"SELECT transaction_id, COUNT(*) || ' ' || SUM(line_total) FROM "
                   u"transaction_items WHERE shop_id = $1 GROUP BY transaction_id"_s);
     each("stock", u"SELECT product_id || '/' || COALESCE(variant_id, ''), SUM(qty_change) FROM "
                   u"stock_movements WHERE shop_id = $1 GROUP BY product_id, variant_id"_s);
     each("debt", u"SELECT customer_id, SUM(amount) FROM customer_debt_payments WHERE shop_id "
                  u"= $1 GROUP BY customer_id"_s);
-    each("customer", u"SELECT c.id, c.name || ' ' || COALESCE((SELECT SUM(t.total / 10000) FROM "
-                     u"transactions t WHERE t.shop_id = c.shop_id AND t.customer_id = c.id AND "
-                     u"t.total >= 10000), 0) FROM customers c WHERE c.shop_id = $1"_s);
+    // The points: what every till counts from the customer's sales.
+    each("customer",
+         u"SELECT c.id, c.name || ' ' || COALESCE((SELECT SUM(GREATEST(t.total - (SELECT "
+         u"COALESCE(SUM(f.total), 0) FROM refunds f WHERE f.shop_id = t.shop_id AND "
+         u"f.transaction_id = t.id), 0) / 10000) FROM transactions t WHERE t.shop_id = c.shop_id "
+         u"AND t.customer_id = c.id AND NOT EXISTS (SELECT 1 FROM sale_voids v WHERE v.shop_id = "
+         u"t.shop_id AND v.transaction_id = t.id)), 0) FROM customers c WHERE c.shop_id = $1"_s);
+    each("void", u"SELECT id, transaction_id || ' ' || device_id FROM sale_voids WHERE shop_id "
+                 u"= $1"_s);
+    each("refund", u"SELECT r.id, r.transaction_id || ' ' || r.total || ' ' || COUNT(i.id) FROM "
+                   u"refunds r LEFT JOIN refund_items i ON i.shop_id = r.shop_id AND i.refund_id = "
+                   u"r.id WHERE r.shop_id = $1 GROUP BY r.id, r.transaction_id, r.total"_s);
+    each("shift", u"SELECT id, device_id || ' ' || opening_cash FROM shifts WHERE shop_id = $1"_s);
+    each("cash", u"SELECT id, shift_id || ' ' || direction || ' ' || amount FROM cash_movements "
+                 u"WHERE shop_id = $1"_s);
+    each("z", u"SELECT id, shift_id || ' ' || device_id || ' ' || z_number || ' ' || "
+              u"counted_cash FROM z_reports WHERE shop_id = $1"_s);
     each("product", u"SELECT id, name || ' ' || sell_price || ' ' || COALESCE(deleted_at::text, "
                     u"'') FROM products WHERE shop_id = $1"_s);
     return out;

@@ -124,8 +124,10 @@ struct SyncTill
     }
 };
 
-// What two files must agree on once they are shared: every sale once, the
-// stock of every key, the debt and points of every customer, the catalog.
+// What two files must agree on once they are shared: every sale once with its
+// status and shift, the stock of every key, the debt and points of every
+// customer, the catalog, the voids and refunds, the shifts with their cash
+// and Z reports.
 inline QMap<QString, QString> ledgerIn(SQLite::Database &c)
 {
     QMap<QString, QString> out;
@@ -137,7 +139,8 @@ inline QMap<QString, QString> ledgerIn(SQLite::Database &c)
                        QString::fromStdString(st.getColumn(1).getString()));
         }
     };
-    each("sale", "SELECT id, invoice_no || ' ' || total || ' ' || device_id FROM transactions");
+    each("sale", "SELECT id, invoice_no || ' ' || total || ' ' || device_id || ' ' || status || "
+                 "' ' || COALESCE(shift_id, '') FROM transactions");
     each("lines", "SELECT transaction_id, COUNT(*) || ' ' || SUM(line_total) FROM "
                   "transaction_items GROUP BY transaction_id");
     each("stock", "SELECT product_id || '/' || COALESCE(variant_id, ''), SUM(qty_change) FROM "
@@ -145,6 +148,13 @@ inline QMap<QString, QString> ledgerIn(SQLite::Database &c)
     each("debt", "SELECT customer_id, SUM(amount) FROM customer_debt_payments GROUP BY "
                  "customer_id");
     each("customer", "SELECT id, name || ' ' || points FROM customers");
+    each("void", "SELECT id, transaction_id || ' ' || device_id FROM sale_voids");
+    each("refund", "SELECT r.id, r.transaction_id || ' ' || r.total || ' ' || COUNT(i.id) FROM "
+                   "refunds AS r LEFT JOIN refund_items AS i ON i.refund_id = r.id GROUP BY r.id");
+    each("shift", "SELECT id, device_id || ' ' || opening_cash FROM shifts");
+    each("cash", "SELECT id, shift_id || ' ' || direction || ' ' || amount FROM cash_movements");
+    each("z", "SELECT id, shift_id || ' ' || device_id || ' ' || z_number || ' ' || counted_cash "
+              "FROM z_reports");
     each("product", "SELECT id, name || ' ' || sell_price || ' ' || COALESCE(deleted_at, '') "
                     "FROM products");
     return out;

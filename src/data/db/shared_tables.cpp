@@ -1,6 +1,8 @@
 #include "data/db/shared_tables.h"
 
+#include "data/db/schema.h"
 #include "data/db/sql.h"
+#include "data/db/tables/cash_movements_table.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
 #include "data/db/tables/customer_debt_payments_table.h"
@@ -8,14 +10,19 @@
 #include "data/db/tables/drawer_openings_table.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/refund_items_table.h"
+#include "data/db/tables/refunds_table.h"
+#include "data/db/tables/sale_voids_table.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
+#include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/sync_devices_table.h"
 #include "data/db/tables/sync_outbox_table.h"
 #include "data/db/tables/sync_state_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
+#include "data/db/tables/z_reports_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,14 +45,19 @@ namespace {
 
 using Kind = SharedTable::Kind;
 
+// The table's columns, then those the program adds to a file lacking them on
+// opening (schema::addedColumns(): a sale's shift, later a location): a
+// column added that way travels without a line here.
 QStringList columnsOf(const TableInfo &table, const QStringList &keptHere = {})
 {
     QStringList out;
-    for (const char *column : table.columns) {
-        const QString name = QString::fromLatin1(column);
-        if (!keptHere.contains(name))
-            out << name;
+    for (const char *column : table.columns)
+        out << QString::fromLatin1(column);
+    for (const schema::AddedColumn &added : schema::addedColumns()) {
+        if (qstrcmp(added.table, table.name) == 0)
+            out << QString::fromLatin1(added.column);
     }
+    out.removeIf([&](const QString &name) { return keptHere.contains(name); });
     return out;
 }
 
@@ -67,41 +79,125 @@ SharedTable changedInPlace(const TableInfo &table, const QStringList &keptHere =
     return t;
 }
 
+// A record of the shop's selling (a sale and what follows it: its lines, its
+// undoing, the drawer, the shifts): a computer joining the shop takes these
+// after the catalog and the stock, its counter open by then.
+SharedTable salesRecord(SharedTable t, SharedTable::RowStep afterInsert = {})
+{
+    t.laterWhenJoining = true;
+    t.afterInsert = std::move(afterInsert);
+    return t;
+}
+
 QString textOf(const QJsonObject &row, const char *column)
 {
     return row.value(QLatin1String(column)).toString();
 }
 
-// The points a sale earns: one per whole kRupiahPerPoint of its total.
-const char *const kPointsOfSales = "SELECT COALESCE(SUM(\"total\" / 10000), 0) FROM "
-                                   "\"transactions\" WHERE \"customer_id\" = ? AND \"total\" >= "
-                                   "10000";
+// A customer's points, as every computer counts them: one per whole
+// kRupiahPerPoint of each of their sales not voided, of what its refunds left
+// of its total. The same as the counter the computer that sold or undid it
+// keeps (each sale adds, each undo takes back).
+const char *const kPointsOfSales =
+    "SELECT COALESCE(SUM(MAX(t.\"total\" - (SELECT COALESCE(SUM(f.\"total\"), 0) FROM "
+    "\"refunds\" AS f WHERE f.\"transaction_id\" = t.\"id\"), 0) / 10000), 0) FROM "
+    "\"transactions\" AS t WHERE t.\"customer_id\" = ?1 AND t.\"status\" <> 'void'";
 static_assert(CustomersTable::kRupiahPerPoint == 10000, "kPointsOfSales divides by 10000");
 
-// A customer's points are the sum of what their sales earned, on every
-// computer: a customer row that arrives from another computer is given the
-// points of the sales this file holds for them (never the other computer's
-// counter), and each sale that arrives later adds its own below.
-void customerArrived(SQLite::Database &db, const QJsonObject &row)
+// Counts the customer's points again from their sales here; the time stamp
+// stays (the points are no change the other computers are told of).
+void recountPoints(SQLite::Database &db, const QString &customerId)
 {
     SQLite::Statement sum(db, kPointsOfSales);
-    sum.bind(1, textOf(row, "id").toStdString());
+    sql::bind(sum, 1, customerId);
     const qint64 points = sum.executeStep() ? sum.getColumn(0).getInt64() : 0;
-    if (points == 0)
-        return;
-    SQLite::Statement st(db, "UPDATE \"customers\" SET \"points\" = ? WHERE \"id\" = ?");
-    sql::bindAll(st, {points, textOf(row, "id")});
+    SQLite::Statement st(
+        db, "UPDATE \"customers\" SET \"points\" = ? WHERE \"id\" = ? AND \"points\" IS NOT ?");
+    sql::bindAll(st, {points, customerId, points});
     st.exec();
+}
+
+std::optional<QString> customerOfSale(SQLite::Database &db, const QString &saleId)
+{
+    SQLite::Statement st(db, "SELECT \"customer_id\" FROM \"transactions\" WHERE \"id\" = ?");
+    sql::bind(st, 1, saleId);
+    if (!st.executeStep() || st.getColumn(0).isNull())
+        return std::nullopt;
+    return QString::fromStdString(st.getColumn(0).getString());
+}
+
+qint64 countOf(SQLite::Database &db, const char *sql, const QString &saleId)
+{
+    SQLite::Statement st(db, sql);
+    sql::bind(st, 1, saleId);
+    return st.executeStep() ? st.getColumn(0).getInt64() : 0;
+}
+
+// The sale's status from the undoing this file holds of it, in whatever order
+// its rows came: void once its void is here; returned in full while the lines
+// of the refunds here bring back every unit of the lines here (a line that
+// came after its refund makes it partly returned again). True when anything
+// undid it.
+bool settleSale(SQLite::Database &db, const QString &saleId)
+{
+    if (countOf(db, "SELECT COUNT(*) FROM \"sale_voids\" WHERE \"transaction_id\" = ?", saleId) >
+        0) {
+        SQLite::Statement voided(
+            db, "UPDATE \"transactions\" SET \"status\" = 'void', \"updated_at\" = (SELECT "
+                "\"created_at\" FROM \"sale_voids\" WHERE \"transaction_id\" = ?1) WHERE "
+                "\"id\" = ?1 AND \"status\" <> 'void'");
+        sql::bind(voided, 1, saleId);
+        voided.exec();
+        return true;
+    }
+    if (countOf(db, "SELECT COUNT(*) FROM \"refunds\" WHERE \"transaction_id\" = ?", saleId) == 0)
+        return false;
+    const qint64 sold = countOf(
+        db,
+        "SELECT COALESCE(SUM(\"qty\"), 0) FROM \"transaction_items\" WHERE \"transaction_id\" = ?",
+        saleId);
+    const qint64 back = countOf(db,
+                                "SELECT COALESCE(SUM(ri.\"qty\"), 0) FROM \"refund_items\" AS ri "
+                                "JOIN \"refunds\" AS f ON f.\"id\" = ri.\"refund_id\" WHERE "
+                                "ri.\"transaction_id\" = ?",
+                                saleId);
+    if (sold == 0)
+        return true; // its lines come later, and settle it then
+    SQLite::Statement st(
+        db, back >= sold
+                ? "UPDATE \"transactions\" SET \"status\" = 'refunded', \"updated_at\" = (SELECT "
+                  "MAX(\"created_at\") FROM \"refunds\" WHERE \"transaction_id\" = ?1) WHERE "
+                  "\"id\" = ?1 AND \"status\" = 'completed'"
+                : "UPDATE \"transactions\" SET \"status\" = 'completed' WHERE \"id\" = ?1 AND "
+                  "\"status\" = 'refunded'");
+    sql::bind(st, 1, saleId);
+    st.exec();
+    return true;
+}
+
+// A customer row that arrives from another computer is given the points of
+// the sales this file holds for them (never the other computer's counter);
+// each sale that arrives later adds its own below.
+void customerArrived(SQLite::Database &db, const QJsonObject &row)
+{
+    recountPoints(db, textOf(row, "id"));
 }
 
 // A sale of another computer adds its points here, as the sale did there
 // (whether or not the customer is hidden; nothing for a customer this file
-// does not hold yet: customerArrived counts the sale when the row comes).
+// does not hold yet: customerArrived counts the sale when the row comes). A
+// sale undone before it came, or whose undoing came first, is counted again.
 void saleArrived(SQLite::Database &db, const QJsonObject &row)
 {
+    const QString saleId = textOf(row, "id");
+    const bool undone = settleSale(db, saleId);
     const QJsonValue customer = row.value(u"customer_id"_s);
     if (!customer.isString())
         return;
+    if (undone || textOf(row, "status") != u"completed"_s) {
+        recountPoints(db, customer.toString());
+        return;
+    }
     const qint64 points = row.value(u"total"_s).toInteger() / CustomersTable::kRupiahPerPoint;
     if (points < 1)
         return;
@@ -109,6 +205,24 @@ void saleArrived(SQLite::Database &db, const QJsonObject &row)
                          "UPDATE \"customers\" SET \"points\" = \"points\" + ? WHERE \"id\" = ?");
     sql::bindAll(st, {points, customer.toString()});
     st.exec();
+}
+
+// A void or refund of another computer: the sale's status, then what its
+// customer keeps of the points. Nothing before the sale is here (its arrival
+// settles it).
+void undoArrived(SQLite::Database &db, const QJsonObject &row)
+{
+    const QString saleId = textOf(row, "transaction_id");
+    settleSale(db, saleId);
+    if (const std::optional<QString> customer = customerOfSale(db, saleId))
+        recountPoints(db, *customer);
+}
+
+// A refund's line, or a sale's line after its refund: the sale may be
+// returned in full (or no longer).
+void lineArrived(SQLite::Database &db, const QJsonObject &row)
+{
+    settleSale(db, textOf(row, "transaction_id"));
 }
 
 // The shop's computers as the server lists them. This computer's name is
@@ -259,13 +373,6 @@ QString SharedTable::conflictTarget() const
     return conflict.isEmpty() ? key : conflict;
 }
 
-bool SharedTable::isSalesRecord() const
-{
-    return server == QLatin1String(TransactionsTable::kName) ||
-           server == QLatin1String(TransactionItemsTable::kName) ||
-           server == QLatin1String(DrawerOpeningsTable::kName);
-}
-
 bool SharedTable::shares(const QString &filterValue) const
 {
     return filterColumn.isEmpty() || filterValues.contains(filterValue);
@@ -303,13 +410,21 @@ const std::vector<SharedTable> &all()
         settings.incoming = settingArriving;
         t.push_back(std::move(settings));
 
-        SharedTable sales = writtenOnce(TransactionsTable::info());
-        sales.afterInsert = saleArrived;
-        t.push_back(std::move(sales));
-        t.push_back(writtenOnce(TransactionItemsTable::info()));
+        t.push_back(salesRecord(writtenOnce(TransactionsTable::info()), saleArrived));
+        t.push_back(salesRecord(writtenOnce(TransactionItemsTable::info()), lineArrived));
+        // Voids and refunds, a refund's lines before it, all before the stock
+        // movements and debt entries the server checks against them.
+        t.push_back(salesRecord(writtenOnce(SaleVoidsTable::info()), undoArrived));
+        t.push_back(salesRecord(writtenOnce(RefundItemsTable::info()), lineArrived));
+        t.push_back(salesRecord(writtenOnce(RefundsTable::info()), undoArrived));
         t.push_back(writtenOnce(StockMovementsTable::info()));
         t.push_back(writtenOnce(CustomerDebtPaymentsTable::info()));
-        t.push_back(writtenOnce(DrawerOpeningsTable::info()));
+        t.push_back(salesRecord(writtenOnce(DrawerOpeningsTable::info())));
+        // Another computer's shifts and Z reports are only shown here (never
+        // counted in this computer's drawer); a Z report after its shift.
+        t.push_back(salesRecord(writtenOnce(ShiftsTable::info())));
+        t.push_back(salesRecord(writtenOnce(CashMovementsTable::info())));
+        t.push_back(salesRecord(writtenOnce(ZReportsTable::info())));
 
         // Each computer sends its own row itself (its name, what it still has
         // to send); the server stamps when it was last seen.

@@ -19,7 +19,8 @@ namespace warmika {
 
 // A table of this file that the shop's computers share through the shop's
 // server. The one place a table is registered: a new shared table is a line in
-// sharedTables() (and a table of the same name on the server).
+// sharedtables::all() (and a table of the same name on the server, with its
+// head tracked).
 struct SharedTable
 {
     enum class Kind {
@@ -70,12 +71,12 @@ struct SharedTable
     RowStep afterInsert;
     // Takes a pulled row in instead of the plain insert or update.
     RowStep apply;
+    // A record of the shop's selling (sales and what follows them): a
+    // computer joining the shop takes these after the catalog and the stock.
+    bool laterWhenJoining = false;
 
     // PostgREST's on_conflict target.
     QString conflictTarget() const;
-    // A record of the shop's sales (a sale, its lines, a drawer opening): a
-    // computer joining the shop takes these after the catalog and the stock.
-    bool isSalesRecord() const;
     bool shares(const QString &filterValue) const;
 };
 

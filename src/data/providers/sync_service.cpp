@@ -606,7 +606,7 @@ QFuture<void> SyncService::pullAll(const QString &shopId)
                 QStringList first;
                 QStringList later;
                 for (const SharedTable &t : sharedtables::all())
-                    (m_joining && t.isSalesRecord() ? later : first) << t.server;
+                    (m_joining && t.laterWhenJoining ? later : first) << t.server;
                 const auto firstWave = pullTables(shopId, positions, first);
                 const auto all = guarded::then(firstWave, this, [this, shopId, positions, later] {
                     return pullTables(shopId, positions, later);
