@@ -116,7 +116,7 @@ QMap<QString, QString> serverLedger(PgConnection &pg, const QString &shop)
     // The points: what every till counts from the customer's sales.
     each("customer",
          u"SELECT c.id, c.name || ' ' || COALESCE((SELECT SUM(GREATEST(t.total - (SELECT "
-         u"COALESCE(SUM(f.total), 0) FROM refunds f WHERE f.shop_id = t.shop_id AND "
+         u"COALESCE(SUM(f.total), 0)::bigint FROM refunds f WHERE f.shop_id = t.shop_id AND "
          u"f.transaction_id = t.id), 0) / 10000) FROM transactions t WHERE t.shop_id = c.shop_id "
          u"AND t.customer_id = c.id AND NOT EXISTS (SELECT 1 FROM sale_voids v WHERE v.shop_id = "
          u"t.shop_id AND v.transaction_id = t.id)), 0) FROM customers c WHERE c.shop_id = $1"_s);
