@@ -144,7 +144,8 @@ private Q_SLOTS:
     // another, its cash out and its Z report reach the other till: the sales
     // with their shift and status, the customer's points as the first till
     // counts them; the other till's drawer has no shift of its own from it,
-    // and its list of Z reports shows the closing as another computer's.
+    // and its list of Z reports shows the closing as another computer's. A
+    // refund made on the other till reaches the first the same way.
     void undoingAndShiftsReachTheOtherTill()
     {
         auto [a, b] = twoTills();
@@ -193,6 +194,22 @@ private Q_SLOTS:
         QCOMPARE(listed.size(), 1);
         QVERIFY(!listed.first().thisComputer);
         QVERIFY(!await(shiftsB.getOpenShift()));
+
+        // The other way: the second till takes back the rest of the first
+        // till's sale; the first till holds it returned in full, Ani without
+        // its points, the stock as the second till has it.
+        RefundRepository refundsB(*b->db);
+        await(refundsB.createRefund({.saleId = kept,
+                                     .lines = {{.transactionItemId = item, .qty = 1}},
+                                     .reason = u"basi"_s}));
+        QVERIFY(b->waitSynced());
+        QVERIFY(waitUntil([&] { return ledgerOf(*a->db) == ledgerOf(*b->db); }));
+        QCOMPARE(a->scalar(u"SELECT COUNT(*) FROM transactions WHERE id = '%1' AND status = "
+                           "'refunded'"_s.arg(kept)),
+                 1);
+        QCOMPARE(a->scalar(u"SELECT points FROM customers WHERE id = '%1'"_s.arg(ani)), 0);
+        QCOMPARE(a->scalar(u"SELECT SUM(qty) FROM stock_balances WHERE product_id = 'p-teh'"_s),
+                 b->scalar(u"SELECT SUM(qty) FROM stock_balances WHERE product_id = 'p-teh'"_s));
     }
 
     // Both online: a sale on one till changes the stock the other shows, and
