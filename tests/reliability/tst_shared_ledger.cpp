@@ -20,11 +20,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -40,6 +40,18 @@ using namespace warmika::test;
 using warmika::devbackend::PgConnection;
 
 namespace {
+
+// Debian's libfaketime, as its faketime command loads it.
+QString fakeTimeLibrary()
+{
+    for (const QFileInfo &arch :
+         QDir(u"/usr/lib"_s).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString library = arch.filePath() + u"/faketime/libfaketime.so.1"_s;
+        if (QFile::exists(library))
+            return library;
+    }
+    return {};
+}
 
 const QString kPassword = u"rahasia123"_s;
 const QString kOwner = u"pemilik@toko-ledger.test"_s;
@@ -191,8 +203,7 @@ private:
 void TestSharedLedger::initTestCase()
 {
     QVERIFY2(QFile::exists(DriverProcess::executable()), qPrintable(DriverProcess::executable()));
-    QVERIFY2(!QStandardPaths::findExecutable(u"faketime"_s).isEmpty(),
-             "faketime is missing: run scripts/install-deps");
+    QVERIFY2(!fakeTimeLibrary().isEmpty(), "libfaketime is missing: run scripts/install-deps");
     PgCluster &cluster = PgCluster::shared();
     QVERIFY2(cluster.isRunning(), qPrintable(cluster.errorText()));
     m_databaseUrl = cluster.createLedgerDatabase();
@@ -225,8 +236,10 @@ bool TestSharedLedger::startTill(Till &till)
 {
     if (till.skewed) {
         // A clock a day ahead; the timers of the event loop keep real time.
-        till.driver.setWrapper({u"faketime"_s, u"-f"_s, u"+1d"_s},
-                               {u"FAKETIME_DONT_FAKE_MONOTONIC=1"_s});
+        // The library itself, not the faketime command: that one forks, so a
+        // kill would hit it and leave the till running with its folder locked.
+        till.driver.setWrapper({}, {u"LD_PRELOAD="_s + fakeTimeLibrary(), u"FAKETIME=+1d"_s,
+                                    u"FAKETIME_DONT_FAKE_MONOTONIC=1"_s});
     }
     if (!till.driver.start(till.dir.path(),
                            {u"--backend"_s, till.relay->url(), u"--anon-key"_s, m_backend.anonKey(),
