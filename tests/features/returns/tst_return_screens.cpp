@@ -93,10 +93,12 @@ private Q_SLOTS:
         QVERIFY(receiptText(refund).contains(u"Invoice asal: "_s + sold.invoiceNo));
         QVERIFY(!undoOf(refund)->isVisibleTo(refund));
         QCOMPARE(f.stockOf(f.teh), 20 - 2 + 1);
+        // Esc deletes the refund's screen: keep what is checked after it.
+        const QString refundNo = refund->receipt().invoiceNo;
 
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), receipt);
-        QTRY_VERIFY(receiptText(receipt).contains(u"Retur "_s + refund->receipt().invoiceNo));
+        QTRY_VERIFY(receiptText(receipt).contains(u"Retur "_s + refundNo));
         // A sale with a refund is returned further, never voided whole.
         QVERIFY(undoOf(receipt)->offersReturn());
         QVERIFY(!undoOf(receipt)->offersVoid());
