@@ -417,11 +417,16 @@ private Q_SLOTS:
         await(settingsA.set(u"store_name"_s, u"Toko Sari Rejeki"_s));
         await(settingsA.set(u"tax_rate"_s, u"11"_s));
         await(settingsA.set(u"store_qris_image"_s, path));
+        // The shop's rules of the counter too.
+        await(settingsA.set(u"require_open_shift"_s, u"true"_s));
+        await(settingsA.set(u"return_days_limit"_s, u"3"_s));
         QVERIFY(waitUntil([&] {
-            return await(settingsB.get(u"store_name"_s)) == u"Toko Sari Rejeki"_s &&
-                   await(settingsB.get(u"store_qris_image"_s)).has_value();
+            // The last one set: the server's order brings the others first.
+            return await(settingsB.get(u"return_days_limit"_s)) == u"3"_s;
         }));
         QCOMPARE(await(settingsB.get(u"tax_rate"_s)), u"11"_s);
+        QCOMPARE(await(settingsB.get(u"require_open_shift"_s)), u"true"_s);
+        QCOMPARE(await(settingsB.get(u"store_name"_s)), u"Toko Sari Rejeki"_s);
         const QString there = *await(settingsB.get(u"store_qris_image"_s));
         QVERIFY(there.startsWith(b->dir.path()));
         QCOMPARE(QImage(there).pixelColor(3, 3), QColor(Qt::darkBlue));

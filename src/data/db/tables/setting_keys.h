@@ -40,7 +40,7 @@ inline QStringList sharedKeys()
     return {kStoreName,         kStoreAddress,     kStorePhone,        kStoreEmail, kStoreWebsite,
             kStoreType,         kStoreDescription, kStoreProfilePhoto, kStoreLogo,  kStoreBanner,
             kReceiptFooter,     kStoreBankAccount, kStoreQrisImage,    kTaxEnabled, kTaxRate,
-            kLowStockThreshold, kRequireOpenShift};
+            kLowStockThreshold, kReturnDaysLimit,  kRequireOpenShift};
 }
 // Those of them that name a picture on this computer: the picture itself is
 // what the other computers get.
