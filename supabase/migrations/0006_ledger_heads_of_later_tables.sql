@@ -4,12 +4,12 @@
 -- ledger.share_table in its own migration.
 
 do $$
+declare
+  shared text;
 begin
-  perform ledger.track_head('public.shifts');
-  perform ledger.track_head('public.cash_movements');
-  perform ledger.track_head('public.z_reports');
-  perform ledger.track_head('public.sale_voids');
-  perform ledger.track_head('public.refunds');
-  perform ledger.track_head('public.refund_items');
+  foreach shared in array array['shifts', 'cash_movements', 'z_reports',
+                                'sale_voids', 'refunds', 'refund_items'] loop
+    perform ledger.track_head(('public.' || shared)::regclass);
+  end loop;
 end
 $$;
