@@ -35,6 +35,15 @@ ComputerChooser::ComputerChooser(AppContext &context, QWidget *parent)
                   [this](const QList<SyncDevice> &devices) { show(devices); });
 }
 
+ComputerChooser *ComputerChooser::forReports(AppContext &context, QWidget *screen,
+                                             std::function<void()> reload)
+{
+    auto *chooser = new ComputerChooser(context, screen);
+    connect(&context.reportDevice(), &ReportDeviceFilter::changed, chooser,
+            [reload = std::move(reload)] { reload(); });
+    return chooser;
+}
+
 QString ComputerChooser::titled(const QString &title) const
 {
     if (currentIndex() <= 0)

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 namespace warmika {
 
 class AppContext;
@@ -20,6 +22,9 @@ class ComputerChooser : public DropDownBox
 
 public:
     explicit ComputerChooser(AppContext &context, QWidget *parent = nullptr);
+    // One for a report screen: the screen reloads when the choice changes.
+    static ComputerChooser *forReports(AppContext &context, QWidget *screen,
+                                       std::function<void()> reload);
 
     // The names of the shop's computers by device id, once read.
     const QHash<QString, QString> &names() const { return m_names; }

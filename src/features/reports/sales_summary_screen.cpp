@@ -44,14 +44,8 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     col->addWidget(m_selector);
     m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
     // One computer of the shop, or all of them (shown once there are several).
-    m_computer = new ComputerChooser(m_context, this);
-    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this, [this] { reload(); });
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(8);
-    filters->addWidget(m_person);
-    filters->addWidget(m_computer);
-    filters->addStretch(1);
-    col->addLayout(filters);
+    m_computer = ComputerChooser::forReports(m_context, this, [this] { reload(); });
+    col->addLayout(ReportPage::filterRow({m_person, m_computer}));
 
     m_card = new SalesSummaryCard;
     m_page = new ListPage(u"summary"_s, m_card, this);
