@@ -128,9 +128,10 @@ private Q_SLOTS:
         const QStringList tables =
             await(t->run([](SQLite::Database &db) { return tableNames(db); }));
         // The schema's tables, the record of drawer openings, the shifts'
-        // three, the voids and refunds with their lines, and what the triggers
-        // keep: the stock balances and the search index (FTS5 keeps its index
-        // in three tables of its own).
+        // three, the voids and refunds with their lines, what the triggers keep
+        // (the stock balances and the search index, FTS5 keeping its index in
+        // three tables of its own), the sharing's side tables and SQLite's own
+        // record of the outbox's numbers (AUTOINCREMENT).
         QCOMPARE(tables, QStringList({u"cash_movements"_s,
                                       u"cashiers"_s,
                                       u"categories"_s,
@@ -148,8 +149,14 @@ private Q_SLOTS:
                                       u"sale_voids"_s,
                                       u"settings"_s,
                                       u"shifts"_s,
+                                      u"sqlite_sequence"_s,
                                       u"stock_balances"_s,
                                       u"stock_movements"_s,
+                                      u"sync_devices"_s,
+                                      u"sync_outbox"_s,
+                                      u"sync_positions"_s,
+                                      u"sync_refusals"_s,
+                                      u"sync_state"_s,
                                       u"transaction_items"_s,
                                       u"transactions"_s,
                                       u"z_reports"_s}));
@@ -224,7 +231,7 @@ private Q_SLOTS:
         expected << u"idx_cash_movements_shift"_s << u"idx_customer_debt_payments_shift"_s
                  << u"idx_drawer_openings_shift"_s << u"idx_transactions_shift"_s
                  << u"idx_z_reports_number"_s << u"idx_z_reports_shift"_s
-                 << u"idx_stock_balances_key"_s;
+                 << u"idx_stock_balances_key"_s << u"idx_sync_outbox_row"_s;
         expected.sort();
         QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
 

@@ -47,7 +47,7 @@ bool setUpTheComputer(const QString &dataDir)
     return true;
 }
 
-SeededShop seedShop(const QString &dataDir)
+SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
 {
     SeededShop shop;
     try {
@@ -58,6 +58,8 @@ SeededShop seedShop(const QString &dataDir)
         await(settings.set(SettingKeys::kTaxEnabled, u"true"_s));
         await(settings.set(SettingKeys::kTaxRate, u"11"_s));
         await(settings.deviceId());
+        if (!seed.ownerUserId.isEmpty())
+            await(settings.setOwnerUserId(seed.ownerUserId));
         const QString qris = QDir(dataDir).filePath(u"qris.png"_s);
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(Qt::black);
@@ -65,7 +67,7 @@ SeededShop seedShop(const QString &dataDir)
             throw std::runtime_error("the QRIS picture cannot be written");
         await(settings.set(SettingKeys::kStoreQrisImage, qris));
 
-        for (int i = 1; i <= 20; ++i) {
+        for (int i = 1; i <= 20 && seed.catalog; ++i) {
             const SeededShop::Item item{u"BRG%1"_s.arg(i, 2, 10, QChar(u'0')),
                                         qint64(1500 + 1250 * i)};
             await(context.productRepository().createProduct({.name = u"Barang %1"_s.arg(i),
@@ -76,6 +78,8 @@ SeededShop seedShop(const QString &dataDir)
             shop.items << item;
         }
         for (const QString &name : {u"Budi"_s, u"Sari"_s, u"Wati"_s}) {
+            if (!seed.catalog)
+                break;
             await(context.customerRepository().createCustomer(name, u"0812000000"_s));
             shop.customers << name;
         }
