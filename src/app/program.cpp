@@ -8,6 +8,7 @@
 #include "app/program_language.h"
 #include "app/splash_picture.h"
 #include "app/startup_sequence.h"
+#include "app/sync_sign.h"
 #include "app/warmika_app.h"
 #include "backend/backend_client.h"
 #include "backend/backend_startup.h"
@@ -15,6 +16,7 @@
 #include "core/product_name.h"
 #include "data/providers/app_context.h"
 #include "data/providers/backup_service.h"
+#include "data/providers/sync_service.h"
 #include "platform/desktop_platform.h"
 #include "ui/app_sounds.h"
 #include "ui/app_theme.h"
@@ -100,8 +102,12 @@ int Program::run(QApplication &app, Setup setup)
     std::shared_ptr<BackendClient> backend;
     if (setup.offline)
         backend = std::make_shared<BackendClient>(BackendClient::Options{});
+    else if (setup.backend)
+        backend = std::make_shared<BackendClient>(*setup.backend);
     else
         backend = createConfiguredBackendClient();
+    if (backend && setup.backend)
+        backend->setRestTimeouts(setup.backend->timeouts);
     StartupSequence::Steps steps;
     steps.loadLocaleData = &StartupSequence::loadLocaleData;
     if (backend && !setup.offline)
@@ -119,8 +125,10 @@ int Program::run(QApplication &app, Setup setup)
             return directories->documentsDir();
         };
         options.backendClient = backend;
-        if (setup.offline)
+        if (setup.offline || setup.backend)
             options.supabaseConfigured = true;
+        if (setup.sync)
+            options.sync = *setup.sync;
         options.platform = platform;
         context = std::make_unique<AppContext>(std::move(options));
         window = std::make_unique<WarmikaApp>([&registry = *context](Navigator &navigator) {
@@ -130,6 +138,10 @@ int Program::run(QApplication &app, Setup setup)
         messages = &window->navigator();
         // The day's backup once the data file is open, and one at closing.
         context->backupService().start();
+        // Sharing with the shop's other computers, shown in every title bar.
+        showSyncStatus(context->syncStatus(), window->navigator().statusSign());
+        if (context->isSupabaseConfigured() && !setup.offline)
+            context->syncService().start();
         closing =
             std::make_unique<CloseBackup>(*window, window->navigator(), context->backupService());
         if (!setup.offeredCatalog.isEmpty())

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "backend/backend_client.h"
+#include "data/providers/sync_options.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QApplication;
 class QMessageBox;
@@ -27,6 +31,11 @@ public:
         // A set-up computer without the network: the gate opens the data file
         // as in a build with a backend, and every call to the backend fails.
         bool offline = false;
+        // A backend other than the build's (the test driver's dev backend),
+        // its sign-in kept in the file the options name.
+        std::optional<BackendClient::Options> backend;
+        // The pace of the sharing with the shop's other computers.
+        std::optional<SyncOptions> sync;
         // A catalog file the import offers to the owner's empty counter
         // (see CatalogOffer); empty for none.
         QString offeredCatalog;

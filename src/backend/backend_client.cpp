@@ -122,6 +122,7 @@ BackendException restError(int status, const QByteArray &body)
 BackendClient::BackendClient(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
+    , m_restTimeouts(m_options.timeouts)
     , m_baseUrl(m_options.baseUrl)
     , m_baseUrlAcceptable(isAcceptableBaseUrl(m_baseUrl))
     , m_store(m_options.sessionFile.isEmpty() ? SessionStore::defaultFilePath()
@@ -196,7 +197,7 @@ QFuture<void> BackendClient::initialize()
     ++m_sessionGeneration;
     Q_EMIT sessionChanged();
     if (m_session->expiresWithin(nowSeconds(), kRefreshMarginSeconds))
-        m_startupRefresh = refreshSession(*m_session);
+        m_startupRefresh = refreshOnce();
     return QtFuture::makeReadyFuture();
 }
 
@@ -235,7 +236,8 @@ BackendClient::Reply BackendClient::takeReply(QNetworkReply *reply, const QByteA
         throw BackendException(
             u"Server mengalihkan ke alamat lain (%1). Permintaan tidak diteruskan."_s.arg(status));
     }
-    return Reply{status, body, reply->rawHeader("x-sb-error-code")};
+    return Reply{status, body, reply->rawHeader("x-sb-error-code"),
+                 reply->rawHeader("Content-Range")};
 }
 
 QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, const QString &path,
@@ -243,47 +245,62 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
                                                   const std::optional<QJsonObject> &body,
                                                   const QString &bearer)
 {
+    Request request;
+    request.method = method;
+    request.path = path;
+    request.query = query;
+    if (body)
+        request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    request.bearer = bearer;
+    request.timeouts = m_options.timeouts;
+    return send(std::move(request));
+}
+
+QFuture<BackendClient::Reply> BackendClient::send(Request r)
+{
     if (!m_baseUrlAcceptable) {
         return QtFuture::makeExceptionalFuture<Reply>(std::make_exception_ptr(BackendException(
             u"Alamat backend harus memakai https: "_s + m_baseUrl.toDisplayString())));
     }
 
     QUrl url = m_baseUrl;
-    url.setPath(m_baseUrl.path() + path);
-    if (!query.isEmpty())
-        url.setQuery(query);
+    url.setPath(m_baseUrl.path() + r.path);
+    if (!r.query.isEmpty())
+        url.setQuery(r.query);
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_options.timeouts.silenceMs);
+    request.setTransferTimeout(r.timeouts.silenceMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("apikey", m_options.anonKey.toUtf8());
     request.setRawHeader(
         "Authorization",
-        QByteArray("Bearer " + (bearer.isEmpty() ? m_options.anonKey : bearer).toUtf8()));
+        QByteArray("Bearer " + (r.bearer.isEmpty() ? m_options.anonKey : r.bearer).toUtf8()));
     request.setRawHeader("X-Supabase-Api-Version", "2024-01-01");
     request.setRawHeader("X-Client-Info", "warmika-desktop");
     request.setRawHeader("Accept", "application/json");
+    if (!r.prefer.isEmpty())
+        request.setRawHeader("Prefer", r.prefer);
 
     QNetworkReply *reply = nullptr;
-    if (body) {
+    if (r.body) {
         request.setRawHeader("Content-Type", "application/json;charset=UTF-8");
-        reply = m_network->sendCustomRequest(request, method,
-                                             QJsonDocument(*body).toJson(QJsonDocument::Compact));
+        reply = m_network->sendCustomRequest(request, r.method, *r.body);
     } else {
-        reply = m_network->sendCustomRequest(request, method);
+        reply = m_network->sendCustomRequest(request, r.method);
     }
     reply->setReadBufferSize(kReadBufferBytes);
 
     // The body is taken as it comes, never more than one byte past the limit.
+    const qint64 maxBytes = r.maxBytes;
     auto received = std::make_shared<QByteArray>();
-    auto takeAvailable = [reply, received] {
-        received->append(reply->read(kMaxReplyBytes + 1 - received->size()));
-        return received->size() <= kMaxReplyBytes;
+    auto takeAvailable = [reply, received, maxBytes] {
+        received->append(reply->read(maxBytes + 1 - received->size()));
+        return received->size() <= maxBytes;
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxReplyBytes)
+        if (length.isValid() && length.toLongLong() > maxBytes)
             abortFor(reply, AbortReason::TooLarge);
     });
     connect(reply, &QNetworkReply::readyRead, reply, [reply, takeAvailable] {
@@ -295,11 +312,11 @@ QFuture<BackendClient::Reply> BackendClient::send(const QByteArray &method, cons
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, AbortReason::Deadline); });
-    deadline->start(m_options.timeouts.totalMs);
+    deadline->start(r.timeouts.totalMs);
 
     auto promise = std::make_shared<QPromise<Reply>>();
     promise->start();
-    const Timeouts timeouts = m_options.timeouts;
+    const Timeouts timeouts = r.timeouts;
     connect(reply, &QNetworkReply::finished, this,
             [reply, promise, received, takeAvailable, timeouts] {
                 reply->deleteLater();
@@ -343,6 +360,11 @@ void BackendClient::adopt(const AuthSession &session)
 {
     m_session = session;
     ++m_sessionGeneration;
+    // Measured here from the lifetime the service gave, so a computer whose
+    // clock is off still refreshes in time and not on every call.
+    const QJsonValue lifetime = session.tokenResponse.value(u"expires_in"_s);
+    m_tokenDeadline = lifetime.isDouble() ? QDeadlineTimer(qint64(lifetime.toDouble()) * 1000)
+                                          : QDeadlineTimer(QDeadlineTimer::Forever);
     try {
         m_store.save(session.tokenResponse);
     } catch (const BackendException &e) {
@@ -357,6 +379,7 @@ void BackendClient::forget()
     const bool hadSession = m_session.has_value();
     m_session.reset();
     ++m_sessionGeneration;
+    m_tokenDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
     if (hadSession)
         Q_EMIT sessionChanged();
     m_store.clear();
@@ -470,6 +493,86 @@ QFuture<QJsonArray> BackendClient::selectWhereIn(const QString &table, const QSt
                 throw BackendException(unreadableReplyMessage(reply.status));
             return doc.array();
         });
+}
+
+QFuture<void> BackendClient::refreshOnce()
+{
+    if (!m_session)
+        return QtFuture::makeReadyFuture();
+    if (!m_refresh.isFinished())
+        return m_refresh;
+    m_refresh = refreshSession(*m_session);
+    return m_refresh;
+}
+
+std::optional<BackendException> BackendClient::sessionProblem(const QString &userId) const
+{
+    if (!m_session)
+        return BackendException::sessionEnded(u"Belum masuk dengan akun pemilik."_s);
+    if (m_session->userId != userId)
+        return BackendException::sessionEnded(u"Akun yang masuk sudah berganti."_s);
+    return std::nullopt;
+}
+
+bool BackendClient::accessTokenRunningOut() const
+{
+    if (!m_session)
+        return false;
+    if (!m_tokenDeadline.isForever())
+        return m_tokenDeadline.remainingTime() < kRefreshMarginSeconds * 1000;
+    return m_session->expiresWithin(nowSeconds(), kRefreshMarginSeconds);
+}
+
+QFuture<BackendClient::RestReply>
+BackendClient::restAsUser(const QString &userId, const QByteArray &method, const QString &path,
+                          const QString &query, const std::optional<QByteArray> &body,
+                          const QByteArray &prefer)
+{
+    if (const auto problem = sessionProblem(userId))
+        return QtFuture::makeExceptionalFuture<RestReply>(std::make_exception_ptr(*problem));
+    Request request;
+    request.method = method;
+    request.path = u"/rest/v1/"_s + path;
+    request.query = query;
+    request.body = body;
+    request.prefer = prefer;
+    request.timeouts = m_restTimeouts;
+    request.maxBytes = kMaxRestReplyBytes;
+    if (!accessTokenRunningOut())
+        return restAttempt(userId, std::move(request), false);
+    // A refresh that fails for want of a network leaves the old token, which
+    // the server may still take; a refused one ends the sign-in.
+    return guarded::then(refreshOnce(), this,
+                         [this, userId, request] { return restAttempt(userId, request, true); });
+}
+
+QFuture<BackendClient::RestReply> BackendClient::restAttempt(const QString &userId, Request request,
+                                                             bool refreshed)
+{
+    // Checked again right before sending: the token taken is the one of the
+    // account the call was made for, or nothing is sent.
+    if (const auto problem = sessionProblem(userId))
+        return QtFuture::makeExceptionalFuture<RestReply>(std::make_exception_ptr(*problem));
+    request.bearer = m_session->accessToken;
+    return guarded::then(send(request), this,
+                         [this, userId, request, refreshed](const Reply &reply) {
+                             if (reply.status == 401 && !refreshed) {
+                                 return guarded::then(refreshOnce(), this, [this, userId, request] {
+                                     return restAttempt(userId, request, true);
+                                 });
+                             }
+                             if (reply.status == 401) {
+                                 return QtFuture::makeExceptionalFuture<RestReply>(
+                                     std::make_exception_ptr(BackendException::sessionEnded(
+                                         u"Server tidak menerima sesi masuk ini lagi."_s)));
+                             }
+                             if (BackendException::isRetryableStatus(reply.status)) {
+                                 return QtFuture::makeExceptionalFuture<RestReply>(
+                                     std::make_exception_ptr(restError(reply.status, reply.body)));
+                             }
+                             return QtFuture::makeReadyFuture(
+                                 RestReply{reply.status, reply.body, reply.contentRange});
+                         });
 }
 
 } // namespace warmika

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "backend/auth_session.h"
+#include "backend/backend_exception.h"
 #include "backend/session_store.h"
 
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,11 +49,23 @@ public:
         Timeouts timeouts;
     };
 
+    // What the REST layer answered to a call of restAsUser: any HTTP status;
+    // the caller judges a refusal (4xx) itself.
+    struct RestReply
+    {
+        int status = 0;
+        QByteArray body;
+        // PostgREST's "Content-Range" ("0-999/12345"), empty when absent.
+        QByteArray contentRange;
+    };
+
     // A sign-in with less than this left is refreshed at start-up.
     static constexpr qint64 kRefreshMarginSeconds = 90;
     // A reply body longer than this fails instead of being read on: no answer
     // of this protocol comes near it.
     static constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+    // A page of a shared table may be larger.
+    static constexpr qint64 kMaxRestReplyBytes = 32 * 1024 * 1024;
 
     explicit BackendClient(Options options, QObject *parent = nullptr);
     ~BackendClient() override;
@@ -82,6 +96,23 @@ public:
     QFuture<QJsonArray> selectWhereIn(const QString &table, const QStringList &columns,
                                       const QString &column, const QStringList &values);
 
+    // A call of the REST layer (/rest/v1/<path>?<query>) with the signed-in
+    // user's access token, made only while `userId` is the one signed in: a
+    // call prepared for one shop is never sent with another account's token.
+    // A token that is about to run out (by this computer's own measure of its
+    // lifetime, so a wrong clock does not matter) is refreshed first, and an
+    // answer 401 refreshes it and tries once more. Fails with BackendException:
+    // retryable for network faults, time-outs and server errors (408, 429,
+    // 5xx), endsSession() when that user is no longer signed in or the
+    // service refused the kept sign-in; any other status is the reply.
+    QFuture<RestReply> restAsUser(const QString &userId, const QByteArray &method,
+                                  const QString &path, const QString &query,
+                                  const std::optional<QByteArray> &body = std::nullopt,
+                                  const QByteArray &prefer = {});
+
+    // The limits of restAsUser's calls (the same as the others' until set).
+    void setRestTimeouts(Timeouts timeouts) { m_restTimeouts = timeouts; }
+
     QString sessionFilePath() const { return m_store.filePath(); }
 
     // True for https, and for http only when the host is this computer.
@@ -99,6 +130,19 @@ private:
         int status = 0;
         QByteArray body;
         QByteArray errorCode;
+        QByteArray contentRange;
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QString path;
+        QString query;
+        std::optional<QByteArray> body;
+        QString bearer;
+        QByteArray prefer;
+        Timeouts timeouts;
+        qint64 maxBytes = kMaxReplyBytes;
     };
 
     // What a finished reply gave, or the BackendException that says why it failed.
@@ -106,6 +150,15 @@ private:
 
     QFuture<Reply> send(const QByteArray &method, const QString &path, const QString &query,
                         const std::optional<QJsonObject> &body, const QString &bearer = {});
+    QFuture<Reply> send(Request request);
+    // One attempt of restAsUser; `refreshed`: the token was refreshed for it.
+    QFuture<RestReply> restAttempt(const QString &userId, Request request, bool refreshed);
+    // The sign-in of `userId`, or the failure that says it is gone.
+    std::optional<BackendException> sessionProblem(const QString &userId) const;
+    bool accessTokenRunningOut() const;
+    // One refresh at a time: a refresh token is good for one use only, so two
+    // calls that both want a fresh token share the one refresh under way.
+    QFuture<void> refreshOnce();
     QFuture<QJsonObject> authPost(const QString &path, const QString &query,
                                   const QJsonObject &body, const QString &bearer = {});
     QFuture<void> refreshSession(const AuthSession &session);
@@ -114,6 +167,7 @@ private:
     void forget();
 
     Options m_options;
+    Timeouts m_restTimeouts;
     QUrl m_baseUrl;
     bool m_baseUrlAcceptable = false;
     SessionStore m_store;
@@ -123,6 +177,10 @@ private:
     // them must not bring an older sign-in back.
     quint64 m_sessionGeneration = 0;
     QFuture<void> m_startupRefresh;
+    QFuture<void> m_refresh;
+    // When the access token runs out by this computer's monotonic clock;
+    // unknown (forever) for a sign-in read from disk.
+    QDeadlineTimer m_tokenDeadline{QDeadlineTimer::Forever};
     bool m_closing = false;
 };
 

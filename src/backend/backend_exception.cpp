@@ -17,6 +17,13 @@ BackendException::BackendException(const QString &message, bool retryable)
 {
 }
 
+BackendException BackendException::sessionEnded(const QString &message)
+{
+    BackendException e(message, false);
+    e.m_endsSession = true;
+    return e;
+}
+
 bool BackendException::isRetryableStatus(int status)
 {
     return status == 408 || status == 429 || status >= 500;

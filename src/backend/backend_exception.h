@@ -16,9 +16,14 @@ class BackendException : public std::runtime_error
 public:
     explicit BackendException(const QString &message, bool retryable = false);
 
+    // Nobody is signed in any more (or another account is), or the service no
+    // longer takes the kept sign-in: a call on the owner's behalf cannot be made.
+    static BackendException sessionEnded(const QString &message);
+
     QString message() const { return m_message; }
     // A network failure, a time-out or an overloaded gateway: trying again later may work.
     bool isRetryable() const { return m_retryable; }
+    bool endsSession() const { return m_endsSession; }
 
     // Request timeout, rate limit and every server error.
     static bool isRetryableStatus(int status);
@@ -32,6 +37,7 @@ public:
 private:
     QString m_message;
     bool m_retryable;
+    bool m_endsSession = false;
 };
 
 } // namespace warmika

@@ -3,6 +3,7 @@
 #include "ui/app_theme.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
+#include "ui/status_sign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,14 +30,64 @@ KasirAppBar::KasirAppBar(const QString &title, QWidget *parent)
     m_title->setTextFormat(Qt::PlainText);
     m_row->addWidget(m_title, 1);
 
-    auto *sync = new QLabel(this);
-    sync->setObjectName(u"syncStatus"_s);
-    sync->setPixmap(MaterialIcon::pixmap(u"cloud_done"_s, 24, Qt::white));
-    sync->setFixedSize(40, 40);
-    sync->setAlignment(Qt::AlignCenter);
-    sync->setToolTip(u"Tersinkron"_s);
-    sync->setAccessibleName(u"Tersinkron"_s);
-    addActionWidget(sync);
+    m_sign = new QWidget(this);
+    m_sign->setObjectName(u"syncStatus"_s);
+    auto *signRow = new QHBoxLayout(m_sign);
+    signRow->setContentsMargins(0, 0, 0, 0);
+    signRow->setSpacing(4);
+    m_signIcon = new QLabel(m_sign);
+    m_signIcon->setFixedSize(40, 40);
+    m_signIcon->setAlignment(Qt::AlignCenter);
+    signRow->addWidget(m_signIcon);
+    m_signText = new QLabel(m_sign);
+    m_signText->setObjectName(u"syncStatusText"_s);
+    m_signText->setTextFormat(Qt::PlainText);
+    m_signText->setStyleSheet(u"color: #FFFFFF; font-size: 13px;"_s);
+    m_signText->setMaximumWidth(240);
+    m_signText->hide();
+    signRow->addWidget(m_signText);
+    addActionWidget(m_sign);
+    showSign();
+}
+
+void KasirAppBar::setStatusTextShown(bool shown)
+{
+    m_signTextShown = shown;
+    showSign();
+}
+
+QString KasirAppBar::statusText() const
+{
+    return m_sign->toolTip();
+}
+
+void KasirAppBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window's sign, once the bar is in it.
+    if (m_signSource)
+        return;
+    if (Navigator *navigator = Navigator::of(this)) {
+        m_signSource = &navigator->statusSign();
+        connect(m_signSource, &StatusSign::changed, this, &KasirAppBar::showSign);
+        showSign();
+    }
+}
+
+void KasirAppBar::showSign()
+{
+    const QString icon = m_signSource ? m_signSource->iconName() : u"cloud_done"_s;
+    const QString text = m_signSource ? m_signSource->text() : u"Tersinkron"_s;
+    const bool attention = m_signSource && m_signSource->needsAttention();
+    const QColor color = attention ? QColor::fromRgba(AppTheme::kErrorContainer) : Qt::white;
+    m_signIcon->setPixmap(MaterialIcon::pixmap(icon, 24, color));
+    m_sign->setToolTip(text);
+    m_sign->setAccessibleName(text);
+    m_signText->setVisible(m_signTextShown);
+    if (m_signTextShown) {
+        const QFontMetrics metrics(m_signText->font());
+        m_signText->setText(metrics.elidedText(text, Qt::ElideRight, m_signText->maximumWidth()));
+    }
 }
 
 QString KasirAppBar::title() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -10,9 +11,13 @@ class QLabel;
 
 namespace warmika {
 
+class StatusSign;
+
 // The title bar of the program's screens: 56 high, navy, white semi-bold title
-// and white icons, no shadow. Its first action is always the cloud-with-tick
-// sign "Tersinkron"; the screen's own actions follow in the order added.
+// and white icons, no shadow. Its first action is always the cloud sign of the
+// sharing with the shop's other computers, as the window's navigator holds it
+// (StatusSign: "Tersinkron" until the program says otherwise); the screen's
+// own actions follow in the order added.
 //
 //     auto *bar = new KasirAppBar(u"Produk"_s, this);
 //     bar->addBackButton();                       // closes this screen
@@ -42,18 +47,31 @@ public:
     // the bar (Navigator::pop(this)).
     QToolButton *addBackButton();
 
+    // The sign's text beside its cloud (the counter shows it where there is
+    // room); otherwise the text is the sign's tooltip only.
+    void setStatusTextShown(bool shown);
+    QString statusText() const;
+
     // A white icon button in the bar's style, for custom action widgets.
     static QToolButton *makeIconButton(const QString &iconName, const QString &toolTip,
                                        QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void showSign();
+
     QHBoxLayout *m_row = nullptr;
     QLabel *m_title = nullptr;
     QWidget *m_leading = nullptr;
     QList<QWidget *> m_actions;
+    QWidget *m_sign = nullptr;
+    QLabel *m_signIcon = nullptr;
+    QLabel *m_signText = nullptr;
+    QPointer<StatusSign> m_signSource;
+    bool m_signTextShown = false;
 };
 
 } // namespace warmika

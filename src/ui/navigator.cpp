@@ -8,6 +8,7 @@
 #include "ui/keyboard_policy.h"
 #include "ui/overlay_route.h"
 #include "ui/primary_button.h"
+#include "ui/status_sign.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -25,6 +26,7 @@ Navigator::Navigator(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     m_keyHub = new KeyHub(this);
     m_message = new FloatingMessage(this);
+    m_statusSign = new StatusSign(this);
     // The main buttons of what is on top ("Selesai", "Impor", the add button)
     // stay clear of the message.
     m_message->setAvoid([this] {

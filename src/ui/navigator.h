@@ -20,6 +20,7 @@ namespace warmika {
 class FloatingMessage;
 class KeyHub;
 class OverlayRoute;
+class StatusSign;
 
 // The window's one stack of routes: screens, and the sheets and dialogs drawn
 // over them as in-window overlays with a scrim. Every operation acts on that
@@ -144,7 +145,9 @@ public:
     void setDismissible(const QWidget *insideRoute, bool dismissible);
 
     void showMessage(const QString &text, std::chrono::milliseconds duration = kMessageDuration);
-    FloatingMessage *floatingMessage() const { return m_message; }
+    // The sign the title bars of this window show beside their title (the
+    // sharing with the shop's other computers); the program's wiring sets it.
+    StatusSign &statusSign() const { return *m_statusSign; }
 
     int routeCount() const { return int(m_routes.size()); }
     int screenCount() const;
@@ -212,6 +215,7 @@ private:
     std::function<QWidget *()> m_homeFactory;
     KeyHub *m_keyHub = nullptr;
     FloatingMessage *m_message = nullptr;
+    StatusSign *m_statusSign = nullptr;
     QPointer<QWidget> m_fade;
 };
 

@@ -4,6 +4,7 @@
 #include "data/db/app_database.h"
 #include "data/db/backup_file_check.h"
 #include "data/db/schema.h"
+#include "data/db/shared_tables.h"
 #include "data/db/tables/setting_keys.h"
 #include "data/db/tables/stock_balances_table.h"
 #include "data/repositories/backup_repository.h"
@@ -30,6 +31,8 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace warmika;
@@ -286,6 +289,7 @@ private Q_SLOTS:
         {
             SQLite::Database old(backup.path.toStdString(), SQLite::OPEN_READWRITE);
             schema::dropDerivedData(old);
+            sharedtables::dropOutboxTriggers(old); // an older program made none
             old.exec("DROP TABLE customer_debt_payments");
             old.exec("ALTER TABLE products DROP COLUMN discount_price");
             old.exec("PRAGMA user_version = 3");
@@ -444,11 +448,17 @@ private Q_SLOTS:
                 QVERIFY(file.resize(file.size() / 2));
             } else if (kind == u"trigger"_s) {
                 SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                // Another program's file: without the outbox's triggers, which
+                // would hold on to the columns the statements take away.
+                sharedtables::dropOutboxTriggers(crafted);
                 crafted.exec("CREATE TRIGGER quiet_loss AFTER INSERT ON transactions BEGIN "
                              "DELETE FROM stock_movements; END");
             } else if (kind == u"changed trigger"_s) {
                 // The program's own name does not make a trigger the program's.
                 SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+                // Another program's file: without the outbox's triggers, which
+                // would hold on to the columns the statements take away.
+                sharedtables::dropOutboxTriggers(crafted);
                 crafted.exec("DROP TRIGGER stock_balances_movement_insert");
                 crafted.exec("CREATE TRIGGER stock_balances_movement_insert AFTER INSERT ON "
                              "stock_movements BEGIN DELETE FROM transactions; END");
@@ -595,6 +605,9 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(good.path, chosen));
         {
             SQLite::Database crafted(chosen.toStdString(), SQLite::OPEN_READWRITE);
+            // Another program's file: without the outbox's triggers, which
+            // would hold on to the columns the statements take away.
+            sharedtables::dropOutboxTriggers(crafted);
             for (const QString &statement : statements)
                 crafted.exec(statement.toStdString());
             crafted.exec(u"PRAGMA user_version = %1"_s.arg(version).toStdString());

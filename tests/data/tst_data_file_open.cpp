@@ -179,9 +179,10 @@ private Q_SLOTS:
                                      "'table'")
                          .getInt();
                  })),
-                 22); // the schema's ten, the record of drawer openings, the shifts'
+                 28); // the schema's ten, the record of drawer openings, the shifts'
                       // three, the voids and refunds with their lines, the stock
-                      // balances and the search index with its three tables
+                      // balances, the search index with its three tables, the
+                      // sharing's five side tables and sqlite_sequence
     }
 
     // The indexes are a speed aid: when they cannot be built the file is used

@@ -32,6 +32,8 @@ bool DriverProcess::start(const QString &documentsDir, const QStringList &extraA
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"QT_LOGGING_RULES"_s, u"qt.multimedia*=false"_s);
+    for (const QString &variable : m_wrapperEnvironment)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     m_process->setProcessEnvironment(environment);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, m_process.get(),
                      [this] { readOutput(); });
@@ -42,6 +44,9 @@ bool DriverProcess::start(const QString &documentsDir, const QStringList &extraA
         m_process->start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s,
                                                    u"--clear-groups"_s, executable()} +
                                            arguments);
+    } else if (!m_wrapper.isEmpty()) {
+        m_process->start(m_wrapper.first(),
+                         m_wrapper.mid(1) + QStringList{executable()} + arguments);
     } else {
         m_process->start(executable(), arguments);
     }
@@ -85,6 +90,9 @@ int DriverProcess::waitFor(const std::function<bool(const QString &)> &matches, 
             break;
         m_process->waitForReadyRead(qMax<qint64>(1, qMin<qint64>(50, deadline.remainingTime())));
         readOutput();
+        // The test's other children (a backend that logs every request) are
+        // read meanwhile.
+        QCoreApplication::processEvents();
     }
     readOutput();
     for (; next < m_lines.size(); ++next) {

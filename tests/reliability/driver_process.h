@@ -23,6 +23,13 @@ public:
     // Later starts run as the unprivileged user "nobody" (through setpriv), for
     // faults that root does not feel, such as a file it may not read.
     void setRunAsNobody(bool nobody) { m_asNobody = nobody; }
+    // Later starts run under this command, with these variables added (a
+    // clock a day off: faketime and its settings).
+    void setWrapper(const QStringList &command, const QStringList &environment = {})
+    {
+        m_wrapper = command;
+        m_wrapperEnvironment = environment;
+    }
     void send(const QString &scriptLine);
     void send(const QStringList &scriptLines);
 
@@ -45,6 +52,8 @@ public:
     // the exit code, or -1 when it did not close.
     int quit();
     bool isRunning() const;
+    // The process id while it runs (0 otherwise).
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     // The most memory the running program has held so far (VmHWM), in KiB;
     // -1 when it does not run.
     qint64 peakMemoryKib() const;
@@ -69,6 +78,8 @@ private:
     QString m_lastFailure;
     int m_sentLines = 0;
     bool m_asNobody = false;
+    QStringList m_wrapper;
+    QStringList m_wrapperEnvironment;
 };
 
 } // namespace warmika::test

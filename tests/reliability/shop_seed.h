@@ -22,9 +22,18 @@ struct SeededShop
     QStringList customers;
 };
 
+struct SeedOptions
+{
+    // The twenty products and three customers; without them a set-up
+    // computer that has nothing of its own (a second till joining the shop).
+    bool catalog = true;
+    // The owner account that set the computer up, as the login stores it.
+    QString ownerUserId;
+};
+
 // Seeds the shop in `dataDir` (the file is made there). Fails the test and
 // returns an empty shop when a step fails.
-SeededShop seedShop(const QString &dataDir);
+SeededShop seedShop(const QString &dataDir, const SeedOptions &options = {});
 
 // Sales of today in the seeded shop, as the counter records them: 2 to 4
 // lines of 1 to 3 units each, with tax, paid in cash, by QRIS or on credit to

@@ -7,10 +7,12 @@
 #include "data/db/app_database.h"
 #include "data/db/backup_file_check.h"
 #include "data/db/schema.h"
+#include "data/db/shared_tables.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/backup_entry.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/product_repository.h"
+#include "reliability/counter_script.h"
 #include "reliability/driver_process.h"
 #include "reliability/old_shop_file.h"
 #include "reliability/sale_invariants.h"
@@ -69,44 +71,6 @@ int envNumber(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value >= 0 ? value : fallback;
-}
-
-// From the user selection to the counter in owner mode.
-const QStringList kLogIn = {
-    u"wait ownerTile"_s,      u"click ownerTile"_s,
-    u"wait ownerPinDialog"_s, u"type "_s + SeededShop::kOwnerPin,
-    u"key Return"_s,          u"wait cashierScreen"_s,
-};
-
-// Scans the codes and opens the payment sheet with its body loaded.
-QStringList cartAndPay(const QStringList &codes)
-{
-    QStringList script;
-    for (const QString &code : codes)
-        script << u"scan "_s + code;
-    script << u"settle"_s << u"key F2"_s << u"wait paymentBody"_s;
-    return script;
-}
-
-enum class Method { Cash, Qris, Credit };
-
-// The payment sheet's choices for one way of paying; Return is left to the caller.
-QStringList choose(Method method, const QString &customer, qint64 paidNow)
-{
-    switch (method) {
-    case Method::Cash:
-        return {};
-    case Method::Qris:
-        return {u"click methodSegment=QRIS"_s, u"wait qrisImage"_s};
-    case Method::Credit:
-        return {u"click chooseCustomer"_s,
-                u"click customerRow="_s + customer,
-                u"click methodSegment=Utang"_s,
-                u"click amountField"_s,
-                u"key Ctrl+A"_s,
-                u"type "_s + QString::number(paidNow)};
-    }
-    return {};
 }
 
 // Whether a user other than the owner may run the program at `path`: the file
@@ -1377,6 +1341,9 @@ void TestReliability::restoreRefusedWithItsReason()
     } else {
         QVERIFY(QFile::copy(dataFile(dir.path()), backup));
         SQLite::Database crafted(backup.toStdString(), SQLite::OPEN_READWRITE);
+        // Another program's file: none of the outbox's triggers, which would
+        // hold on to the columns taken away.
+        sharedtables::dropOutboxTriggers(crafted);
         if (kind == u"no price"_s) {
             crafted.exec("ALTER TABLE products DROP COLUMN sell_price");
         } else {

@@ -2,10 +2,13 @@
 // choosing, worked by a key script. Test-only.
 //
 //     warmika-driver --documents DIR [--temp DIR] [--script FILE]
+//                    [--backend URL --anon-key KEY --sign-in-file FILE [--timeout MS]]
 //
 // It runs the program exactly as main() does (Program::run), as a set-up
-// computer without the network. Script lines come from FILE or, without one,
-// from standard input as they arrive; each runs after the one before it:
+// computer without the network; with --backend, against that backend with
+// the sign-in kept in FILE, sharing its rows with the shop's other computers
+// at a quick pace (requests give up after MS of silence, default 1500). Script lines come from FILE
+// or, without one, from standard input as they arrive; each runs after the one before it:
 //
 //     wait NAME[=TEXT]    until a shown widget has that object name (and text)
 //     click NAME[=TEXT]   waits for it, then clicks it with the mouse
@@ -38,6 +41,8 @@
 //                         the return screen
 //     CONFIRMED INVOICE   the receipt of a stored sale opened
 //     REFUNDED NUMBER     the receipt of a stored refund opened
+//     SYNC WAITING TEXT   the sharing's state changed: rows left to send and
+//                         what the title bars say
 //     OK N / FAIL N WHY   script line N finished or gave up (after 20 s)
 
 #include "app/program.h"
@@ -46,7 +51,9 @@
 #include "core/guarded_future.h"
 #include "data/db/app_database.h"
 #include "data/providers/app_context.h"
+#include "data/providers/sync_status.h"
 #include "platform/testing/fake_directories.h"
+#include "support/quick_sync.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
 
@@ -160,6 +167,13 @@ public:
         m_navigator = &window.navigator();
         m_context = &context;
         connect(m_navigator, &Navigator::routesChanged, this, &Driver::routesChanged);
+        connect(&context.syncStatus(), &SyncStatus::changed, this, [this, &context] {
+            const SyncState &state = context.syncStatus().value();
+            const QString line = u"SYNC %1 %2"_s.arg(state.waiting).arg(state.text());
+            if (line != m_lastSync)
+                say(line);
+            m_lastSync = line;
+        });
         say(u"WINDOW"_s);
         routesChanged();
     }
@@ -258,7 +272,8 @@ private:
         if (m_navigator) {
             // Once printed, a message is taken off the screen, so the next one
             // is printed too, even in the same words.
-            FloatingMessage *message = m_navigator->floatingMessage();
+            FloatingMessage *message =
+                m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
             if (message && message->isShowing()) {
                 say(u"MESSAGE "_s + message->text());
                 message->dismiss();
@@ -468,6 +483,7 @@ private:
     std::shared_ptr<QSemaphore> m_hold;
     ulong m_keyStamp = 1000000;
     QString m_lastScreen;
+    QString m_lastSync;
     QPointer<QWidget> m_lastReceipt;
 };
 
@@ -485,6 +501,12 @@ int main(int argc, char *argv[])
     parser.addOption({u"documents"_s, u"The data folder."_s, u"dir"_s});
     parser.addOption({u"temp"_s, u"The temporary folder."_s, u"dir"_s});
     parser.addOption({u"script"_s, u"The key script; standard input without one."_s, u"file"_s});
+    parser.addOption(
+        {u"backend"_s, u"The backend's address (shares the shop's rows)."_s, u"url"_s});
+    parser.addOption({u"anon-key"_s, u"The backend's public key."_s, u"key"_s});
+    // Not "--session": the GUI application takes that one for itself.
+    parser.addOption({u"sign-in-file"_s, u"The file the sign-in is kept in."_s, u"file"_s});
+    parser.addOption({u"timeout"_s, u"Silence before a request gives up."_s, u"ms"_s});
     parser.process(app);
     const QString documents = parser.value(u"documents"_s);
     if (documents.isEmpty()) {
@@ -496,7 +518,18 @@ int main(int argc, char *argv[])
     Driver driver(parser.value(u"script"_s));
     Program::Setup setup;
     setup.directories = std::make_shared<testing::FakeDirectories>(documents, temp);
-    setup.offline = true;
+    if (parser.isSet(u"backend"_s)) {
+        BackendClient::Options backend;
+        backend.baseUrl = parser.value(u"backend"_s);
+        backend.anonKey = parser.value(u"anon-key"_s);
+        backend.sessionFile = parser.value(u"sign-in-file"_s);
+        const int silence = parser.isSet(u"timeout"_s) ? parser.value(u"timeout"_s).toInt() : 1500;
+        backend.timeouts = {silence, silence * 2};
+        setup.backend = backend;
+        setup.sync = test::quickSync();
+    } else {
+        setup.offline = true;
+    }
     setup.windowShown = [&driver](WarmikaApp &window, AppContext &context) {
         driver.attach(window, context);
     };

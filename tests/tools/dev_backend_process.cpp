@@ -38,6 +38,10 @@ bool DevBackendProcess::start(const QStringList &extraArgs, const QString &dataD
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // It logs every request: read as it comes, so a full pipe never stops it
+    // while a test works the event loop.
+    QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                     [this] { readOutput(); });
     // A test that dies (an exception, a kill) takes its backend with it.
     m_process->setChildProcessModifier([parent = getpid()] {
         prctl(PR_SET_PDEATHSIG, SIGTERM);

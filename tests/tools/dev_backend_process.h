@@ -29,6 +29,9 @@ public:
     // brings it back with the same accounts and keys.
     void kill();
 
+    // The server's process id while it runs (0 otherwise), for a kill from
+    // another thread at a chosen moment.
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString url() const { return m_url; }
     QString anonKey() const { return m_anonKey; }
     QString dataDir() const { return m_dataDir; }

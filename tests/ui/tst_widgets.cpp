@@ -8,10 +8,12 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/key_badge.h"
 #include "ui/material_icon.h"
+#include "ui/navigator.h"
 #include "ui/primary_button.h"
 #include "ui/program_icon.h"
 #include "ui/qty_stepper.h"
 #include "ui/secondary_button.h"
+#include "ui/status_sign.h"
 #include "ui/summary_row.h"
 #include "ui/toggle_switch.h"
 #include "ui/virtual_tile_view.h"
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void amountFieldTypedKeyByKey();
     void summaryRowFormatsRupiah();
     void appBarStartsWithSyncSign();
+    void appBarSignFollowsTheWindow();
     void keyBadgeSizesToText();
     void iconFontDrawsLigatures();
     void programIconIsTheTillOnNavyAtEverySize();
@@ -205,15 +208,15 @@ void TestWidgets::secondaryButtonShowsIconLabelBadge()
     hold.setIconName(u"pause"_s);
     hold.setKeyBadge(u"F9"_s);
     QVERIFY(hold.isEnabled());
-    QVERIFY(hold.keyBadge());
-    QCOMPARE(hold.keyBadge()->keyText(), u"F9"_s);
+    QVERIFY(hold.findChild<KeyBadge *>());
+    QCOMPARE(hold.findChild<KeyBadge *>()->keyText(), u"F9"_s);
     QTest::mouseClick(&hold, Qt::LeftButton);
     QCOMPARE(runs, 1);
 
     SecondaryButton idle(u"Tahan"_s);
     QVERIFY(!idle.isEnabled());
     hold.setKeyBadge(QString());
-    QVERIFY(!hold.keyBadge());
+    QVERIFY(!hold.findChild<KeyBadge *>());
 }
 
 // Every way of writing an amount, pasted into an amount field: taken as every
@@ -315,6 +318,34 @@ void TestWidgets::appBarStartsWithSyncSign()
     const QImage image = bar.grab().toImage();
     QCOMPARE(image.pixelColor(2, 2).rgb() & 0xFFFFFF,
              QColor::fromRgba(AppTheme::kNavy).rgb() & 0xFFFFFF);
+}
+
+// Every title bar of a window shows its navigator's sign; the counter's says
+// it in words where it has the room.
+void TestWidgets::appBarSignFollowsTheWindow()
+{
+    Navigator navigator;
+    navigator.resize(900, 300);
+    auto *screen = new QWidget;
+    auto *column = new QVBoxLayout(screen);
+    auto *bar = new KasirAppBar(u"Kasir"_s, screen);
+    column->addWidget(bar);
+    column->addStretch(1);
+    navigator.resetTo(screen);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QWidget *sign = bar->actionWidgets().first();
+    QCOMPARE(sign->toolTip(), u"Tersinkron"_s);
+
+    navigator.statusSign().set(u"cloud_off"_s, u"Offline sejak 14:05, 3 menunggu"_s, false);
+    QCOMPARE(sign->toolTip(), u"Offline sejak 14:05, 3 menunggu"_s);
+    QCOMPARE(sign->accessibleName(), u"Offline sejak 14:05, 3 menunggu"_s);
+    auto *words = sign->findChild<QLabel *>(u"syncStatusText"_s);
+    QVERIFY(!words->isVisible());
+    bar->setStatusTextShown(true);
+    QVERIFY(words->isVisible());
+    QCOMPARE(words->text(), u"Offline sejak 14:05, 3 menunggu"_s);
+    QCOMPARE(bar->statusText(), u"Offline sejak 14:05, 3 menunggu"_s);
 }
 
 void TestWidgets::keyBadgeSizesToText()

@@ -501,6 +501,9 @@ const char *const kBusinessTables[] = {
     "customers",         "cashiers",
     "drawer_openings",   "z_reports",
     "cash_movements",    "shifts",
+    "sync_outbox",       "sync_positions",
+    "sync_refusals",     "sync_devices",
+    "sync_state",
 };
 } // namespace
 

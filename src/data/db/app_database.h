@@ -157,8 +157,9 @@ public:
         return future;
     }
 
-    // Empties the business tables (the shop's data, its voids and refunds, and
-    // the record of drawer openings) in one transaction; `settings` stays.
+    // Empties the business tables (the shop's data, its voids and refunds, the
+    // record of drawer openings and what the sharing with the shop's other
+    // computers keeps) in one transaction; `settings` stays.
     QFuture<void> wipeBusinessData();
 
     // The wipe itself, for jobs already on the worker; its own transaction.

@@ -5,6 +5,7 @@
 #include "data/db/data_file_check.h"
 #include "data/db/database_error.h"
 #include "data/db/schema_check.h"
+#include "data/db/shared_tables.h"
 #include "data/db/tables/product_search_table.h"
 #include "data/db/tables/stock_balances_table.h"
 
@@ -107,18 +108,22 @@ int checkContent(SQLite::Database &db, const QString &path)
                    u"tabel %1 tidak ada"_s.arg(QLatin1String(t.table)));
     }
     // This program makes no view, and no trigger but those that keep its
-    // stock balances and search index (a backup from before them has none): a
-    // trigger or a view in a file from outside would change what the
-    // program's own statements do once it is the data file (a sale that also
-    // deletes stock, say). A trigger is taken only by its name and exact text.
+    // stock balances and search index (a backup from before them has none)
+    // and those that fill the outbox of the sharing between the shop's
+    // computers: a trigger or a view in a file from outside would change what
+    // the program's own statements do once it is the data file (a sale that
+    // also deletes stock, say). A trigger is taken only by its name and exact
+    // text.
     SQLite::Statement extra(db, "SELECT type, name, sql FROM sqlite_master "
                                 "WHERE type IN ('trigger', 'view')");
     while (extra.executeStep()) {
         const std::string type = extra.getColumn(0).getString();
         const std::string name = extra.getColumn(1).getString();
         const std::string sql = extra.getColumn(2).getString();
-        if (type == "trigger" && (StockBalancesTable::isOwnTrigger(name.c_str(), sql.c_str()) ||
-                                  ProductSearchTable::isOwnTrigger(name.c_str(), sql.c_str())))
+        if (type == "trigger" &&
+            (StockBalancesTable::isOwnTrigger(name.c_str(), sql.c_str()) ||
+             ProductSearchTable::isOwnTrigger(name.c_str(), sql.c_str()) ||
+             sharedtables::isOwnTrigger(QString::fromStdString(name), QString::fromStdString(sql))))
             continue;
         refuse(Kind::NotADatabase, BackupFileCheck::notABackupMessage(), path,
                u"%1 %2"_s.arg(QString::fromStdString(type), QString::fromStdString(name)));

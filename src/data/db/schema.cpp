@@ -2,6 +2,7 @@
 
 #include "data/db/app_database.h"
 #include "data/db/database_error.h"
+#include "data/db/shared_tables.h"
 #include "data/db/tables/cash_movements_table.h"
 #include "data/db/tables/cashiers_table.h"
 #include "data/db/tables/categories_table.h"
@@ -18,6 +19,11 @@
 #include "data/db/tables/shifts_table.h"
 #include "data/db/tables/stock_balances_table.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/db/tables/sync_devices_table.h"
+#include "data/db/tables/sync_outbox_table.h"
+#include "data/db/tables/sync_positions_table.h"
+#include "data/db/tables/sync_refusals_table.h"
+#include "data/db/tables/sync_state_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
 #include "data/db/tables/z_reports_table.h"
@@ -130,6 +136,13 @@ void createSideTables(SQLite::Database &db)
             "(\"shift_id\") WHERE \"shift_id\" IS NOT NULL");
     db.exec("CREATE INDEX IF NOT EXISTS \"idx_cash_movements_shift\" ON \"cash_movements\" "
             "(\"shift_id\")");
+    for (const TableInfo *table :
+         {&SyncStateTable::info(), &SyncOutboxTable::info(), &SyncPositionsTable::info(),
+          &SyncRefusalsTable::info(), &SyncDevicesTable::info()}) {
+        db.exec(table->createSql);
+    }
+    db.exec(SyncOutboxTable::kRowIndexSql);
+    sharedtables::createOutboxTriggers(db);
     savePoint.release();
 }
 

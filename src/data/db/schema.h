@@ -30,9 +30,11 @@ void createAsOfVersion(SQLite::Database &db, int version);
 // is opened (CREATE TABLE IF NOT EXISTS), so a file stays at the current
 // version and an older program still opens it: the record of cash drawer
 // openings without a sale, the shifts with their cash movements and Z
-// reports, the voids and refunds of sales with their lines; and the columns of
-// addedColumns() a table lacks. All of it or nothing: a file that cannot take
-// them stays as it was.
+// reports, the voids and refunds of sales with their lines, and what the
+// sharing between the shop's computers keeps (outbox, positions, refusals,
+// the shop's computers) with the triggers that fill its outbox; and the
+// columns of addedColumns() a table lacks. All of it or nothing: a file that
+// cannot take them stays as it was.
 void createSideTables(SQLite::Database &db);
 
 // A column the program adds to an existing table when the file lacks it, on

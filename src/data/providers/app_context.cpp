@@ -12,9 +12,12 @@
 #include "data/providers/product_filter_notifier.h"
 #include "data/providers/receipt_printer.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/providers/report_person_notifier.h"
 #include "data/providers/sales_report_cache.h"
 #include "data/providers/search_text_notifier.h"
+#include "data/providers/sync_service.h"
+#include "data/providers/sync_status.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/backup_repository.h"
 #include "data/repositories/cashier_repository.h"
@@ -27,6 +30,7 @@
 #include "data/repositories/settings_repository.h"
 #include "data/repositories/shift_repository.h"
 #include "data/repositories/stock_repository.h"
+#include "data/repositories/sync_repository.h"
 #include "data/repositories/update_info_repository.h"
 
 namespace warmika {
@@ -106,6 +110,13 @@ ReportDateRangeNotifier &AppContext::reportDateRange()
     return *m_reportDateRange;
 }
 
+ReportDeviceFilter &AppContext::reportDevice()
+{
+    if (!m_reportDevice)
+        m_reportDevice = std::make_unique<ReportDeviceFilter>();
+    return *m_reportDevice;
+}
+
 ReportPersonNotifier &AppContext::reportPerson()
 {
     if (!m_reportPerson)
@@ -177,6 +188,29 @@ ReceiptPrinter &AppContext::receiptPrinter()
                                                             m_options.platform.logoRasterizer);
     }
     return *m_receiptPrinter;
+}
+
+SyncRepository &AppContext::syncRepository()
+{
+    if (!m_syncRepository)
+        m_syncRepository = std::make_unique<SyncRepository>(database());
+    return *m_syncRepository;
+}
+
+SyncStatus &AppContext::syncStatus()
+{
+    if (!m_syncStatus)
+        m_syncStatus = std::make_unique<SyncStatus>();
+    return *m_syncStatus;
+}
+
+SyncService &AppContext::syncService()
+{
+    if (!m_syncService) {
+        m_syncService = std::make_unique<SyncService>(database(), syncRepository(), backendClient(),
+                                                      syncStatus(), m_options.sync);
+    }
+    return *m_syncService;
 }
 
 Checkout &AppContext::checkout()

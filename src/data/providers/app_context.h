@@ -2,6 +2,7 @@
 
 #include "core/build_config.h"
 #include "core/clock.h"
+#include "data/providers/sync_options.h"
 #include "platform/platform_services.h"
 
 #include <QObject>
@@ -29,10 +30,14 @@ class RefundRepository;
 class SaleRepository;
 class SearchTextNotifier;
 class StockRepository;
+class SyncRepository;
+class SyncService;
+class SyncStatus;
 class CashierSession;
 class ComputedFlag;
 class HeldCartsNotifier;
 class ReportDateRangeNotifier;
+class ReportDeviceFilter;
 class ReportPersonNotifier;
 class ReportRepository;
 class SalesReportCache;
@@ -62,6 +67,8 @@ public:
         // "Now" for work that goes by the calendar (which day's backup is
         // due); tests move it forward.
         Clock clock = nowUtc;
+        // The pace of the sharing with the shop's other computers.
+        SyncOptions sync{};
     };
 
     explicit AppContext(Options options, QObject *parent = nullptr);
@@ -86,6 +93,11 @@ public:
     // it once the window is up.
     BackupService &backupService();
     PrinterRepository &printerRepository();
+    // Sharing with the shop's other computers: the file's side, the service
+    // (start() it once the window is up) and the state the screens show.
+    SyncRepository &syncRepository();
+    SyncService &syncService();
+    SyncStatus &syncStatus();
     // This computer's shifts, their cash and their Z reports.
     ShiftRepository &shiftRepository();
     // The counter's receipt printer and cash drawer, over the platform's port.
@@ -107,6 +119,8 @@ public:
 
     // The date range the sales reports share; lives until the program ends.
     ReportDateRangeNotifier &reportDateRange();
+    // Which of the shop's computers the reports and the sales history show.
+    ReportDeviceFilter &reportDevice();
     // Whose sales the sales reports show; shared like the range.
     ReportPersonNotifier &reportPerson();
     // The sales report of a range, shared by the screens that show it.
@@ -155,11 +169,15 @@ private:
     std::unique_ptr<HeldCartsNotifier> m_heldCarts;
     std::unique_ptr<Checkout> m_checkout;
     std::unique_ptr<ReportDateRangeNotifier> m_reportDateRange;
+    std::unique_ptr<ReportDeviceFilter> m_reportDevice;
     std::unique_ptr<ReportPersonNotifier> m_reportPerson;
     std::unique_ptr<SalesReportCache> m_salesReports;
     std::unique_ptr<ComputedFlag> m_deviceSetup;
     std::unique_ptr<ComputedFlag> m_ownerPinSet;
     std::unique_ptr<BackupService> m_backupService;
+    std::unique_ptr<SyncRepository> m_syncRepository;
+    std::unique_ptr<SyncStatus> m_syncStatus;
+    std::unique_ptr<SyncService> m_syncService;
 };
 
 } // namespace warmika

@@ -11,7 +11,7 @@ SalesReportCache::Handle SalesReportCache::report(const DateRange &range, const 
     for (auto it = m_shown.begin(); it != m_shown.end();)
         it = it->second.expired() ? m_shown.erase(it) : std::next(it);
     const Key key{toStoredSeconds(range.start), toStoredSeconds(range.end), int(person.kind),
-                  person.cashierId};
+                  person.cashierId, person.deviceId.value_or(QString())};
     if (Handle shown = m_shown[key].lock())
         return shown;
     auto read = std::make_shared<const QFuture<SalesReport>>(

@@ -37,8 +37,9 @@ public:
     Handle report(const DateRange &range, const SalesPerson &person = SalesPerson::everyone());
 
 private:
-    // The range's ends, the person's kind and cashier.
-    using Key = std::tuple<qint64, qint64, int, QString>;
+    // The range's ends, the person's kind and cashier, the computer ("" for
+    // every one).
+    using Key = std::tuple<qint64, qint64, int, QString, QString>;
 
     ReportRepository &m_reports;
     std::map<Key, std::weak_ptr<const QFuture<SalesReport>>> m_shown;

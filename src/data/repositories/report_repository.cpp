@@ -166,8 +166,8 @@ void bindRange(SQLite::Statement &st, const CountedStatuses &counted, qint64 fro
 {
     sql::bindAll(st, {counted.completed, counted.refunded, from, until});
     int at = 5;
-    if (const std::optional<SqlValue> value = person.parameter())
-        sql::bind(st, at++, *value);
+    for (const SqlValue &value : person.parameters())
+        sql::bind(st, at++, value);
     for (const SqlValue &value : more)
         sql::bind(st, at++, value);
 }
@@ -183,13 +183,14 @@ struct SoldGroup
     QString name;
 };
 
-// Binds a refund range's two values, then the person's when it has one: a
-// refund counts for the person who made it.
+// Binds a refund range's two values, then the person's and the computer's
+// when chosen: a refund counts for the person who made it, on its computer.
 void bindRefundRange(SQLite::Statement &st, qint64 from, qint64 until, const SalesPerson &person)
 {
     sql::bindAll(st, {from, until});
-    if (const std::optional<SqlValue> value = person.parameter())
-        sql::bind(st, 3, *value);
+    int at = 3;
+    for (const SqlValue &value : person.parameters())
+        sql::bind(st, at++, value);
 }
 
 // The refunds of [from, until) (of one person, or all): how many and what

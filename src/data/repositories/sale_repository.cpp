@@ -289,8 +289,8 @@ SaleRepository::getTransactionsPage(const QString &invoiceSearch,
         int at = 1;
         if (!pattern.isEmpty())
             sql::bind(st, at++, QString(u'%' + pattern + u'%'));
-        if (const std::optional<SqlValue> value = person.parameter())
-            sql::bind(st, at++, *value);
+        for (const SqlValue &value : person.parameters())
+            sql::bind(st, at++, value);
         if (after) {
             sql::bind(st, at++, after->createdAt);
             sql::bind(st, at++, after->createdAt);

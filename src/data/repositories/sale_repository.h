@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/db/tables/cashiers_table.h"
+#include "data/db/tables/customers_table.h"
 #include "data/db/tables/enums.h"
 #include "data/db/tables/shifts_table.h"
 #include "data/db/tables/transaction_items_table.h"
@@ -70,7 +71,7 @@ public:
         QHash<QString, QString> cashierNames;
     };
 
-    static constexpr qint64 kRupiahPerPoint = 10000;
+    static constexpr qint64 kRupiahPerPoint = CustomersTable::kRupiahPerPoint;
     static constexpr int kRecentLimit = 100;
     static inline const QString kCreditNeedsCustomer =
         QStringLiteral("Transaksi utang wajib mengaitkan pelanggan (customerId).");

@@ -6,22 +6,33 @@ namespace warmika {
 
 QString SalesPerson::condition(const QString &column) const
 {
+    QString out;
     switch (kind) {
     case Kind::Everyone:
-        return {};
+        break;
     case Kind::Owner:
-        return u" AND "_s + column + u" IS NULL"_s;
+        out = u" AND "_s + column + u" IS NULL"_s;
+        break;
     case Kind::Cashier:
-        return u" AND "_s + column + u" = ?"_s;
+        out = u" AND "_s + column + u" = ?"_s;
+        break;
     }
-    return {};
+    if (deviceId) {
+        QString device = column;
+        device.replace(u"cashier_id"_s, u"device_id"_s);
+        out += u" AND "_s + device + u" = ?"_s;
+    }
+    return out;
 }
 
-std::optional<SqlValue> SalesPerson::parameter() const
+QList<SqlValue> SalesPerson::parameters() const
 {
+    QList<SqlValue> out;
     if (kind == Kind::Cashier)
-        return SqlValue(cashierId);
-    return std::nullopt;
+        out << SqlValue(cashierId);
+    if (deviceId)
+        out << SqlValue(*deviceId);
+    return out;
 }
 
 } // namespace warmika

@@ -3,6 +3,8 @@
 #include "core/build_config.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
+#include "data/providers/sync_status.h"
+#include "features/auth/join_shop_screen.h"
 #include "ui/app_theme.h"
 #include "ui/fade_transition.h"
 #include "ui/kasir_app_bar.h"
@@ -97,6 +99,7 @@ AuthGate::AuthGate(AppContext &context, Screens screens, QWidget *parent)
         ComputedFlag &flag = m_context.deviceSetup();
         connect(&flag, &ComputedFlag::changed, this, &AuthGate::rebuild);
         flag.ensureComputed();
+        connect(&m_context.syncStatus(), &SyncStatus::changed, this, &AuthGate::rebuild);
     }
     rebuild();
 }
@@ -111,7 +114,15 @@ AuthGate::Outcome AuthGate::decide()
     // A store that cannot be read is not an error here: the owner logs in.
     if (flag.failed())
         return Outcome::Login;
-    return *flag.value() ? Outcome::UserSelection : Outcome::Login;
+    if (!*flag.value())
+        return Outcome::Login;
+    // The sharing reads the file's state first: a moment.
+    const SyncState &sync = m_context.syncStatus().value();
+    if (sync.phase == SyncState::Phase::Starting)
+        return m_built && m_outcome != Outcome::Splash ? m_outcome : Outcome::Splash;
+    if (sync.isJoining() && !m_joinSkipped)
+        return Outcome::JoiningShop;
+    return Outcome::UserSelection;
 }
 
 void AuthGate::rebuild()
@@ -153,6 +164,14 @@ QWidget *AuthGate::build(Outcome outcome)
         return splashScreen();
     case Outcome::Login:
         return m_screens.login ? m_screens.login() : standIn(u"Masuk"_s, u"loginStandIn"_s);
+    case Outcome::JoiningShop:
+        if (const Navigator *navigator = Navigator::of(this)) {
+            return new JoinShopScreen(m_context.syncStatus(), navigator->keyHub(), [this] {
+                m_joinSkipped = true;
+                rebuild();
+            });
+        }
+        return splashScreen();
     case Outcome::UserSelection:
         return m_screens.userSelection ? m_screens.userSelection()
                                        : standIn(u"Pilih Pengguna"_s, u"userSelectionStandIn"_s);

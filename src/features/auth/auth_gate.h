@@ -18,7 +18,10 @@ class AppContext;
 //   2. deviceSetup still being read       -> an empty page with a spinner
 //   3. reading deviceSetup failed         -> the owner's login
 //   4. deviceSetup is no                  -> the owner's login
-//   5. deviceSetup is yes                 -> the user selection
+//   5. deviceSetup is yes, and the shop's
+//      data is still arriving for the
+//      first time                         -> the progress of that (JoinShopScreen)
+//   6. deviceSetup is yes                 -> the user selection
 //
 // While deviceSetup recomputes after being marked stale, the gate keeps the
 // screen it shows and switches when the new value arrives. A successful login
@@ -34,7 +37,7 @@ class AuthGate : public QWidget
     Q_OBJECT
 
 public:
-    enum class Outcome { NotConfigured, Splash, Login, UserSelection };
+    enum class Outcome { NotConfigured, Splash, Login, JoiningShop, UserSelection };
 
     using ScreenFactory = std::function<QWidget *()>;
     struct Screens
@@ -63,6 +66,8 @@ private:
     QPointer<QWidget> m_current;
     Outcome m_outcome = Outcome::Splash;
     bool m_built = false;
+    // The owner chose to sell while the shop's data was still arriving.
+    bool m_joinSkipped = false;
 };
 
 } // namespace warmika

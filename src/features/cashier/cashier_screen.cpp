@@ -498,6 +498,8 @@ void CashierScreen::updateLayout()
     m_wide = Responsive::isTablet(width());
     m_sidePanel->setVisible(m_wide);
     m_bottomBar->setVisible(!m_wide);
+    // Where there is room, the counter says in words how sharing stands.
+    m_appBar->setStatusTextShown(m_wide);
 }
 
 void CashierScreen::openDrawer()

@@ -108,4 +108,14 @@ QPushButton *ReportPage::entryRow(const QString &objectName, const QString &icon
     return button;
 }
 
+QHBoxLayout *ReportPage::filterRow(const QList<QWidget *> &choosers)
+{
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    for (QWidget *chooser : choosers)
+        filters->addWidget(chooser);
+    filters->addStretch(1);
+    return filters;
+}
+
 } // namespace warmika

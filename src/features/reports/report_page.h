@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -31,6 +32,8 @@ public:
     // A muted text standing in for a list or a figure: empty, loading, failed.
     static QLabel *stateText(const QString &objectName, QWidget *parent);
     static void styleStateText(QLabel *label);
+    // The choosers of a report (whose sales, which computer), left aligned.
+    static QHBoxLayout *filterRow(const QList<QWidget *> &choosers);
     // A thin line between rows.
     static QWidget *divider(QWidget *parent);
     // A focusable row that opens something: icon, title, subtitle, chevron.

@@ -156,7 +156,7 @@ void SalesHistoryCardDelegate::paint(QPainter *painter, const QStyleOptionViewIt
                       Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(painter->font())
                           .elidedText(formatTanggalJamKoma(sale.createdAt) + u" · "_s +
-                                          m_model->servedBy(index.row()),
+                                          m_model->servedWhere(index.row()),
                                       Qt::ElideRight, dateWidth));
 
     painter->setFont(MaterialIcon::font(20));

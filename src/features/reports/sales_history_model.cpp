@@ -39,6 +39,19 @@ QString SalesHistoryModel::servedBy(int row) const
     return m_names.value(*cashier, u"Kasir"_s);
 }
 
+void SalesHistoryModel::setComputerNames(const QHash<QString, QString> &names)
+{
+    m_computers = names;
+    if (!m_sales.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(int(m_sales.size()) - 1, 0));
+}
+
+QString SalesHistoryModel::servedWhere(int row) const
+{
+    const QString computer = m_computers.value(m_sales.at(row).deviceId);
+    return computer.isEmpty() ? servedBy(row) : QString(servedBy(row) + u" · "_s + computer);
+}
+
 bool SalesHistoryModel::isVoid(int row) const
 {
     return m_sales.at(row).status == TransactionStatus::voidStatus;
@@ -72,7 +85,7 @@ QVariant SalesHistoryModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole: {
         const QString mark = markOf(index.row());
         return QString(sale.invoiceNo + u", "_s + formatTanggalJamKoma(sale.createdAt) + u", "_s +
-                       servedBy(index.row()) + u", "_s + formatRupiah(sale.total) + u", "_s +
+                       servedWhere(index.row()) + u", "_s + formatRupiah(sale.total) + u", "_s +
                        paymentMethodLabel(sale.paymentMethod, edcBankFromNote(sale.note)) +
                        (mark.isEmpty() ? QString() : u", "_s + mark));
     }

@@ -27,6 +27,12 @@ public:
                 const QHash<QString, qint64> &refunded = {});
     // Who served the sale: the cashier's name, or "Pemilik".
     QString servedBy(int row) const;
+    // Once the shop has several computers: the name of the one each sale was
+    // made on, by device id (empty: not shown).
+    void setComputerNames(const QHash<QString, QString> &names);
+    // Who served the sale, and on which computer once the shop has several:
+    // "Pemilik · Kasir 1".
+    QString servedWhere(int row) const;
 
     // What undid the sale of `row` since it was sold: "Dibatalkan", "Diretur"
     // (all of it came back), "Retur sebagian", or empty.
@@ -39,6 +45,7 @@ public:
 private:
     QList<Transaction> m_sales;
     QHash<QString, QString> m_names;
+    QHash<QString, QString> m_computers;
     QHash<QString, qint64> m_refunded;
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
+#include "data/providers/report_device_filter.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/person_chooser.h"
 #include "features/reports/sales_history_card_delegate.h"
 #include "features/reports/sales_history_model.h"
@@ -105,12 +107,19 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     column->addSpacing(8);
 
     setTabOrder(m_search, m_person);
-    setTabOrder(m_person, m_list);
+    setTabOrder(m_person, m_computer);
+    setTabOrder(m_computer, m_list);
     setFocusProxy(m_search);
     m_search->setFocus();
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
+    connect(m_computer, &ComputerChooser::listed, this, [this] {
+        m_model->setComputerNames(m_computer->isShared() ? m_computer->names()
+                                                         : QHash<QString, QString>{});
+    });
+    connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
+            &SalesHistoryScreen::reload);
     reload();
 }
 
@@ -122,10 +131,14 @@ QHBoxLayout *SalesHistoryScreen::makeFilters(QWidget *body)
     // Whose sales: everyone's until one person is picked beside the search.
     m_person = new PersonChooser(m_context.cashierRepository(), SalesPerson::everyone(), body);
     connect(m_person, &PersonChooser::chosen, this, [this] { reload(); });
+    // Where: every computer of the shop until one is picked (shown once the
+    // shop has more than one); each card then names its computer.
+    m_computer = new ComputerChooser(m_context, body);
     auto *filters = new QHBoxLayout;
     filters->setSpacing(8);
     filters->addWidget(m_search, 1);
     filters->addWidget(m_person);
+    filters->addWidget(m_computer);
     return filters;
 }
 
@@ -207,7 +220,8 @@ void SalesHistoryScreen::reload()
         m_page->showLoading();
     const auto loaded = guarded::then(
         m_context.saleRepository().getTransactionsPage(
-            m_query, std::nullopt, SaleRepository::kRecentLimit, m_person->person()),
+            m_query, std::nullopt, SaleRepository::kRecentLimit,
+            m_person->person().onComputer(m_context.reportDevice().deviceId())),
         this, [this, generation](const SaleRepository::SalesPage &page) {
             if (generation != m_generation)
                 return;
@@ -259,7 +273,8 @@ void SalesHistoryScreen::loadMore()
     // sale, so the thousandth page comes as fast as the first.
     const auto loaded =
         guarded::then(m_context.saleRepository().getTransactionsPage(
-                          m_query, m_next, SaleRepository::kRecentLimit, m_person->person()),
+                          m_query, m_next, SaleRepository::kRecentLimit,
+                          m_person->person().onComputer(m_context.reportDevice().deviceId())),
                       this, [this, generation](const SaleRepository::SalesPage &page) {
                           if (generation != m_generation)
                               return;

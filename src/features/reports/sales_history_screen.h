@@ -18,6 +18,7 @@ namespace warmika {
 
 class AppContext;
 class ListPage;
+class ComputerChooser;
 class PersonChooser;
 class Navigator;
 class SalesHistoryModel;
@@ -67,6 +68,7 @@ private:
     KeyHub::Registration m_keys;
     QLineEdit *m_search = nullptr;
     PersonChooser *m_person = nullptr;
+    ComputerChooser *m_computer = nullptr;
     QTimer m_searchDelay;
     ListPage *m_page = nullptr;
     QLabel *m_stateIcon = nullptr;

@@ -3,8 +3,10 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/providers/report_person_notifier.h"
 #include "data/repositories/report_repository.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "features/reports/person_chooser.h"
@@ -26,7 +28,7 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
 {
     setObjectName(u"salesSummaryScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{m_person->titled(u"Ringkasan Penjualan"_s),
+        ExportTable table{m_computer->titled(m_person->titled(u"Ringkasan Penjualan"_s)),
                           u"ringkasan_penjualan"_s,
                           {u"Metrik"_s, u"Nilai"_s},
                           {}};
@@ -41,7 +43,9 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
     m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
-    col->addWidget(m_person);
+    // One computer of the shop, or all of them (shown once there are several).
+    m_computer = ComputerChooser::forReports(m_context, this, [this] { reload(); });
+    col->addLayout(ReportPage::filterRow({m_person, m_computer}));
 
     m_card = new SalesSummaryCard;
     m_page = new ListPage(u"summary"_s, m_card, this);
@@ -54,7 +58,8 @@ SalesSummaryScreen::SalesSummaryScreen(AppContext &context, Navigator &navigator
 
     setFocusProxy(m_selector);
     setTabOrder(m_selector->chips().constLast(), m_person);
-    setTabOrder(m_person, m_export);
+    setTabOrder(m_person, m_computer);
+    setTabOrder(m_computer, m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
@@ -87,17 +92,18 @@ void SalesSummaryScreen::reload()
     m_page->showLoading();
     // The figures alone: the grouping of the lines by product is the best
     // sellers' work, not this screen's.
-    const auto loaded =
-        guarded::then(m_context.reportRepository().fetchSalesFigures(
-                          m_context.reportDateRange().value(), m_context.reportPerson().value()),
-                      this, [this, request](const SalesFigures &figures) {
-                          if (request != m_request)
-                              return;
-                          m_shown = figures;
-                          m_card->setFigures(figures);
-                          m_page->showList();
-                          m_export->show();
-                      });
+    const auto loaded = guarded::then(
+        m_context.reportRepository().fetchSalesFigures(
+            m_context.reportDateRange().value(),
+            m_context.reportPerson().value().onComputer(m_context.reportDevice().deviceId())),
+        this, [this, request](const SalesFigures &figures) {
+            if (request != m_request)
+                return;
+            m_shown = figures;
+            m_card->setFigures(figures);
+            m_page->showList();
+            m_export->show();
+        });
     guarded::onFailed(loaded, this, [this, request](const QString &error) {
         if (request != m_request)
             return;

@@ -4,7 +4,9 @@
 #include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/providers/report_person_notifier.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "features/reports/person_chooser.h"
@@ -66,7 +68,7 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
 {
     setObjectName(u"topProductsScreen"_s);
     m_export = new ExportMenu(m_context, m_navigator, [this] {
-        ExportTable table{m_person->titled(u"Produk Terlaris"_s),
+        ExportTable table{m_computer->titled(m_person->titled(u"Produk Terlaris"_s)),
                           u"produk_terlaris"_s,
                           {u"Produk"_s, u"Qty Terjual"_s, u"Nilai"_s},
                           {}};
@@ -81,7 +83,9 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
     m_selector = new DateRangeSelector(m_context.reportDateRange(), m_navigator, this);
     col->addWidget(m_selector);
     m_person = PersonChooser::forReports(m_context, this, [this] { reload(); });
-    col->addWidget(m_person);
+    // One computer of the shop, or all of them (shown once there are several).
+    m_computer = ComputerChooser::forReports(m_context, this, [this] { reload(); });
+    col->addLayout(ReportPage::filterRow({m_person, m_computer}));
 
     m_list = new QFrame;
     m_list->setProperty("card", true);
@@ -97,7 +101,8 @@ TopProductsScreen::TopProductsScreen(AppContext &context, Navigator &navigator, 
 
     setFocusProxy(m_selector);
     setTabOrder(m_selector->chips().constLast(), m_person);
-    setTabOrder(m_person, m_export);
+    setTabOrder(m_person, m_computer);
+    setTabOrder(m_computer, m_export);
 
     // Esc goes back, unless a sheet or dialog above takes it first.
     m_keys = m_navigator.keyHub().closeOnEscape(this);
@@ -124,8 +129,9 @@ void TopProductsScreen::reload()
     m_page->showLoading();
     // One read serves the screen's ten and the export's fifty (and the sales
     // summary of the same range, when it is open too).
-    m_report = m_context.salesReports().report(m_context.reportDateRange().value(),
-                                               m_context.reportPerson().value());
+    m_report = m_context.salesReports().report(
+        m_context.reportDateRange().value(),
+        m_context.reportPerson().value().onComputer(m_context.reportDevice().deviceId()));
     const auto loaded = guarded::then(*m_report, this, [this, request](const SalesReport &report) {
         if (request == m_request)
             showEntries(report.topProducts.mid(0, kExported));

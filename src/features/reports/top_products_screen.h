@@ -13,6 +13,7 @@ namespace warmika {
 
 class AppContext;
 class DateRangeSelector;
+class ComputerChooser;
 class PersonChooser;
 class ExportMenu;
 class ListPage;
@@ -46,6 +47,7 @@ private:
     KeyHub::Registration m_keys;
     DateRangeSelector *m_selector = nullptr;
     PersonChooser *m_person = nullptr;
+    ComputerChooser *m_computer = nullptr;
     ExportMenu *m_export = nullptr;
     ListPage *m_page = nullptr;
     QWidget *m_list = nullptr;

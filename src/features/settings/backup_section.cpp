@@ -33,18 +33,6 @@ QFrame *backupDivider(QWidget *parent)
     return line;
 }
 
-QPushButton *backupButton(const QString &objectName, const QString &label, const QString &icon,
-                          const QString &variant)
-{
-    auto *button = new QPushButton(label);
-    button->setObjectName(objectName);
-    button->setProperty("variant", variant);
-    button->setIcon(MaterialIcon::icon(icon, AppTheme::color(AppTheme::kPrimary), 20));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel *backupCaption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -74,13 +62,8 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
     , m_navigator(navigator)
 {
     setObjectName(u"backupSection"_s);
-    auto *card = new QFrame(this);
-    card->setObjectName(u"backupCard"_s);
-    card->setProperty("card", true);
-    body()->addWidget(card);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(10);
+    QVBoxLayout *column = addCard(u"backupCard"_s, u"backup"_s, u"Cadangan Otomatis"_s);
+    QWidget *card = column->parentWidget();
 
     addIntro(column);
     column->addSpacing(4);
@@ -98,14 +81,6 @@ BackupSection::BackupSection(AppContext &context, Navigator &navigator, QWidget 
 
 void BackupSection::addIntro(QVBoxLayout *column)
 {
-    auto *header = new QHBoxLayout;
-    header->setSpacing(10);
-    header->addWidget(MaterialIcon::label(u"backup"_s, 22, AppTheme::color(AppTheme::kPrimary)));
-    auto *title = new QLabel(u"Cadangan Otomatis"_s);
-    title->setProperty("textSize", u"body"_s);
-    title->setProperty("textWeight", u"semibold"_s);
-    header->addWidget(title, 1);
-    column->addLayout(header);
     auto *explanation = new QLabel(
         u"Data toko dicadangkan sendiri setiap hari saat program pertama dibuka dan saat "
         u"ditutup. Disimpan 14 cadangan harian terakhir dan satu cadangan per bulan selama "
@@ -127,10 +102,10 @@ void BackupSection::addFolder(QVBoxLayout *column, QWidget *card)
     auto *folderButtons = new QHBoxLayout;
     folderButtons->setSpacing(8);
     m_chooseFolder =
-        backupButton(u"chooseBackupFolder"_s, u"Ganti Folder"_s, u"folder_open"_s, u"outlined"_s);
+        actionButton(u"chooseBackupFolder"_s, u"Ganti Folder"_s, u"folder_open"_s, u"outlined"_s);
     connect(m_chooseFolder, &QPushButton::clicked, this, &BackupSection::chooseFolder);
     folderButtons->addWidget(m_chooseFolder);
-    m_defaultFolder = backupButton(u"defaultBackupFolder"_s, u"Pakai Folder Bawaan"_s,
+    m_defaultFolder = actionButton(u"defaultBackupFolder"_s, u"Pakai Folder Bawaan"_s,
                                    u"settings_backup_restore"_s, u"text"_s);
     m_defaultFolder->hide();
     connect(m_defaultFolder, &QPushButton::clicked, this, &BackupSection::useDefaultFolder);
@@ -144,7 +119,7 @@ void BackupSection::addFolder(QVBoxLayout *column, QWidget *card)
 void BackupSection::addBackUp(QVBoxLayout *column, QWidget *card)
 {
     auto *backUpRow = new QHBoxLayout;
-    m_backUp = backupButton(u"backUpNow"_s, u"Cadangkan Sekarang"_s, u"backup"_s, u"outlined"_s);
+    m_backUp = actionButton(u"backUpNow"_s, u"Cadangkan Sekarang"_s, u"backup"_s, u"outlined"_s);
     connect(m_backUp, &QPushButton::clicked, this, &BackupSection::backUpNow);
     backUpRow->addWidget(m_backUp);
     backUpRow->addStretch(1);
@@ -289,7 +264,7 @@ void BackupSection::showList(const QList<BackupEntry> &entries)
         what->setProperty("role", u"caption"_s);
         texts->addWidget(what);
         line->addLayout(texts, 1);
-        auto *put = backupButton(u"restoreBackup"_s, u"Pulihkan"_s, u"restore"_s, u"text"_s);
+        auto *put = actionButton(u"restoreBackup"_s, u"Pulihkan"_s, u"restore"_s, u"text"_s);
         put->setAccessibleName(u"Pulihkan cadangan "_s + when->text());
         put->setEnabled(!m_busy);
         connect(put, &QPushButton::clicked, this, [this, entry] { restore(entry); });

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -99,6 +100,39 @@ FormField *SettingsSection::addField(const QString &label, QWidget *input)
     m_body->addWidget(field);
     noteInput(input);
     return field;
+}
+
+QVBoxLayout *SettingsSection::addCard(const QString &name, const QString &iconName,
+                                      const QString &title)
+{
+    auto *card = new QFrame(this);
+    card->setObjectName(name);
+    card->setProperty("card", true);
+    body()->addWidget(card);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(MaterialIcon::label(iconName, 22, AppTheme::color(AppTheme::kPrimary)));
+    auto *heading = new QLabel(title, card);
+    heading->setProperty("textSize", QStringLiteral("body"));
+    heading->setProperty("textWeight", QStringLiteral("semibold"));
+    header->addWidget(heading, 1);
+    column->addLayout(header);
+    return column;
+}
+
+QPushButton *SettingsSection::actionButton(const QString &name, const QString &label,
+                                           const QString &iconName, const QString &variant)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(name);
+    button->setProperty("variant", variant);
+    button->setIcon(MaterialIcon::icon(iconName, AppTheme::color(AppTheme::kPrimary), 20));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    return button;
 }
 
 QLineEdit *SettingsSection::addTextField(const QString &name, Binding field,

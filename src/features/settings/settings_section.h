@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace warmika {
@@ -97,6 +98,13 @@ protected:
     // input); what else the card holds goes into the column it answers.
     QVBoxLayout *addSwitchCard(const QString &name, const QString &iconName, ToggleSwitch *toggle);
     void noteInput(QWidget *input);
+    // A card in the section, an icon and a title at its top; its column, for
+    // the blocks that act at once.
+    QVBoxLayout *addCard(const QString &name, const QString &iconName, const QString &title);
+    // A button of such a block: a Material icon and a label; `variant` is the
+    // theme's ("outlined", "text").
+    static QPushButton *actionButton(const QString &name, const QString &label,
+                                     const QString &iconName, const QString &variant);
 
 private:
     struct BoundInput

@@ -4,6 +4,7 @@
 #include "features/settings/printer_section.h"
 #include "features/settings/returns_section.h"
 #include "features/settings/security_section.h"
+#include "features/settings/sharing_section.h"
 #include "features/settings/shift_section.h"
 #include "features/settings/store_branding_section.h"
 #include "features/settings/store_contact_section.h"
@@ -27,6 +28,7 @@ QList<SettingsSection *> StoreSettingsSections::make(AppContext &context, Naviga
         new PrinterSection(context, navigator),
         // Below the button: blocks that act at once.
         SecuritySection::make(navigator),
+        new SharingSection(context),
         new BackupSection(context, navigator),
     };
     // A block whose route is not set is left out.

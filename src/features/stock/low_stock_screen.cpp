@@ -25,20 +25,32 @@ namespace {
 
 constexpr int kLowStockMaxWidth = 760;
 
+// Below zero: the shop's computers sold more than the stock the ledger
+// holds (two counters selling the last unit while apart, goods not yet
+// entered). Selling is never stopped for it; the owner counts and corrects.
+const QString kBelowZero =
+    u"Terjual melebihi stok tercatat. Hitung barangnya, lalu catat Opname."_s;
+
 QVariant describeEntry(const LowStockEntry &entry, int role)
 {
+    const bool belowZero = entry.stock < 0;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return entry.name;
+    case Qt::AccessibleTextRole:
+        return belowZero ? QString(entry.name + u", stok minus: "_s + kBelowZero) : entry.name;
+    case StockRowDelegate::SubtitleRole:
+        return belowZero ? QVariant(kBelowZero) : QVariant();
     case StockRowDelegate::LeadingIconRole:
-        return u"warning"_s;
+        return belowZero ? u"error"_s : u"warning"_s;
     case StockRowDelegate::LeadingIconColorRole:
-        return AppTheme::color(AppTheme::kAmber);
+        return belowZero ? AppTheme::color(AppTheme::kError) : AppTheme::color(AppTheme::kAmber);
     case StockRowDelegate::TrailingRole:
         return QString(u"stok "_s + QString::number(entry.stock));
     case StockRowDelegate::TrailingColorRole:
-        return AppTheme::color(AppTheme::kOnSurface);
+        return AppTheme::color(belowZero ? AppTheme::kError : AppTheme::kOnSurface);
+    case StockRowDelegate::TrailingSubRole:
+        return belowZero ? QVariant(u"minus"_s) : QVariant();
     default:
         return {};
     }

@@ -1,9 +1,11 @@
 #include "data/db/app_database.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
+#include "data/providers/sync_status.h"
 #include "data/repositories/settings_repository.h"
 #include "features/auth/auth_gate.h"
 #include "ui/app_theme.h"
+#include "ui/navigator.h"
 
 #include "support/await_future.h"
 #include "support/barrier.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void unconfiguredBuildShowsOnlyTheNotice();
     void staleFlagKeepsTheScreenUntilTheNewValue();
     void emptyFactoriesShowStandIns();
+    void aJoiningComputerWaitsForTheShopsData();
 
     void flagComputesOnFirstUseOnly();
     void flagKeepsValueWhileRecomputing();
@@ -234,6 +238,57 @@ void TestAuthGate::emptyFactoriesShowStandIns()
     AuthGate gate(*fixture.context, {});
     QTRY_COMPARE(gate.outcome(), AuthGate::Outcome::UserSelection);
     QCOMPARE(gate.currentScreen()->objectName(), u"userSelectionStandIn"_s);
+}
+
+// A new computer of a shop with data: the gate holds the user selection back
+// while the sharing reads the file, then while the shop's data arrives, with
+// its progress; offline, the owner may open the counter without waiting.
+void TestAuthGate::aJoiningComputerWaitsForTheShopsData()
+{
+    using Phase = SyncState::Phase;
+    Fixture fixture(true);
+    test::await(fixture.context->settingsRepository().markDeviceSetup());
+    SyncStatus &status = fixture.context->syncStatus();
+    SyncState state;
+    state.phase = Phase::Starting;
+    status.set(state);
+    Navigator navigator;
+    navigator.resize(800, 600);
+    auto *gate = new AuthGate(*fixture.context, fixture.screens());
+    navigator.resetTo(gate);
+    navigator.show();
+    QVERIFY(test::settle(fixture.context->database()));
+    QCOMPARE(gate->outcome(), AuthGate::Outcome::Splash);
+
+    state.phase = Phase::Joining;
+    state.firstJoin = true;
+    state.joinDone = 40;
+    state.joinTotal = 100;
+    status.set(state);
+    QCOMPARE(gate->outcome(), AuthGate::Outcome::JoiningShop);
+    QWidget *join = gate->currentScreen();
+    QCOMPARE(join->objectName(), u"joinShopScreen"_s);
+    auto *progress = join->findChild<QProgressBar *>(u"joinProgress"_s);
+    QCOMPARE(progress->value() * 100 / progress->maximum(), 40);
+    QCOMPARE(join->findChild<QLabel *>(u"joinProgressText"_s)->text(),
+             u"Mengambil data toko… 40 dari 100"_s);
+    auto *skip = join->findChild<QAbstractButton *>(u"openWithoutWaiting"_s);
+    QVERIFY(!skip->isVisible());
+    QCOMPARE(fixture.selectionsBuilt, 0);
+
+    // The network goes: it says so, and Enter opens the counter all the same.
+    state.phase = Phase::Offline;
+    state.offlineSince = QDateTime::currentDateTimeUtc();
+    status.set(state);
+    QVERIFY(skip->isVisible());
+    QVERIFY(join->findChild<QLabel *>(u"joinProblem"_s)->text().startsWith(u"Offline sejak "_s));
+    QTest::keyClick(skip, Qt::Key_Return);
+    QTRY_COMPARE(gate->outcome(), AuthGate::Outcome::UserSelection);
+    QCOMPARE(fixture.selectionsBuilt, 1);
+    // Chosen once, it is not asked again in this run.
+    state.phase = Phase::Joining;
+    status.set(state);
+    QCOMPARE(gate->outcome(), AuthGate::Outcome::UserSelection);
 }
 
 void TestAuthGate::flagComputesOnFirstUseOnly()

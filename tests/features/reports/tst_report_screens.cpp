@@ -6,10 +6,12 @@
 #include "core/formatters.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/report_date_range_notifier.h"
+#include "data/providers/report_device_filter.h"
 #include "data/providers/report_person_notifier.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/receipt_service.h"
 #include "features/receipt/receipt_screen.h"
+#include "features/reports/computer_chooser.h"
 #include "features/reports/date_range_selector.h"
 #include "features/reports/export_menu.h"
 #include "features/reports/person_chooser.h"
@@ -27,6 +29,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListView>
@@ -201,10 +204,11 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         auto *dialog = f.waitForDialog<DateRangeDialog>();
         QVERIFY(dialog);
-        QTRY_COMPARE(focused(), dialog->firstField());
+        QTRY_COMPARE(focused(), part<QDateEdit>(dialog, u"rangeFirst"_s));
         // Only the last two years up to today can be chosen.
-        QCOMPARE(dialog->firstField()->minimumDate(), QDate(QDate::currentDate().year() - 2, 1, 1));
-        QCOMPARE(dialog->lastField()->maximumDate(), QDate::currentDate());
+        QCOMPARE(part<QDateEdit>(dialog, u"rangeFirst"_s)->minimumDate(),
+                 QDate(QDate::currentDate().year() - 2, 1, 1));
+        QCOMPARE(part<QDateEdit>(dialog, u"rangeLast"_s)->maximumDate(), QDate::currentDate());
         press(Qt::Key_Escape);
         QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Screen);
         QVERIFY(f.settle());
@@ -215,13 +219,13 @@ private Q_SLOTS:
         QVERIFY(dialog);
         // Alt+Down opens the calendar; Esc closes it and leaves the dialog.
         press(Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(dialog->firstField()->calendarWidget()->isVisible());
-        QTest::keyClick(dialog->firstField()->calendarWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->firstField()->calendarWidget()->isVisible());
+        QTRY_VERIFY(part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget()->isVisible());
+        QTest::keyClick(part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget()->isVisible());
         QCOMPARE(f.navigator->topmostContent(), dialog);
-        dialog->firstField()->setDate(QDate(year, 3, 1));
-        QVERIFY(tabTo(dialog->lastField()));
-        dialog->lastField()->setDate(QDate(year, 3, 3));
+        part<QDateEdit>(dialog, u"rangeFirst"_s)->setDate(QDate(year, 3, 1));
+        QVERIFY(tabTo(part<QDateEdit>(dialog, u"rangeLast"_s)));
+        part<QDateEdit>(dialog, u"rangeLast"_s)->setDate(QDate(year, 3, 3));
         press(Qt::Key_Return); // "Pilih"
         QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Screen);
         QTRY_COMPARE(f.context->reportDateRange().value(),
@@ -492,6 +496,71 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 100, kWait);
         QVERIFY(history->hasMore());
+    }
+
+    // A shop of two computers: each sale names the computer it was made on,
+    // and the history and the sales summary show one computer or all, the
+    // choice made from the keyboard and shared by both.
+    void oneComputerOrAll()
+    {
+        ReportFixture f;
+        const Product kopi = f.addProduct(u"Kopi"_s);
+        await(f.context->database().run([](SQLite::Database &db) {
+            db.exec("INSERT INTO sync_devices (id, name, updated_at) VALUES "
+                    "('till-depan', 'Kasir Depan', 1), ('till-belakang', 'Kasir Belakang', 1)");
+        }));
+        const auto sellOn = [&](const QString &device, qint64 price, const QString &invoice) {
+            SaleRepository::NewSale sale;
+            sale.deviceId = device;
+            sale.invoiceNo = invoice;
+            sale.items = {{.productId = kopi.id, .name = kopi.name, .price = price, .qty = 1}};
+            sale.paid = price;
+            (void)await(f.context->saleRepository().createSale(sale));
+        };
+        sellOn(u"till-depan"_s, 10000, u"INV-D1"_s);
+        sellOn(u"till-belakang"_s, 4000, u"INV-B1"_s);
+        sellOn(u"till-belakang"_s, 6000, u"INV-B2"_s);
+
+        auto *history = f.push(new SalesHistoryScreen(*f.context, *f.navigator));
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
+        auto *choice = part<ComputerChooser>(history, u"computerChooser"_s);
+        QTRY_VERIFY(choice->isVisible());
+        QCOMPARE(choice->count(), 3);
+        QCOMPARE(choice->itemText(0), u"Semua komputer"_s);
+        const QAbstractItemModel *model = part<QListView>(history, u"historyList"_s)->model();
+        QTRY_VERIFY(model->index(0, 0)
+                        .data(Qt::AccessibleTextRole)
+                        .toString()
+                        .contains(u" · Kasir Belakang"_s));
+
+        // Reached by Tab from the person's drop-down beside it.
+        part<PersonChooser>(history, u"personChooser"_s)->setFocus();
+        press(Qt::Key_Tab);
+        QVERIFY(choice->hasFocus());
+        const int belakang = choice->findText(u"Kasir Belakang"_s);
+        while (choice->currentIndex() != belakang)
+            press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 2, kWait);
+        for (const Transaction &sale : history->sales())
+            QCOMPARE(sale.deviceId, u"till-belakang"_s);
+
+        // The summary opens on the same computer, and its title says so.
+        const auto omzet = [](const QWidget *screen) {
+            for (const SummaryRow *row : screen->findChildren<SummaryRow *>()) {
+                if (row->labelText() == u"Omzet"_s)
+                    return row->amount();
+            }
+            return qint64(-1);
+        };
+        auto *summary = f.push(new SalesSummaryScreen(*f.context, *f.navigator));
+        QTRY_VERIFY_WITH_TIMEOUT(!listLoading(summary, u"summary"_s), kWait);
+        QCOMPARE(omzet(summary), 10000);
+        QCOMPARE(
+            part<ComputerChooser>(summary, u"computerChooser"_s)->titled(u"Ringkasan Penjualan"_s),
+            u"Ringkasan Penjualan — Kasir Belakang"_s);
+        f.context->reportDevice().setDeviceId(std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(omzet(summary), 20000, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(history->sales().size(), 3, kWait);
     }
 
     // The history names who served each sale and shows one person's by the

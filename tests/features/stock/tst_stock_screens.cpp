@@ -865,6 +865,15 @@ private Q_SLOTS:
 
         f.sell(a, 6);
         QTRY_COMPARE(entryTexts(screen), QStringList{u"Aqua 600 ml=-1"_s});
+        // Below zero (sold more than the ledger holds, two counters apart):
+        // marked apart from the merely low, with what to do about it.
+        const QAbstractItemModel *model = part<StockListView>(screen, u"lowStockList"_s)->model();
+        QCOMPARE(rowText(model, 0, StockRowDelegate::TrailingRole), u"stok -1"_s);
+        QCOMPARE(rowText(model, 0, StockRowDelegate::TrailingSubRole), u"minus"_s);
+        QCOMPARE(rowText(model, 0, StockRowDelegate::LeadingIconRole), u"error"_s);
+        QVERIFY(rowText(model, 0, StockRowDelegate::SubtitleRole).contains(u"Opname"_s));
+        QCOMPARE(model->index(0, 0).data(StockRowDelegate::TrailingColorRole).value<QColor>(),
+                 AppTheme::color(AppTheme::kError));
     }
 
     // The models of the stock lists, checked by Qt's own model tester: rows,
@@ -939,8 +948,10 @@ private Q_SLOTS:
 
         editor->input()->clear();
         QTest::keyClicks(editor->input(), typed);
-        QTest::mouseClick(part<QToolButton>(editor, u"thresholdSave"_s), Qt::LeftButton);
-        QTRY_VERIFY(!editor->isSaving());
+        auto *save = part<QToolButton>(editor, u"thresholdSave"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        // The button takes presses again once the write has come back.
+        QTRY_VERIFY(save->isEnabled());
         QVERIFY(f.settle());
         QCOMPARE(editor->field()->errorText(), error);
         QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),

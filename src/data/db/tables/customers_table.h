@@ -47,6 +47,8 @@ struct CustomersCompanion
 namespace CustomersTable {
 inline constexpr const char *kName = "customers";
 const TableInfo &info();
+// A sale earns one point per whole amount of this many Rupiah of its total.
+inline constexpr qint64 kRupiahPerPoint = 10000;
 } // namespace CustomersTable
 
 } // namespace warmika

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The keys of the "settings" table, in one place. Only the data layer names
 // them: screens give and take the typed records of SettingsRepository.
@@ -33,6 +34,20 @@ inline const QString kReturnDaysLimit = QStringLiteral("return_days_limit");
 
 // Shifts: whether a sale needs an open shift.
 inline const QString kRequireOpenShift = QStringLiteral("require_open_shift");
+// Every key above: what the shop's computers share through its server.
+inline QStringList sharedKeys()
+{
+    return {kStoreName,         kStoreAddress,     kStorePhone,        kStoreEmail, kStoreWebsite,
+            kStoreType,         kStoreDescription, kStoreProfilePhoto, kStoreLogo,  kStoreBanner,
+            kReceiptFooter,     kStoreBankAccount, kStoreQrisImage,    kTaxEnabled, kTaxRate,
+            kLowStockThreshold, kReturnDaysLimit,  kRequireOpenShift};
+}
+// Those of them that name a picture on this computer: the picture itself is
+// what the other computers get.
+inline QStringList pictureKeys()
+{
+    return {kStoreProfilePhoto, kStoreLogo, kStoreBanner, kStoreQrisImage};
+}
 
 // ---- This computer's own. ----
 
