@@ -24,6 +24,24 @@ JoinShopScreen::JoinShopScreen(SyncStatus &status, KeyHub &keys,
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addStretch(1);
+    QWidget *column = buildColumn();
+    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    m_keys = keys.add([this](const QKeyEvent &key) {
+        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !m_skip->isVisible() ||
+            !isVisible())
+            return false;
+        m_skip->click();
+        return true;
+    });
+    connect(&m_status, &SyncStatus::changed, this, &JoinShopScreen::showState);
+    showState();
+}
+
+// The sign, what is happening and why, the progress and the way past it.
+QWidget *JoinShopScreen::buildColumn()
+{
     auto *column = new QWidget(this);
     column->setMaximumWidth(420);
     auto *layout = new QVBoxLayout(column);
@@ -64,18 +82,7 @@ JoinShopScreen::JoinShopScreen(SyncStatus &status, KeyHub &keys,
     m_skip->setObjectName(u"openWithoutWaiting"_s);
     m_skip->setKeyBadge(u"Enter"_s);
     layout->addWidget(m_skip);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
-
-    m_keys = keys.add([this](const QKeyEvent &key) {
-        if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) || !m_skip->isVisible() ||
-            !isVisible())
-            return false;
-        m_skip->click();
-        return true;
-    });
-    connect(&m_status, &SyncStatus::changed, this, &JoinShopScreen::showState);
-    showState();
+    return column;
 }
 
 void JoinShopScreen::showState()

@@ -27,6 +27,7 @@ public:
                    QWidget *parent = nullptr);
 
 private:
+    QWidget *buildColumn();
     void showState();
 
     SyncStatus &m_status;

@@ -71,12 +71,7 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto *appBar = new KasirAppBar(u"Riwayat Penjualan"_s, this);
-    appBar->addBackButton();
-    // A desktop has no pull-down: the list is read again from here.
-    QToolButton *refresh = appBar->addAction(u"refresh"_s, u"Muat ulang"_s, [this] { reload(); });
-    refresh->setObjectName(u"reloadHistory"_s);
-    outer->addWidget(appBar);
+    outer->addWidget(makeAppBar());
 
     auto *centre = new QHBoxLayout;
     outer->addLayout(centre, 1);
@@ -97,13 +92,7 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     addStatePage();
     followList();
     column->addWidget(m_page, 1);
-    m_moreLoading = new QProgressBar(body);
-    m_moreLoading->setObjectName(u"historyMoreLoading"_s);
-    m_moreLoading->setRange(0, 0);
-    m_moreLoading->setTextVisible(false);
-    m_moreLoading->setFixedHeight(4);
-    m_moreLoading->hide();
-    column->addWidget(m_moreLoading);
+    column->addWidget(makeMoreLoading(body));
     column->addSpacing(8);
 
     setTabOrder(m_search, m_person);
@@ -121,6 +110,28 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     connect(&m_context.reportDevice(), &ReportDeviceFilter::changed, this,
             &SalesHistoryScreen::reload);
     reload();
+}
+
+KasirAppBar *SalesHistoryScreen::makeAppBar()
+{
+    auto *appBar = new KasirAppBar(u"Riwayat Penjualan"_s, this);
+    appBar->addBackButton();
+    // A desktop has no pull-down: the list is read again from here.
+    QToolButton *refresh = appBar->addAction(u"refresh"_s, u"Muat ulang"_s, [this] { reload(); });
+    refresh->setObjectName(u"reloadHistory"_s);
+    return appBar;
+}
+
+// The thin bar under the list while the next page of sales is read.
+QProgressBar *SalesHistoryScreen::makeMoreLoading(QWidget *body)
+{
+    m_moreLoading = new QProgressBar(body);
+    m_moreLoading->setObjectName(u"historyMoreLoading"_s);
+    m_moreLoading->setRange(0, 0);
+    m_moreLoading->setTextVisible(false);
+    m_moreLoading->setFixedHeight(4);
+    m_moreLoading->hide();
+    return m_moreLoading;
 }
 
 QHBoxLayout *SalesHistoryScreen::makeFilters(QWidget *body)

@@ -17,6 +17,7 @@ class QProgressBar;
 namespace warmika {
 
 class AppContext;
+class KasirAppBar;
 class ListPage;
 class ComputerChooser;
 class PersonChooser;
@@ -56,6 +57,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    KasirAppBar *makeAppBar();
+    QProgressBar *makeMoreLoading(QWidget *body);
     QHBoxLayout *makeFilters(QWidget *body);
     void followSearch();
     void addStatePage();
