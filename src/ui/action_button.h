@@ -31,7 +31,6 @@ public:
     QString iconName() const { return m_iconName; }
     // The key shown after the label ("Enter"); empty removes the badge.
     void setKeyBadge(const QString &keyText);
-    KeyBadge *keyBadge() const { return m_badge; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -14,19 +14,37 @@ namespace warmika {
 //
 // Widgets pick a look through dynamic properties the style sheet knows:
 //   QPushButton  "variant": (none) filled primary, "outlined", "text", "tonal",
-//                "danger" (filled red); "chip" = true for a checkable choice chip.
-//                "look": "menuEntry" (a tall row of a menu), "segment" (one
-//                part of a segmented choice; "edge": "first" or "last"),
-//                "field" (a chooser drawn as a text field).
-//   QToolButton  "variant": "onDark" for white icons on the navy bar.
+//                "danger" (filled red); "chip" = true for a checkable choice chip;
+//                "tone": "danger" (red text).
+//                "look": "menuEntry" (a tall row of a menu), "segment" and
+//                "methodSegment" (one part of a segmented choice; "edge":
+//                "first" or "last"), "field" (a chooser drawn as a text
+//                field), "cardEntry", "drawerEntry", "pickerRow",
+//                "cartSummary", "actionTile" (an outlined tile with its own
+//                row), "amountChip" (a round outlined amount), "rowAction"
+//                (a low text button beside a row's text).
+//   QToolButton  "variant": "onDark" for white icons on the navy bar;
+//                "look": "plainBack".
 //   QFrame       "card" = true: white, radius 16, thin grey border; "alert":
-//                the same in a faint red.
+//                the same in a faint red. "look": "productTile" (with the
+//                labels "tileName", "tileStruckPrice", "tilePrice"
+//                ["discounted"], "tileStock" ["low"], each ["compact"]),
+//                "bottomBar", "selectableRow", "emblemLarge", "rule",
+//                "dashedRule", "dropIndicator", "statusCard" ["status"].
 //   QLineEdit &c "error" = true: red border.
-//   QLabel       "role": "headline", "title", "muted", "error", "caption",
-//                "accent" (the primary colour); "look": "iconBadge" (a tinted
-//                rounded square behind an icon).
-//   QListView    "look": "transparent": the list shows the page behind it.
-//   any widget   "textSize": "micro" 11, "caption" 12, "small" 13, "body" 15,
+//   QLabel       "role": "headline" ("tone": "error" in red), "title",
+//                "muted", "error", "caption", "accent" (the primary colour),
+//                "ink"; "look": "iconBadge" (a tinted rounded square behind an
+//                icon), "chevronBadge" ["active"], "rankBadge", "emblem",
+//                "statusChip" ("tone": "success" or "error"), "stockBadge"
+//                ["low"], "listDetail" ["struck"], "listMessage", "mono" (a
+//                receipt's lines).
+//   QListView    "look": "transparent" (the list shows the page behind it),
+//                "denseRows", "problemList" (red rows in a thin frame).
+//   QTableView   "look": "plainCells".
+//   any widget   "look": "backdrop", "dimBackdrop", "scrim", "drawer",
+//                "drawerHeader" (backgrounds);
+//                "textSize": "micro" 11, "caption" 12, "small" 13, "body" 15,
 //                "large" 16, "larger" 17, "title" 18, "figure" 20,
 //                "headline" 22, "display" 26, "hero" 28 (pixels);
 //                "textWeight": "medium", "semibold", "bold". The type scale

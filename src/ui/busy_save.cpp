@@ -2,13 +2,13 @@
 
 #include "ui/action_button.h"
 
-#include <QPushButton>
+#include <QAbstractButton>
 
 using namespace Qt::StringLiterals;
 
 namespace warmika {
 
-BusySave::BusySave(QPushButton *button, QObject *parent)
+BusySave::BusySave(QAbstractButton *button, QObject *parent)
     : QObject(parent)
     , m_button(button)
 {

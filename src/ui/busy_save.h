@@ -8,7 +8,7 @@
 
 #include <type_traits>
 
-class QPushButton;
+class QAbstractButton;
 
 namespace warmika {
 
@@ -16,7 +16,8 @@ namespace warmika {
 // button reads "Menyimpan…" and takes no press, so a second press cannot
 // store twice; when the write has come back the button's label returns and
 // `savingChanged` lets the screen set the button's state again (enabled,
-// or the action of an ActionButton).
+// or the action of an ActionButton). An icon-only tool button keeps its icon
+// and only takes no press.
 //
 //     m_busy = new BusySave(m_save, this);
 //     connect(m_busy, &BusySave::savingChanged, this, &MyDialog::updateSave);
@@ -30,7 +31,7 @@ class BusySave : public QObject
     Q_OBJECT
 
 public:
-    explicit BusySave(QPushButton *button, QObject *parent = nullptr);
+    explicit BusySave(QAbstractButton *button, QObject *parent = nullptr);
 
     bool isSaving() const { return m_saving; }
 
@@ -67,7 +68,7 @@ Q_SIGNALS:
 private:
     void setLabel(const QString &label);
 
-    QPushButton *m_button;
+    QAbstractButton *m_button;
     QString m_label;
     bool m_saving = false;
 };

@@ -35,8 +35,6 @@ public:
     DateRangeDialog(QDate minimum, QDate maximum, DateRangeChoice initial,
                     QWidget *parent = nullptr);
 
-    QDateEdit *firstField() const { return m_first; }
-    QDateEdit *lastField() const { return m_last; }
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *cancelButton() const { return m_cancel; }
     DateRangeChoice choice() const;

@@ -145,7 +145,6 @@ public:
     void setDismissible(const QWidget *insideRoute, bool dismissible);
 
     void showMessage(const QString &text, std::chrono::milliseconds duration = kMessageDuration);
-    FloatingMessage *floatingMessage() const { return m_message; }
     // The sign the title bars of this window show beside their title (the
     // sharing with the shop's other computers); the program's wiring sets it.
     StatusSign &statusSign() const { return *m_statusSign; }

@@ -20,7 +20,6 @@ public:
                  Navigator *navigator);
 
     QWidget *content() const { return m_content; }
-    QFrame *panel() const { return m_panel; }
     Navigator::RouteKind kind() const { return m_kind; }
     bool isDismissible() const { return m_dismissible; }
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }

@@ -17,7 +17,6 @@ public:
 
     bool isRevealed() const { return echoMode() == QLineEdit::Normal; }
     void setRevealed(bool revealed);
-    QAction *toggleAction() const { return m_toggle; }
 
 private:
     QAction *m_toggle = nullptr;

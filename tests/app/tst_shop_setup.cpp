@@ -31,6 +31,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/payment_parts.h"
+#include "support/pdf_document.h"
 #include "support/screen_parts.h"
 #include "support/window_fixture.h"
 #include "ui/amount_field.h"
@@ -164,15 +165,8 @@ void retype(QLineEdit *field, const QString &text)
 QString pdfText(const QByteArray &pdf)
 {
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    QDeadlineTimer deadline(10000);
-    while (doc.status() != QPdfDocument::Status::Ready &&
-           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return doc.status() == QPdfDocument::Status::Ready ? doc.getAllText(0).text() : QString();
+    return loadPdf(doc, buffer, pdf, 10000) ? doc.getAllText(0).text() : QString();
 }
 
 } // namespace

@@ -74,16 +74,17 @@ private:
         return std::make_unique<BackendClient>(options);
     }
 
-    // GET of an e-mail link, as a browser follows it.
+    // GET of an e-mail link, as a browser follows it; -1 without an answer.
     int follow(const QString &link)
     {
         QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(link)));
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(kWait);
+        const bool answered = reply->isFinished() || finished.wait(kWait);
         reply->deleteLater();
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return answered ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : -1;
     }
 
+    // The status of a refresh sent by hand; -1 without an answer.
     int rawRefresh(const QString &refreshToken)
     {
         QNetworkRequest request(
@@ -93,9 +94,9 @@ private:
         QNetworkReply *reply = m_network.post(
             request, QJsonDocument(QJsonObject{{u"refresh_token"_s, refreshToken}}).toJson());
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(kWait);
+        const bool answered = reply->isFinished() || finished.wait(kWait);
         reply->deleteLater();
-        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return answered ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : -1;
     }
 
     void startBackend(const QStringList &args = {})

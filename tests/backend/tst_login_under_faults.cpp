@@ -11,8 +11,8 @@
 #include "features/auth/login_screen.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
-#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
 #include "ui/navigator.h"
@@ -59,7 +59,7 @@ class TestLoginUnderFaults : public QObject
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
-    std::unique_ptr<test::RegistryFixture> m_shop;
+    std::unique_ptr<test::WindowFixture> m_shop;
     Navigator *m_navigator = nullptr;
     AuthGate *m_gate = nullptr;
 
@@ -68,18 +68,20 @@ private:
     // A start of the program against `url`; `setUp` marks the computer set up first.
     void openProgram(const QString &url, BackendClient::Timeouts timeouts, bool setUp = false)
     {
-        m_shop = std::make_unique<test::RegistryFixture>(test::RegistryFixture::Options{
-            .backend = [this, url, timeouts](const testing::TestPlatform &) {
-                auto client = std::make_shared<BackendClient>(
-                    BackendClient::Options{url, kAnonKey, sessionFile(), timeouts});
-                client->initialize();
-                return client;
-            }});
+        m_shop = std::make_unique<test::WindowFixture>(test::WindowFixture::Options{
+            .registry = {.backend =
+                             [this, url, timeouts](const testing::TestPlatform &) {
+                                 auto client =
+                                     std::make_shared<BackendClient>(BackendClient::Options{
+                                         url, kAnonKey, sessionFile(), timeouts});
+                                 client->initialize();
+                                 return client;
+                             }},
+            .home = false});
         if (setUp)
             test::await(m_shop->context->settingsRepository().markDeviceSetup());
 
-        m_navigator = new Navigator;
-        m_navigator->resize(1280, 800);
+        m_navigator = m_shop->navigator.get();
         m_navigator->setHomeFactory([this] {
             AuthGate::Screens screens;
             screens.login = [this] { return new LoginScreen(*m_shop->context, *m_navigator); };
@@ -87,8 +89,6 @@ private:
             return m_gate;
         });
         m_navigator->resetToHome();
-        m_navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_navigator));
     }
 
     LoginScreen *loginScreen()
@@ -100,11 +100,9 @@ private:
         return m_navigator->findChild<LoginScreen *>();
     }
 
-    QString message() const { return m_navigator->floatingMessage()->text(); }
-
-    std::optional<QString> setting(const QString &key)
+    QString message() const
     {
-        return test::await(m_shop->context->settingsRepository().get(key));
+        return m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text();
     }
 
     void keepSession(qint64 secondsLeft)
@@ -142,7 +140,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        delete m_navigator;
         m_navigator = nullptr;
         m_gate = nullptr;
         m_shop.reset();
@@ -212,7 +209,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!login->isBusy());
         QCOMPARE(login->findChild<PrimaryButton *>(u"signInButton"_s)->label(), u"Masuk"_s);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
         QVERIFY(!QFile::exists(sessionFile()));
         QCOMPARE(elsewhere.connectionCount(), 0);

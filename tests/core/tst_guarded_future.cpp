@@ -183,7 +183,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ran, kRounds, 60000);
         finisher->deleteLater();
         worker.quit();
-        worker.wait();
+        QVERIFY(worker.wait(60000));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "data/db/app_database.h"
+#include "data/db/tables/products_table.h"
 #include "data/repositories/catalog_csv.h"
 #include "data/repositories/catalog_import.h"
 #include "data/repositories/product_repository.h"
@@ -6,6 +7,7 @@
 #include "support/await_future.h"
 #include "support/barrier.h"
 #include "support/money_texts.h"
+#include "support/refused_writes.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -506,10 +508,7 @@ private Q_SLOTS:
     // and the file's change notice comes once, after the commit.
     void failureWritesNothing()
     {
-        await(m_db->db->run([](SQLite::Database &c) {
-            c.exec("CREATE TRIGGER refuse BEFORE INSERT ON products WHEN NEW.name = 'Rusak' "
-                   "BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(**m_db, {.table = ProductsTable::kName, .when = u"NEW.name = 'Rusak'"_s});
         QVERIFY(settle(**m_db));
         QSignalSpy notices(m_db->db.get(), &AppDatabase::tablesChanged);
         const CatalogImport::Preview preview = await(m_products->previewCatalogImport(

@@ -6,6 +6,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "support/await_future.h"
+#include "support/refused_writes.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -273,13 +274,11 @@ private Q_SLOTS:
     {
         const QString id = await(m_customers->createCustomer(u"Bu Rini"_s)).id;
         sell(id, 50000, 0, PaymentMethod::credit);
-        await(db().run([](SQLite::Database &c) {
-            c.exec("CREATE TEMP TRIGGER full BEFORE INSERT ON customer_debt_payments "
-                   "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-        }));
+        refuseWrites(db(), {.table = CustomerDebtPaymentsTable::kName,
+                            .message = u"database or disk is full"_s});
         QVERIFY(failureOf(m_customers->recordDebtPayment(50000, id))
                     .contains(u"database or disk is full"_s));
-        await(db().run([](SQLite::Database &c) { c.exec("DROP TRIGGER temp.full"); }));
+        allowWrites(db());
         QCOMPARE(await(m_customers->outstandingDebt(id)), 50000);
     }
 

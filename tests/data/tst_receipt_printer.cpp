@@ -5,6 +5,7 @@
 // listener for printers.
 #include "core/escpos_builder.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/drawer_openings_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/providers/receipt_printer.h"
@@ -20,6 +21,7 @@
 #include "support/barrier.h"
 #include "support/escpos_decoder.h"
 #include "support/printer_stand_ins.h"
+#include "support/refused_writes.h"
 #include "support/registry_fixture.h"
 #include "support/std_metatypes.h"
 
@@ -624,17 +626,14 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.useUsbPrinter();
-        await(shop.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON drawer_openings "
-                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
-        }));
+        refuseWrites(shop.context->database(), {.table = DrawerOpeningsTable::kName,
+                                                .message = u"database or disk is full"_s});
         QVERIFY(failureOf(shop.printer().openDrawer()).contains(u"full"_s));
         QCOMPARE(fileBytes(shop.usbDevice), QByteArray());
         QCOMPARE(shop.openings(), qint64(0));
 
         shop.useNetworkPrinter(refusedPort());
-        await(shop.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
+        allowWrites(shop.context->database());
         QCOMPARE(failureOf(shop.printer().openDrawer(), 20000), u"Printer tidak ditemukan"_s);
         QCOMPARE(shop.openings(), qint64(1));
     }

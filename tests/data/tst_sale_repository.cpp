@@ -1,12 +1,15 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
 #include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/stock_movements_table.h"
+#include "data/db/tables/transaction_items_table.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
+#include "support/refused_writes.h"
 #include "support/temp_database.h"
 
 #include <QSignalSpy>
@@ -349,9 +352,9 @@ private Q_SLOTS:
     void failingWriteRollsBackTheWholeSale_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::newRow("second line") << u"transaction_items"_s;
-        QTest::newRow("movement") << u"stock_movements"_s;
-        QTest::newRow("debt") << u"customer_debt_payments"_s;
+        QTest::newRow("second line") << QString::fromLatin1(TransactionItemsTable::kName);
+        QTest::newRow("movement") << QString::fromLatin1(StockMovementsTable::kName);
+        QTest::newRow("debt") << QString::fromLatin1(CustomerDebtPaymentsTable::kName);
     }
 
     void failingWriteRollsBackTheWholeSale()
@@ -360,12 +363,11 @@ private Q_SLOTS:
         const QString customer = addCustomer();
         // A real SQLite failure in the middle of the sale: the second row into
         // `table` aborts (the first for the debt ledger, which gets only one).
-        const std::string trigger = "CREATE TRIGGER fail_sale BEFORE INSERT ON \"" +
-                                    table.toStdString() + "\" WHEN (SELECT COUNT(*) FROM \"" +
-                                    table.toStdString() +
-                                    "\") >= " + (table == u"customer_debt_payments"_s ? "0" : "1") +
-                                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END";
-        await(db().run([trigger](SQLite::Database &c) { c.exec(trigger); }));
+        const QByteArray name = table.toLatin1();
+        const bool ledger = table == QLatin1String(CustomerDebtPaymentsTable::kName);
+        refuseWrites(db(), {.table = name.constData(),
+                            .when = u"(SELECT COUNT(*) FROM \""_s + table + u"\") >= "_s +
+                                    (ledger ? u"0"_s : u"1"_s)});
 
         QSignalSpy announced(&db(), &AppDatabase::tablesChanged);
         const QString error = failureOf(
@@ -543,10 +545,10 @@ private Q_SLOTS:
     void saleReceiptIsWhatWasStored()
     {
         SettingsRepository settings(db());
-        await(settings.set(u"store_name"_s, u"Warung Sari"_s));
-        await(settings.set(u"store_address"_s, u"Jl. Melati No. 5"_s));
-        await(settings.set(u"store_phone"_s, u"0812"_s));
-        await(settings.set(u"receipt_footer"_s, u"Sampai jumpa"_s));
+        await(settings.set(SettingKeys::kStoreName, u"Warung Sari"_s));
+        await(settings.set(SettingKeys::kStoreAddress, u"Jl. Melati No. 5"_s));
+        await(settings.set(SettingKeys::kStorePhone, u"0812"_s));
+        await(settings.set(SettingKeys::kReceiptFooter, u"Sampai jumpa"_s));
         SaleItemInput tea = line(u"teh"_s, 5000, 3);
         tea.name = u"Teh Botol"_s;
         SaleItemInput shirt = line(u"kaos"_s, 8000, 2, u"v1"_s);
@@ -615,9 +617,9 @@ private Q_SLOTS:
         QFETCH(QString, expectedFooter);
         SettingsRepository settings(db());
         if (storeName)
-            await(settings.set(u"store_name"_s, *storeName));
+            await(settings.set(SettingKeys::kStoreName, *storeName));
         if (footer)
-            await(settings.set(u"receipt_footer"_s, *footer));
+            await(settings.set(SettingKeys::kReceiptFooter, *footer));
         const Receipt r = await(m_sales->createSale({.deviceId = kDevice,
                                                      .invoiceNo = u"INV-1"_s,
                                                      .items = {line(u"p"_s, 700, 1)},
@@ -679,9 +681,9 @@ private Q_SLOTS:
         QCOMPARE(receipt.dateTime, stored.createdAt);
 
         SettingsRepository settings(db());
-        await(settings.setMany({{u"store_name"_s, QString()},
-                                {u"store_address"_s, u"Jl. Melati 3"_s},
-                                {u"receipt_footer"_s, QString()}}));
+        await(settings.setMany({{SettingKeys::kStoreName, QString()},
+                                {SettingKeys::kStoreAddress, u"Jl. Melati 3"_s},
+                                {SettingKeys::kReceiptFooter, QString()}}));
         receipt = await(m_sales->getSaleReceipt(id));
         QCOMPARE(receipt.storeName, QString());
         QCOMPARE(receipt.storeAddress, u"Jl. Melati 3"_s);

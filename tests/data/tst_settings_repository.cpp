@@ -1,4 +1,5 @@
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
 #include "support/std_metatypes.h"
@@ -49,12 +50,12 @@ private Q_SLOTS:
     {
         TempDatabase t;
         SettingsRepository s(*t);
-        await(s.set(u"tax_rate"_s, u"12"_s));
-        await(s.set(u"tax_rate"_s, u"15"_s));
+        await(s.set(SettingKeys::kTaxRate, u"12"_s));
+        await(s.set(SettingKeys::kTaxRate, u"15"_s));
         QCOMPARE(await(s.get(u"tax_rate"_s)), std::optional<QString>(u"15"_s));
         QCOMPARE(count(*t, "SELECT COUNT(*) FROM settings WHERE key = 'tax_rate'"), qint64(1));
         // An empty value is a value, not a missing key.
-        await(s.set(u"store_name"_s, QString()));
+        await(s.set(SettingKeys::kStoreName, QString()));
         QCOMPARE(await(s.get(u"store_name"_s)), std::optional<QString>(QString()));
     }
 
@@ -75,7 +76,7 @@ private Q_SLOTS:
         QFETCH(bool, setUp);
         TempDatabase t;
         SettingsRepository s(*t);
-        await(s.set(u"has_device_setup"_s, stored));
+        await(s.set(SettingKeys::kHasDeviceSetup, stored));
         QCOMPARE(await(s.hasDeviceSetup()), setUp);
         await(s.clearDeviceSetup());
         QCOMPARE(await(s.get(u"has_device_setup"_s)), std::optional<QString>(u"false"_s));
@@ -134,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(second, first);
         QCOMPARE(count(*t, "SELECT COUNT(*) FROM settings"), qint64(1));
         // An existing value is returned unchanged, even an empty one.
-        await(s.set(u"device_id"_s, QString()));
+        await(s.set(SettingKeys::kDeviceId, QString()));
         QCOMPARE(await(s.deviceId()), QString());
     }
 
@@ -232,7 +233,7 @@ private Q_SLOTS:
     {
         TempDatabase t;
         SettingsRepository s(*t);
-        await(s.set(u"store_name"_s, u"Toko Maju"_s));
+        await(s.set(SettingKeys::kStoreName, u"Toko Maju"_s));
         const QString device = await(s.deviceId());
         await(s.setOwnerPin(u"1111"_s));
         await(s.setOwnerUserId(u"old-owner"_s));
@@ -257,7 +258,7 @@ private Q_SLOTS:
     {
         TempDatabase t;
         SettingsRepository s(*t);
-        await(s.set(u"store_name"_s, u"Toko Lama"_s));
+        await(s.set(SettingKeys::kStoreName, u"Toko Lama"_s));
         const SettingValues values{{u"store_name"_s, u"Toko Baru"_s},
                                    {u"store_phone"_s, u"0812"_s},
                                    {u"tax_enabled"_s, u"true"_s},
@@ -267,15 +268,16 @@ private Q_SLOTS:
                    "WHEN NEW.key = 'tax_rate' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         }));
         QVERIFY(failureOf(s.setMany(values)).contains(u"disk full"_s));
-        QCOMPARE(stored(*t, values.keys()), (SettingValues{{u"store_name"_s, u"Toko Lama"_s}}));
+        QCOMPARE(stored(*t, values.keys()),
+                 (SettingValues{{SettingKeys::kStoreName, u"Toko Lama"_s}}));
 
         await(t->run([](SQLite::Database &c) { c.exec("DROP TRIGGER full_disk"); }));
         await(s.setMany(values));
         QCOMPARE(stored(*t, values.keys()), values);
         QCOMPARE(count(*t, "SELECT COUNT(*) FROM settings WHERE key = 'store_name'"), qint64(1));
         // Keys not asked for, and keys not stored, are not in the answer.
-        QCOMPARE(stored(*t, {u"store_phone"_s, u"store_logo"_s}),
-                 (SettingValues{{u"store_phone"_s, u"0812"_s}}));
+        QCOMPARE(stored(*t, {SettingKeys::kStorePhone, SettingKeys::kStoreLogo}),
+                 (SettingValues{{SettingKeys::kStorePhone, u"0812"_s}}));
     }
 
     // The store settings as one record: saved in one transaction and read

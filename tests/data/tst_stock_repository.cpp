@@ -1,5 +1,6 @@
 #include "data/db/app_database.h"
 #include "data/db/sql.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/stock_in_view.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QFETCH(int, threshold);
         QFETCH(QStringList, listed);
         if (stored)
-            await(SettingsRepository(**m_db).set(u"low_stock_threshold"_s, *stored));
+            await(SettingsRepository(**m_db).set(SettingKeys::kLowStockThreshold, *stored));
         move(addProduct(u"Banyak"_s).id, 12);
         move(addProduct(u"Pas"_s).id, 5);
         addProduct(u"Kosong"_s);
@@ -466,7 +467,7 @@ private Q_SLOTS:
         QCOMPARE(await(m_stock->lowStockThreshold()), 5);
         // Refused before the device id was made: the file is as it was.
         SettingsRepository settings(**m_db);
-        QCOMPARE(await(settings.get(u"device_id"_s)), std::optional<QString>());
+        QCOMPARE(await(settings.get(SettingKeys::kDeviceId)), std::optional<QString>());
     }
 
     void stockTakeWritesTheDifferenceFromTheStockAtSaving()
@@ -530,7 +531,8 @@ private Q_SLOTS:
         QTRY_COMPARE(live->value().threshold, 30);
         QCOMPARE(entryTexts(live->value().entries), (QStringList{u"Air=5"_s, u"Roti=30"_s}));
         SettingsRepository settings(**m_db);
-        QCOMPARE(await(settings.get(u"low_stock_threshold"_s)), std::optional<QString>(u"30"_s));
+        QCOMPARE(await(settings.get(SettingKeys::kLowStockThreshold)),
+                 std::optional<QString>(u"30"_s));
 
         await(m_stock->recordStockIn(water.id, std::nullopt, 40, QString()));
         QTRY_COMPARE(entryTexts(live->value().entries), QStringList{u"Roti=30"_s});

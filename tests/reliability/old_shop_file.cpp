@@ -1,5 +1,7 @@
 #include "reliability/old_shop_file.h"
 
+#include "support/old_schema.h"
+
 #include <QCryptographicHash>
 
 #include <SQLiteCpp/Database.h>
@@ -41,34 +43,7 @@ void writeVersion1Shop(const QString &path, int sales)
 {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     SQLite::Transaction tx(db);
-    db.exec("CREATE TABLE categories (id TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, "
-            "sort_order INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, updated_at "
-            "INTEGER NOT NULL, deleted_at INTEGER NULL)");
-    db.exec("CREATE TABLE products (id TEXT NOT NULL PRIMARY KEY, name TEXT NOT NULL, sku TEXT "
-            "NULL, category_id TEXT NULL, unit TEXT NOT NULL DEFAULT 'pcs', cost_price INTEGER "
-            "NOT NULL, sell_price INTEGER NOT NULL, has_variants INTEGER NOT NULL DEFAULT 0, "
-            "image_path TEXT NULL, is_active INTEGER NOT NULL DEFAULT 1, created_at INTEGER NOT "
-            "NULL, updated_at INTEGER NOT NULL, deleted_at INTEGER NULL)");
-    db.exec("CREATE TABLE product_variants (id TEXT NOT NULL PRIMARY KEY, product_id TEXT NOT "
-            "NULL, name TEXT NOT NULL, sku TEXT NULL, cost_price INTEGER NOT NULL, sell_price "
-            "INTEGER NOT NULL, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
-            "deleted_at INTEGER NULL)");
-    db.exec("CREATE TABLE stock_movements (id TEXT NOT NULL PRIMARY KEY, product_id TEXT NOT "
-            "NULL, variant_id TEXT NULL, qty_change INTEGER NOT NULL, type TEXT NOT NULL, "
-            "ref_type TEXT NULL, ref_id TEXT NULL, note TEXT NULL, created_at INTEGER NOT NULL, "
-            "device_id TEXT NOT NULL)");
-    db.exec("CREATE TABLE transactions (id TEXT NOT NULL PRIMARY KEY, invoice_no TEXT NOT NULL, "
-            "cashier_id TEXT NULL, customer_id TEXT NULL, subtotal INTEGER NOT NULL, discount "
-            "INTEGER NOT NULL, tax INTEGER NOT NULL, rounding INTEGER NOT NULL, total INTEGER "
-            "NOT NULL, paid INTEGER NOT NULL, change INTEGER NOT NULL, payment_method TEXT NOT "
-            "NULL, status TEXT NOT NULL, note TEXT NULL, created_at INTEGER NOT NULL, updated_at "
-            "INTEGER NOT NULL, device_id TEXT NOT NULL, synced_at INTEGER NULL)");
-    db.exec("CREATE TABLE transaction_items (id TEXT NOT NULL PRIMARY KEY, transaction_id TEXT "
-            "NOT NULL, product_id TEXT NOT NULL, variant_id TEXT NULL, name_snapshot TEXT NOT "
-            "NULL, sku_snapshot TEXT NULL, price_snapshot INTEGER NOT NULL, cost_snapshot "
-            "INTEGER NOT NULL, qty INTEGER NOT NULL, discount INTEGER NOT NULL, line_total "
-            "INTEGER NOT NULL)");
-    db.exec("CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)");
+    createOldTables(db, 1, 1);
     db.exec("INSERT INTO settings VALUES ('store_name', 'Toko Lama')");
     db.exec("INSERT INTO products (id, name, sku, cost_price, sell_price, created_at, updated_at) "
             "SELECT 'p' || x, 'Barang ' || x, 'SKU' || x, 1000, 2000, 1600000000, 1600000000 "

@@ -1,12 +1,14 @@
 #include "reliability/shop_seed.h"
 
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/sale_repository.h"
 #include "data/repositories/settings_repository.h"
 #include "support/await_future.h"
+#include "support/registry_fixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,9 +37,8 @@ void setUp(SettingsRepository &settings)
 bool setUpTheComputer(const QString &dataDir)
 {
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         setUp(context.settingsRepository());
     } catch (const std::exception &e) {
         QTest::qFail(e.what(), __FILE__, __LINE__);
@@ -50,13 +51,12 @@ SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
 {
     SeededShop shop;
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         SettingsRepository &settings = context.settingsRepository();
         setUp(settings);
-        await(settings.set(u"tax_enabled"_s, u"true"_s));
-        await(settings.set(u"tax_rate"_s, u"11"_s));
+        await(settings.set(SettingKeys::kTaxEnabled, u"true"_s));
+        await(settings.set(SettingKeys::kTaxRate, u"11"_s));
         await(settings.deviceId());
         if (!seed.ownerUserId.isEmpty())
             await(settings.setOwnerUserId(seed.ownerUserId));
@@ -65,7 +65,7 @@ SeededShop seedShop(const QString &dataDir, const SeedOptions &seed)
         picture.fill(Qt::black);
         if (!picture.save(qris))
             throw std::runtime_error("the QRIS picture cannot be written");
-        await(settings.set(u"store_qris_image"_s, qris));
+        await(settings.set(SettingKeys::kStoreQrisImage, qris));
 
         for (int i = 1; i <= 20 && seed.catalog; ++i) {
             const SeededShop::Item item{u"BRG%1"_s.arg(i, 2, 10, QChar(u'0')),
@@ -94,9 +94,8 @@ QStringList seedSales(const QString &dataDir, int count, quint32 seed)
 {
     QStringList invoices;
     try {
-        AppContext::Options options;
-        options.documentsDir = [dataDir] { return dataDir; };
-        AppContext context(std::move(options));
+        RegistryFixture registry({.documentsDir = [dataDir] { return dataDir; }});
+        AppContext &context = *registry.context;
         const auto products = await(context.productRepository().getProducts());
         QStringList customerIds;
         await(context.database().run([&customerIds](SQLite::Database &db) {

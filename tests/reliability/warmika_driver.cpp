@@ -272,7 +272,8 @@ private:
         if (m_navigator) {
             // Once printed, a message is taken off the screen, so the next one
             // is printed too, even in the same words.
-            FloatingMessage *message = m_navigator->floatingMessage();
+            FloatingMessage *message =
+                m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
             if (message && message->isShowing()) {
                 say(u"MESSAGE "_s + message->text());
                 message->dismiss();

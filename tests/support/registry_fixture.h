@@ -4,6 +4,7 @@
 // in a temporary folder, with the platform's recording fakes.
 #include "data/db/app_database.h"
 #include "data/providers/app_context.h"
+#include "data/repositories/settings_repository.h"
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace warmika::test {
 
@@ -82,6 +84,18 @@ struct RegistryFixture
 
     // Everything under way has come back (see test::settle).
     bool settle() { return test::settle(context->database()); }
+
+    // A stored setting, or none.
+    std::optional<QString> storedSetting(const QString &key)
+    {
+        return await(context->settingsRepository().get(key));
+    }
+
+    // A stored setting, "<absent>" for none.
+    QString setting(const QString &key)
+    {
+        return storedSetting(key).value_or(QStringLiteral("<absent>"));
+    }
 
     // One number from the database.
     qint64 count(const QString &sql)

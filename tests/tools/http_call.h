@@ -37,11 +37,11 @@ inline HttpResult httpCall(QNetworkAccessManager &network, const QNetworkRequest
 {
     QNetworkReply *reply = network.sendCustomRequest(request, method, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
-    if (!reply->isFinished())
-        finished.wait(timeoutMs);
+    const bool answered = reply->isFinished() || finished.wait(timeoutMs);
     HttpResult result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.error = reply->error();
+    // No answer in time reads as a time-out, never as an empty success.
+    result.error = answered ? reply->error() : QNetworkReply::TimeoutError;
     result.body = reply->readAll();
     result.headers = reply->rawHeaderPairs();
     reply->deleteLater();

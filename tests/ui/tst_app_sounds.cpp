@@ -77,10 +77,10 @@ void TestAppSounds::missingFilesStaySilent()
     sounds.playAdd();
     sounds.playSuccess();
     // Any failure arrives as a status, never as an exception.
-    (void)QTest::qWaitFor([&sounds] {
+    QTRY_VERIFY([&sounds] {
         const QSoundEffect *player = sounds.player(AppSounds::Sound::Add);
         return player && player->status() == QSoundEffect::Error;
-    });
+    }());
     QVERIFY(sounds.player(AppSounds::Sound::Add));
     QVERIFY(!sounds.player(AppSounds::Sound::Add)->isPlaying());
 }

@@ -405,11 +405,13 @@ void TestFocus::calendarOpensInsideTheDialog()
     const QDate today(2024, 8, 5);
     auto *dialog = new DateRangeDialog(QDate(2022, 1, 1), today, {today.addDays(-6), today});
     m_navigator->showDialog<DateRangeChoice>(dialog);
-    QTRY_COMPARE(QApplication::focusWidget(), dialog->firstField());
-    const QWidget *panel = m_navigator->topmostOverlay()->panel();
+    QTRY_COMPARE(QApplication::focusWidget(), dialog->findChild<QDateEdit *>(u"rangeFirst"_s));
+    const QWidget *panel = m_navigator->topmostOverlay()->findChild<QFrame *>(
+        u"overlayPanel"_s, Qt::FindDirectChildrenOnly);
     const QRect inside(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     const QRect all(m_navigator->mapToGlobal(QPoint(0, 0)), m_navigator->size());
-    for (QDateEdit *field : {dialog->firstField(), dialog->lastField()}) {
+    for (QDateEdit *field : {dialog->findChild<QDateEdit *>(u"rangeFirst"_s),
+                             dialog->findChild<QDateEdit *>(u"rangeLast"_s)}) {
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
         QWidget *popup = field->calendarWidget()->window();

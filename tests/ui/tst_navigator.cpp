@@ -272,7 +272,8 @@ void TestNavigator::nonDismissibleOverlayStays()
 
     // A click inside the panel of a dismissible one keeps it open as well.
     auto other = m_navigator->showDialog<int>(new QLabel(u"Isi"_s));
-    auto *panel = m_navigator->topmostOverlay()->panel();
+    auto *panel = m_navigator->topmostOverlay()->findChild<QFrame *>(u"overlayPanel"_s,
+                                                                     Qt::FindDirectChildrenOnly);
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(4, 4));
     QVERIFY(!other.isFinished());
     QVERIFY(m_navigator->closeTopmost());
@@ -384,7 +385,7 @@ void TestNavigator::chosenFieldIsFocusedWhenTheWindowShows()
 void TestNavigator::floatingMessageShowsForItsDuration()
 {
     m_navigator->showMessage(u"Gagal: disk penuh"_s, std::chrono::milliseconds(80));
-    FloatingMessage *message = m_navigator->floatingMessage();
+    FloatingMessage *message = m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
     QVERIFY(message->isShowing());
     QCOMPARE(message->text(), u"Gagal: disk penuh"_s);
     QVERIFY(message->geometry().bottom() > m_navigator->height() - 100);
@@ -428,7 +429,7 @@ void TestNavigator::floatingMessageLeavesTheMainButtonsInSight()
         m_navigator->push(page);
     QTRY_VERIFY(main->isVisible());
     m_navigator->showMessage(u"Gagal menyimpan transaksi: disk penuh, coba lagi sebentar lagi"_s);
-    FloatingMessage *message = m_navigator->floatingMessage();
+    FloatingMessage *message = m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
     QVERIFY(message->isShowing());
     const QRect button(main->mapTo(m_navigator, QPoint(0, 0)), main->size());
     QVERIFY2(!message->geometry().intersects(button),
@@ -439,13 +440,15 @@ void TestNavigator::floatingMessageLeavesTheMainButtonsInSight()
 void TestNavigator::sheetSitsAtBottomDialogInMiddle()
 {
     m_navigator->showSheet<int>(new QLabel(u"Lembar"_s));
-    QFrame *sheetPanel = m_navigator->topmostOverlay()->panel();
+    QFrame *sheetPanel = m_navigator->topmostOverlay()->findChild<QFrame *>(
+        u"overlayPanel"_s, Qt::FindDirectChildrenOnly);
     QCOMPARE(sheetPanel->geometry().bottom(), m_navigator->height() - 1);
     QVERIFY(sheetPanel->width() <= 640);
     QVERIFY(qAbs(sheetPanel->geometry().center().x() - m_navigator->width() / 2) <= 1);
 
     m_navigator->showDialog<int>(new QLabel(u"Dialog"_s));
-    QFrame *dialogPanel = m_navigator->topmostOverlay()->panel();
+    QFrame *dialogPanel = m_navigator->topmostOverlay()->findChild<QFrame *>(
+        u"overlayPanel"_s, Qt::FindDirectChildrenOnly);
     QVERIFY(qAbs(dialogPanel->geometry().center().y() - m_navigator->height() / 2) <= 1);
     QVERIFY(dialogPanel->width() >= 360 && dialogPanel->width() <= 560);
 

@@ -208,15 +208,15 @@ void TestWidgets::secondaryButtonShowsIconLabelBadge()
     hold.setIconName(u"pause"_s);
     hold.setKeyBadge(u"F9"_s);
     QVERIFY(hold.isEnabled());
-    QVERIFY(hold.keyBadge());
-    QCOMPARE(hold.keyBadge()->keyText(), u"F9"_s);
+    QVERIFY(hold.findChild<KeyBadge *>());
+    QCOMPARE(hold.findChild<KeyBadge *>()->keyText(), u"F9"_s);
     QTest::mouseClick(&hold, Qt::LeftButton);
     QCOMPARE(runs, 1);
 
     SecondaryButton idle(u"Tahan"_s);
     QVERIFY(!idle.isEnabled());
     hold.setKeyBadge(QString());
-    QVERIFY(!hold.keyBadge());
+    QVERIFY(!hold.findChild<KeyBadge *>());
 }
 
 // Every way of writing an amount, pasted into an amount field: taken as every

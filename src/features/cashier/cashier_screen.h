@@ -45,7 +45,6 @@ public:
     bool isHelpOpen() const;
     bool isHeldCartsOpen() const;
     bool isShiftMenuOpen() const;
-    ShiftNotice *shiftNotice() const { return m_shiftNotice; }
     bool isDrawerOpen() const { return m_drawer != nullptr; }
 
     void focusSearch();

@@ -28,7 +28,6 @@ public:
     ~ShiftReportScreen() override;
 
     const ShiftReport &report() const { return m_report; }
-    ExportMenu *exportMenu() const { return m_export; }
     SecondaryButton *printButton() const { return m_print; }
     bool isPrinting() const { return m_printing; }
     void print();

@@ -24,8 +24,6 @@ public:
     ZReportsScreen(AppContext &context, Navigator &navigator, QWidget *parent = nullptr);
     ~ZReportsScreen() override;
 
-    const ZReportsModel &model() const { return m_model; }
-    QTableView *table() const { return m_table; }
     void reopen(int row);
 
 protected:

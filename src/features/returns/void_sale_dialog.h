@@ -43,9 +43,7 @@ public:
     static QFuture<std::optional<Receipt>> ask(AppContext &context, Navigator &navigator,
                                                const QString &saleId);
 
-    ReasonPicker *reasons() const { return m_reason; }
     OwnerApprovalField *approval() const { return m_approval; }
-    QPushButton *confirmButton() const { return m_confirm; }
 
 private:
     void addSummary();

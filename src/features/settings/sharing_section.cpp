@@ -89,6 +89,20 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     m_status->setObjectName(u"sharingStatus"_s);
     column->addWidget(m_status);
 
+    addSwitch(column, card);
+    addName(column, card);
+    addDevices(column, card);
+    addRefused(column, card);
+    addActions(column);
+    noteInput(m_sharing);
+
+    connect(&m_context.syncStatus(), &SyncStatus::changed, this, &SharingSection::showStatus);
+    showStatus();
+    refresh();
+}
+
+void SharingSection::addSwitch(QVBoxLayout *column, QWidget *card)
+{
     m_sharing = new ToggleSwitch(u"Bagikan data komputer ini"_s, card);
     m_sharing->setObjectName(u"sharingSwitch"_s);
     m_sharing->setCheckable(true);
@@ -101,7 +115,10 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
         });
     });
     column->addWidget(m_sharing);
+}
 
+void SharingSection::addName(QVBoxLayout *column, QWidget *card)
+{
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
     m_name = new QLineEdit(card);
@@ -114,7 +131,10 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     connect(m_saveName, &QPushButton::clicked, this, &SharingSection::saveName);
     nameRow->addWidget(m_saveName, 0, Qt::AlignBottom);
     column->addLayout(nameRow);
+}
 
+void SharingSection::addDevices(QVBoxLayout *column, QWidget *card)
+{
     auto *divider = new QFrame(card);
     divider->setProperty("divider", true);
     column->addWidget(divider);
@@ -125,7 +145,10 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     m_noDevices = label(u"Belum ada komputer yang tercatat di server."_s, u"muted"_s, card);
     m_noDevices->setObjectName(u"noDevices"_s);
     column->addWidget(m_noDevices);
+}
 
+void SharingSection::addRefused(QVBoxLayout *column, QWidget *card)
+{
     m_refusedBox = new QWidget(card);
     m_refusedBox->setObjectName(u"refusedRows"_s);
     auto *refused = new QVBoxLayout(m_refusedBox);
@@ -151,7 +174,10 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     refused->addLayout(retryRow);
     m_refusedBox->hide();
     column->addWidget(m_refusedBox);
+}
 
+void SharingSection::addActions(QVBoxLayout *column)
+{
     auto *actions = new QHBoxLayout;
     m_syncNow = actionButton(u"syncNow"_s, u"Sinkronkan Sekarang"_s, u"sync"_s, u"text"_s);
     connect(m_syncNow, &QPushButton::clicked, this, [this] {
@@ -161,11 +187,6 @@ SharingSection::SharingSection(AppContext &context, QWidget *parent)
     actions->addWidget(m_syncNow);
     actions->addStretch(1);
     column->addLayout(actions);
-    noteInput(m_sharing);
-
-    connect(&m_context.syncStatus(), &SyncStatus::changed, this, &SharingSection::showStatus);
-    showStatus();
-    refresh();
 }
 
 void SharingSection::showStatus()

@@ -48,6 +48,11 @@ public:
     void refresh();
 
 private:
+    void addSwitch(QVBoxLayout *column, QWidget *card);
+    void addName(QVBoxLayout *column, QWidget *card);
+    void addDevices(QVBoxLayout *column, QWidget *card);
+    void addRefused(QVBoxLayout *column, QWidget *card);
+    void addActions(QVBoxLayout *column);
     void showStatus();
     void showIdentity(const SyncRepository::Identity &identity);
     void showDevices(const QList<SyncDevice> &devices);

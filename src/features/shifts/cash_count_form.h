@@ -36,8 +36,6 @@ public:
     // Nothing typed yet.
     bool isEmpty() const;
 
-    SegmentChoice *how() const { return m_how; }
-    AmountField *totalField() const { return m_total; }
     QLineEdit *piecesField(qint64 denomination) const;
     // Where the typing starts: the total, or the first row of the count.
     QWidget *firstInput() const;

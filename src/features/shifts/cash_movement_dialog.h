@@ -37,8 +37,6 @@ public:
     static constexpr int kReasonLimit = 120;
 
     AmountField *amountField() const { return m_amount; }
-    QLineEdit *reasonField() const { return m_reason; }
-    QList<QPushButton *> reasonChips() const { return m_chips; }
     QPushButton *saveButton() const { return m_save; }
     QLabel *problem() const { return m_problem; }
 

@@ -38,9 +38,7 @@ public:
                      QWidget *parent = nullptr);
     ~CloseShiftScreen() override;
 
-    ClosingCountCard *countCard() const { return m_count; }
     ExpectedCashCard *breakdown() const { return m_breakdown; }
-    PrimaryButton *closeButton() const { return m_close; }
     bool isLoaded() const { return m_report.has_value(); }
     // Starts the closing as the button does: checks, asks, stores.
     void close();

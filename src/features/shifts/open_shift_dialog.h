@@ -29,7 +29,6 @@ public:
 
     static QFuture<std::optional<Shift>> ask(AppContext &context, Navigator &navigator);
 
-    CashCountForm *form() const { return m_form; }
     QPushButton *openButton() const { return m_open; }
     QLabel *problem() const { return m_problem; }
 

@@ -42,7 +42,6 @@ public:
     static void run(Action action, AppContext &context, Navigator &navigator);
 
     QList<MenuEntry *> entries() const { return m_entries; }
-    QLabel *status() const { return m_status; }
 
 private:
     void rebuild();

@@ -1,10 +1,10 @@
 #include "features/stock/threshold_editor.h"
 
-#include "core/guarded_future.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/stock_repository.h"
 #include "features/stock/stock_quantity.h"
 #include "ui/app_theme.h"
+#include "ui/busy_save.h"
 #include "ui/form_field.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -47,6 +47,7 @@ ThresholdEditor::ThresholdEditor(AppContext &context, Navigator &navigator, QWid
     m_save->setCursor(Qt::PointingHandCursor);
     connect(m_save, &QToolButton::clicked, this, &ThresholdEditor::save);
     row->addWidget(m_save);
+    m_busy = new BusySave(m_save, this);
 
     m_field = new FormField(u"Ambang stok menipis"_s, line, this);
     m_field->setObjectName(u"thresholdField"_s);
@@ -74,7 +75,7 @@ void ThresholdEditor::setStored(qint64 threshold)
 
 void ThresholdEditor::save()
 {
-    if (m_saving)
+    if (m_busy->isSaving())
         return;
     const StockQuantity::Check check = StockQuantity::check(m_input->text(), 0);
     if (!check.value) {
@@ -82,19 +83,10 @@ void ThresholdEditor::save()
         return;
     }
     showError({});
-    m_saving = true;
-    m_save->setEnabled(false);
     // The list follows by itself: it watches the settings.
-    const auto saved = guarded::then(
-        m_context.stockRepository().saveLowStockThreshold(*check.value), this, [this] {
-            m_saving = false;
-            m_save->setEnabled(true);
-        });
-    guarded::onFailed(saved, this, [this](const QString &error) {
-        m_saving = false;
-        m_save->setEnabled(true);
-        m_navigator.showMessage(u"Gagal menyimpan: "_s + error);
-    });
+    m_busy->run(
+        m_context.stockRepository().saveLowStockThreshold(*check.value), [] {},
+        [this](const QString &error) { m_navigator.showMessage(u"Gagal menyimpan: "_s + error); });
 }
 
 } // namespace warmika

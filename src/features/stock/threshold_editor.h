@@ -10,6 +10,7 @@ class QToolButton;
 namespace warmika {
 
 class AppContext;
+class BusySave;
 class FormField;
 class Navigator;
 
@@ -26,7 +27,6 @@ public:
 
     QLineEdit *input() const { return m_input; }
     FormField *field() const { return m_field; }
-    bool isSaving() const { return m_saving; }
 
     // The stored threshold, as the low-stock list was drawn up with it.
     void setStored(qint64 threshold);
@@ -41,8 +41,8 @@ private:
     QLineEdit *m_input = nullptr;
     FormField *m_field = nullptr;
     QToolButton *m_save = nullptr;
+    BusySave *m_busy = nullptr;
     std::optional<qint64> m_stored;
-    bool m_saving = false;
 };
 
 } // namespace warmika

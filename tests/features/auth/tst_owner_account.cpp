@@ -2,6 +2,7 @@
 // gate, the real registry over a temporary database, and the dev backend.
 #include "backend/backend_client.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/cashier_repository.h"
@@ -14,8 +15,8 @@
 #include "platform/testing/test_platform.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
-#include "support/registry_fixture.h"
 #include "support/screen_settle.h"
+#include "support/window_fixture.h"
 #include "tools/dev_backend_process.h"
 #include "ui/app_theme.h"
 #include "ui/floating_message.h"
@@ -71,8 +72,9 @@ class TestOwnerAccount : public QObject
 private:
     DevBackendProcess m_backend;
     std::unique_ptr<QTemporaryDir> m_config;
-    // The program's registry, started again over the same folders by openProgram.
-    std::unique_ptr<test::RegistryFixture> m_shop;
+    // The program's window and registry, started again over the same folders
+    // by openProgram.
+    std::unique_ptr<test::WindowFixture> m_shop;
     Navigator *m_navigator = nullptr;
     AuthGate *m_gate = nullptr;
 
@@ -91,43 +93,43 @@ private:
         if (m_shop) {
             m_shop->restart();
         } else {
-            m_shop = std::make_unique<test::RegistryFixture>(
-                test::RegistryFixture::Options{.backend = [this](const testing::TestPlatform &) {
-                    auto client = std::make_shared<BackendClient>(
-                        BackendClient::Options{m_backend.url(), m_backend.anonKey(),
-                                               m_config->filePath(u"session.json"_s), 5000});
-                    client->initialize();
-                    return client;
+            m_shop = std::make_unique<test::WindowFixture>(test::WindowFixture::Options{
+                .registry = {.backend =
+                                 [this](const testing::TestPlatform &) {
+                                     auto client =
+                                         std::make_shared<BackendClient>(BackendClient::Options{
+                                             m_backend.url(), m_backend.anonKey(),
+                                             m_config->filePath(u"session.json"_s), 5000});
+                                     client->initialize();
+                                     return client;
+                                 }},
+                .first = [this](test::WindowFixture &shop) {
+                    AuthGate::Screens screens;
+                    screens.login = [&shop] {
+                        return new LoginScreen(*shop.context, *shop.navigator);
+                    };
+                    screens.userSelection = [&shop] {
+                        auto *page = new QWidget;
+                        page->setObjectName(u"userSelectionStandIn"_s);
+                        auto *layout = new QVBoxLayout(page);
+                        layout->addWidget(new LogoutButton(*shop.context, *shop.navigator));
+                        return page;
+                    };
+                    m_gate = new AuthGate(*shop.context, screens);
+                    return m_gate;
                 }});
         }
-
-        m_navigator = new Navigator;
-        m_navigator->resize(1280, 800);
-        m_navigator->setHomeFactory([this] {
-            AuthGate::Screens screens;
-            screens.login = [this] { return new LoginScreen(*m_shop->context, *m_navigator); };
-            screens.userSelection = [this] {
-                auto *page = new QWidget;
-                page->setObjectName(u"userSelectionStandIn"_s);
-                auto *layout = new QVBoxLayout(page);
-                layout->addWidget(new LogoutButton(*m_shop->context, *m_navigator));
-                return page;
-            };
-            m_gate = new AuthGate(*m_shop->context, screens);
-            return m_gate;
-        });
-        m_navigator->resetToHome();
-        m_navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_navigator));
+        m_navigator = m_shop->navigator.get();
     }
 
     void closeProgram()
     {
-        delete m_navigator;
         m_navigator = nullptr;
         m_gate = nullptr;
-        if (m_shop)
+        if (m_shop) {
+            m_shop->closeWindow();
             m_shop->close();
+        }
     }
 
     LoginScreen *loginScreen()
@@ -145,7 +147,10 @@ private:
             kWait);
     }
 
-    QString message() const { return m_navigator->floatingMessage()->text(); }
+    QString message() const
+    {
+        return m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text();
+    }
 
     void typeCredentials(LoginScreen *login, const QString &email, const QString &password)
     {
@@ -167,11 +172,6 @@ private:
         QTest::mouseClick(submit, Qt::LeftButton);
     }
 
-    std::optional<QString> setting(const QString &key)
-    {
-        return test::await(m_shop->context->settingsRepository().get(key));
-    }
-
     int rows(const QString &table)
     {
         return test::await(m_shop->context->database().run([table](SQLite::Database &db) {
@@ -187,7 +187,8 @@ private:
         test::await(m_shop->context->productRepository().createCategory(u"Minuman"_s));
         test::await(m_shop->context->cashierRepository().createCashier(u"Rina"_s, u"1234"_s));
         test::await(m_shop->context->settingsRepository().setOwnerPin(u"9999"_s));
-        test::await(m_shop->context->settingsRepository().set(u"store_name"_s, u"Toko Sari"_s));
+        test::await(
+            m_shop->context->settingsRepository().set(SettingKeys::kStoreName, u"Toko Sari"_s));
     }
 
     void clickWhenShown(const QString &name)
@@ -216,13 +217,15 @@ private:
         QVERIFY(m_navigator->grab().save(dir + u'/' + name));
     }
 
+    // The status of a GET; -1 without an answer.
     int httpGet(const QString &link)
     {
         QNetworkAccessManager network;
         QNetworkReply *reply = network.get(QNetworkRequest(QUrl(link)));
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(kWait);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool answered = reply->isFinished() || finished.wait(kWait);
+        const int status =
+            answered ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : -1;
         delete reply;
         return status;
     }
@@ -244,12 +247,13 @@ private Q_SLOTS:
     {
         startBackend();
         openProgram();
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), std::nullopt);
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
         QVERIFY(m_shop->client->currentUserId());
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), m_shop->client->currentUserId());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId),
+                 m_shop->client->currentUserId());
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(!m_navigator->findChild<QWidget *>(u"accountSwitchDialog"_s));
     }
 
@@ -281,7 +285,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(message(), expected, kWait);
         QTRY_VERIFY(!login->isBusy());
         QCOMPARE(login->findChild<PrimaryButton *>(u"signInButton"_s)->label(), u"Masuk"_s);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::Login);
     }
 
@@ -302,10 +306,12 @@ private Q_SLOTS:
 
         auto *password = login->findChild<PasswordField *>(u"passwordField"_s);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(password->toggleAction()->toolTip(), u"Tampilkan"_s);
-        password->toggleAction()->trigger();
+        QCOMPARE(password->findChild<QAction *>(u"togglePasswordVisibility"_s)->toolTip(),
+                 u"Tampilkan"_s);
+        password->findChild<QAction *>(u"togglePasswordVisibility"_s)->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
-        QCOMPARE(password->toggleAction()->toolTip(), u"Sembunyikan"_s);
+        QCOMPARE(password->findChild<QAction *>(u"togglePasswordVisibility"_s)->toolTip(),
+                 u"Sembunyikan"_s);
     }
 
     void registrationWithConfirmation()
@@ -337,7 +343,7 @@ private Q_SLOTS:
         // Back on the login screen; nothing stored, nobody signed in.
         QTRY_VERIFY(!m_navigator->findChild<RegisterScreen *>());
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), std::nullopt);
 
         signIn(u"sari@warmika.test"_s);
         QTRY_COMPARE_WITH_TIMEOUT(message(), u"Gagal masuk: Email not confirmed"_s, kWait);
@@ -394,13 +400,10 @@ private Q_SLOTS:
         QFETCH(bool, tooShort);
         QFETCH(bool, mismatch);
         QFETCH(bool, enabled);
-        test::RegistryFixture shop;
-        AppContext &context = *shop.context;
-        Navigator navigator;
-        navigator.resize(800, 700);
-        RegisterScreen *form = new RegisterScreen(context, navigator);
+        test::WindowFixture shop({.size = {800, 700}, .home = false});
+        Navigator &navigator = *shop.navigator;
+        RegisterScreen *form = new RegisterScreen(*shop.context, navigator);
         navigator.resetTo(form);
-        navigator.show();
         QTest::keyClicks(form->findChild<QLineEdit *>(u"nameField"_s), u"Sari"_s);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"emailField"_s), u"s@warmika.test"_s);
         QTest::keyClicks(form->findChild<QLineEdit *>(u"passwordField"_s), password);
@@ -415,7 +418,10 @@ private Q_SLOTS:
         // attempt ends in the failure message.
         QTest::keyClick(form->findChild<QLineEdit *>(u"repeatPasswordField"_s), Qt::Key_Return);
         test::drainEvents();
-        QTRY_COMPARE(navigator.floatingMessage()->text().startsWith(u"Gagal daftar: "_s), enabled);
+        QTRY_COMPARE(navigator.findChild<FloatingMessage *>(u"floatingMessage"_s)
+                         ->text()
+                         .startsWith(u"Gagal daftar: "_s),
+                     enabled);
     }
 
     void sameOwnerAgainKeepsTheShop()
@@ -424,7 +430,7 @@ private Q_SLOTS:
         openProgram();
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
-        const auto ownerId = setting(SettingsRepository::kOwnerUserId);
+        const auto ownerId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         fillShop();
 
         // Log out through the user-selection screen's button.
@@ -432,8 +438,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"confirmAction"_s);
         QVERIFY(loginScreen());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"false"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), ownerId);
         QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
 
         // The next start shows the login again.
@@ -441,7 +447,7 @@ private Q_SLOTS:
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
         QVERIFY(!m_navigator->findChild<QWidget *>(u"accountSwitchDialog"_s));
-        QCOMPARE(setting(SettingsRepository::kOwnerUserId), ownerId);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), ownerId);
         QCOMPARE(rows(u"categories"_s), 1);
         QCOMPARE(rows(u"cashiers"_s), 1);
         QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
@@ -457,7 +463,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"confirmCancel"_s);
         settleAll();
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
         QVERIFY(m_shop->client->currentUserId());
         QCOMPARE(m_gate->outcome(), AuthGate::Outcome::UserSelection);
     }
@@ -476,7 +482,7 @@ private Q_SLOTS:
         openProgram();
         signIn(kOwnerA);
         QVERIFY(showsUserSelection());
-        const auto oldId = setting(SettingsRepository::kOwnerUserId);
+        const auto oldId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         fillShop();
         test::await(m_shop->context->settingsRepository().clearDeviceSetup());
         test::await(m_shop->context->authRepository().signOut());
@@ -497,8 +503,8 @@ private Q_SLOTS:
         if (!accept) {
             QTRY_VERIFY(!login->isBusy());
             QCOMPARE(m_shop->client->currentUserId(), std::nullopt);
-            QCOMPARE(setting(SettingsRepository::kOwnerUserId), oldId);
-            QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"false"_s);
+            QCOMPARE(m_shop->storedSetting(SettingsRepository::kOwnerUserId), oldId);
+            QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"false"_s);
             QCOMPARE(rows(u"categories"_s), 1);
             QCOMPARE(rows(u"cashiers"_s), 1);
             QVERIFY(test::await(m_shop->context->settingsRepository().hasOwnerPin()));
@@ -506,14 +512,14 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(showsUserSelection());
-        const auto newId = setting(SettingsRepository::kOwnerUserId);
+        const auto newId = m_shop->storedSetting(SettingsRepository::kOwnerUserId);
         QVERIFY(newId && newId != oldId);
         QCOMPARE(newId, m_shop->client->currentUserId());
         for (const QString &table : AppDatabase::businessTables())
             QCOMPARE(rows(table), 0);
         QVERIFY(!test::await(m_shop->context->settingsRepository().hasOwnerPin()));
-        QCOMPARE(setting(u"store_name"_s), u"Toko Sari"_s);
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), u"true"_s);
+        QCOMPARE(m_shop->storedSetting(SettingKeys::kStoreName), u"Toko Sari"_s);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), u"true"_s);
     }
 
     void resetPassword_data()
@@ -561,7 +567,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         clickWhenShown(u"resetCancel"_s);
         settleAll();
-        QVERIFY(message().isEmpty() || !m_navigator->floatingMessage()->isShowing());
+        QVERIFY(message().isEmpty() ||
+                !m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->isShowing());
         QVERIFY(!m_backend.log().contains(u"Reset your password"_s));
 
         m_backend.stop();
@@ -582,7 +589,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(message().startsWith(u"Gagal masuk: "_s), kWait);
         QVERIFY(timer.elapsed() < 5000);
         QTRY_VERIFY(!loginScreen()->isBusy());
-        QCOMPARE(setting(SettingsRepository::kHasDeviceSetup), std::nullopt);
+        QCOMPARE(m_shop->storedSetting(SettingsRepository::kHasDeviceSetup), std::nullopt);
     }
 
     // The cursor starts in "Email"; Tab, typing and Enter sign in, and the

@@ -28,11 +28,6 @@ PaymentSheet *openSheet(CounterFixture &f, qint64 price)
     return f.openPaymentSheet(u"Teh Botol"_s, u"TB-"_s + QString::number(price), price);
 }
 
-ReceiptScreen *receiptScreen(const CounterFixture &f)
-{
-    return qobject_cast<ReceiptScreen *>(f.navigator->currentScreen());
-}
-
 void useNetworkPrinter(CounterFixture &f, int port, bool autoPrint, bool drawer)
 {
     await(f.context->settingsRepository().setMany({
@@ -77,12 +72,13 @@ private Q_SLOTS:
         useNetworkPrinter(f, printer.port(), true, true);
         QVERIFY(openSheet(f, 5000));
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QTRY_COMPARE(decodeEscPos(printer.received).partialCuts, 1);
         const Printout out = decodeEscPos(printer.received);
         QCOMPARE(out.pulsesAt, QList<int>{0});
         QCOMPARE(out.unknown, QByteArray());
-        QStringList text = ReceiptService::renderAsText(receiptScreen(f)->receipt()).split(u'\n');
+        QStringList text =
+            ReceiptService::renderAsText(f.current<ReceiptScreen>()->receipt()).split(u'\n');
         QCOMPARE(out.readable().first(), text.first());
         QVERIFY(out.readable().contains(u"Total: Rp 5.000"_s));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
@@ -111,7 +107,7 @@ private Q_SLOTS:
         useNetworkPrinter(f, refuses ? refusedPort() : silent.port(), true, true);
         QVERIFY(openSheet(f, 12000));
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(f.message(),
@@ -119,7 +115,7 @@ private Q_SLOTS:
                                   kMessageWait);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         // The receipt can still be handed out.
-        QVERIFY(!receiptScreen(f)->isBusy());
+        QVERIFY(!f.current<ReceiptScreen>()->isBusy());
     }
 
     // F5 prints on the counter's printer when one is set up (the button says
@@ -129,8 +125,8 @@ private Q_SLOTS:
         CounterFixture f;
         QVERIFY(openSheet(f, 8000));
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
-        ReceiptScreen *screen = receiptScreen(f);
+        QTRY_VERIFY(f.current<ReceiptScreen>());
+        ReceiptScreen *screen = f.current<ReceiptScreen>();
         QCOMPARE(part<QPushButton>(screen, u"printPdf"_s)->accessibleName(), u"Cetak PDF"_s);
         press(Qt::Key_F5);
         QTRY_COMPARE(f.platform.pdfPrinter->jobs.size(), 1);

@@ -4,6 +4,7 @@
 // the build tree (screenshots/); the test checks they were drawn.
 #include "counter_fixture.h"
 #include "support/picture_barrier.h"
+#include "support/qr_picture.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/screenshot.h"
@@ -44,24 +45,9 @@ QString picture(const QTemporaryDir &dir, const QString &name, QColor color)
     return path;
 }
 
-QString qrPicture(const QTemporaryDir &dir)
+QString qrisFile(const QTemporaryDir &dir)
 {
-    QImage image(290, 290, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    quint32 seed = 7;
-    for (int y = 0; y < 29; ++y) {
-        for (int x = 0; x < 29; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
-            const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 ||
-                                        (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
-                                     : (seed >> 16) & 1;
-            if (dark)
-                p.fillRect(x * 10, y * 10, 10, 10, Qt::black);
-        }
-    }
-    p.end();
+    const QImage image = qrPicture(7);
     const QString path = dir.filePath(u"qris.png"_s);
     image.save(path);
     return path;
@@ -208,7 +194,7 @@ private Q_SLOTS:
         press(Qt::Key_F2);
         QTRY_VERIFY(!f.paymentSheet());
 
-        f.setting(SettingKeys::kStoreQrisImage, qrPicture(dir));
+        f.setting(SettingKeys::kStoreQrisImage, qrisFile(dir));
         f.customer(u"Budi Santoso"_s, u"0812-3456-7890"_s);
         press(Qt::Key_F2);
         QTRY_VERIFY(f.paymentSheet() && f.paymentSheet()->isReady());

@@ -1,6 +1,9 @@
 // The payment sheet over a real database: tax, amounts, the four ways of
 // payment, customers and a sale that cannot be stored.
 #include "counter_fixture.h"
+#include "data/db/tables/transaction_items_table.h"
+#include "data/db/tables/transactions_table.h"
+#include "support/refused_writes.h"
 #include "support/screen_parts.h"
 
 #include "features/customers/add_customer_dialog.h"
@@ -38,11 +41,6 @@ QList<qint64> quickAmounts(const PaymentSheet *sheet)
     for (const QPushButton *button : shownParts<QPushButton>(sheet, u"quickAmount"_s))
         amounts << button->property("amount").toLongLong();
     return amounts;
-}
-
-ReceiptScreen *receiptScreen(const CounterFixture &f)
-{
-    return qobject_cast<ReceiptScreen *>(f.navigator->currentScreen());
 }
 
 // Keys as the window system delivers them, stamped `gapMs` apart from `start`:
@@ -130,10 +128,10 @@ private Q_SLOTS:
 
         // The sale stores the tax it showed.
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT tax FROM transactions"_s), total - 100000);
         QCOMPARE(f.count(u"SELECT total FROM transactions"_s), total);
-        QCOMPARE(receiptScreen(f)->receipt().tax, total - 100000);
+        QCOMPARE(f.current<ReceiptScreen>()->receipt().tax, total - 100000);
     }
 
     void quickAmountsAndCash()
@@ -170,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QTest::keyClick(part<AmountField>(sheet, u"amountField"_s), Qt::Key_Enter,
                         Qt::KeypadModifier);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 22000);
     }
 
@@ -207,7 +205,7 @@ private Q_SLOTS:
             part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled()); // only the setting counts
         // The amount field does not matter for QRIS.
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"qris"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 15000);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), 0);
@@ -252,11 +250,11 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         QTest::keyClicks(part<QLineEdit>(sheet, u"bankField"_s), typed);
         QTest::mouseClick(part<PrimaryButton>(sheet, u"finishButton"_s), Qt::LeftButton);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT note FROM transactions"_s), note);
         QCOMPARE(f.text(u"SELECT payment_method FROM transactions"_s), u"edc"_s);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s), 40000);
-        QCOMPARE(receiptScreen(f)->receipt().edcBank.value_or(u"<none>"_s), bank);
+        QCOMPARE(f.current<ReceiptScreen>()->receipt().edcBank.value_or(u"<none>"_s), bank);
     }
 
     void tabReachesEveryControlAndNeverTraps_data()
@@ -339,14 +337,14 @@ private Q_SLOTS:
         part<AmountField>(sheet, u"amountField"_s)->setText(u"20000"_s);
         QCOMPARE(part<SummaryRow>(sheet, u"paymentDebt"_s)->amount(), qint64(55000));
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.text(u"SELECT customer_id FROM transactions"_s), budi.id);
         QCOMPARE(f.count(u"SELECT change FROM transactions"_s), -55000);
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 55000);
         QCOMPARE(f.count(u"SELECT points FROM customers WHERE name = 'Budi'"_s), 7);
 
         // The receipt's WhatsApp prompt starts with the customer's number.
-        receiptScreen(f)->sendWhatsApp();
+        f.current<ReceiptScreen>()->sendWhatsApp();
         QLineEdit *phone = nullptr;
         QTRY_VERIFY((phone = f.navigator->findChild<QLineEdit *>(u"whatsAppPhone"_s)));
         QCOMPARE(phone->text(), u"0812-1111-2222"_s);
@@ -374,7 +372,7 @@ private Q_SLOTS:
         sheet->setMethod(PaymentMethod::credit);
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT amount FROM customer_debt_payments"_s), 30000);
     }
 
@@ -382,18 +380,17 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 12000);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON transactions"
-                    " BEGIN SELECT RAISE(ABORT, 'disk penuh'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = TransactionsTable::kName});
         const QList<CartItem> before = f.cart().items();
         press(Qt::Key_Return);
         QTRY_VERIFY(f.message().startsWith(u"Gagal menyimpan transaksi: "_s));
         QVERIFY(f.message().contains(u"disk penuh"_s));
         // The message leaves "Selesai" in sight, to try again at once.
         const QWidget *finish = part<PrimaryButton>(sheet, u"finishButton"_s);
-        QVERIFY(!f.navigator->floatingMessage()->geometry().intersects(
-            QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
+        QVERIFY(!f.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)
+                     ->geometry()
+                     .intersects(
+                         QRect(finish->mapTo(f.navigator.get(), QPoint(0, 0)), finish->size())));
         QCOMPARE(f.paymentSheet(), sheet);
         QVERIFY(!sheet->isSaving());
         QVERIFY(part<PrimaryButton>(sheet, u"finishButton"_s)->isEnabled());
@@ -404,10 +401,9 @@ private Q_SLOTS:
         QVERIFY(!f.platform.sounds->played.contains(u"success"_s));
 
         // Mended, the same sheet sells.
-        await(f.context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER full_disk"); }));
+        allowWrites(f.context->database());
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QVERIFY(f.cart().isEmpty());
     }
@@ -445,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(f.held().heldCarts().size(), 1);
 
         hold.release();
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QVERIFY(f.settle());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transaction_items"_s), 1);
@@ -459,10 +455,8 @@ private Q_SLOTS:
     {
         CounterFixture f;
         PaymentSheet *sheet = openSheet(f, 9000);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER read_only BEFORE INSERT ON transaction_items"
-                    " BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END");
-        }));
+        refuseWrites(f.context->database(), {.table = TransactionItemsTable::kName,
+                                             .message = u"attempt to write a readonly database"_s});
         WorkerHold hold(f.context->database());
         press(Qt::Key_Return);
         QVERIFY(sheet->isSaving());
@@ -522,7 +516,7 @@ private Q_SLOTS:
             stamp = stampedKeys(u"20000"_s, stamp + 2000, 180, false);
         }
         stampedKeys(QString(), stamp + 400, 0, true);
-        QTRY_VERIFY(receiptScreen(f));
+        QTRY_VERIFY(f.current<ReceiptScreen>());
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM transactions"_s), 1);
         QCOMPARE(f.count(u"SELECT paid FROM transactions"_s),
                  method == PaymentMethod::cash ? 20000 : 12000);
@@ -570,8 +564,8 @@ private Q_SLOTS:
         f.context->cashierSession().enterAsCashier(rina);
         openSheet(f, 5000);
         press(Qt::Key_Return);
-        QTRY_VERIFY(receiptScreen(f));
-        const Receipt receipt = receiptScreen(f)->receipt();
+        QTRY_VERIFY(f.current<ReceiptScreen>());
+        const Receipt receipt = f.current<ReceiptScreen>()->receipt();
         QCOMPARE(receipt.cashierName.value_or(QString()), u"Rina"_s);
         QVERIFY(receipt.invoiceNo.startsWith(u"INV-"_s));
         QCOMPARE(f.text(u"SELECT invoice_no FROM transactions"_s), receipt.invoiceNo);

@@ -93,9 +93,9 @@ private Q_SLOTS:
         QTest::keyClicks(part<QLineEdit>(dialog, u"customerName"_s), u"Budi"_s);
         QTest::keyClicks(part<QLineEdit>(dialog, u"customerPhone"_s), u"0812"_s);
         QTest::mouseClick(part<PrimaryButton>(dialog, u"saveButton"_s), Qt::LeftButton);
-        QTRY_COMPARE(f.navigator->floatingMessage()->text(),
+        QTRY_COMPARE(f.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text(),
                      u"Gagal menyimpan pelanggan: database or disk is full"_s);
-        QVERIFY(f.navigator->floatingMessage()->isShowing());
+        QVERIFY(f.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->isShowing());
         QVERIFY(!result.isFinished());
         QCOMPARE(f.navigator->topmostContent(), dialog);
         QCOMPARE(part<QLineEdit>(dialog, u"customerName"_s)->text(), u"Budi"_s);

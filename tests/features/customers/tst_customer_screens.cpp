@@ -2,6 +2,7 @@
 // real screens over a real database file.
 #include "customer_fixture.h"
 #include "data/db/tables/customer_debt_payments_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "support/refused_writes.h"
 #include "support/screen_parts.h"
 
@@ -22,6 +23,7 @@
 #include "ui/kasir_app_bar.h"
 #include "ui/primary_button.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -246,7 +248,7 @@ private Q_SLOTS:
     void reminderCarriesTheAmountAndTheNormalisedPhone()
     {
         CustomerFixture f;
-        await(f.context->settingsRepository().set(u"store_name"_s, u"Warung Makmur"_s));
+        await(f.context->settingsRepository().set(SettingKeys::kStoreName, u"Warung Makmur"_s));
         const QString sari = f.addCustomer(u"Bu Sari"_s, u"0812-3456-7890"_s);
         f.sell(sari, 75000, 20000);
         CustomerDetailScreen *detail = openDetail(f, sari);
@@ -299,6 +301,9 @@ private Q_SLOTS:
     {
         CustomerFixture f;
         auto *list = f.push(new CustomerListScreen(*f.context, *f.navigator));
+        // The rows' model stays sound through every new list and search.
+        QAbstractItemModelTester tester(part<RowListView>(list, u"customerList"_s)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(listText(list, u"customerList"_s), u"Belum ada pelanggan."_s);
         QVERIFY(part<FloatingAddButton>(list, u"addCustomer"_s)->isVisible());
 

@@ -4,6 +4,8 @@
 // pictures of every screen and dialog for a look by eye.
 #include "core/pin_hash.h"
 #include "data/db/tables/cashiers_table.h"
+#include "data/db/tables/setting_keys.h"
+#include "data/db/tables/settings_table.h"
 #include "data/db/text_limits.h"
 #include "data/providers/app_context.h"
 #include "data/providers/computed_flag.h"
@@ -505,7 +507,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"PIN Pemilik dihapus."_s);
         QTRY_COMPARE(part<QLabel>(block, u"ownerPinStatus"_s)->text(), u"Belum diset"_s);
         QCOMPARE(await(f.settings().hasOwnerPin()), false);
-        QCOMPARE(await(f.settings().get(u"owner_pin_hash"_s)), std::optional<QString>(QString()));
+        QCOMPARE(await(f.settings().get(SettingKeys::kOwnerPinHash)),
+                 std::optional<QString>(QString()));
     }
 
     void changePinDialogChecksItsFields_data()
@@ -544,10 +547,8 @@ private Q_SLOTS:
         Fixture f;
         OwnerPinSection *block = f.openPinBlock();
         QTRY_COMPARE(part<QPushButton>(block, u"changeOwnerPin"_s)->text(), u"Buat PIN"_s);
-        await(f.context->database().run([](SQLite::Database &db) {
-            db.exec("CREATE TRIGGER full_disk BEFORE INSERT ON settings BEGIN "
-                    "SELECT RAISE(ABORT, 'database or disk is full'); END");
-        }));
+        refuseWrites(f.context->database(),
+                     {.table = SettingsTable::kName, .message = u"database or disk is full"_s});
         block->changePin();
         QWidget *dialog = f.waitForDialog();
         QTest::keyClicks(field(dialog, u"newPin"_s), u"2468"_s);

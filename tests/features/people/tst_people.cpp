@@ -1,4 +1,5 @@
 #include "data/db/app_database.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
@@ -89,11 +90,6 @@ struct Fixture : WindowFixture
         QVERIFY(input);
         QTest::keyClicks(input, pin);
         QTest::keyClick(input, Qt::Key_Return);
-    }
-
-    QString setting(const QString &key)
-    {
-        return await(context->settingsRepository().get(key)).value_or(u"<absent>"_s);
     }
 };
 
@@ -321,8 +317,8 @@ private Q_SLOTS:
         QTRY_VERIFY(f.navigator->currentScreen()->objectName() == u"home"_s);
         QCOMPARE(f.navigator->routeCount(), 1);
         QCOMPARE(f.signOuts, 1);
-        QCOMPARE(f.setting(u"owner_pin_hash"_s), QString());
-        QCOMPARE(f.setting(u"has_device_setup"_s), u"false"_s);
+        QCOMPARE(f.setting(SettingKeys::kOwnerPinHash), QString());
+        QCOMPARE(f.setting(SettingKeys::kHasDeviceSetup), u"false"_s);
         const qint64 cashiers = await(f.context->database().run([](SQLite::Database &db) {
             return db.execAndGet("SELECT COUNT(*) FROM cashiers").getInt64();
         }));

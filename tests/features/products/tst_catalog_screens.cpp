@@ -634,7 +634,10 @@ private Q_SLOTS:
         QCOMPARE(button->toolTip(), u"Kelola Kategori"_s);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<CategoryManagementDialog *>(f.topDialog()));
-        QTRY_COMPARE(f.navigator->topmostOverlay()->panel()->size(), QSize(360, 420));
+        QTRY_COMPARE(f.navigator->topmostOverlay()
+                         ->findChild<QFrame *>(u"overlayPanel"_s, Qt::FindDirectChildrenOnly)
+                         ->size(),
+                     QSize(360, 420));
     }
 
     // ---- variants ----

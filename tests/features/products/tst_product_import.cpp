@@ -61,13 +61,13 @@ private:
             return nullptr;
         import->click();
         ProductImportScreen *screen = nullptr;
-        (void)QTest::qWaitFor(
+        const bool read = QTest::qWaitFor(
             [&] {
                 screen = qobject_cast<ProductImportScreen *>(f.navigator->currentScreen());
                 return screen && !screen->isLoading();
             },
             5000);
-        return screen;
+        return read ? screen : nullptr;
     }
 
 private Q_SLOTS:

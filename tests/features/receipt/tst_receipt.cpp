@@ -4,6 +4,7 @@
 #include "features/receipt/receipt_pdf_writer.h"
 #include "support/await_future.h"
 #include "support/escpos_decoder.h"
+#include "support/pdf_document.h"
 #include "support/std_metatypes.h"
 #include "support/temp_database.h"
 
@@ -117,16 +118,9 @@ struct PdfText
 PdfText readBack(const QByteArray &pdf)
 {
     QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
     QPdfDocument doc;
-    doc.load(&buffer);
-    QDeadlineTimer deadline(10000);
-    while (doc.status() != QPdfDocument::Status::Ready &&
-           doc.status() != QPdfDocument::Status::Error && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     PdfText out;
-    if (doc.status() != QPdfDocument::Status::Ready)
+    if (!loadPdf(doc, buffer, pdf, 10000))
         return out;
     out.pages = doc.pageCount();
     out.pageSize = doc.pagePointSize(0);

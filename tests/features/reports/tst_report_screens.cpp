@@ -204,10 +204,11 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         auto *dialog = f.waitForDialog<DateRangeDialog>();
         QVERIFY(dialog);
-        QTRY_COMPARE(focused(), dialog->firstField());
+        QTRY_COMPARE(focused(), part<QDateEdit>(dialog, u"rangeFirst"_s));
         // Only the last two years up to today can be chosen.
-        QCOMPARE(dialog->firstField()->minimumDate(), QDate(QDate::currentDate().year() - 2, 1, 1));
-        QCOMPARE(dialog->lastField()->maximumDate(), QDate::currentDate());
+        QCOMPARE(part<QDateEdit>(dialog, u"rangeFirst"_s)->minimumDate(),
+                 QDate(QDate::currentDate().year() - 2, 1, 1));
+        QCOMPARE(part<QDateEdit>(dialog, u"rangeLast"_s)->maximumDate(), QDate::currentDate());
         press(Qt::Key_Escape);
         QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Screen);
         QVERIFY(f.settle());
@@ -218,13 +219,13 @@ private Q_SLOTS:
         QVERIFY(dialog);
         // Alt+Down opens the calendar; Esc closes it and leaves the dialog.
         press(Qt::Key_Down, Qt::AltModifier);
-        QTRY_VERIFY(dialog->firstField()->calendarWidget()->isVisible());
-        QTest::keyClick(dialog->firstField()->calendarWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->firstField()->calendarWidget()->isVisible());
+        QTRY_VERIFY(part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget()->isVisible());
+        QTest::keyClick(part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!part<QDateEdit>(dialog, u"rangeFirst"_s)->calendarWidget()->isVisible());
         QCOMPARE(f.navigator->topmostContent(), dialog);
-        dialog->firstField()->setDate(QDate(year, 3, 1));
-        QVERIFY(tabTo(dialog->lastField()));
-        dialog->lastField()->setDate(QDate(year, 3, 3));
+        part<QDateEdit>(dialog, u"rangeFirst"_s)->setDate(QDate(year, 3, 1));
+        QVERIFY(tabTo(part<QDateEdit>(dialog, u"rangeLast"_s)));
+        part<QDateEdit>(dialog, u"rangeLast"_s)->setDate(QDate(year, 3, 3));
         press(Qt::Key_Return); // "Pilih"
         QTRY_VERIFY(f.navigator->topmostKind() == Navigator::RouteKind::Screen);
         QTRY_COMPARE(f.context->reportDateRange().value(),

@@ -3,6 +3,7 @@
 #include "data/db/sql.h"
 #include "data/db/tables/product_variants_table.h"
 #include "data/db/tables/products_table.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/stock_movements_table.h"
 #include "data/db/tables/transaction_items_table.h"
 #include "data/db/tables/transactions_table.h"
@@ -760,7 +761,7 @@ private Q_SLOTS:
         QCOMPARE(data.summary, (SalesSummary{5000, 1, 5000}));
         QCOMPARE(data.grossProfit, 4000);
 
-        await(SettingsRepository(*shop.db).set(u"low_stock_threshold"_s, u"2"_s));
+        await(SettingsRepository(*shop.db).set(SettingKeys::kLowStockThreshold, u"2"_s));
         QCOMPARE(await(loadDashboard(shop.reports, stock, QDate(2024, 3, 3))).lowStockCount, 1);
     }
 

@@ -230,16 +230,16 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(amountOf(dialog, u"refundTotal"_s), u"Rp 51.000"_s);
         QCOMPARE(amountOf(dialog, u"refundCash"_s), u"Rp 51.000"_s);
-        QVERIFY(!dialog->confirmButton()->isEnabled());
-        QTRY_COMPARE(focused(), dialog->reasons()->chips().constFirst());
+        QVERIFY(!part<QPushButton>(dialog, u"voidConfirm"_s)->isEnabled());
+        QTRY_COMPARE(focused(), dialog->findChild<ReasonPicker *>()->chips().constFirst());
         // The reasons are one stop, like a row of choices: the arrows move
         // along them, Space picks.
         press(Qt::Key_Right);
         QCOMPARE(focused(), ReturnsFixture::chip(dialog, u"Transaksi ganda"_s));
         press(Qt::Key_Space);
         QVERIFY(ReturnsFixture::chip(dialog, u"Transaksi ganda"_s)->isChecked());
-        QVERIFY(dialog->confirmButton()->isEnabled());
-        QVERIFY(tabTo(dialog->confirmButton()));
+        QVERIFY(part<QPushButton>(dialog, u"voidConfirm"_s)->isEnabled());
+        QVERIFY(tabTo(part<QPushButton>(dialog, u"voidConfirm"_s)));
         press(Qt::Key_Return);
 
         QTRY_VERIFY(!f.topDialog());

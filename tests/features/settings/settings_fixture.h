@@ -5,11 +5,14 @@
 // picker among them).
 #include "app/app_routes.h"
 #include "data/db/app_database.h"
+#include "data/db/tables/settings_table.h"
 #include "data/providers/app_context.h"
 #include "data/repositories/settings_repository.h"
 #include "features/settings/store_settings_screen.h"
 #include "support/await_future.h"
 #include "support/barrier.h"
+#include "support/qr_picture.h"
+#include "support/refused_writes.h"
 #include "support/screen_parts.h"
 #include "support/screen_settle.h"
 #include "support/window_fixture.h"
@@ -43,11 +46,6 @@ struct SettingsFixture : WindowFixture
     SettingsRepository &settings() { return context->settingsRepository(); }
 
     // The stored value, or "<absent>".
-    QString setting(const QString &key)
-    {
-        return await(settings().get(key)).value_or(QStringLiteral("<absent>"));
-    }
-
     StoreSettingsScreen *openSettings()
     {
         auto *screen = new StoreSettingsScreen(*context, *navigator);
@@ -85,22 +83,7 @@ struct SettingsFixture : WindowFixture
     // A QR-like picture, as a shop's QRIS code looks.
     QString qrPicture(const QString &name = QStringLiteral("qris"))
     {
-        QImage image(290, 290, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        quint32 seed = 11;
-        for (int y = 0; y < 29; ++y) {
-            for (int x = 0; x < 29; ++x) {
-                seed = seed * 1103515245u + 12345u;
-                const bool finder = (x < 7 && y < 7) || (x > 21 && y < 7) || (x < 7 && y > 21);
-                const bool dark = finder ? (x % 6 == 0 || y % 6 == 0 ||
-                                            (x % 6 > 1 && x % 6 < 5 && y % 6 > 1 && y % 6 < 5))
-                                         : (seed >> 16) & 1;
-                if (dark)
-                    p.fillRect(x * 10, y * 10, 10, 10, Qt::black);
-            }
-        }
-        p.end();
+        const QImage image = test::qrPicture(11);
         const QString path = downloads.filePath(name + QStringLiteral(".png"));
         image.save(path);
         return path;
@@ -109,17 +92,12 @@ struct SettingsFixture : WindowFixture
     // Makes every write of `key` into the settings fail as a full disk does.
     void failWritesOf(const QString &key)
     {
-        const std::string sql =
-            "CREATE TRIGGER full_disk BEFORE INSERT ON settings WHEN NEW.key = '" +
-            key.toStdString() + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
-        await(context->database().run([sql](SQLite::Database &db) { db.exec(sql); }));
+        refuseWrites(context->database(), {.table = SettingsTable::kName,
+                                           .when = QStringLiteral("NEW.key = '") + key + u'\'',
+                                           .message = QStringLiteral("database or disk is full")});
     }
 
-    void healDisk()
-    {
-        await(context->database().run(
-            [](SQLite::Database &db) { db.exec("DROP TRIGGER IF EXISTS full_disk"); }));
-    }
+    void healDisk() { allowWrites(context->database()); }
 };
 
 // The path of a screenshot in the build tree.

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), message);
         QVERIFY(f.settle());
         QCOMPARE(f.setting(SettingKeys::kPrinterConnection), u"<absent>"_s);
-        QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreName), u"<absent>"_s);
         // "Tes Cetak" refuses it the same way, without trying.
         section->printTest();
         QTRY_COMPARE(f.message(), message);

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClick(name, Qt::Key_Return);
-        QTRY_COMPARE(f.navigator->floatingMessage()->text(),
+        QTRY_COMPARE(f.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s)->text(),
                      u"Nama komputer tidak boleh kosong."_s);
         QCOMPARE(await(f.context->syncRepository().identity()).deviceName, u"Kasir Depan"_s);
 

@@ -4,6 +4,7 @@
 #include "settings_fixture.h"
 
 #include "data/db/database_error.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/text_limits.h"
 #include "features/settings/image_picker_circle.h"
 #include "features/settings/image_picker_rect.h"
@@ -28,11 +29,12 @@ using namespace warmika::test;
 
 namespace {
 
-const QStringList kTextKeys{u"store_name"_s,        u"store_address"_s,     u"store_phone"_s,
-                            u"store_email"_s,       u"store_website"_s,     u"store_type"_s,
-                            u"store_description"_s, u"store_bank_account"_s};
-const QStringList kPictureKeys{u"store_profile_photo"_s, u"store_logo"_s, u"store_banner"_s,
-                               u"store_qris_image"_s};
+const QStringList kTextKeys{SettingKeys::kStoreName,        SettingKeys::kStoreAddress,
+                            SettingKeys::kStorePhone,       SettingKeys::kStoreEmail,
+                            SettingKeys::kStoreWebsite,     SettingKeys::kStoreType,
+                            SettingKeys::kStoreDescription, SettingKeys::kStoreBankAccount};
+const QStringList kPictureKeys{SettingKeys::kStoreProfilePhoto, SettingKeys::kStoreLogo,
+                               SettingKeys::kStoreBanner, SettingKeys::kStoreQrisImage};
 
 QLineEdit *line(StoreSettingsScreen *screen, const QString &key)
 {
@@ -99,10 +101,10 @@ private Q_SLOTS:
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
         for (const QString &key : kTextKeys)
             QCOMPARE(f.setting(key), QString());
-        QCOMPARE(f.setting(u"tax_enabled"_s), u"false"_s);
-        QCOMPARE(f.setting(u"tax_rate"_s), u"11"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxEnabled), u"false"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxRate), u"11"_s);
         // Off by default: a shop of one person sells without opening a shift.
-        QCOMPARE(f.setting(u"require_open_shift"_s), u"false"_s);
+        QCOMPARE(f.setting(SettingKeys::kRequireOpenShift), u"false"_s);
         for (const QString &key : kPictureKeys)
             QCOMPARE(f.setting(key), u"<absent>"_s);
         QVERIFY(!screen->isSaving());
@@ -116,13 +118,13 @@ private Q_SLOTS:
         SettingsFixture f;
         const QString logo = f.picture(u"logo"_s, Qt::darkCyan);
         const QString gone = f.downloads.filePath(u"dibuang.png"_s);
-        await(f.settings().setMany({{u"store_name"_s, u"Toko Maju"_s},
-                                    {u"store_description"_s, u"Sembako\nmurah"_s},
-                                    {u"store_phone"_s, u"0812-1111"_s},
-                                    {u"tax_enabled"_s, u"true"_s},
-                                    {u"tax_rate"_s, u"12"_s},
-                                    {u"store_logo"_s, logo},
-                                    {u"store_banner"_s, gone}}));
+        await(f.settings().setMany({{SettingKeys::kStoreName, u"Toko Maju"_s},
+                                    {SettingKeys::kStoreDescription, u"Sembako\nmurah"_s},
+                                    {SettingKeys::kStorePhone, u"0812-1111"_s},
+                                    {SettingKeys::kTaxEnabled, u"true"_s},
+                                    {SettingKeys::kTaxRate, u"12"_s},
+                                    {SettingKeys::kStoreLogo, logo},
+                                    {SettingKeys::kStoreBanner, gone}}));
         StoreSettingsScreen *screen = f.openSettings();
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
         QCOMPARE(textOf(screen, u"store_description"_s), u"Sembako\nmurah"_s);
@@ -139,17 +141,17 @@ private Q_SLOTS:
 
         part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_logo"_s), logo);
-        QCOMPARE(f.setting(u"store_banner"_s), gone);
-        QCOMPARE(f.setting(u"store_description"_s), u"Sembako\nmurah"_s);
-        QCOMPARE(f.setting(u"tax_rate"_s), u"12"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreLogo), logo);
+        QCOMPARE(f.setting(SettingKeys::kStoreBanner), gone);
+        QCOMPARE(f.setting(SettingKeys::kStoreDescription), u"Sembako\nmurah"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxRate), u"12"_s);
     }
 
     // Surrounding blanks go; an emptied field is stored as "".
     void textsAreStoredTrimmed()
     {
         SettingsFixture f;
-        await(f.settings().set(u"store_email"_s, u"lama@toko.id"_s));
+        await(f.settings().set(SettingKeys::kStoreEmail, u"lama@toko.id"_s));
         StoreSettingsScreen *screen = f.openSettings();
         retype(line(screen, u"store_name"_s), u"  Toko Maju Jaya  "_s);
         retype(line(screen, u"store_address"_s), u" Jl. Melati 5, Bandung "_s);
@@ -162,11 +164,11 @@ private Q_SLOTS:
         QCOMPARE(description->toPlainText(), u"  Grosir\n "_s);
         screen->save();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_name"_s), u"Toko Maju Jaya"_s);
-        QCOMPARE(f.setting(u"store_address"_s), u"Jl. Melati 5, Bandung"_s);
-        QCOMPARE(f.setting(u"store_phone"_s), u"0812 3456 789"_s);
-        QCOMPARE(f.setting(u"store_email"_s), QString());
-        QCOMPARE(f.setting(u"store_description"_s), u"Grosir"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreName), u"Toko Maju Jaya"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreAddress), u"Jl. Melati 5, Bandung"_s);
+        QCOMPARE(f.setting(SettingKeys::kStorePhone), u"0812 3456 789"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreEmail), QString());
+        QCOMPARE(f.setting(SettingKeys::kStoreDescription), u"Grosir"_s);
     }
 
     // A text far past its limit, pasted: a line of the profile keeps its
@@ -185,8 +187,9 @@ private Q_SLOTS:
         }
         screen->save();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_name"_s), QString(TextLimits::kProfileLine, u'x'));
-        QCOMPARE(f.setting(u"store_description"_s), QString(TextLimits::kProfileText, u'x'));
+        QCOMPARE(f.setting(SettingKeys::kStoreName), QString(TextLimits::kProfileLine, u'x'));
+        QCOMPARE(f.setting(SettingKeys::kStoreDescription),
+                 QString(TextLimits::kProfileText, u'x'));
     }
 
     void taxExample_data()
@@ -239,7 +242,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         SettingsFixture f;
-        await(f.settings().setMany({{u"tax_enabled"_s, u"true"_s}, {u"tax_rate"_s, stored}}));
+        await(f.settings().setMany(
+            {{SettingKeys::kTaxEnabled, u"true"_s}, {SettingKeys::kTaxRate, stored}}));
         const int charged = await(f.settings().checkoutSettings()).tax.rate;
         QCOMPARE(QString::number(charged), shown);
         StoreSettingsScreen *screen = f.openSettings();
@@ -251,7 +255,7 @@ private Q_SLOTS:
 
         part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"tax_rate"_s), shown);
+        QCOMPARE(f.setting(SettingKeys::kTaxRate), shown);
     }
 
     // Digits only, three at most: no sign, no decimal point.
@@ -296,14 +300,14 @@ private Q_SLOTS:
         if (stored.isEmpty()) {
             QCOMPARE(f.message(), u"Persentase pajak harus antara 0 dan 100."_s);
             QVERIFY(f.settle());
-            QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
-            QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
+            QCOMPARE(f.setting(SettingKeys::kTaxRate), u"<absent>"_s);
+            QCOMPARE(f.setting(SettingKeys::kStoreName), u"<absent>"_s);
             QCOMPARE(part<QLineEdit>(tax, u"tax_rate"_s)->text(), typed); // the form stays as typed
             return;
         }
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"tax_rate"_s), stored);
-        QCOMPARE(f.setting(u"tax_enabled"_s), taxOn ? u"true"_s : u"false"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxRate), stored);
+        QCOMPARE(f.setting(SettingKeys::kTaxEnabled), taxOn ? u"true"_s : u"false"_s);
     }
 
     // How many days back a return may go: 0 to 365, an emptied field the
@@ -324,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         SettingsFixture f;
-        await(f.settings().setMany({{u"return_days_limit"_s, u"dua"_s}}));
+        await(f.settings().setMany({{SettingKeys::kReturnDaysLimit, u"dua"_s}}));
         StoreSettingsScreen *screen = f.openSettings();
         QLineEdit *days = line(screen, u"return_days_limit"_s);
         QCOMPARE(days->text(), u"7"_s);
@@ -333,11 +337,11 @@ private Q_SLOTS:
         if (stored.isEmpty()) {
             QCOMPARE(f.message(), u"Batas hari retur harus 0 sampai 365 hari"_s);
             QVERIFY(f.settle());
-            QCOMPARE(f.setting(u"return_days_limit"_s), u"dua"_s);
+            QCOMPARE(f.setting(SettingKeys::kReturnDaysLimit), u"dua"_s);
             return;
         }
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"return_days_limit"_s), stored);
+        QCOMPARE(f.setting(SettingKeys::kReturnDaysLimit), stored);
     }
 
     // A save that meets a full disk on its last key stores nothing at all,
@@ -370,9 +374,9 @@ private Q_SLOTS:
         f.healDisk();
         part<PrimaryButton>(screen, u"saveSettings"_s)->click();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_name"_s), u"Toko Maju"_s);
-        QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
-        QCOMPARE(f.setting(u"store_qris_image"_s),
+        QCOMPARE(f.setting(SettingKeys::kStoreName), u"Toko Maju"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxEnabled), u"true"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreQrisImage),
                  pictureOf(screen, u"store_qris_image"_s)->path());
     }
 
@@ -400,8 +404,8 @@ private Q_SLOTS:
         QVERIFY(part<PrimaryButton>(screen, u"saveSettings"_s)->isEnabled());
         QCOMPARE(textOf(screen, u"store_name"_s), u"Toko Maju"_s);
         QCOMPARE(description->toPlainText().size(), TextLimits::kProfileText);
-        QCOMPARE(f.setting(u"store_name"_s), u"<absent>"_s);
-        QCOMPARE(f.setting(u"tax_rate"_s), u"<absent>"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreName), u"<absent>"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxRate), u"<absent>"_s);
     }
 
     // A chosen picture is copied into the program's folder, and the copy is
@@ -437,8 +441,8 @@ private Q_SLOTS:
 
         screen->save();
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_qris_image"_s), copy);
-        QCOMPARE(f.setting(u"store_logo"_s), u"<absent>"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreQrisImage), copy);
+        QCOMPARE(f.setting(SettingKeys::kStoreLogo), u"<absent>"_s);
 
         // A logo chosen and left unsaved is not stored, and its copy goes.
         QTest::mouseClick(pictureOf(screen, u"store_logo"_s), Qt::LeftButton);
@@ -447,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(unsaved));
         QTest::keyClick(part<QLineEdit>(screen, u"store_name"_s), Qt::Key_Escape);
         QTRY_VERIFY(!screen);
-        QCOMPARE(f.setting(u"store_logo"_s), u"<absent>"_s);
+        QCOMPARE(f.setting(SettingKeys::kStoreLogo), u"<absent>"_s);
         QCOMPARE(QDir(f.storeImagesDir()).entryList(QDir::Files),
                  QStringList{QFileInfo(copy).fileName()}); // the saved QRIS alone
 
@@ -485,7 +489,7 @@ private Q_SLOTS:
             QVERIFY(file.resize(20ll * 1024 * 1024 + 1));
         }
         const QString logo = f.picture(u"logo"_s, Qt::darkGreen);
-        await(f.settings().set(u"store_logo"_s, logo));
+        await(f.settings().set(SettingKeys::kStoreLogo, logo));
         f.platform.imagePicker->answers = {path};
         StoreSettingsScreen *screen = f.openSettings();
         StoreImagePicker *picker = pictureOf(screen, u"store_logo"_s);
@@ -562,10 +566,10 @@ private Q_SLOTS:
         part<PrimaryButton>(screen, u"saveSettings"_s)->setFocus();
         QTest::keyClick(part<PrimaryButton>(screen, u"saveSettings"_s), Qt::Key_Return);
         QTRY_COMPARE(f.message(), u"Pengaturan toko berhasil disimpan."_s);
-        QCOMPARE(f.setting(u"store_name"_s), u"Toko Keyboard"_s);
-        QCOMPARE(f.setting(u"tax_enabled"_s), u"true"_s);
-        QCOMPARE(f.setting(u"require_open_shift"_s), u"true"_s);
-        QVERIFY(f.setting(u"store_qris_image"_s).startsWith(f.storeImagesDir()));
+        QCOMPARE(f.setting(SettingKeys::kStoreName), u"Toko Keyboard"_s);
+        QCOMPARE(f.setting(SettingKeys::kTaxEnabled), u"true"_s);
+        QCOMPARE(f.setting(SettingKeys::kRequireOpenShift), u"true"_s);
+        QVERIFY(f.setting(SettingKeys::kStoreQrisImage).startsWith(f.storeImagesDir()));
 
         QPointer<StoreSettingsScreen> alive = screen;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -581,16 +585,17 @@ private Q_SLOTS:
             SettingsFixture f(size);
             await(f.settings().setOwnerPin(u"2468"_s));
             await(f.settings().setMany(
-                {{u"store_name"_s, u"Toko Sembako Maju Jaya"_s},
-                 {u"store_type"_s, u"Sembako"_s},
-                 {u"store_description"_s, u"Grosir dan eceran kebutuhan harian sejak 1998."_s},
-                 {u"store_phone"_s, u"0812-3456-7890"_s},
-                 {u"store_email"_s, u"halo@majujaya.id"_s},
-                 {u"store_website"_s, u"instagram.com/majujaya"_s},
-                 {u"store_address"_s, u"Jl. Melati No. 5, Bandung"_s},
-                 {u"store_bank_account"_s, u"BCA - Budi Santoso - 1234567890"_s},
-                 {u"tax_enabled"_s, u"true"_s},
-                 {u"tax_rate"_s, u"11"_s}}));
+                {{SettingKeys::kStoreName, u"Toko Sembako Maju Jaya"_s},
+                 {SettingKeys::kStoreType, u"Sembako"_s},
+                 {SettingKeys::kStoreDescription,
+                  u"Grosir dan eceran kebutuhan harian sejak 1998."_s},
+                 {SettingKeys::kStorePhone, u"0812-3456-7890"_s},
+                 {SettingKeys::kStoreEmail, u"halo@majujaya.id"_s},
+                 {SettingKeys::kStoreWebsite, u"instagram.com/majujaya"_s},
+                 {SettingKeys::kStoreAddress, u"Jl. Melati No. 5, Bandung"_s},
+                 {SettingKeys::kStoreBankAccount, u"BCA - Budi Santoso - 1234567890"_s},
+                 {SettingKeys::kTaxEnabled, u"true"_s},
+                 {SettingKeys::kTaxRate, u"11"_s}}));
             f.platform.imagePicker->answers = {
                 f.picture(u"foto"_s, QColor(0xE6, 0x7E, 0x22)), f.qrPicture(),
                 f.picture(u"logo"_s, QColor(0x2E, 0x86, 0xC1)),

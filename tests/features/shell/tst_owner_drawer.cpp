@@ -2,6 +2,7 @@
 // and what can be reached back. The log-out runs against the dev backend.
 #include "app/app_routes.h"
 #include "backend/backend_client.h"
+#include "data/db/tables/setting_keys.h"
 #include "data/db/tables/settings_table.h"
 #include "data/providers/app_context.h"
 #include "data/providers/cashier_session.h"
@@ -392,7 +393,7 @@ private Q_SLOTS:
         if (!confirm) {
             QVERIFY(settle(program.context->database()));
             QVERIFY(program.navigator->currentScreen() == counter);
-            QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+            QCOMPARE(await(program.context->settingsRepository().get(SettingKeys::kHasDeviceSetup)),
                      std::optional<QString>(u"true"_s));
             QVERIFY(program.client->currentUserId());
             return;
@@ -402,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(program.navigator->currentScreen() == program.gate);
         QCOMPARE(program.navigator->screenCount(), 1);
         QVERIFY(!program.navigator->pop());
-        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+        QCOMPARE(await(program.context->settingsRepository().get(SettingKeys::kHasDeviceSetup)),
                  std::optional<QString>(u"false"_s));
         QVERIFY(!program.client->currentUserId());
     }
@@ -421,11 +422,12 @@ private Q_SLOTS:
         QPushButton *yes = nullptr;
         QTRY_VERIFY((yes = program.navigator->findChild<QPushButton *>(u"confirmAction"_s)));
         QTest::mouseClick(yes, Qt::LeftButton);
-        FloatingMessage *message = program.navigator->floatingMessage();
+        FloatingMessage *message =
+            program.navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
         QTRY_VERIFY(message->isShowing());
         QCOMPARE(message->text(), u"Gagal keluar: disk penuh"_s);
         QVERIFY(program.navigator->currentScreen() == counter);
-        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+        QCOMPARE(await(program.context->settingsRepository().get(SettingKeys::kHasDeviceSetup)),
                  std::optional<QString>(u"true"_s));
     }
 
@@ -442,7 +444,7 @@ private Q_SLOTS:
         program.navigator->resetTo(elsewhere);
         QTRY_VERIFY(program.navigator->currentScreen() == elsewhere);
         QVERIFY(settle(program.context->database()));
-        QCOMPARE(await(program.context->settingsRepository().get(u"has_device_setup"_s)),
+        QCOMPARE(await(program.context->settingsRepository().get(SettingKeys::kHasDeviceSetup)),
                  std::nullopt);
         QVERIFY(program.navigator->currentScreen() == elsewhere);
     }

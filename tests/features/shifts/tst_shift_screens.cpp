@@ -3,6 +3,7 @@
 // and the closing counts the drawer, says the difference and shows the Z
 // report, which prints and exports; a handover closes and opens with one
 // count. Screenshots of each screen, wide and narrow.
+#include "data/db/tables/setting_keys.h"
 #include "data/providers/cashier_session.h"
 #include "data/repositories/cashier_repository.h"
 #include "data/repositories/sale_repository.h"
@@ -32,6 +33,7 @@
 #include "ui/report_line_row.h"
 #include "ui/segment_choice.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,7 +155,7 @@ private:
     ShiftReportScreen *confirmClosing(CounterFixture &f, CloseShiftScreen *closing)
     {
         press(Qt::Key_Tab);
-        if (!closing->closeButton()->hasFocus())
+        if (!part<PrimaryButton>(closing, u"closeShiftButton"_s)->hasFocus())
             return nullptr;
         press(Qt::Key_Return);
         if (!confirmByKeys(f))
@@ -170,7 +172,7 @@ private:
         QVERIFY(choose(menu, u"openShiftEntry"_s));
         auto *dialog = f.waitForDialog<OpenShiftDialog>();
         QVERIFY(dialog);
-        QVERIFY(dialog->form()->totalField()->hasFocus());
+        QVERIFY(part<AmountField>(dialog, u"openingCashTotal"_s)->hasFocus());
         type(typed);
         press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<OpenShiftDialog>());
@@ -187,7 +189,8 @@ private Q_SLOTS:
         CounterFixture f;
         ShiftMenuSheet *menu = openMenu(f);
         QVERIFY(menu);
-        QCOMPARE(menu->status()->text(), u"Belum ada shift yang dibuka di komputer ini."_s);
+        QCOMPARE(part<QLabel>(menu, u"shiftStatus"_s)->text(),
+                 u"Belum ada shift yang dibuka di komputer ini."_s);
         QCOMPARE(entriesOf(menu), (QStringList{u"openShiftEntry"_s, u"pastReportsEntry"_s}));
         press(Qt::Key_F11);
         QTRY_VERIFY(!f.screen->isShiftMenuOpen());
@@ -199,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(f.count(u"SELECT opening_cash FROM shifts"_s), 200000);
 
         menu = openMenu(f);
-        QVERIFY(menu->status()->text().startsWith(u"Shift Pemilik sejak "_s));
-        QVERIFY(menu->status()->text().endsWith(u"modal awal Rp 200.000"_s));
+        QVERIFY(part<QLabel>(menu, u"shiftStatus"_s)->text().startsWith(u"Shift Pemilik sejak "_s));
+        QVERIFY(part<QLabel>(menu, u"shiftStatus"_s)->text().endsWith(u"modal awal Rp 200.000"_s));
         QCOMPARE(entriesOf(menu),
                  (QStringList{u"cashInEntry"_s, u"cashOutEntry"_s, u"currentReportEntry"_s,
                               u"closeShiftEntry"_s, u"pastReportsEntry"_s}));
@@ -215,9 +218,9 @@ private Q_SLOTS:
         QVERIFY(choose(menu, u"openShiftEntry"_s));
         auto *dialog = f.waitForDialog<OpenShiftDialog>();
         QVERIFY(dialog);
-        CashCountForm *form = dialog->form();
+        CashCountForm *form = part<CashCountForm>(dialog, u"openingCash"_s);
         press(Qt::Key_Backtab); // from the total back to the choice
-        QVERIFY(form->how()->button(0)->hasFocus());
+        QVERIFY(part<QAbstractButton>(form, u"openingCashByTotal"_s)->hasFocus());
         press(Qt::Key_Right);
         QVERIFY(form->isCounting());
         press(Qt::Key_Tab);
@@ -261,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(out);
         type(u"60000"_s);
         press(Qt::Key_Tab);
-        QVERIFY(out->reasonField()->hasFocus());
+        QVERIFY(part<QLineEdit>(out, u"cashReason"_s)->hasFocus());
         press(Qt::Key_Return);
         QTRY_VERIFY(out->problem()->isVisible());
         QCOMPARE(out->problem()->text(), ShiftRepository::kNoReason);
@@ -290,10 +293,13 @@ private Q_SLOTS:
         type(u"Rp 75.000"_s);
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
-        QVERIFY(in->reasonChips().first()->hasFocus());
+        QVERIFY(part<QWidget>(in, u"cashReasonChips"_s)
+                    ->findChildren<QPushButton *>()
+                    .first()
+                    ->hasFocus());
         press(Qt::Key_Return); // "Uang kembalian dari bank" into the field
-        QCOMPARE(in->reasonField()->text(), u"Uang kembalian dari bank"_s);
-        QVERIFY(in->reasonField()->hasFocus());
+        QCOMPARE(part<QLineEdit>(in, u"cashReason"_s)->text(), u"Uang kembalian dari bank"_s);
+        QVERIFY(part<QLineEdit>(in, u"cashReason"_s)->hasFocus());
         press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
         QCOMPARE(f.message(), u"Kas masuk Rp 75.000 dicatat."_s);
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QTRY_VERIFY(closing->isLoaded());
         QCOMPARE(valueOf(closing, u"closingExpected"_s), u"Rp 120.000"_s);
         QCOMPARE(valueOf(closing, u"line_cash_sales"_s), u"Rp 20.000"_s);
-        QVERIFY(closing->countCard()->form()->totalField()->hasFocus());
+        QVERIFY(part<AmountField>(closing, u"countedCashTotal"_s)->hasFocus());
         QCOMPARE(valueOf(closing, u"closingDifference"_s), u"-"_s);
         type(u"115000"_s);
         QCOMPARE(valueOf(closing, u"closingDifference"_s), u"Kurang Rp 5.000"_s);
@@ -354,7 +360,7 @@ private Q_SLOTS:
              {u"Laporan Z #1"_s, u"Modal awal"_s, u"Kas seharusnya"_s, u"120000"_s, u"-5000"_s})
             QVERIFY2(page.contains(words), qPrintable(words));
 
-        z->exportMenu()->exportAs(ExportFormat::Csv);
+        z->findChild<ExportMenu *>()->exportAs(ExportFormat::Csv);
         QTRY_COMPARE(f.platform.sharer->files.size(), 1);
         const auto &file = f.platform.sharer->files.first();
         QCOMPARE(file.fileName, u"laporan_z_1.csv"_s);
@@ -381,11 +387,13 @@ private Q_SLOTS:
         openShift(f, u"100000"_s);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(f.screen->shiftNotice()->isHidden());
+        QVERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->isHidden());
 
         f.context->cashierSession().enterAsCashier(budi);
-        QTRY_VERIFY(f.screen->shiftNotice()->isVisible());
-        QVERIFY(f.screen->shiftNotice()->text().startsWith(u"Shift yang terbuka milik Ani"_s));
+        QTRY_VERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->isVisible());
+        QVERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)
+                    ->text()
+                    .startsWith(u"Shift yang terbuka milik Ani"_s));
         ShiftMenuSheet *menu = openMenu(f);
         QCOMPARE(entriesOf(menu).first(), u"handoverEntry"_s);
         QCOMPARE(entriesOf(menu).contains(u"pastReportsEntry"_s), false); // a cashier
@@ -400,7 +408,7 @@ private Q_SLOTS:
         QCOMPARE(opened.openingCash, 100000);
         press(Qt::Key_Escape);
         QTRY_COMPARE(f.navigator->currentScreen(), f.screen);
-        QTRY_VERIFY(f.screen->shiftNotice()->isHidden());
+        QTRY_VERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->isHidden());
     }
 
     // With "Wajib buka shift" on, the counter says a shift is needed; the
@@ -408,12 +416,12 @@ private Q_SLOTS:
     void requiredShiftAndPastReports()
     {
         CounterFixture f;
-        await(f.context->settingsRepository().set(u"require_open_shift"_s, u"true"_s));
+        await(f.context->settingsRepository().set(SettingKeys::kRequireOpenShift, u"true"_s));
         f.navigator->push(new QWidget); // the store settings, say, then back
         press(Qt::Key_Escape);
         f.navigator->pop();
-        QTRY_VERIFY(f.screen->shiftNotice()->isVisible());
-        QCOMPARE(f.screen->shiftNotice()->text(),
+        QTRY_VERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->isVisible());
+        QCOMPARE(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->text(),
                  u"Shift belum dibuka. Tekan F11 untuk membuka shift sebelum berjualan."_s);
         // A sale tried all the same is refused, in words, and the cart stays.
         f.product(u"Teh"_s, u"T1"_s, 5000);
@@ -430,15 +438,18 @@ private Q_SLOTS:
         openShift(f, u"0"_s);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY(f.screen->shiftNotice()->isHidden());
+        QTRY_VERIFY(part<ShiftNotice>(f.screen, u"shiftNotice"_s)->isHidden());
         await(f.context->shiftRepository().closeShift({0, std::nullopt, std::nullopt}));
 
         ShiftMenuSheet *menu = openMenu(f);
         QVERIFY(choose(menu, u"pastReportsEntry"_s));
         auto *list = f.waitForScreen<ZReportsScreen>();
         QVERIFY(list);
-        QTRY_COMPARE(list->model().rowCount(), 1);
-        QVERIFY(list->table()->hasFocus());
+        auto *table = list->findChild<QTableView *>();
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QVERIFY(table->hasFocus());
         press(Qt::Key_Return);
         auto *z = f.waitForScreen<ShiftReportScreen>();
         QVERIFY(z);
@@ -483,10 +494,10 @@ private Q_SLOTS:
         QVERIFY(choose(menu, u"openShiftEntry"_s));
         auto *dialog = f.waitForDialog<OpenShiftDialog>();
         QVERIFY(dialog);
-        dialog->form()->setCounting(true);
-        dialog->form()->piecesField(100000)->setText(u"2"_s);
-        dialog->form()->piecesField(5000)->setText(u"4"_s);
-        dialog->form()->piecesField(500)->setText(u"10"_s);
+        part<CashCountForm>(dialog, u"openingCash"_s)->setCounting(true);
+        part<CashCountForm>(dialog, u"openingCash"_s)->piecesField(100000)->setText(u"2"_s);
+        part<CashCountForm>(dialog, u"openingCash"_s)->piecesField(5000)->setText(u"4"_s);
+        part<CashCountForm>(dialog, u"openingCash"_s)->piecesField(500)->setText(u"10"_s);
         shoot(f, u"open_shift_count"_s + suffix);
         press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<OpenShiftDialog>());

@@ -948,8 +948,10 @@ private Q_SLOTS:
 
         editor->input()->clear();
         QTest::keyClicks(editor->input(), typed);
-        QTest::mouseClick(part<QToolButton>(editor, u"thresholdSave"_s), Qt::LeftButton);
-        QTRY_VERIFY(!editor->isSaving());
+        auto *save = part<QToolButton>(editor, u"thresholdSave"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        // The button takes presses again once the write has come back.
+        QTRY_VERIFY(save->isEnabled());
         QVERIFY(f.settle());
         QCOMPARE(editor->field()->errorText(), error);
         QCOMPARE(await(f.context->settingsRepository().get(SettingKeys::kLowStockThreshold)),
