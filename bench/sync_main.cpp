@@ -7,7 +7,8 @@
 //   2. 10,000 sales made offline are sent once the network is back (< 60 s);
 //   3. a new computer joining the large shop has the catalog and stock (< 2 min);
 //   4. the GUI thread's longest pause while syncing (< 16 ms);
-//   5. create_sale_10_lines while the sync runs, against without (<= 1.3x).
+//   5. create_sale_10_lines while the sync runs, against without on the same
+//      file (<= 1.3x).
 //
 //     warmika-bench-sync [--shop DIR] [--sales N] [--online N]
 //
