@@ -2,6 +2,7 @@
 
 #include "ui/app_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -34,8 +35,8 @@ FloatingMessage::FloatingMessage(QWidget *parent)
 void FloatingMessage::showText(const QString &text, std::chrono::milliseconds duration)
 {
     m_label->setText(text);
-    reposition();
     show();
+    reposition();
     raise();
     m_timer.start(duration);
 }
@@ -44,6 +45,7 @@ void FloatingMessage::dismiss()
 {
     m_timer.stop();
     hide();
+    watch({});
 }
 
 QString FloatingMessage::text() const
@@ -64,7 +66,13 @@ void FloatingMessage::reposition()
     const int height = std::max(48, heightForWidth(width));
     QRect place((area->width() - width) / 2, area->height() - height - 24, width, height);
     if (m_avoid) {
-        QList<QRect> keepClear = m_avoid();
+        const QList<QWidget *> avoided = m_avoid();
+        watch(isVisible() ? avoided : QList<QWidget *>());
+        QList<QRect> keepClear;
+        for (const QWidget *widget : avoided) {
+            if (widget->isVisibleTo(area))
+                keepClear.append(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size()));
+        }
         // Lowest first, so the message climbs over each button it meets.
         std::sort(keepClear.begin(), keepClear.end(),
                   [](const QRect &a, const QRect &b) { return a.top() > b.top(); });
@@ -75,6 +83,40 @@ void FloatingMessage::reposition()
         place.moveTop(std::max(8, place.top()));
     }
     setGeometry(place);
+}
+
+void FloatingMessage::watch(const QList<QWidget *> &widgets)
+{
+    for (const QPointer<QWidget> &old : std::as_const(m_watched)) {
+        if (old)
+            old->removeEventFilter(this);
+    }
+    m_watched.clear();
+    QWidget *area = parentWidget();
+    for (QWidget *widget : widgets) {
+        for (QWidget *w = widget; w && w != area; w = w->parentWidget()) {
+            if (std::find(m_watched.cbegin(), m_watched.cend(), w) != m_watched.cend())
+                continue;
+            w->installEventFilter(this);
+            m_watched.append(w);
+        }
+    }
+}
+
+bool FloatingMessage::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (isVisible())
+            reposition();
+        break;
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace warmika

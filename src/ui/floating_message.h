@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -25,14 +26,22 @@ public:
     QString text() const;
     bool isShowing() const { return isVisible(); }
 
-    // Keeps it at the bottom centre of the parent, above the rectangles
-    // `avoid` gives (in the parent's coordinates): the main buttons stay
-    // in sight and can be pressed while a message shows.
+    // Keeps it at the bottom centre of the parent, above the visible ones
+    // of the widgets `avoid` gives: the main buttons stay in sight and can be
+    // pressed while a message shows, also when they move or appear after it
+    // (a sheet still laying itself out).
     void reposition();
-    void setAvoid(std::function<QList<QRect>()> avoid) { m_avoid = std::move(avoid); }
+    void setAvoid(std::function<QList<QWidget *>()> avoid) { m_avoid = std::move(avoid); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::function<QList<QRect>()> m_avoid;
+    // Watches the avoided widgets and their ancestors up to the parent.
+    void watch(const QList<QWidget *> &widgets);
+
+    std::function<QList<QWidget *>()> m_avoid;
+    QList<QPointer<QWidget>> m_watched;
     QLabel *m_label = nullptr;
     QTimer m_timer;
 };

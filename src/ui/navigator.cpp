@@ -30,19 +30,14 @@ Navigator::Navigator(QWidget *parent)
     // The main buttons of what is on top ("Selesai", "Impor", the add button)
     // stay clear of the message.
     m_message->setAvoid([this] {
-        QList<QRect> buttons;
+        QList<QWidget *> buttons;
         const QWidget *host = m_routes.empty() ? nullptr : m_routes.back().host.data();
         if (!host)
             return buttons;
-        QList<QWidget *> found;
         for (QWidget *button : host->findChildren<PrimaryButton *>())
-            found.append(button);
+            buttons.append(button);
         for (QWidget *button : host->findChildren<FloatingAddButton *>())
-            found.append(button);
-        for (QWidget *button : std::as_const(found)) {
-            if (button->isVisibleTo(this))
-                buttons.append(QRect(button->mapTo(this, QPoint(0, 0)), button->size()));
-        }
+            buttons.append(button);
         return buttons;
     });
     connect(this, &Navigator::routesChanged, m_message, [this] {

@@ -43,12 +43,12 @@ namespace {
 constexpr int kProducts = 1500;
 
 // Enough products that a copy of two pages per step takes a few hundred steps.
-void stockTheShop(AppDatabase &db)
+void stockTheShop(AppDatabase &db, int from = 0, int to = kProducts)
 {
-    await(db.transaction([](SQLite::Database &c) {
+    await(db.transaction([from, to](SQLite::Database &c) {
         SQLite::Statement st(c, "INSERT INTO products (id, name, sku, cost_price, sell_price, "
                                 "created_at, updated_at) VALUES (?, ?, ?, 1000, 1500, 0, 0)");
-        for (int i = 0; i < kProducts; ++i) {
+        for (int i = from; i < to; ++i) {
             st.bind(1, u"p%1"_s.arg(i).toStdString());
             st.bind(2, u"Produk dengan nama yang cukup panjang nomor %1"_s.arg(i).toStdString());
             st.bind(3, u"SKU%1"_s.arg(i).toStdString());
@@ -848,18 +848,24 @@ private Q_SLOTS:
     // lets go and fails: the database closes without waiting for it.
     void closingTheDatabaseStopsACopy()
     {
+        // The close is queued just after the hold lets go, while the copy is
+        // under way: a file of over a thousand pages copied one page a step
+        // outlasts the main thread being put off the processor for a while.
+        stockTheShop(db(), kProducts, 12 * kProducts);
         WorkerHold hold(db());
         const QFuture<BackupEntry> backup = m_backups->backUp(1);
-        const QString dataFolder = m_db->dir.path();
+        const std::unique_ptr<TempDatabase> closed = std::move(m_db);
+        // The next check's fixture is in place whatever this test finds.
+        m_db = std::make_unique<TempDatabase>();
+        const QString dataFolder = closed->dir.path();
         m_backups.reset();
         m_sales.reset();
         m_settings.reset();
         hold.release();
-        m_db->db.reset();
+        closed->db.reset();
         QVERIFY(waitFor(backup));
         QVERIFY(!failureOf(backup).isEmpty());
         QVERIFY(namesIn(dataFolder).filter(u".backup-"_s).isEmpty());
-        m_db = std::make_unique<TempDatabase>();
     }
 
     // The worker's own steps: a job sent during a step runs before the next.

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void floatingMessageShowsForItsDuration();
     void floatingMessageLeavesTheMainButtonsInSight_data();
     void floatingMessageLeavesTheMainButtonsInSight();
+    void floatingMessageFollowsAMainButtonThatComesLater_data();
+    void floatingMessageFollowsAMainButtonThatComesLater();
     void sheetSitsAtBottomDialogInMiddle();
 
 private:
@@ -435,6 +437,59 @@ void TestNavigator::floatingMessageLeavesTheMainButtonsInSight()
     QVERIFY2(!message->geometry().intersects(button),
              qPrintable(u"%1 over %2"_s.arg(message->geometry().bottom()).arg(button.top())));
     QVERIFY(message->geometry().top() >= 0);
+}
+
+void TestNavigator::floatingMessageFollowsAMainButtonThatComesLater_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::addColumn<bool>("shownLater");
+    QTest::newRow("screen, button moves up") << false << false;
+    QTest::newRow("screen, button appears") << false << true;
+    QTest::newRow("sheet, button moves up") << true << false;
+    QTest::newRow("sheet, button appears") << true << true;
+}
+
+// A screen still laying itself out when its failure is told: the message
+// keeps clear of where the button ends up, not of where it was.
+void TestNavigator::floatingMessageFollowsAMainButtonThatComesLater()
+{
+    QFETCH(bool, sheet);
+    QFETCH(bool, shownLater);
+    m_navigator->resize(QSize(480, 800));
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto *main = new PrimaryButton(
+        u"Selesai"_s, [] {}, page);
+    column->addWidget(main);
+    auto *below = new QWidget(page);
+    below->setFixedHeight(shownLater ? 0 : 8);
+    column->addWidget(below);
+    main->setVisible(!shownLater);
+    if (sheet)
+        m_navigator->showSheet<int>(page);
+    else
+        m_navigator->push(page);
+    QTRY_VERIFY(below->isVisible());
+    m_navigator->showMessage(u"Gagal menyimpan transaksi: disk penuh, coba lagi sebentar lagi"_s);
+    FloatingMessage *message = m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
+    QVERIFY(message->isShowing());
+    const int buttonTop = main->mapTo(m_navigator, QPoint(0, 0)).y();
+    if (shownLater)
+        main->show();
+    else
+        below->setFixedHeight(120);
+    // Every layout pass the change starts, run out.
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    const QRect button(main->mapTo(m_navigator, QPoint(0, 0)), main->size());
+    if (!shownLater)
+        QVERIFY2(button.top() < buttonTop - 100, qPrintable(QString::number(button.top())));
+    QVERIFY(main->isVisible() && m_navigator->rect().contains(button));
+    QVERIFY2(!message->geometry().intersects(button),
+             qPrintable(u"%1 over %2"_s.arg(message->geometry().bottom()).arg(button.top())));
 }
 
 void TestNavigator::sheetSitsAtBottomDialogInMiddle()

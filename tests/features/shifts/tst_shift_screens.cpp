@@ -198,7 +198,8 @@ private Q_SLOTS:
         openShift(f, u"200.000"_s);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(f.message(), u"Shift dibuka dengan modal awal Rp 200.000."_s);
+        // Told once the dialog's answer comes back, after the dialog has gone.
+        QTRY_COMPARE(f.message(), u"Shift dibuka dengan modal awal Rp 200.000."_s);
         QCOMPARE(f.count(u"SELECT opening_cash FROM shifts"_s), 200000);
 
         menu = openMenu(f);
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(part<QLineEdit>(in, u"cashReason"_s)->hasFocus());
         press(Qt::Key_Return);
         QTRY_VERIFY(!f.topDialog<CashMovementDialog>());
-        QCOMPARE(f.message(), u"Kas masuk Rp 75.000 dicatat."_s);
+        QTRY_COMPARE(f.message(), u"Kas masuk Rp 75.000 dicatat."_s);
 
         QVERIFY(cashOut(f, u"25000"_s, u"Beli es batu"_s));
 
