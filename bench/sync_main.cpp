@@ -7,7 +7,8 @@
 //   2. 10,000 sales made offline are sent once the network is back (< 60 s);
 //   3. a new computer joining the large shop has the catalog and stock (< 2 min);
 //   4. the GUI thread's longest pause while syncing (< 16 ms);
-//   5. create_sale_10_lines while the sync runs, against without (<= 1.3x).
+//   5. create_sale_10_lines while the sync runs, against without on the same
+//      file (<= 1.3x).
 //
 //     warmika-bench-sync [--shop DIR] [--sales N] [--online N]
 //
@@ -32,6 +33,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -192,21 +194,61 @@ SaleRepository::NewSale saleOf(const QStringList &products, int lines, int n)
 }
 
 // The time of one sale of ten lines, in milliseconds: from the call until the
-// GUI thread hears it is stored, as the payment sheet does.
-double timedSale(SyncTill &till, const QStringList &products, int n)
+// GUI thread hears it is stored, as the payment sheet does; and its parts, by
+// two jobs that do nothing around it on the worker: the wait for the worker
+// (the jobs ahead of it) and the sale's own job.
+struct SaleTime
+{
+    double totalMs = 0;
+    double queueMs = 0;
+    double workMs = 0;
+};
+
+SaleTime timedSaleParts(SyncTill &till, const QStringList &products, int n)
 {
     QElapsedTimer timer;
     timer.start();
+    auto started = std::make_shared<std::atomic<qint64>>(0);
+    auto ended = std::make_shared<std::atomic<qint64>>(0);
+    const auto before = till.db->run([timer, started](SQLite::Database &) {
+        started->store(timer.nsecsElapsed());
+        return 0;
+    });
     QFutureWatcher<Receipt> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(till.sales->createSale(saleOf(products, 10, n)));
+    const auto after = till.db->run([timer, ended](SQLite::Database &) {
+        ended->store(timer.nsecsElapsed());
+        return 0;
+    });
     if (!watcher.isFinished())
         loop.exec();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     (void)watcher.result(); // rethrows a failure
-    return ms;
+    await(before);
+    await(after);
+    return {ms, double(started->load()) / 1e6, double(ended->load() - started->load()) / 1e6};
 }
+
+double timedSale(SyncTill &till, const QStringList &products, int n)
+{
+    return timedSaleParts(till, products, n).totalMs;
+}
+
+// The medians of sales' times and of their parts.
+struct SaleTimes
+{
+    std::vector<double> total;
+    std::vector<double> queue;
+    std::vector<double> work;
+    void add(const SaleTime &t)
+    {
+        total.push_back(t.totalMs);
+        queue.push_back(t.queueMs);
+        work.push_back(t.workMs);
+    }
+};
 
 // The time a job that does nothing waits on the worker, in milliseconds.
 double timedNothing(SyncTill &till)
@@ -235,22 +277,23 @@ public:
         m_timer.setInterval(everyMs);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_waits.push_back(timedNothing(m_till));
-            m_times.push_back(timedSale(m_till, m_products, m_next++));
+            m_times.add(timedSaleParts(m_till, m_products, m_next++));
         });
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
-    const std::vector<double> &times() const { return m_times; }
+    const std::vector<double> &times() const { return m_times.total; }
+    const SaleTimes &parts() const { return m_times; }
     // What a job that does nothing waited meanwhile: the worker's queue.
     const std::vector<double> &waits() const { return m_waits; }
-    int count() const { return int(m_times.size()); }
+    int count() const { return int(m_times.total.size()); }
 
 private:
     SyncTill &m_till;
     QStringList m_products;
     int m_next;
     QTimer m_timer;
-    std::vector<double> m_times;
+    SaleTimes m_times;
     std::vector<double> m_waits;
 };
 
@@ -367,11 +410,19 @@ int main(int argc, char *argv[])
     if (!spinUntil([&] { return c->waitSynced(0); }, 60000))
         return 1;
     await(c->service->setSharing(false));
-    std::vector<double> alone;
+    SaleTimes aloneBefore;
     for (int n = 0; n < 50; ++n)
-        alone.push_back(timedSale(*c, products, 500000 + n));
+        aloneBefore.add(timedSaleParts(*c, products, 500000 + n));
     for (int n = 0; n < offlineSales; ++n)
         (void)await(c->sales->createSale(saleOf(products, 3, 100000 + n)));
+    // Alone again with the backlog in the file, as the sending finds it, and
+    // at the pace of the sales while sending: the same shop, sharing off.
+    CounterSales aloneSales(*c, products, 550000, 100);
+    if (!spinUntil([&] { return aloneSales.count() >= 50; }, 120000))
+        return 1;
+    aloneSales.stop();
+    const SaleTimes aloneAfter = aloneSales.parts();
+    const std::vector<double> &alone = aloneAfter.total;
     const qint64 waiting = await(c->repo->waiting()).rows;
     QElapsedTimer sending;
     sending.start();
@@ -393,9 +444,21 @@ int main(int argc, char *argv[])
                 static_cast<long long>(waiting), sendMs / 1000, sent ? "" : " (not all)");
     figures.add(u"offline_10000_sales_sent"_s, sendMs, u"< 60000 ms"_s, sent && sendMs < 60000);
     const double ratio = median(whileSending) / median(alone);
-    std::printf("create_sale_10_lines: %.2f ms alone, %.2f ms while sending (%d sales), "
-                "ratio %.2f\n",
-                median(alone), median(whileSending), sold, ratio);
+    std::printf("create_sale_10_lines: %.2f ms alone (%.2f ms before the backlog was written), "
+                "%.2f ms while sending (%d sales), ratio %.2f (%.2f against before the "
+                "backlog)\n",
+                median(alone), median(aloneBefore.total), median(whileSending), sold, ratio,
+                median(whileSending) / median(aloneBefore.total));
+    const auto printParts = [](const char *name, const SaleTimes &t) {
+        std::printf("  %s: p50 %.2f ms = waiting for the worker %.2f + its own job %.2f + "
+                    "heard on the GUI thread %.2f (p90 %.2f / %.2f / %.2f)\n",
+                    name, median(t.total), median(t.queue), median(t.work),
+                    median(t.total) - median(t.queue) - median(t.work), percentile(t.total, 0.9),
+                    percentile(t.queue, 0.9), percentile(t.work, 0.9));
+    };
+    printParts("alone, before the backlog", aloneBefore);
+    printParts("alone, with the backlog", aloneAfter);
+    printParts("while sending", counterSales.parts());
 
     // 3. A new computer joins the large shop.
     PauseMeter::Pause joinPause{0, 0};

@@ -231,7 +231,7 @@ private Q_SLOTS:
         expected << u"idx_cash_movements_shift"_s << u"idx_customer_debt_payments_shift"_s
                  << u"idx_drawer_openings_shift"_s << u"idx_transactions_shift"_s
                  << u"idx_z_reports_number"_s << u"idx_z_reports_shift"_s
-                 << u"idx_stock_balances_key"_s << u"idx_sync_outbox_row"_s;
+                 << u"idx_stock_balances_key"_s << u"idx_sync_outbox_changed"_s;
         expected.sort();
         QVERIFY(expected.contains(u"idx_stock_movements_key"_s));
 

@@ -575,6 +575,49 @@ private Q_SLOTS:
         QCOMPARE(await(sync.waiting()).rows, first ? 1 : 0);
     }
 
+    // The entry of a record changed in place is found through the outbox's
+    // index (folding a second change, taking in the server's copy), however
+    // long the outbox has grown; a file with the older index of every entry,
+    // sales' too, has it replaced on opening.
+    void entriesOfChangedRecordsAreFoundThroughTheirIndex()
+    {
+        TempDatabase db;
+        await(SyncRepository(*db).join(kShop, u"Kasir 1"_s, true));
+        exec(*db, u"DROP INDEX idx_sync_outbox_changed"_s);
+        exec(*db, u"CREATE INDEX idx_sync_outbox_row ON sync_outbox (table_name, row_id)"_s);
+        db.db.reset(); // and opened again, as at the next start
+        const QString folder = db.dir.path();
+        db.db = std::make_unique<AppDatabase>([folder] { return folder; });
+        const auto plans = await(db->run([](SQLite::Database &c) {
+            QStringList out;
+            for (const SharedTable &t : sharedtables::all()) {
+                if (t.kind != SharedTable::Kind::ChangedInPlace)
+                    continue;
+                const QString quoted = u"'"_s + t.server + u"'"_s;
+                const QStringList lookups{sharedtables::pendingEntrySql(t),
+                                          u"DELETE FROM sync_outbox WHERE table_name = "_s +
+                                              quoted + u" AND row_id = ?"_s};
+                for (const QString &sql : lookups) {
+                    SQLite::Statement st(c, QString(u"EXPLAIN QUERY PLAN "_s + sql).toStdString());
+                    st.executeStep();
+                    out << t.server + u": "_s + QString::fromStdString(st.getColumn(3).getString());
+                }
+            }
+            SQLite::Statement names(c, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                       "tbl_name = 'sync_outbox' ORDER BY name");
+            while (names.executeStep())
+                out << u"index "_s + QString::fromStdString(names.getColumn(0).getString());
+            return out;
+        }));
+        QVERIFY(plans.contains(u"index idx_sync_outbox_changed"_s));
+        QVERIFY(!plans.contains(u"index idx_sync_outbox_row"_s));
+        QVERIFY(plans.size() > 2);
+        for (const QString &plan : plans) {
+            if (!plan.startsWith(u"index "_s))
+                QVERIFY2(plan.contains(u"idx_sync_outbox_changed"_s), qPrintable(plan));
+        }
+    }
+
     void aBackupWithTheOutboxTriggersIsTheProgramsOwn()
     {
         TempDatabase db;

@@ -141,7 +141,7 @@ void createSideTables(SQLite::Database &db)
           &SyncRefusalsTable::info(), &SyncDevicesTable::info()}) {
         db.exec(table->createSql);
     }
-    db.exec(SyncOutboxTable::kRowIndexSql);
+    sharedtables::createOutboxIndex(db);
     sharedtables::createOutboxTriggers(db);
     savePoint.release();
 }

@@ -534,6 +534,43 @@ void createOutboxTriggers(SQLite::Database &db)
         db.exec(trigger.sql.toStdString());
 }
 
+QString outboxIndexSql()
+{
+    QStringList tables;
+    for (const SharedTable &t : all()) {
+        if (t.kind == Kind::ChangedInPlace)
+            tables << u"\"table_name\" = "_s + sqlQuoted(t.server);
+    }
+    return u"CREATE INDEX \""_s + QLatin1String(SyncOutboxTable::kRowIndexName) +
+           u"\" ON \"sync_outbox\" (\"table_name\", \"row_id\") WHERE "_s + tables.join(u" OR "_s);
+}
+
+void createOutboxIndex(SQLite::Database &db)
+{
+    db.exec(QString(u"DROP INDEX IF EXISTS \""_s +
+                    QLatin1String(SyncOutboxTable::kOldRowIndexName) + u'"')
+                .toStdString());
+    const QString wanted = outboxIndexSql();
+    SQLite::Statement st(db, "SELECT \"sql\" FROM \"sqlite_master\" WHERE \"type\" = 'index' "
+                             "AND \"name\" = ?");
+    st.bind(1, SyncOutboxTable::kRowIndexName);
+    const bool found = st.executeStep();
+    if (found && QString::fromStdString(st.getColumn(0).getString()) == wanted)
+        return; // the usual opening: nothing is written
+    st.reset();
+    if (found) {
+        db.exec(QString(u"DROP INDEX \""_s + QLatin1String(SyncOutboxTable::kRowIndexName) + u'"')
+                    .toStdString());
+    }
+    db.exec(wanted.toStdString());
+}
+
+QString pendingEntrySql(const SharedTable &t)
+{
+    return u"SELECT 1 FROM \"sync_outbox\" WHERE \"table_name\" = "_s + sqlQuoted(t.server) +
+           u" AND \"row_id\" = ?"_s;
+}
+
 void dropOutboxTriggers(SQLite::Database &db)
 {
     for (const Trigger &trigger : outboxTriggers())

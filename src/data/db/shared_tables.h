@@ -107,6 +107,12 @@ void createOutboxTriggers(SQLite::Database &db);
 // Takes them away, as a file an older program wrote has none (made anew on
 // the next opening).
 void dropOutboxTriggers(SQLite::Database &db);
+// The index of the outbox's entries of the records changed in place, by
+// table and row; made anew when its text changed. The lookup of an entry
+// names its table as a literal (pendingEntrySql), or the index is not used.
+QString outboxIndexSql();
+void createOutboxIndex(SQLite::Database &db);
+QString pendingEntrySql(const SharedTable &t);
 // A trigger this program makes, word for word: a backup holding it is ours.
 bool isOwnTrigger(const QString &name, const QString &sql);
 

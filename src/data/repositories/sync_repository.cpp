@@ -159,8 +159,8 @@ public:
             db, sqlText(u"UPDATE \""_s + t.local + u"\" SET "_s + sets.join(u", "_s) +
                         u" WHERE rowid = ?%1 AND ("_s.arg(t.columns.size() + 1) +
                         differs.join(u" OR "_s) + u')'));
-        m_pending = std::make_unique<SQLite::Statement>(
-            db, "SELECT 1 FROM \"sync_outbox\" WHERE \"table_name\" = ? AND \"row_id\" = ?");
+        m_pending =
+            std::make_unique<SQLite::Statement>(db, sqlText(sharedtables::pendingEntrySql(t)));
     }
 
     // What became of the row: inserted, updated or skipped; throws when the
@@ -221,7 +221,7 @@ private:
         if (rowid > m_backfill.from && rowid <= m_backfill.end)
             return true;
         m_pending->tryReset();
-        sql::bindAll(*m_pending, {m_t.server, key});
+        sql::bind(*m_pending, 1, key);
         const bool pending = m_pending->executeStep();
         m_pending->tryReset();
         return pending;

@@ -13,10 +13,12 @@ namespace warmika {
 namespace SyncOutboxTable {
 inline constexpr const char *kName = "sync_outbox";
 const TableInfo &info();
-// The lookup of one row's entry, made with the table.
-inline constexpr const char *kRowIndexSql =
-    "CREATE INDEX IF NOT EXISTS \"idx_sync_outbox_row\" ON \"sync_outbox\" (\"table_name\", "
-    "\"row_id\")";
+// The lookup of one row's entry, for the records changed in place only (made
+// with the triggers, from the list of shared tables): a sale's entries are
+// never looked up, and a sale does not pay for them in the index.
+inline constexpr const char *kRowIndexName = "idx_sync_outbox_changed";
+// The lookup of every row's entry, in files written before.
+inline constexpr const char *kOldRowIndexName = "idx_sync_outbox_row";
 } // namespace SyncOutboxTable
 
 } // namespace warmika
