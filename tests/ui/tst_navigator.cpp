@@ -89,6 +89,15 @@ private:
         return m_navigator->findChild<QPushButton *>(name);
     }
 
+    // As a sheet or as a screen.
+    void open(QWidget *page, bool sheet)
+    {
+        if (sheet)
+            m_navigator->showSheet<int>(page);
+        else
+            m_navigator->push(page);
+    }
+
     Navigator *m_navigator = nullptr;
 };
 
@@ -403,6 +412,27 @@ void TestNavigator::floatingMessageShowsForItsDuration()
     QVERIFY(order.indexOf(message) > order.indexOf(m_navigator->topmostOverlay()));
 }
 
+namespace {
+// A page with its main button at the foot, as "Impor" and "Selesai" are.
+struct FootPage
+{
+    QWidget *page;
+    QVBoxLayout *column;
+    PrimaryButton *main;
+};
+
+FootPage footPage()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto *main = new PrimaryButton(
+        u"Selesai"_s, [] {}, page);
+    column->addWidget(main);
+    return {page, column, main};
+}
+} // namespace
+
 void TestNavigator::floatingMessageLeavesTheMainButtonsInSight_data()
 {
     QTest::addColumn<QSize>("window");
@@ -418,17 +448,9 @@ void TestNavigator::floatingMessageLeavesTheMainButtonsInSight()
     QFETCH(QSize, window);
     QFETCH(bool, sheet);
     m_navigator->resize(window);
-    // The main button at the foot, as "Impor" and "Selesai" are.
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto *main = new PrimaryButton(
-        u"Selesai"_s, [] {}, page);
-    column->addWidget(main);
-    if (sheet)
-        m_navigator->showSheet<int>(page);
-    else
-        m_navigator->push(page);
+    const FootPage foot = footPage();
+    PrimaryButton *main = foot.main;
+    open(foot.page, sheet);
     QTRY_VERIFY(main->isVisible());
     m_navigator->showMessage(u"Gagal menyimpan transaksi: disk penuh, coba lagi sebentar lagi"_s);
     FloatingMessage *message = m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
@@ -456,20 +478,13 @@ void TestNavigator::floatingMessageFollowsAMainButtonThatComesLater()
     QFETCH(bool, sheet);
     QFETCH(bool, shownLater);
     m_navigator->resize(QSize(480, 800));
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto *main = new PrimaryButton(
-        u"Selesai"_s, [] {}, page);
-    column->addWidget(main);
-    auto *below = new QWidget(page);
+    const FootPage foot = footPage();
+    PrimaryButton *main = foot.main;
+    auto *below = new QWidget(foot.page);
     below->setFixedHeight(shownLater ? 0 : 8);
-    column->addWidget(below);
+    foot.column->addWidget(below);
     main->setVisible(!shownLater);
-    if (sheet)
-        m_navigator->showSheet<int>(page);
-    else
-        m_navigator->push(page);
+    open(foot.page, sheet);
     QTRY_VERIFY(below->isVisible());
     m_navigator->showMessage(u"Gagal menyimpan transaksi: disk penuh, coba lagi sebentar lagi"_s);
     FloatingMessage *message = m_navigator->findChild<FloatingMessage *>(u"floatingMessage"_s);
