@@ -2,6 +2,7 @@
 
 #include "data/providers/app_context.h"
 #include "data/repositories/printer_repository.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
@@ -41,14 +42,9 @@ DrawerOpeningsScreen::DrawerOpeningsScreen(AppContext &context, Navigator &navig
     appBar->addBackButton();
     outer->addWidget(appBar);
 
-    auto *centre = new QHBoxLayout;
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    QVBoxLayout *column = addCentredColumn(
+        *outer, *this, {.maxWidth = kMaxWidth, .margins = {16, 16, 16, 16}, .spacing = 12});
+    QWidget *body = column->parentWidget();
 
     auto *intro = new QLabel(u"Setiap kali laci kas dibuka tanpa transaksi (F12 di kasir), "
                              u"waktunya dan siapa yang bertugas tercatat di sini."_s,

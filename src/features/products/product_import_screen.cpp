@@ -6,6 +6,7 @@
 #include "data/providers/app_context.h"
 #include "data/repositories/product_repository.h"
 #include "ui/app_theme.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/material_icon.h"
 #include "ui/navigator.h"
@@ -78,15 +79,12 @@ ProductImportScreen::ProductImportScreen(AppContext &context, Navigator &navigat
     m_back = appBar->addBackButton();
     outer->addWidget(appBar);
 
-    auto *centre = new QHBoxLayout;
-    centre->setContentsMargins(16, 16, 16, 16);
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kImportMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    QVBoxLayout *column = addCentredColumn(*outer, *this,
+                                           {.maxWidth = kImportMaxWidth,
+                                            .margins = {0, 0, 0, 0},
+                                            .spacing = 12,
+                                            .around = {16, 16, 16, 16}});
+    QWidget *body = column->parentWidget();
 
     column->addLayout(makeFileRow(body, path));
     column->addWidget(makeStack(body), 1);

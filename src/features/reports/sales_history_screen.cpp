@@ -9,6 +9,7 @@
 #include "features/reports/sales_history_model.h"
 #include "ui/app_routes.h"
 #include "ui/app_theme.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/material_icon.h"
@@ -73,14 +74,9 @@ SalesHistoryScreen::SalesHistoryScreen(AppContext &context, Navigator &navigator
     outer->setSpacing(0);
     outer->addWidget(makeAppBar());
 
-    auto *centre = new QHBoxLayout;
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kListMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 12, 16, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = addCentredColumn(
+        *outer, *this, {.maxWidth = kListMaxWidth, .margins = {16, 12, 16, 0}, .spacing = 8});
+    QWidget *body = column->parentWidget();
 
     column->addLayout(makeFilters(body));
     followSearch();

@@ -4,6 +4,7 @@
 #include "core/responsive.h"
 #include "data/providers/app_context.h"
 #include "ui/app_routes.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
@@ -41,14 +42,9 @@ ZReportsScreen::ZReportsScreen(AppContext &context, Navigator &navigator, QWidge
     appBar->addBackButton();
     outer->addWidget(appBar);
 
-    auto *centre = new QHBoxLayout;
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    QVBoxLayout *column = addCentredColumn(
+        *outer, *this, {.maxWidth = kMaxWidth, .margins = {16, 16, 16, 16}, .spacing = 12});
+    QWidget *body = column->parentWidget();
     auto *intro = new QLabel(u"Setiap penutupan shift menyimpan satu Laporan Z yang tidak bisa "
                              u"diubah. Pilih satu untuk dibuka, dicetak ulang, atau diekspor."_s,
                              body);

@@ -6,6 +6,7 @@
 #include "features/stock/stock_row_delegate.h"
 #include "features/stock/threshold_editor.h"
 #include "ui/app_theme.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
@@ -73,14 +74,9 @@ LowStockScreen::LowStockScreen(AppContext &context, Navigator &navigator, QWidge
     m_appBar->addBackButton();
     outer->addWidget(m_appBar);
 
-    auto *centre = new QHBoxLayout;
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kLowStockMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = addCentredColumn(
+        *outer, *this, {.maxWidth = kLowStockMaxWidth, .margins = {0, 16, 0, 0}, .spacing = 8});
+    QWidget *body = column->parentWidget();
 
     // While the threshold is read, an empty strip of the editor's height holds
     // its place; when it cannot be read, there is no editor.

@@ -6,6 +6,7 @@
 #include "features/stock/product_picker_field.h"
 #include "features/stock/stock_card_model.h"
 #include "features/stock/stock_list_view.h"
+#include "ui/centred_column.h"
 #include "ui/kasir_app_bar.h"
 #include "ui/list_page.h"
 #include "ui/navigator.h"
@@ -39,15 +40,9 @@ StockCardScreen::StockCardScreen(AppContext &context, Navigator &navigator, QWid
     m_appBar->addBackButton();
     outer->addWidget(m_appBar);
 
-    auto *centre = new QHBoxLayout;
-    centre->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(centre, 1);
-    auto *body = new QWidget(this);
-    body->setMaximumWidth(kCardMaxWidth);
-    centre->addWidget(body, 1);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = addCentredColumn(
+        *outer, *this, {.maxWidth = kCardMaxWidth, .margins = {0, 16, 0, 0}, .spacing = 8});
+    QWidget *body = column->parentWidget();
 
     m_picker = new ProductPickerField(context, navigator, body);
     m_picker->setContentsMargins(16, 0, 16, 0);
